@@ -1,0 +1,618 @@
+#include "platform/FolderItem.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// "dir/name", without doubling the slash of "/".
+std::string joinPath(const std::string& folder, std::string_view name) {
+    std::string out = folder;
+    if (out.empty() || out.back() != '/') {
+        out += '/';
+    }
+    out += name;
+    return out;
+}
+
+// The folder part of an absolute path ("/" for "/a").
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+// An environment variable when it is set to an absolute path, else "".
+std::string absoluteEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') {
+        return "";
+    }
+    return value;
+}
+
+// The user's home folder: $HOME when it is an absolute path, else the passwd entry.
+std::string homeFolder() {
+    std::string home = absoluteEnv("HOME");
+    if (!home.empty()) {
+        return home;
+    }
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    for (;;) {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const int err = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (err == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (err == 0 && found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+            return found->pw_dir;
+        }
+        return "";
+    }
+}
+
+// $XDG_CONFIG_HOME when absolute, else ~/.config ("" when there is no home at all).
+std::string configFolder() {
+    std::string config = absoluteEnv("XDG_CONFIG_HOME");
+    if (!config.empty()) {
+        return config;
+    }
+    const std::string home = homeFolder();
+    return home.empty() ? "" : joinPath(home, ".config");
+}
+
+// Writes every byte, going on after short writes and interruptions.
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
+// Long names are cut so the temporary name stays within the file system's limit.
+std::string temporaryNameFor(const std::string& folder, const std::string& name) {
+    static unsigned counter = 0;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const unsigned long long mix = (static_cast<unsigned long long>(now.tv_nsec) << 20)
+        ^ (static_cast<unsigned long long>(::getpid()) << 8) ^ ++counter;
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".save-%llx", mix);
+    return joinPath(folder, "." + name.substr(0, 100) + suffix);
+}
+
+// A folder that only we can use: a real folder (not a link), ours, mode 0700.
+bool isPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+// Makes sure a folder we have just made has exactly mode 0700 (the umask may have
+// taken bits away) and is still the folder we made.
+bool settlePrivateFolder(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    if ((info.st_mode & 07777) != 0700) {
+        ::chmod(path.c_str(), 0700);
+    }
+    return isPrivateFolder(path);
+}
+
+// A user-dirs folder: "$HOME/..." (or "${HOME}/...") in the home folder, or an absolute
+// path; "" for anything else.
+std::string expandUserDir(const std::string& value, const std::string& home) {
+    for (std::string_view var : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
+        if (value.compare(0, var.size(), var) == 0
+            && (value.size() == var.size() || value[var.size()] == '/')) {
+            if (home.empty()) {
+                return "";
+            }
+            return home + value.substr(var.size());
+        }
+    }
+    return (!value.empty() && value[0] == '/') ? value : "";
+}
+
+// The value of a `KEY="value"` line of user-dirs.dirs, with "$HOME" expanded; "" when
+// the line is not for `key` or its value is unusable.
+std::string userDirsValue(std::string_view line, std::string_view key, const std::string& home) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos || line.compare(i, key.size(), key) != 0) {
+        return "";
+    }
+    i = line.find_first_not_of(" \t", i + key.size());
+    if (i == std::string_view::npos || line[i] != '=') {
+        return "";
+    }
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string_view::npos) {
+        return "";
+    }
+    std::string value;
+    if (line[i] == '"') {
+        bool closed = false;
+        for (++i; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                value += line[++i];
+            } else if (line[i] == '"') {
+                closed = true;
+                break;
+            } else {
+                value += line[i];
+            }
+        }
+        if (!closed) {
+            return "";
+        }
+    } else {
+        value = std::string(line.substr(i));
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+            value.pop_back();
+        }
+    }
+    return expandUserDir(value, home);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// FolderItem
+
+FolderItem::FolderItem(std::string path) {
+    if (path.empty()) {
+        return;
+    }
+    fs::path p(std::move(path));
+    if (p.is_relative()) {
+        std::error_code ec;
+        const fs::path here = fs::current_path(ec);
+        if (ec) {
+            return;
+        }
+        p = here / p;
+    }
+    std::string tidy = p.lexically_normal().string();
+    while (tidy.size() > 1 && tidy.back() == '/') {
+        tidy.pop_back();
+    }
+    path_ = std::move(tidy);
+}
+
+std::string FolderItem::Name() const {
+    if (path_.size() <= 1) {
+        return "";
+    }
+    return path_.substr(path_.rfind('/') + 1);
+}
+
+bool FolderItem::Exists() const {
+    struct stat info {};
+    return IsValid() && ::stat(path_.c_str(), &info) == 0;
+}
+
+bool FolderItem::IsFolder() const {
+    struct stat info {};
+    return IsValid() && ::stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int64_t FolderItem::Length() const {
+    struct stat info {};
+    if (!IsValid() || ::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return static_cast<int64_t>(info.st_size);
+}
+
+FolderItem FolderItem::Parent() const {
+    if (path_.size() <= 1) {
+        return FolderItem();
+    }
+    FolderItem parent;
+    parent.path_ = folderOf(path_);
+    return parent;
+}
+
+FolderItem FolderItem::Child(const std::string& name) const {
+    if (!IsValid() || name.empty() || name == "." || name == ".."
+        || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
+        return FolderItem();
+    }
+    FolderItem exact;
+    exact.path_ = joinPath(path_, name);
+    struct stat info {};
+    if (::lstat(exact.path_.c_str(), &info) == 0) {
+        return exact;
+    }
+    const std::string folded = FoldCase(name);
+    for (FolderItem& child : Children()) {
+        if (FoldCase(child.Name()) == folded) {
+            return child;
+        }
+    }
+    return exact;
+}
+
+std::vector<FolderItem> FolderItem::Children() const {
+    std::vector<std::pair<std::string, FolderItem>> entries;  // folded name, item
+    if (IsValid()) {
+        std::error_code ec;
+        fs::directory_iterator it(path_, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            FolderItem child;
+            child.path_ = joinPath(path_, name);
+            entries.emplace_back(FoldCase(name), std::move(child));
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return a.second.path_ < b.second.path_;
+    });
+    std::vector<FolderItem> out;
+    out.reserve(entries.size());
+    for (auto& entry : entries) {
+        out.push_back(std::move(entry.second));
+    }
+    return out;
+}
+
+int FolderItem::Count() const {
+    int count = 0;
+    if (IsValid()) {
+        std::error_code ec;
+        fs::directory_iterator it(path_, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool FolderItem::CreateAsFolder() const {
+    if (!IsValid()) {
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path_, ec);
+    return IsFolder();
+}
+
+bool FolderItem::Delete() const {
+    struct stat info {};
+    if (!IsValid() || path_ == "/" || ::lstat(path_.c_str(), &info) != 0) {
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return ::rmdir(path_.c_str()) == 0;
+    }
+    return ::unlink(path_.c_str()) == 0;
+}
+
+std::optional<std::string> FolderItem::ReadAll() const {
+    if (!IsValid()) {
+        return std::nullopt;
+    }
+    // O_NONBLOCK so that a pipe or device with this name cannot hang the game; it is
+    // refused below anyway, and makes no difference to a regular file.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string FolderItem::ReadText() const {
+    return ReadAll().value_or(std::string());
+}
+
+bool FolderItem::SaveAtomically(const std::string& bytes) const {
+    if (path_.size() <= 1) {
+        return false;
+    }
+    std::string target = path_;
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(target, ec);
+        if (!ec) {
+            target = real.string();
+        }
+    }
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') + 1);
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = temporaryNameFor(folder, name);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    const auto fail = [&]() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    // A replaced file keeps its permissions (a failure here is no reason not to save).
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::fchmod(fd, info.st_mode & 07777);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        return fail();
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        return fail();
+    }
+
+    // The new file is in place; syncing the folder makes the rename itself durable.
+    // Some file systems cannot sync a folder, which is no reason to report a failure:
+    // the old file is gone by now and the new one is whole.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+FolderItem FolderItem::PreferencesFolder() {
+    const std::string config = configFolder();
+    return config.empty() ? FolderItem() : FolderItem(config);
+}
+
+FolderItem FolderItem::TemporaryFolder() {
+    std::string base = absoluteEnv("TMPDIR");
+    struct stat info {};
+    if (base.empty() || ::stat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        base = "/tmp";
+    }
+    const std::string usual = joinPath(base, "sortomatica-" + std::to_string(::geteuid()));
+    if (::mkdir(usual.c_str(), 0700) == 0) {
+        if (settlePrivateFolder(usual)) {
+            return FolderItem(usual);
+        }
+    } else if (errno == EEXIST && isPrivateFolder(usual)) {
+        return FolderItem(usual);
+    }
+
+    // The usual name is taken by something we cannot trust: make (once per base
+    // folder) a fresh private folder with a random name and keep using it.
+    static std::map<std::string, std::string> fresh;
+    auto known = fresh.find(base);
+    if (known != fresh.end() && isPrivateFolder(known->second)) {
+        return FolderItem(known->second);
+    }
+    std::string pattern = usual + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr || !settlePrivateFolder(pattern)) {
+        return FolderItem();
+    }
+    fresh[base] = pattern;
+    return FolderItem(pattern);
+}
+
+FolderItem FolderItem::DesktopFolder() {
+    const std::string home = homeFolder();
+    if (const char* env = std::getenv("XDG_DESKTOP_DIR"); env != nullptr && env[0] != '\0') {
+        const std::string value = expandUserDir(env, home);
+        if (!value.empty()) {
+            return FolderItem(value);
+        }
+    }
+    const std::string config = configFolder();
+    if (!config.empty()) {
+        const std::string text = FolderItem(joinPath(config, "user-dirs.dirs")).ReadText();
+        std::string found;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            std::string value = userDirsValue(std::string_view(text).substr(start, end - start),
+                                              "XDG_DESKTOP_DIR", home);
+            if (!value.empty()) {
+                found = std::move(value);  // the last line wins, as it would in a shell
+            }
+            start = end + 1;
+        }
+        if (!found.empty()) {
+            return FolderItem(found);
+        }
+    }
+    return home.empty() ? FolderItem() : FolderItem(joinPath(home, "Desktop"));
+}
+
+FolderItem FolderItem::ExecutableFile() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? FolderItem() : FolderItem(exe.string());
+}
+
+// ---------------------------------------------------------------------------
+// BinaryInputStream
+
+std::optional<BinaryInputStream> BinaryInputStream::Open(const FolderItem& file) {
+    std::optional<std::string> bytes = file.ReadAll();
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return BinaryInputStream(std::move(*bytes));
+}
+
+uint64_t BinaryInputStream::readNumber(int size) {
+    if (Remaining() < size) {
+        position_ = Length();
+        failed_ = true;
+        return 0;
+    }
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        const uint64_t byte = static_cast<unsigned char>(bytes_[static_cast<size_t>(position_ + i)]);
+        if (LittleEndian) {
+            value |= byte << (8 * i);
+        } else {
+            value = (value << 8) | byte;
+        }
+    }
+    position_ += size;
+    return value;
+}
+
+uint8_t BinaryInputStream::ReadUInt8() { return static_cast<uint8_t>(readNumber(1)); }
+int8_t BinaryInputStream::ReadInt8() { return static_cast<int8_t>(readNumber(1)); }
+uint16_t BinaryInputStream::ReadUInt16() { return static_cast<uint16_t>(readNumber(2)); }
+int16_t BinaryInputStream::ReadInt16() { return static_cast<int16_t>(readNumber(2)); }
+uint32_t BinaryInputStream::ReadUInt32() { return static_cast<uint32_t>(readNumber(4)); }
+int32_t BinaryInputStream::ReadInt32() { return static_cast<int32_t>(readNumber(4)); }
+uint64_t BinaryInputStream::ReadUInt64() { return readNumber(8); }
+int64_t BinaryInputStream::ReadInt64() { return static_cast<int64_t>(readNumber(8)); }
+
+float BinaryInputStream::ReadSingle() {
+    return std::bit_cast<float>(static_cast<uint32_t>(readNumber(4)));
+}
+
+double BinaryInputStream::ReadDouble() {
+    return std::bit_cast<double>(readNumber(8));
+}
+
+std::string BinaryInputStream::ReadBytes(int64_t count) {
+    if (count < 0) {
+        failed_ = true;
+        return "";
+    }
+    if (count > Remaining()) {
+        failed_ = true;
+        count = Remaining();
+    }
+    std::string out = bytes_.substr(static_cast<size_t>(position_), static_cast<size_t>(count));
+    position_ += count;
+    return out;
+}
+
+void BinaryInputStream::SetPosition(int64_t position) {
+    if (position < 0 || position > Length()) {
+        position_ = Length();
+        failed_ = true;
+        return;
+    }
+    position_ = position;
+}
+
+// ---------------------------------------------------------------------------
+// BinaryOutputStream
+
+void BinaryOutputStream::writeNumber(uint64_t value, int size) {
+    char bytes[8];
+    for (int i = 0; i < size; ++i) {
+        const int shift = LittleEndian ? 8 * i : 8 * (size - 1 - i);
+        bytes[i] = static_cast<char>((value >> shift) & 0xFF);
+    }
+    WriteBytes(std::string_view(bytes, static_cast<size_t>(size)));
+}
+
+void BinaryOutputStream::WriteUInt8(uint8_t value) { writeNumber(value, 1); }
+void BinaryOutputStream::WriteInt8(int8_t value) { writeNumber(static_cast<uint8_t>(value), 1); }
+void BinaryOutputStream::WriteUInt16(uint16_t value) { writeNumber(value, 2); }
+void BinaryOutputStream::WriteInt16(int16_t value) { writeNumber(static_cast<uint16_t>(value), 2); }
+void BinaryOutputStream::WriteUInt32(uint32_t value) { writeNumber(value, 4); }
+void BinaryOutputStream::WriteInt32(int32_t value) { writeNumber(static_cast<uint32_t>(value), 4); }
+void BinaryOutputStream::WriteUInt64(uint64_t value) { writeNumber(value, 8); }
+void BinaryOutputStream::WriteInt64(int64_t value) { writeNumber(static_cast<uint64_t>(value), 8); }
+void BinaryOutputStream::WriteSingle(float value) { writeNumber(std::bit_cast<uint32_t>(value), 4); }
+void BinaryOutputStream::WriteDouble(double value) { writeNumber(std::bit_cast<uint64_t>(value), 8); }
+
+void BinaryOutputStream::WriteBytes(std::string_view bytes) {
+    const size_t at = static_cast<size_t>(position_);
+    const size_t overlap = std::min(bytes.size(), bytes_.size() - at);
+    bytes_.replace(at, overlap, bytes);
+    position_ += static_cast<int64_t>(bytes.size());
+}
+
+bool BinaryOutputStream::SetPosition(int64_t position) {
+    if (position < 0 || position > Length()) {
+        return false;
+    }
+    position_ = position;
+    return true;
+}
+
+bool BinaryOutputStream::SaveAtomically(const FolderItem& file) const {
+    return file.SaveAtomically(bytes_);
+}
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A file or folder on disk, named by its absolute path. It is a plain value: copying
+// it copies the name, and it may name something that does not exist yet (a file we
+// are about to save, a folder we are about to create). A default one names nothing.
+class FolderItem {
+public:
+    FolderItem() = default;
+    // Relative paths are taken from the current folder; "." and ".." parts and
+    // trailing slashes are tidied away. An empty path names nothing.
+    explicit FolderItem(std::string path);
+
+    const std::string& Path() const { return path_; }
+    // The last part of the path ("" for "/" and for an item that names nothing).
+    std::string Name() const;
+    bool IsValid() const { return !path_.empty(); }
+    // Exists and IsFolder follow symbolic links.
+    bool Exists() const;
+    bool IsFolder() const;
+    // Bytes of a file; 0 for folders and missing items.
+    int64_t Length() const;
+    // The folder holding it; names nothing for "/".
+    FolderItem Parent() const;
+
+    // A child by name, matched without regard to case (the game's FoldCase rule), an
+    // exact-case match first; among several case variants the first in Children()
+    // order wins. When nothing matches, the item the name would have, so the caller
+    // can create it. A name that is not one path part ("", ".", "..", anything with
+    // a '/') gives an item that names nothing.
+    FolderItem Child(const std::string& name) const;
+    // The items in this folder, in the order of their case-folded names (exact bytes
+    // break ties). Empty when this is no folder or cannot be read.
+    std::vector<FolderItem> Children() const;
+    int Count() const;
+
+    // Creates the folder and any missing folders above it; true when it exists as a
+    // folder afterwards.
+    bool CreateAsFolder() const;
+    // Removes a file, a symbolic link or an empty folder; true when it is gone.
+    bool Delete() const;
+
+    // The whole content of a regular file; nothing when it cannot be read.
+    std::optional<std::string> ReadAll() const;
+    // ReadAll, or "" when the file cannot be read.
+    std::string ReadText() const;
+
+    // Saves the bytes so that the file holds either its old content or the whole new
+    // one, never a mix: a temporary file beside it, every write checked, fsync, then a
+    // rename over the old file and an fsync of the folder. A replaced file keeps its
+    // permission bits; a new one gets the usual 0666 less the umask. Saving through a
+    // symbolic link replaces the file the link points at. On any failure it returns
+    // false, the temporary file is removed and the old file is untouched.
+    bool SaveAtomically(const std::string& bytes) const;
+
+    // Where the game keeps its preferences: $XDG_CONFIG_HOME when it is set and
+    // absolute, else ~/.config.
+    static FolderItem PreferencesFolder();
+    // A private folder of this user (mode 0700) under $TMPDIR or /tmp, created on first
+    // use. When the usual one is taken by someone else, is a link, or is open to
+    // others, a fresh one with a random name is made instead.
+    static FolderItem TemporaryFolder();
+    // The user's desktop by the XDG user-dirs rule: $XDG_DESKTOP_DIR, else the line in
+    // user-dirs.dirs of the config folder, else ~/Desktop.
+    static FolderItem DesktopFolder();
+    // The running program's own file.
+    static FolderItem ExecutableFile();
+
+    bool operator==(const FolderItem& other) const = default;
+
+private:
+    std::string path_;
+};
+
+// Bytes read from a file, with numbers in either byte order. Every read is bounded:
+// a read that runs past the end gives 0 (or the bytes that were left), moves to the
+// end and sets Failed(), which stays set, so a file reader can check once at the end.
+class BinaryInputStream {
+public:
+    BinaryInputStream() = default;
+    explicit BinaryInputStream(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // The whole file in a stream; nothing when it cannot be read.
+    static std::optional<BinaryInputStream> Open(const FolderItem& file);
+
+    // Byte order of multi-byte numbers; may be changed between reads.
+    bool LittleEndian = true;
+
+    uint8_t ReadUInt8();
+    int8_t ReadInt8();
+    uint16_t ReadUInt16();
+    int16_t ReadInt16();
+    uint32_t ReadUInt32();
+    int32_t ReadInt32();
+    uint64_t ReadUInt64();
+    int64_t ReadInt64();
+    float ReadSingle();
+    double ReadDouble();
+    // The next `count` bytes, or what is left when fewer remain (that sets Failed).
+    std::string ReadBytes(int64_t count);
+
+    int64_t Position() const { return position_; }
+    // Moves the read position; outside 0..Length() it stops at the end and sets Failed.
+    void SetPosition(int64_t position);
+    int64_t Length() const { return static_cast<int64_t>(bytes_.size()); }
+    int64_t Remaining() const { return Length() - position_; }
+    // True when every byte has been read. (Named so because EOF is a C macro.)
+    bool EndOfFile() const { return position_ >= Length(); }
+    bool Failed() const { return failed_; }
+
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    // Reads `size` bytes as an unsigned number in the stream's byte order.
+    uint64_t readNumber(int size);
+
+    std::string bytes_;
+    int64_t position_ = 0;
+    bool failed_ = false;
+};
+
+// Bytes built up for a file, with numbers in either byte order. Writes go at
+// Position() (the end, unless moved back to patch a count or an offset) and grow the
+// stream as needed.
+class BinaryOutputStream {
+public:
+    // Byte order of multi-byte numbers; may be changed between writes.
+    bool LittleEndian = true;
+
+    void WriteUInt8(uint8_t value);
+    void WriteInt8(int8_t value);
+    void WriteUInt16(uint16_t value);
+    void WriteInt16(int16_t value);
+    void WriteUInt32(uint32_t value);
+    void WriteInt32(int32_t value);
+    void WriteUInt64(uint64_t value);
+    void WriteInt64(int64_t value);
+    void WriteSingle(float value);
+    void WriteDouble(double value);
+    void WriteBytes(std::string_view bytes);
+
+    int64_t Position() const { return position_; }
+    // Moves the write position within 0..Length(); false (and no move) outside it.
+    bool SetPosition(int64_t position);
+    int64_t Length() const { return static_cast<int64_t>(bytes_.size()); }
+
+    const std::string& Bytes() const { return bytes_; }
+
+    // Saves everything written so far with FolderItem::SaveAtomically.
+    bool SaveAtomically(const FolderItem& file) const;
+
+private:
+    // Writes the low `size` bytes of a number in the stream's byte order.
+    void writeNumber(uint64_t value, int size);
+
+    std::string bytes_;
+    int64_t position_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,510 @@
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/SystemFont.h"
+
+namespace platform {
+
+namespace {
+
+using Int64 = int64_t;
+__extension__ typedef __int128 Int128;
+
+// How a picture's pixels go onto the target.
+enum class BlitMode { Copy, SkipWhite, Masked };
+
+// (t + 127) / 255 for t in [0, 255 * 255], without a division.
+inline uint32_t div255(uint32_t t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Spreads 0x00RRGGBB into three 16-bit lanes so that all channels blend at once.
+inline uint64_t spread(uint32_t c) {
+    return uint64_t(c & 0xFFu) | (uint64_t(c & 0xFF00u) << 8) | (uint64_t(c & 0xFF0000u) << 16);
+}
+
+inline uint32_t gather(uint64_t v) {
+    return uint32_t(v & 0xFFu) | uint32_t((v >> 8) & 0xFF00u) | uint32_t((v >> 16) & 0xFF0000u);
+}
+
+// src * a + dst * (255 - a), each channel rounded back to 0..255.
+inline uint32_t blendColour(uint32_t src, uint32_t dst, uint32_t alpha) {
+    constexpr uint64_t kLanes = 0x00FF00FF00FFull;
+    uint64_t t = spread(src) * alpha + spread(dst) * (255u - alpha) + 0x008000800080ull;
+    t = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+    return gather(t);
+}
+
+inline uint8_t blendGrey(uint32_t src, uint32_t dst, uint32_t alpha) {
+    return uint8_t(div255(src * alpha + dst * (255u - alpha)));
+}
+
+inline bool isWhite(uint32_t c) {
+    return (c & 0xFFFFFFu) == 0xFFFFFFu;
+}
+
+// Eight mask bytes at once, to step over opaque and transparent runs quickly.
+inline uint64_t load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// One row of a picture through its mask onto a colour row. Runs of fully
+// opaque or fully transparent mask are copied or skipped eight at a time.
+void maskedRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
+    int i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t m = load8(mask + i);
+            if (m == 0) {
+                std::memcpy(dst + i, src + i, 8 * sizeof(uint32_t));
+                i += 8;
+                continue;
+            }
+            if (m == ~uint64_t(0)) {
+                i += 8;
+                continue;
+            }
+        }
+        int end = std::min(n, i + 8);
+        for (; i < end; ++i) {
+            uint32_t mv = mask[i];
+            if (mv == 0) {
+                dst[i] = src[i];
+            } else if (mv != 255) {
+                dst[i] = blendColour(src[i], dst[i], 255u - mv);
+            }
+        }
+    }
+}
+
+void skipWhiteRow(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!isWhite(src[i])) {
+            dst[i] = src[i];
+        }
+    }
+}
+
+void copyRow(uint32_t* dst, const uint32_t* src, int n) {
+    std::memmove(dst, src, size_t(n) * sizeof(uint32_t));
+}
+
+// The same three for a mask plane: the source's colours go in as grey levels.
+void maskedGreyRow(uint8_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t mv = mask[i];
+        if (mv == 0) {
+            dst[i] = GreyOf(src[i]);
+        } else if (mv != 255) {
+            dst[i] = blendGrey(GreyOf(src[i]), dst[i], 255u - mv);
+        }
+    }
+}
+
+void skipWhiteGreyRow(uint8_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!isWhite(src[i])) {
+            dst[i] = GreyOf(src[i]);
+        }
+    }
+}
+
+void copyGreyRow(uint8_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        dst[i] = GreyOf(src[i]);
+    }
+}
+
+// One source row (colour and, in Masked mode, mask) onto one target row.
+struct RowBlitter {
+    BlitMode mode;
+    uint32_t* colourRow = nullptr;  // exactly one of these two is set
+    uint8_t* maskRow = nullptr;
+
+    void run(const uint32_t* src, const uint8_t* mask, int n) const {
+        if (colourRow) {
+            switch (mode) {
+                case BlitMode::Copy: copyRow(colourRow, src, n); break;
+                case BlitMode::SkipWhite: skipWhiteRow(colourRow, src, n); break;
+                case BlitMode::Masked: maskedRow(colourRow, src, mask, n); break;
+            }
+        } else {
+            switch (mode) {
+                case BlitMode::Copy: copyGreyRow(maskRow, src, n); break;
+                case BlitMode::SkipWhite: skipWhiteGreyRow(maskRow, src, n); break;
+                case BlitMode::Masked: maskedGreyRow(maskRow, src, mask, n); break;
+            }
+        }
+    }
+};
+
+// Nearest source index for destination index i when `destSize` pixels show
+// `srcSize` pixels, sampling at pixel centres: floor((i + 0.5) * src / dest).
+inline Int64 nearestIndex(Int64 i, Int64 srcSize, Int64 destSize) {
+    return Int64((Int128(2 * i + 1) * srcSize) / (Int128(2) * destSize));
+}
+
+// How far in from each side a row of a rounded rectangle starts, with
+// corner ovals of arcW x arcH, for the row `t` rows away from the nearer of
+// the top and bottom edges (so both halves match exactly). The row is lit
+// where the centres of its pixels fall inside the corner oval.
+Int64 edgeInset(Int64 arcW, Int64 arcH, Int64 t) {
+    if (arcW <= 0 || arcH <= 0 || t >= arcH / 2) {
+        return 0;
+    }
+    double a = double(arcW) / 2.0;
+    double b = double(arcH) / 2.0;
+    double yc = (b - (double(t) + 0.5)) / b;
+    double halfWidth = a * std::sqrt(std::max(0.0, 1.0 - yc * yc));
+    Int64 inset = Int64(std::ceil(a - halfWidth - 0.5 - 1e-9));
+    return std::clamp<Int64>(inset, 0, (arcW - 1) / 2);
+}
+
+// The system-font style of a context's current text settings.
+SystemFont::Style fontStyle(const Graphics& g) {
+    SystemFont::Style style;
+    style.family = g.TextFont;
+    style.size = g.TextSize;
+    style.bold = g.Bold;
+    style.italic = g.Italic;
+    style.underline = g.Underline;
+    return style;
+}
+
+}  // namespace
+
+Graphics::Graphics(Picture& target, Plane plane) : target_(&target), plane_(plane) {
+    if (plane_ == Plane::Mask) {
+        target_->EnsureMask();
+    }
+}
+
+uint8_t* Graphics::maskPlane() {
+    target_->EnsureMask();
+    return target_->MaskPixels();
+}
+
+uint32_t Graphics::planeValue(uint32_t colour) const {
+    return plane_ == Plane::Mask ? GreyOf(colour) : colour;
+}
+
+// Fills [x0, x1) of row y, already clipped to the target, with a plane value.
+void Graphics::fillSpan(int y, int x0, int x1, uint32_t value) {
+    if (x0 >= x1) {
+        return;
+    }
+    size_t at = size_t(y) * size_t(Width()) + size_t(x0);
+    if (plane_ == Plane::Mask) {
+        std::memset(maskPlane() + at, int(value), size_t(x1 - x0));
+    } else {
+        std::fill_n(target_->Pixels() + at, size_t(x1 - x0), value);
+    }
+}
+
+void Graphics::fillClipped(Int64 x, Int64 y, Int64 width, Int64 height, uint32_t value) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    Int64 x0 = std::max<Int64>(x, 0), x1 = std::min<Int64>(x + width, Width());
+    Int64 y0 = std::max<Int64>(y, 0), y1 = std::min<Int64>(y + height, Height());
+    for (Int64 row = y0; row < y1; ++row) {
+        fillSpan(int(row), int(x0), int(x1), value);
+    }
+}
+
+// Draws a horizontal span of a shape in row y from x0 to x1 (exclusive), clipped.
+void Graphics::shapeSpan(Int64 y, Int64 x0, Int64 x1, uint32_t value) {
+    x0 = std::max<Int64>(x0, 0);
+    x1 = std::min<Int64>(x1, Width());
+    if (y >= 0 && y < Height() && x0 < x1) {
+        fillSpan(int(y), int(x0), int(x1), value);
+    }
+}
+
+// Rectangles, rounded rectangles and ovals are all one shape: a rectangle
+// with corner ovals (none for plain rectangles, the whole rectangle for
+// ovals). The outline is the shape minus the same shape inset by the pen,
+// widened where needed so that thin or flat rings stay closed.
+void Graphics::roundShape(Int64 x, Int64 y, Int64 width, Int64 height, Int64 arcW, Int64 arcH,
+                          bool outline) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    uint32_t value = planeValue(ForeColor);
+    arcW = std::clamp<Int64>(arcW, 0, width);
+    arcH = std::clamp<Int64>(arcH, 0, height);
+    Int64 penW = std::max(PenWidth, 1);
+    Int64 penH = std::max(PenHeight, 1);
+    Int64 innerW = width - 2 * penW;
+    Int64 innerH = height - 2 * penH;
+    bool hollow = outline && innerW > 0 && innerH > 0;
+    Int64 innerArcW = std::max<Int64>(arcW - 2 * penW, 0);
+    Int64 innerArcH = std::max<Int64>(arcH - 2 * penH, 0);
+
+    Int64 firstRow = std::max<Int64>(0, -y);
+    Int64 lastRow = std::min<Int64>(height, Int64(Height()) - y);
+    for (Int64 row = firstRow; row < lastRow; ++row) {
+        Int64 t = std::min(row, height - 1 - row);
+        Int64 outer = edgeInset(arcW, arcH, t);
+        Int64 left = x + outer;
+        Int64 right = x + width - outer;
+        if (!hollow || t < penH) {
+            shapeSpan(y + row, left, right, value);
+            continue;
+        }
+        Int64 innerRow = row - penH;
+        Int64 inner = penW + edgeInset(innerArcW, innerArcH, std::min(innerRow, innerH - 1 - innerRow));
+        // The side runs at least one pixel in, and far enough to meet the
+        // row nearer the edge, so that flat or thin rings never break.
+        Int64 edge = std::max({inner, outer + 1, edgeInset(arcW, arcH, t - 1)});
+        shapeSpan(y + row, left, std::min(x + edge, right), value);
+        shapeSpan(y + row, std::max(x + width - edge, left), right, value);
+    }
+}
+
+void Graphics::DrawPicture(const Picture& pic, int x, int y) {
+    DrawPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height());
+}
+
+void Graphics::DrawPicture(const Picture& pic, int x, int y, int destWidth, int destHeight) {
+    DrawPicture(pic, x, y, destWidth, destHeight, 0, 0, pic.Width(), pic.Height());
+}
+
+void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWidth,
+                           int destHeight, int srcX, int srcY, int srcWidth, int srcHeight) {
+    if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
+        return;
+    }
+    if (&pic == target_) {
+        // Drawing a picture onto itself: work from a snapshot.
+        Picture copy(pic.Width(), pic.Height());
+        std::copy_n(pic.Pixels(), size_t(pic.Width()) * size_t(pic.Height()), copy.Pixels());
+        if (pic.HasMask()) {
+            copy.EnsureMask();
+            std::copy_n(pic.MaskPixels(), size_t(pic.Width()) * size_t(pic.Height()),
+                        copy.MaskPixels());
+        }
+        copy.Transparent = pic.Transparent;
+        DrawPicture(copy, destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight);
+        return;
+    }
+
+    BlitMode mode = pic.HasMask()          ? BlitMode::Masked
+                    : pic.Transparent == 1 ? BlitMode::SkipWhite
+                                           : BlitMode::Copy;
+    RowBlitter blitter{mode};
+    uint32_t* targetColour = plane_ == Plane::Colour ? target_->Pixels() : nullptr;
+    uint8_t* targetMask = plane_ == Plane::Mask ? maskPlane() : nullptr;
+    const size_t targetStride = size_t(Width());
+    const size_t srcStride = size_t(pic.Width());
+    const uint32_t* srcColour = pic.Pixels();
+    const uint8_t* srcMask = pic.MaskPixels();
+
+    auto pointRowAt = [&](Int64 row) {
+        if (targetColour) {
+            blitter.colourRow = targetColour + size_t(row) * targetStride;
+        } else {
+            blitter.maskRow = targetMask + size_t(row) * targetStride;
+        }
+    };
+
+    if (Int64(destWidth) == srcWidth && Int64(destHeight) == srcHeight) {
+        // One to one: clip the destination by the target and by the source.
+        Int64 dx = Int64(srcX) - destX;
+        Int64 dy = Int64(srcY) - destY;
+        Int64 x0 = std::max({Int64(destX), Int64(0), std::max<Int64>(srcX, 0) - dx});
+        Int64 x1 = std::min({Int64(destX) + destWidth, Int64(Width()),
+                             std::min<Int64>(Int64(srcX) + srcWidth, pic.Width()) - dx});
+        Int64 y0 = std::max({Int64(destY), Int64(0), std::max<Int64>(srcY, 0) - dy});
+        Int64 y1 = std::min({Int64(destY) + destHeight, Int64(Height()),
+                             std::min<Int64>(Int64(srcY) + srcHeight, pic.Height()) - dy});
+        if (x0 >= x1 || y0 >= y1) {
+            return;
+        }
+        int n = int(x1 - x0);
+        for (Int64 row = y0; row < y1; ++row) {
+            size_t at = size_t(row + dy) * srcStride + size_t(x0 + dx);
+            pointRowAt(row);
+            if (blitter.colourRow) {
+                blitter.colourRow += x0;
+            } else {
+                blitter.maskRow += x0;
+            }
+            blitter.run(srcColour + at, srcMask ? srcMask + at : nullptr, n);
+        }
+        return;
+    }
+
+    // Scaled: map every visible destination column to its nearest source
+    // column, then drop the columns whose source lies outside the picture
+    // (the mapping only grows, so those are at the two ends).
+    Int64 x0 = std::max<Int64>(destX, 0);
+    Int64 x1 = std::min<Int64>(Int64(destX) + destWidth, Width());
+    Int64 y0 = std::max<Int64>(destY, 0);
+    Int64 y1 = std::min<Int64>(Int64(destY) + destHeight, Height());
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    std::vector<int> columns;
+    columns.reserve(size_t(x1 - x0));
+    for (Int64 col = x0; col < x1; ++col) {
+        Int64 sx = srcX + nearestIndex(col - destX, srcWidth, destWidth);
+        if (sx < 0) {
+            ++x0;
+            continue;
+        }
+        if (sx >= pic.Width()) {
+            break;
+        }
+        columns.push_back(int(sx));
+    }
+    if (columns.empty()) {
+        return;
+    }
+    int n = int(columns.size());
+    std::vector<uint32_t> rowColour(static_cast<size_t>(n));
+    std::vector<uint8_t> rowMask(srcMask ? size_t(n) : 0);
+    for (Int64 row = y0; row < y1; ++row) {
+        Int64 sy = srcY + nearestIndex(row - destY, srcHeight, destHeight);
+        if (sy < 0) {
+            continue;
+        }
+        if (sy >= pic.Height()) {
+            break;
+        }
+        const uint32_t* srcRow = srcColour + size_t(sy) * srcStride;
+        for (int i = 0; i < n; ++i) {
+            rowColour[size_t(i)] = srcRow[columns[size_t(i)]];
+        }
+        if (srcMask) {
+            const uint8_t* maskRow = srcMask + size_t(sy) * srcStride;
+            for (int i = 0; i < n; ++i) {
+                rowMask[size_t(i)] = maskRow[columns[size_t(i)]];
+            }
+        }
+        pointRowAt(row);
+        if (blitter.colourRow) {
+            blitter.colourRow += x0;
+        } else {
+            blitter.maskRow += x0;
+        }
+        blitter.run(rowColour.data(), srcMask ? rowMask.data() : nullptr, n);
+    }
+}
+
+void Graphics::FillRect(int x, int y, int width, int height) {
+    fillClipped(x, y, width, height, planeValue(ForeColor));
+}
+
+void Graphics::DrawRect(int x, int y, int width, int height) {
+    roundShape(x, y, width, height, 0, 0, true);
+}
+
+void Graphics::FillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
+    roundShape(x, y, width, height, arcWidth, arcHeight, false);
+}
+
+void Graphics::DrawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
+    roundShape(x, y, width, height, arcWidth, arcHeight, true);
+}
+
+void Graphics::FillOval(int x, int y, int width, int height) {
+    roundShape(x, y, width, height, width, height, false);
+}
+
+void Graphics::DrawOval(int x, int y, int width, int height) {
+    roundShape(x, y, width, height, width, height, true);
+}
+
+// Bresenham's line, with the pen stamped at every point. Only the points
+// whose pen can touch the target are visited, so far-off ends cost nothing.
+void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
+    uint32_t value = planeValue(ForeColor);
+    Int64 penW = std::max(PenWidth, 1);
+    Int64 penH = std::max(PenHeight, 1);
+    Int64 dx = Int64(x2) - x1;
+    Int64 dy = Int64(y2) - y1;
+    bool xMajor = std::abs(dx) >= std::abs(dy);
+    // Walk along the major axis; the minor coordinate is the rounded
+    // position of the exact line at each step.
+    Int64 major0 = xMajor ? x1 : y1;
+    Int64 minor0 = xMajor ? y1 : x1;
+    Int64 majorDelta = std::abs(xMajor ? dx : dy);
+    Int64 minorDelta = std::abs(xMajor ? dy : dx);
+    Int64 majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    Int64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    Int64 majorPen = xMajor ? penW : penH;
+    Int64 majorLimit = xMajor ? Width() : Height();
+
+    // Steps whose pen reaches into [0, majorLimit) on the major axis.
+    Int64 lo = 1 - majorPen;
+    Int64 hi = majorLimit - 1;
+    Int64 first, last;
+    if (majorStep > 0) {
+        first = lo - major0;
+        last = hi - major0;
+    } else {
+        first = major0 - hi;
+        last = major0 - lo;
+    }
+    first = std::max<Int64>(first, 0);
+    last = std::min<Int64>(last, majorDelta);
+    for (Int64 i = first; i <= last; ++i) {
+        Int64 offset = majorDelta == 0
+                           ? 0
+                           : Int64((Int128(2) * i * minorDelta + majorDelta) / (Int128(2) * majorDelta));
+        Int64 major = major0 + majorStep * i;
+        Int64 minor = minor0 + minorStep * offset;
+        Int64 px = xMajor ? major : minor;
+        Int64 py = xMajor ? minor : major;
+        if (penW == 1 && penH == 1) {
+            if (px >= 0 && py >= 0 && px < Width() && py < Height()) {
+                fillSpan(int(py), int(px), int(px) + 1, value);
+            }
+        } else {
+            fillClipped(px, py, penW, penH, value);
+        }
+    }
+}
+
+
+void Graphics::DrawString(const std::string& text, double x, double y) {
+    SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
+}
+
+double Graphics::StringWidth(const std::string& text) const {
+    return SystemFont::StringWidth(text, fontStyle(*this));
+}
+
+double Graphics::TextAscent() const {
+    return SystemFont::Ascent(fontStyle(*this));
+}
+
+double Graphics::TextHeight() const {
+    return SystemFont::LineHeight(fontStyle(*this));
+}
+
+uint32_t Graphics::Pixel(int x, int y) const {
+    if (plane_ == Plane::Mask) {
+        uint32_t v = target_->MaskValue(x, y);
+        return (v << 16) | (v << 8) | v;
+    }
+    return target_->Pixel(x, y);
+}
+
+void Graphics::SetPixel(int x, int y, uint32_t colour) {
+    if (plane_ == Plane::Mask) {
+        target_->SetMaskValue(x, y, GreyOf(colour));
+    } else {
+        target_->SetPixel(x, y, colour);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/Picture.h"
+
+#include <algorithm>
+
+#include "platform/Graphics.h"
+
+namespace platform {
+
+Picture::Picture(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      colour_(size_t(width_) * size_t(height_), 0xFFFFFFu) {
+}
+
+void Picture::EnsureMask() {
+    if (mask_.empty()) {
+        mask_.assign(size_t(width_) * size_t(height_), 0);
+    }
+}
+
+void Picture::RemoveMask() {
+    std::vector<uint8_t>().swap(mask_);
+}
+
+uint32_t Picture::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    return colour_[size_t(y) * size_t(width_) + size_t(x)];
+}
+
+void Picture::SetPixel(int x, int y, uint32_t colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    colour_[size_t(y) * size_t(width_) + size_t(x)] = colour;
+}
+
+uint8_t Picture::MaskValue(int x, int y) const {
+    if (mask_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    return mask_[size_t(y) * size_t(width_) + size_t(x)];
+}
+
+void Picture::SetMaskValue(int x, int y, uint8_t value) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    EnsureMask();
+    mask_[size_t(y) * size_t(width_) + size_t(x)] = value;
+}
+
+Graphics Picture::GetGraphics() {
+    return Graphics(*this, Graphics::Plane::Colour);
+}
+
+Graphics Picture::MaskGraphics() {
+    EnsureMask();
+    return Graphics(*this, Graphics::Plane::Mask);
+}
+
+PicturePtr NewPicture(int width, int height) {
+    return std::make_shared<Picture>(width, height);
+}
+
+uint8_t GreyOf(uint32_t colour) {
+    return uint8_t((299u * uint32_t(RedOf(colour)) + 587u * uint32_t(GreenOf(colour)) +
+                    114u * uint32_t(BlueOf(colour)) + 500u) / 1000u);
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Graphics;
+
+// A picture the game draws into and out of: a 32-bit colour plane (0x00RRGGBB)
+// and, when the picture has one, an 8-bit mask plane of the same size.
+// Mask values: 0 = black = opaque, 255 = white = transparent, grey = partly.
+// `Transparent` is the transparency mode: 0 none, 1 exactly-white pixels are
+// transparent (used when the picture has no mask).
+class Picture {
+public:
+    // A new picture of the given size, every colour pixel white, no mask.
+    // Sizes below 1 are taken as 1 so that a picture always has pixels.
+    Picture(int width, int height);
+
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Colour plane, row-major, Width() pixels per row.
+    uint32_t* Pixels() { return colour_.data(); }
+    const uint32_t* Pixels() const { return colour_.data(); }
+
+    bool HasMask() const { return !mask_.empty(); }
+    // Gives the picture a mask when it has none (all black: fully opaque).
+    void EnsureMask();
+    void RemoveMask();
+    // Mask plane, row-major; nullptr when the picture has no mask.
+    uint8_t* MaskPixels() { return mask_.empty() ? nullptr : mask_.data(); }
+    const uint8_t* MaskPixels() const { return mask_.empty() ? nullptr : mask_.data(); }
+
+    int Transparent = 0;
+
+    // Per-pixel access; reads outside give 0, writes outside are ignored.
+    uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t colour);
+    // Mask value at a point (0 when the picture has no mask: opaque).
+    uint8_t MaskValue(int x, int y) const;
+    // Sets a mask value, giving the picture a mask first when it has none.
+    void SetMaskValue(int x, int y, uint8_t value);
+
+    // A drawing context on the colour plane.
+    Graphics GetGraphics();
+    // A drawing context on the mask plane (creating the mask when missing):
+    // colours drawn there become grey levels.
+    Graphics MaskGraphics();
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> colour_;
+    std::vector<uint8_t> mask_;
+};
+
+using PicturePtr = std::shared_ptr<Picture>;
+
+// Makes a new shared picture of the given size (white, no mask).
+PicturePtr NewPicture(int width, int height);
+
+// The grey level that a colour becomes in a mask plane (Rec. 601 luma, rounded).
+uint8_t GreyOf(uint32_t colour);
+
+// Colour helpers.
+constexpr uint32_t RGB(int r, int g, int b) {
+    return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
+}
+constexpr int RedOf(uint32_t c) { return int((c >> 16) & 255); }
+constexpr int GreenOf(uint32_t c) { return int((c >> 8) & 255); }
+constexpr int BlueOf(uint32_t c) { return int(c & 255); }
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Picture.h"
+
+namespace platform {
+
+// The system font services: measuring and drawing text with the installed
+// fonts through FreeType and fontconfig. One point is one pixel (72 dpi).
+// Faces are resolved through fontconfig by family name; an unknown name, ""
+// or "System" falls back to "DejaVu Sans".
+class SystemFont {
+public:
+    struct Style {
+        std::string family = "DejaVu Sans";
+        double size = 12;  // pixels; 0 or less means 12
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+
+    // Width of the text in pixels, with the advances of its characters
+    // (kerning applied where the face has it), as a fractional value.
+    static double StringWidth(const std::string& utf8, const Style& style);
+    // Distance from the top of a line to its baseline.
+    static double Ascent(const Style& style);
+    // Ascent + descent + line gap: the distance between two baselines.
+    static double LineHeight(const Style& style);
+
+    // Draws the text with its left end at x and its baseline at y, with
+    // antialiasing. Into the colour plane (mask == false) the colour is blended
+    // by glyph coverage; into the mask plane (mask == true) the colour's grey
+    // level (GreyOf) is blended into the mask. Clipped to the picture; a mask
+    // plane is created when drawing into it and the picture has none.
+    static void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
+                     uint32_t colour, const Style& style);
+};
+
+}  // namespace platform

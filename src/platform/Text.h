@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// UTF-8 helpers. The game's texts are UTF-8; "one character" is one code point.
+
+// Decodes the code point at byte offset `pos`, moving `pos` past it. Invalid
+// or truncated sequences give U+FFFD and advance by one byte.
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
+// All code points of a text.
+std::vector<char32_t> CodePoints(std::string_view text);
+// Appends the UTF-8 bytes of a code point (invalid ones become U+FFFD).
+void AppendUtf8(std::string& out, char32_t codePoint);
+std::string ToUtf8(char32_t codePoint);
+// Number of code points.
+size_t CharacterCount(std::string_view text);
+
+// Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
+// rule the game uses wherever texts are compared without regard to case.
+char32_t FoldCase(char32_t c);
+std::string FoldCase(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Hash consistent with EqualsIgnoreCase.
+size_t HashIgnoreCase(std::string_view text);
+
+}  // namespace platform

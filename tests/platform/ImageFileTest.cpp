@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/ImageFile.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tiny PNG writer of our own (stored deflate blocks, no compression), so
+// the reader is checked against files it did not write itself.
+class TestPng {
+public:
+    // colourType 2 = RGB, 6 = RGBA, 3 = palette; `rows` holds the raw samples.
+    static std::string Make(int w, int h, int colourType, const std::vector<uint8_t>& samples,
+                            const std::string& palette = "", const std::string& transparency = "") {
+        std::string png = "\x89PNG\r\n\x1a\n";
+        std::string ihdr;
+        put32(ihdr, uint32_t(w));
+        put32(ihdr, uint32_t(h));
+        ihdr += char(8);
+        ihdr += char(colourType);
+        ihdr += std::string(3, '\0');
+        chunk(png, "IHDR", ihdr);
+        if (!palette.empty()) chunk(png, "PLTE", palette);
+        if (!transparency.empty()) chunk(png, "tRNS", transparency);
+
+        const size_t rowBytes = samples.size() / size_t(h);
+        std::string raw;
+        for (int y = 0; y < h; y++) {
+            raw += '\0';  // filter: none
+            raw.append(reinterpret_cast<const char*>(samples.data()) + size_t(y) * rowBytes, rowBytes);
+        }
+        std::string z = "\x78\x01";
+        for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+            size_t n = std::min<size_t>(65535, raw.size() - at);
+            z += char(at + n >= raw.size() ? 1 : 0);
+            z += char(n & 255);
+            z += char(n >> 8);
+            z += char(~n & 255);
+            z += char((~n >> 8) & 255);
+            z += raw.substr(at, n);
+        }
+        uint32_t a = 1, b = 0;
+        for (unsigned char c : raw) {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        put32(z, (b << 16) | a);
+        chunk(png, "IDAT", z);
+        chunk(png, "IEND", "");
+        return png;
+    }
+
+private:
+    static void put32(std::string& s, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 255);
+    }
+    static uint32_t crc(const std::string& data) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char byte : data) {
+            c ^= byte;
+            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    }
+    static void chunk(std::string& png, const char* type, const std::string& data) {
+        put32(png, uint32_t(data.size()));
+        std::string body = std::string(type) + data;
+        png += body;
+        put32(png, crc(body));
+    }
+};
+
+// A fresh folder for files, removed afterwards.
+class ImageFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "imagefile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string pathOf(const std::string& name) const { return (dir_ / name).string(); }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(pathOf(name), std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+// A picture with a colour gradient and, when asked, a mask gradient.
+PicturePtr gradient(int w, int h, bool withMask) {
+    auto pic = NewPicture(w, h);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            pic->SetPixel(x, y, RGB(x * 255 / (w - 1), y * 255 / (h - 1), (x * 7 + y * 13) & 255));
+            if (withMask) pic->SetMaskValue(x, y, uint8_t((x * 31 + y * 17) & 255));
+        }
+    }
+    return pic;
+}
+
+void expectSamePicture(const Picture& expected, const Picture& actual) {
+    ASSERT_EQ(actual.Width(), expected.Width());
+    ASSERT_EQ(actual.Height(), expected.Height());
+    ASSERT_EQ(actual.HasMask(), expected.HasMask());
+    for (int y = 0; y < expected.Height(); y++) {
+        for (int x = 0; x < expected.Width(); x++) {
+            ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(actual.MaskValue(x, y), expected.MaskValue(x, y)) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(ImageFileTest, PngAlphaBecomesTheMask) {
+    // 3 x 1 RGBA: half transparent, opaque, fully transparent.
+    const std::string png = TestPng::Make(3, 1, 6, {10, 20, 30, 128, 200, 100, 50, 255, 1, 2, 3, 0});
+    writeFile("alpha.png", png);
+    for (const auto& pic : {ImageFile::Read(pathOf("alpha.png")), ImageFile::ReadBytes(png)}) {
+        ASSERT_NE(pic, nullptr);
+        ASSERT_EQ(pic->Width(), 3);
+        ASSERT_EQ(pic->Height(), 1);
+        ASSERT_TRUE(pic->HasMask());
+        EXPECT_EQ(pic->Pixel(0, 0), RGB(10, 20, 30));
+        EXPECT_NEAR(pic->MaskValue(0, 0), 127, 1);
+        EXPECT_EQ(pic->Pixel(1, 0), RGB(200, 100, 50));
+        EXPECT_EQ(pic->MaskValue(1, 0), 0);
+        EXPECT_EQ(pic->MaskValue(2, 0), 255);
+    }
+    auto noMask = ImageFile::ReadBytes(png, true);
+    ASSERT_NE(noMask, nullptr);
+    EXPECT_FALSE(noMask->HasMask());
+    EXPECT_EQ(noMask->Pixel(1, 0), RGB(200, 100, 50));
+}
+
+TEST_F(ImageFileTest, PaletteTransparencyBecomesTheMask) {
+    // Entry 0 red and see-through, entry 1 blue and opaque.
+    const std::string palette("\xFF\x00\x00\x00\x00\xFF", 6);
+    auto pic = ImageFile::ReadBytes(TestPng::Make(2, 1, 3, {0, 1}, palette, std::string(1, '\0')));
+    ASSERT_NE(pic, nullptr);
+    ASSERT_TRUE(pic->HasMask());
+    EXPECT_EQ(pic->MaskValue(0, 0), 255);
+    EXPECT_EQ(pic->MaskValue(1, 0), 0);
+    EXPECT_EQ(pic->Pixel(1, 0), RGB(0, 0, 255));
+}
+
+TEST_F(ImageFileTest, PictureWithoutAlphaLoadsWithoutMask) {
+    auto pic = ImageFile::ReadBytes(TestPng::Make(2, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 251, 252}));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_FALSE(pic->HasMask());
+    EXPECT_EQ(pic->Pixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(pic->Pixel(1, 1), RGB(250, 251, 252));
+}
+
+TEST_F(ImageFileTest, PngRoundTripKeepsColourAndMask) {
+    for (bool withMask : {true, false}) {
+        SCOPED_TRACE(withMask ? "with mask" : "without mask");
+        auto original = gradient(37, 23, withMask);
+        const std::string bytes = ImageFile::PngBytes(*original);
+        ASSERT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        auto again = ImageFile::ReadBytes(bytes);
+        ASSERT_NE(again, nullptr);
+        expectSamePicture(*original, *again);
+
+        ASSERT_TRUE(ImageFile::WritePng(*original, pathOf("round.png")));
+        auto fromFile = ImageFile::Read(pathOf("round.png"));
+        ASSERT_NE(fromFile, nullptr);
+        expectSamePicture(*original, *fromFile);
+    }
+}
+
+TEST_F(ImageFileTest, JpegRoundTripKeepsColoursRoughly) {
+    // Flat 16 x 16 blocks survive JPEG well.
+    const uint32_t colours[] = {RGB(217, 75, 61), RGB(61, 125, 217), RGB(61, 166, 90), RGB(232, 196, 64)};
+    auto pic = NewPicture(32, 32);
+    pic->EnsureMask();
+    for (int y = 0; y < 32; y++) {
+        for (int x = 0; x < 32; x++) pic->SetPixel(x, y, colours[(y / 16) * 2 + x / 16]);
+    }
+    const std::string bytes = ImageFile::JpegBytes(*pic, 90);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+    ASSERT_TRUE(ImageFile::WriteJpeg(*pic, pathOf("blocks.jpg"), 90));
+    for (const auto& back : {ImageFile::ReadBytes(bytes), ImageFile::Read(pathOf("blocks.jpg"))}) {
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(back->HasMask());
+        ASSERT_EQ(back->Width(), 32);
+        for (int i = 0; i < 4; i++) {
+            uint32_t c = back->Pixel((i % 2) * 16 + 8, (i / 2) * 16 + 8);
+            EXPECT_NEAR(RedOf(c), RedOf(colours[i]), 10) << i;
+            EXPECT_NEAR(GreenOf(c), GreenOf(colours[i]), 10) << i;
+            EXPECT_NEAR(BlueOf(c), BlueOf(colours[i]), 10) << i;
+        }
+    }
+    // A low quality makes a smaller file.
+    EXPECT_LT(ImageFile::JpegBytes(*gradient(64, 64, false), 10).size(),
+              ImageFile::JpegBytes(*gradient(64, 64, false), 95).size());
+}
+
+TEST_F(ImageFileTest, UnreadableInputGivesNothing) {
+    const std::string png = ImageFile::PngBytes(*gradient(20, 20, true));
+    ASSERT_GT(png.size(), 100u);
+    const std::string jpeg = ImageFile::JpegBytes(*gradient(20, 20, false), 80);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "This is not a picture.\n"},
+        {"signature only", png.substr(0, 8)},
+        {"truncated png", png.substr(0, png.size() / 2)},
+        {"png header only", png.substr(0, 40)},
+        {"truncated jpeg", jpeg.substr(0, 20)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ImageFile::ReadBytes(bytes), nullptr);
+        writeFile("broken", bytes);
+        EXPECT_EQ(ImageFile::Read(pathOf("broken")), nullptr);
+    }
+    EXPECT_EQ(ImageFile::Read(pathOf("missing.png")), nullptr);
+    EXPECT_EQ(ImageFile::Read(dir_.string()), nullptr);
+    EXPECT_EQ(ImageFile::Read(""), nullptr);
+}
+
+TEST_F(ImageFileTest, WritingToAnUnwritablePlaceFails) {
+    auto pic = gradient(4, 4, false);
+    EXPECT_FALSE(ImageFile::WritePng(*pic, pathOf("no/such/folder/x.png")));
+    EXPECT_FALSE(ImageFile::WriteJpeg(*pic, pathOf("no/such/folder/x.jpg"), 80));
+}

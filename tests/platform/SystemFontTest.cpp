@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/SystemFont.h"
+
+using namespace platform;
+
+namespace {
+
+SystemFont::Style styleOf(double size, bool bold = false, const std::string& family = "DejaVu Sans") {
+    SystemFont::Style s;
+    s.family = family;
+    s.size = size;
+    s.bold = bold;
+    return s;
+}
+
+// Total ink of a picture drawn on white: how far each pixel went from white.
+long inkOf(const Picture& pic) {
+    long ink = 0;
+    for (int y = 0; y < pic.Height(); y++) {
+        for (int x = 0; x < pic.Width(); x++) ink += 255 - GreenOf(pic.Pixel(x, y));
+    }
+    return ink;
+}
+
+PicturePtr drawn(const std::string& text, const SystemFont::Style& style, int w = 160, int h = 60) {
+    auto pic = NewPicture(w, h);
+    SystemFont::Draw(*pic, false, text, 10, 40, 0x000000, style);
+    return pic;
+}
+
+bool samePixels(const Picture& a, const Picture& b) {
+    for (int y = 0; y < a.Height(); y++) {
+        for (int x = 0; x < a.Width(); x++) {
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(SystemFontTest, WidthGrowsWithTextAndSize) {
+    const auto s12 = styleOf(12);
+    EXPECT_EQ(SystemFont::StringWidth("", s12), 0.0);
+    double hello = SystemFont::StringWidth("Hello", s12);
+    EXPECT_GT(hello, 10);
+    EXPECT_GT(SystemFont::StringWidth("Hello, plant!", s12), hello);
+    double hello24 = SystemFont::StringWidth("Hello", styleOf(24));
+    EXPECT_NEAR(hello24 / hello, 2.0, 0.1);
+    // Size 0 or less is the default size 12.
+    EXPECT_EQ(SystemFont::StringWidth("Hello", styleOf(0)), hello);
+    EXPECT_EQ(SystemFont::StringWidth("Hello", styleOf(-3)), hello);
+}
+
+TEST(SystemFontTest, AdvancesAreFractionalAndAddUp) {
+    const auto s = styleOf(12);
+    double one = SystemFont::StringWidth("i", s);
+    // DejaVu's "i" is not a whole number of pixels at 12 px: nothing is rounded per glyph.
+    EXPECT_GT(std::fabs(one - std::round(one)), 0.01);
+    EXPECT_NEAR(SystemFont::StringWidth("iiiiiiiiii", s), 10 * one, 1e-9);
+}
+
+TEST(SystemFontTest, BoldIsAtLeastAsWideAndDarker) {
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Math TeX Gyre"}) {
+        SCOPED_TRACE(family);
+        double regular = SystemFont::StringWidth("Sortomatica", styleOf(16, false, family));
+        double bold = SystemFont::StringWidth("Sortomatica", styleOf(16, true, family));
+        EXPECT_GE(bold, regular);
+        // The last family has no bold face of its own and gets a synthesised one.
+        EXPECT_GT(inkOf(*drawn("Sortomatica", styleOf(16, true, family))),
+                  inkOf(*drawn("Sortomatica", styleOf(16, false, family))) * 11 / 10);
+    }
+}
+
+TEST(SystemFontTest, ItalicLooksDifferentEvenWithoutAnItalicFace) {
+    for (const char* family : {"DejaVu Sans", "DejaVu Math TeX Gyre"}) {
+        SCOPED_TRACE(family);
+        auto italic = styleOf(20, false, family);
+        italic.italic = true;
+        EXPECT_FALSE(samePixels(*drawn("Illl", styleOf(20, false, family)), *drawn("Illl", italic)));
+    }
+}
+
+TEST(SystemFontTest, DefaultAndUnknownFamiliesFallBackToDejaVuSans) {
+    const double expected = SystemFont::StringWidth("Recycling 123", styleOf(14));
+    ASSERT_GT(expected, 0);
+    for (const char* family : {"", "System", "system", "No Such Family 4711"}) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(SystemFont::StringWidth("Recycling 123", styleOf(14, false, family)), expected);
+        EXPECT_EQ(SystemFont::Ascent(styleOf(14, false, family)), SystemFont::Ascent(styleOf(14)));
+    }
+    // A family that exists is taken, not the default.
+    EXPECT_NE(SystemFont::StringWidth("Recycling 123", styleOf(14, false, "DejaVu Sans Mono")), expected);
+}
+
+TEST(SystemFontTest, AscentAndLineHeightAreSensible) {
+    for (double size : {9.0, 12.0, 18.0, 40.0}) {
+        SCOPED_TRACE(size);
+        double ascent = SystemFont::Ascent(styleOf(size));
+        double line = SystemFont::LineHeight(styleOf(size));
+        EXPECT_GT(ascent, size * 0.6);
+        EXPECT_LT(ascent, size * 1.3);
+        EXPECT_GE(line, ascent);
+        EXPECT_LT(line, size * 1.6);
+    }
+    EXPECT_GT(SystemFont::LineHeight(styleOf(24)), SystemFont::LineHeight(styleOf(12)));
+}
+
+TEST(SystemFontTest, DrawsInTheColourInsideTheTextBoxOnly) {
+    const uint32_t red = RGB(220, 30, 40);
+    const auto style = styleOf(20);
+    const double x = 12.3;
+    const int baseline = 40;
+    auto pic = NewPicture(200, 70);
+    SystemFont::Draw(*pic, false, "Hxg", x, baseline, red, style);
+
+    const double width = SystemFont::StringWidth("Hxg", style);
+    const double ascent = SystemFont::Ascent(style);
+    const double descent = SystemFont::LineHeight(style) - ascent;
+    int changed = 0;
+    int nearBaseline = 0;
+    bool solid = false;
+    for (int py = 0; py < pic->Height(); py++) {
+        for (int px = 0; px < pic->Width(); px++) {
+            uint32_t c = pic->Pixel(px, py);
+            if (c == 0xFFFFFF) continue;
+            changed++;
+            EXPECT_GE(px, int(x) - 2);
+            EXPECT_LE(px, int(x + width) + 2);
+            EXPECT_GE(py, baseline - int(ascent) - 1);
+            EXPECT_LE(py, baseline + int(descent) + 1);
+            if (std::abs(py - baseline) <= 3) nearBaseline++;
+            // Every touched pixel lies between white and the text colour.
+            int t = 255 - GreenOf(c);
+            EXPECT_NEAR(RedOf(c), 255 - t * (255 - 220) / (255 - 30), 2);
+            EXPECT_NEAR(BlueOf(c), 255 - t * (255 - 40) / (255 - 30), 2);
+            solid = solid || c == red;
+        }
+    }
+    EXPECT_GT(changed, 50);
+    EXPECT_GT(nearBaseline, 5);
+    EXPECT_TRUE(solid) << "the stems of H are fully covered";
+    EXPECT_FALSE(pic->HasMask());
+}
+
+TEST(SystemFontTest, UnderlineRunsBelowTheBaseline) {
+    auto style = styleOf(20);
+    auto plain = drawn("acorn", style);
+    style.underline = true;
+    auto underlined = drawn("acorn", style);
+    const int width = int(SystemFont::StringWidth("acorn", style));
+    // "acorn" has no descenders: only the underline can darken rows under the baseline.
+    int darkInRow = 0;
+    for (int y = 40; y <= 45; y++) {
+        int dark = 0;
+        for (int x = 10; x < 10 + width; x++) {
+            EXPECT_GE(GreenOf(plain->Pixel(x, y)), 128);
+            if (GreenOf(underlined->Pixel(x, y)) < 128) dark++;
+        }
+        darkInRow = std::max(darkInRow, dark);
+    }
+    EXPECT_GE(darkInRow, width - 2);
+}
+
+TEST(SystemFontTest, DrawsGreyLevelsIntoTheMask) {
+    auto pic = NewPicture(120, 50);
+    pic->EnsureMask();
+    for (int y = 0; y < pic->Height(); y++) {
+        for (int x = 0; x < pic->Width(); x++) pic->SetMaskValue(x, y, 255);
+    }
+    SystemFont::Draw(*pic, true, "Mask", 5, 35, 0x000000, styleOf(24));
+    int opaque = 0;
+    for (int y = 0; y < pic->Height(); y++) {
+        for (int x = 0; x < pic->Width(); x++) {
+            if (pic->MaskValue(x, y) < 128) opaque++;
+            EXPECT_EQ(pic->Pixel(x, y), 0xFFFFFFu) << "the colour plane stays as it was";
+        }
+    }
+    EXPECT_GT(opaque, 40);
+
+    // A picture without a mask gets one; a white grey level makes text transparent.
+    auto bare = NewPicture(60, 30);
+    SystemFont::Draw(*bare, true, "W", 5, 25, 0xFFFFFF, styleOf(20));
+    ASSERT_TRUE(bare->HasMask());
+    int transparent = 0;
+    for (int y = 0; y < bare->Height(); y++) {
+        for (int x = 0; x < bare->Width(); x++) transparent += bare->MaskValue(x, y) > 128;
+    }
+    EXPECT_GT(transparent, 10);
+}
+
+TEST(SystemFontTest, ClipsTextHalfOffEveryEdge) {
+    const auto big = styleOf(40);
+    struct Place {
+        double x, y;
+    };
+    const Place places[] = {{-20, 10}, {-20, 50}, {2, 4}, {2, 45}, {0, 20}, {5, 20}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        auto pic = NewPicture(12, 10);
+        SystemFont::Draw(*pic, false, "W\xC3\xA9g", p.x, p.y, 0x000000, big);
+        SystemFont::Draw(*pic, true, "W\xC3\xA9g", p.x, p.y, 0xFFFFFF, big);
+    }
+    // Text over the whole small picture still reaches it.
+    auto pic = NewPicture(12, 10);
+    auto style = big;
+    style.underline = true;
+    SystemFont::Draw(*pic, false, "MMMM", -15, 25, 0x000000, style);
+    EXPECT_GT(inkOf(*pic), 0);
+
+    // Places no picture reaches draw nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double far : {1e12, -1e12, nan, std::numeric_limits<double>::infinity()}) {
+        auto p = NewPicture(12, 10);
+        SystemFont::Draw(*p, false, "MMMM", far, 5, 0x000000, style);
+        SystemFont::Draw(*p, false, "MMMM", 5, far, 0x000000, style);
+        EXPECT_EQ(inkOf(*p), 0);
+    }
+}
+
+TEST(SystemFontTest, InvalidUtf8BecomesReplacementCharacters) {
+    const auto s = styleOf(12);
+    const double replacement = SystemFont::StringWidth("\xEF\xBF\xBD", s);  // U+FFFD
+    ASSERT_GT(replacement, 0);
+    struct Case {
+        const char* text;
+        double width;
+    };
+    const double a = SystemFont::StringWidth("a", s);
+    const Case cases[] = {
+        {"\xFF", replacement},
+        {"\x80\x80", 2 * replacement},
+        {"a\xC3", a + replacement},           // cut off at the end
+        {"\xC0\xAF", 2 * replacement},        // overlong '/'
+        {"\xED\xA0\x80", 3 * replacement},    // a surrogate
+        {"\xC3\xBC", SystemFont::StringWidth("u", s)},  // ü is one character as wide as u
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NEAR(SystemFont::StringWidth(c.text, s), c.width, 1e-9);
+        auto pic = NewPicture(40, 20);
+        SystemFont::Draw(*pic, false, c.text, 2, 15, 0x000000, s);
+        EXPECT_GT(inkOf(*pic), 0);
+    }
+}

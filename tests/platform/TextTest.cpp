@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+
+using namespace platform;
+
+TEST(TextTest, DecodesCodePointsAndReplacesInvalidBytes) {
+    // "aé€😀" then a lone continuation byte, a truncated 3-byte sequence and an overlong '/'.
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\xE2\x82\xC0\xAF";
+    const std::vector<char32_t> expected = {U'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD,
+                                            0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD};
+    EXPECT_EQ(CodePoints(text), expected);
+    EXPECT_EQ(CharacterCount("a\xC3\xA9"), 2u);
+    // A sequence cut off at the very end never reads past the text.
+    EXPECT_EQ(CodePoints("\xF0\x9F"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
+}
+
+TEST(TextTest, EncodesCodePoints) {
+    std::string out;
+    for (char32_t c : {char32_t(U'a'), char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600)}) {
+        AppendUtf8(out, c);
+    }
+    EXPECT_EQ(out, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(ToUtf8(0xD800), "\xEF\xBF\xBD");
+}
+
+TEST(TextTest, ComparesWithoutRegardToCase) {
+    EXPECT_TRUE(EqualsIgnoreCase("Tutorial", "tUTORIAL"));
+    EXPECT_TRUE(EqualsIgnoreCase("ÄRGER", "ärger"));
+    EXPECT_TRUE(EqualsIgnoreCase("ŁÓDŹ", "łódź"));
+    EXPECT_TRUE(EqualsIgnoreCase("МОСКВА", "москва"));
+    EXPECT_FALSE(EqualsIgnoreCase("tutorial", "tutorials"));
+    EXPECT_FALSE(EqualsIgnoreCase("a", "\xC3\xA1"));
+    EXPECT_EQ(HashIgnoreCase("Level"), HashIgnoreCase("LEVEL"));
+}
