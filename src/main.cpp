@@ -1,7 +1,6 @@
 // Sortomatica: run a recycling plant.
-//
-// The program entry only; the application shell arrives in its own module.
+#include "app/App.h"
 
-int main() {
-    return 0;
+int main(int argc, char** argv) {
+    return App::Main(argc, argv);
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+class TheMainWindow;
+class MusicPlayerInterface;
+class customCursorObject;
+class DialogResponse;
+
+// The base of every screen controller. It owns a screen's layers (the static
+// layer `backgroundImage`, the cache layer `BackgroundCache`) and turns each
+// public operation into an event (the handle... functions) that the concrete
+// controller handles. An event a controller does not handle does nothing, and
+// an operation with a result then answers False.
+class GameHandlerClass : public std::enable_shared_from_this<GameHandlerClass> {
+public:
+    virtual ~GameHandlerClass() = default;
+
+    platform::PicturePtr BackgroundCache;
+    std::shared_ptr<MusicPlayerInterface> MusicPlayer;
+    TheMainWindow* Parent = nullptr;
+    platform::PicturePtr backgroundImage;
+    std::shared_ptr<customCursorObject> Cursor;
+
+    virtual void Paint(platform::Graphics& g);
+    virtual bool KeyDown(const std::string& key);
+    virtual bool MouseDown(int x, int y);
+    virtual void MouseMove(int x, int y);
+    virtual void MouseUp(int x, int y);
+    virtual void MouseDrag(int x, int y);
+    virtual void TimerUpdate(double ms);
+    // Rebuilds the cache layer from the static layer, then lets the controller
+    // draw its semi-static content.
+    virtual void UpdateBackground();
+    // Draws the cache layer, then the controller's dynamic content.
+    virtual void UpdateForeground(platform::Graphics& g);
+    // A new picture of the controller's current frame (no pointer in it).
+    virtual platform::PicturePtr ScreenShot();
+    virtual void DialogResponded(std::shared_ptr<DialogResponse> r);
+    // Draws pic into the cache layer, first restoring its rectangle from the
+    // static layer when restoreFirst is set.
+    virtual void DrawToBackground(const platform::PicturePtr& pic, int x, int y, bool restoreFirst);
+    // Copies a rectangle of the static layer onto the cache layer.
+    virtual void RefreshBackgroundRect(int x, int y, int w, int h);
+    virtual void Constructor(TheMainWindow* window);
+    // Makes both layers afresh and lets the controller draw the static layer.
+    virtual void createBackground();
+
+protected:
+    virtual bool handleKeyDown(const std::string& key) { return false; }
+    virtual bool handleMouseDown(int x, int y) { return false; }
+    virtual void handleMouseMove(int x, int y) {}
+    virtual void handleMouseUp(int x, int y) {}
+    virtual void handleMouseDrag(int x, int y) {}
+    virtual void handleTimerUpdate(double ms) {}
+    virtual void handleUpdateBackground(platform::Graphics& g) {}
+    virtual void handleUpdateForeground(platform::Graphics& g) {}
+    virtual void handleDialogResponse(std::shared_ptr<DialogResponse> r) {}
+    virtual void handleCreateBackground(platform::Graphics& g) {}
+};
+
+using GameHandlerPtr = std::shared_ptr<GameHandlerClass>;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameHandlerClass.h"
+#include "app/ScreenResizer.h"
+#include "platform/EventLoop.h"
+#include "platform/Graphics.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+
+class TheGameCoreObject;
+class DialogHandler;
+class customCursorObject;
+class InGameItem;
+
+// The one window of the game. Every frame is composed in the 800 x 600
+// ScreenBuffer by the frame loop (updateRoutine, run as the event loop's
+// frame task `Thread1`) and copied to the window; keys and mouse go to the
+// current screen controller.
+class TheMainWindow : public platform::WindowListener, public platform::FrameTask {
+public:
+    // The one main window, made and opened on first use.
+    static TheMainWindow& Get();
+    static bool Exists();
+    // Drops the window (tests start every case with a fresh one).
+    static void Destroy();
+
+    GameHandlerPtr Currenthandler;
+    double LastTimerUpdate = 0;
+    std::shared_ptr<TheGameCoreObject> Game;
+    int32_t FrameCount = 0;
+    double LastFrameCheck = 0;
+    int32_t FramesPerSecond = 0;
+    double LastUpdateTimeDifference = 0;
+    std::shared_ptr<DialogHandler> Dialogs;
+    platform::PicturePtr ScreenBuffer;
+    int32_t musicStatus = 0;
+    std::unique_ptr<platform::Random> rng;
+    bool stopThread = false;
+    std::shared_ptr<customCursorObject> customCursor;
+    std::shared_ptr<customCursorObject> cursorPointer;
+    std::shared_ptr<customCursorObject> cursorCanGrab;
+    std::shared_ptr<customCursorObject> cursorIsHolding;
+    std::shared_ptr<InGameItem> pDimensions;
+    bool isMinimized = false;
+    bool iStoppedThread = false;
+    bool hidMenuBar = false;
+    bool DisplayFrames = false;
+
+    // Controls.
+    ScreenResizer myScreenResizer;
+
+    // Makes newHandler current at once, or through the 1000 ms cross-fade
+    // with the music handed over.
+    void SwitchHandler(GameHandlerPtr newHandler, bool immediate);
+    void pauseUpdates();
+    void resumeUpdates();
+    void returnToMainMenu();
+
+    // The movie player's events.
+    void MoviePlayer1_Play();
+    void MoviePlayer1_Stop();
+
+    // Window events.
+    bool KeyDown(const std::string& key) override;
+    bool MouseDown(int x, int y) override;
+    void MouseDrag(int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void MouseUp(int x, int y) override;
+    bool CancelClose(bool appQuitting) override;
+    void Close() override;
+
+    // The frame loop: Begin is its first step, Pass one frame.
+    void Begin() override;
+    bool Pass() override;
+    // After a frame let an error escape: start the loop again once.
+    void FrameLoopFailed();
+
+    platform::Window& PlatformWindow() { return *window_; }
+
+    ~TheMainWindow() override;
+
+private:
+    TheMainWindow();
+    void Open();
+
+    std::unique_ptr<platform::Window> window_;
+    std::optional<platform::Graphics> bufferGraphics_;
+    double runStartTicks_ = 0;
+    bool restartedAfterError_ = false;
+    bool passSinceRestart_ = false;
+};

@@ -1,0 +1,5 @@
+#include "core/TheGameCoreObject.h"
+
+void TheGameCoreObject::Constructor(TheMainWindow* window) {
+    GameHandlerClass::Constructor(window);
+}

@@ -1,0 +1,24 @@
+#include "dialogs/host/DialogHandler.h"
+
+#include "app/TheMainWindow.h"
+#include "audio/MusicPlayerInterface.h"
+
+void DialogHandler::Constructor(TheMainWindow* window) {
+    GameHandlerClass::Constructor(window);
+    if (window) {
+        MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    }
+}
+
+void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller) {
+    DialogKind = kind;
+    DialogData = std::move(data);
+    PreviousController = caller ? caller : (Parent ? Parent->Currenthandler : nullptr);
+    Backdrop = PreviousController ? PreviousController->ScreenShot() : nullptr;
+}
+
+void DialogHandler::handleUpdateForeground(platform::Graphics& g) {
+    if (Backdrop) {
+        g.DrawPicture(*Backdrop, 0, 0);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/GameHandlerClass.h"
+#include "platform/Dictionary.h"
+
+// The dialog host: the screen controller of every dialog screen. For now it
+// only records the dialog it was asked to prepare and draws its backdrop.
+class DialogHandler : public GameHandlerClass {
+public:
+    static constexpr int32_t MainMenuDialog = 356283756;
+    static constexpr int32_t QuitConfirmDialog = -1985240793;
+    static constexpr int32_t ButtonIDOK = -1;
+    static constexpr int32_t ButtonIDCancel = -100;
+
+    int32_t DialogKind = 0;
+    platform::DictionaryPtr DialogData;
+    GameHandlerPtr PreviousController;
+    platform::PicturePtr Backdrop;
+
+    void Constructor(TheMainWindow* window) override;
+    // Prepares a dialog without making the host current: the kind, the
+    // previous controller (the caller, else the current controller) and a
+    // still picture of that controller's screen as the backdrop.
+    void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+
+protected:
+    void handleUpdateForeground(platform::Graphics& g) override;
+};

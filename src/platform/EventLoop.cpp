@@ -1,0 +1,125 @@
+#include "platform/EventLoop.h"
+
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+int EventLoop::AddTimer(double delayMs, std::function<void()> action) {
+    const int id = nextTimerId_++;
+    const double due = Clock::Microseconds() + (delayMs > 0 ? delayMs : 0) * 1000.0;
+    timers_.emplace(due, Timer{id, std::move(action)});
+    return id;
+}
+
+void EventLoop::CancelTimer(int id) {
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->second.id == id) {
+            timers_.erase(it);
+            return;
+        }
+    }
+}
+
+void EventLoop::StartFrameTask(FrameTask* task) {
+    task_ = task;
+    needsBegin_ = true;
+    suspended_ = false;
+}
+
+void EventLoop::KillFrameTask() {
+    task_ = nullptr;
+    needsBegin_ = false;
+}
+
+void EventLoop::Guard(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        if (unhandled_) {
+            // The handler itself must not take the loop down.
+            try {
+                unhandled_(std::current_exception());
+            } catch (...) {
+            }
+        }
+    }
+}
+
+void EventLoop::FireDueTimers() {
+    // Take the due ones out first: an action may add or cancel timers.
+    const double now = Clock::Microseconds();
+    std::vector<std::function<void()>> due;
+    while (!timers_.empty() && timers_.begin()->first <= now) {
+        due.push_back(std::move(timers_.begin()->second.action));
+        timers_.erase(timers_.begin());
+    }
+    for (auto& action : due) {
+        Guard(action);
+    }
+}
+
+void EventLoop::RunFramePass() {
+    if (task_ == nullptr || suspended_) {
+        return;
+    }
+    FrameTask* task = task_;
+    bool failed = false;
+    bool keepGoing = true;
+    try {
+        if (needsBegin_) {
+            needsBegin_ = false;
+            task->Begin();
+        }
+        keepGoing = task->Pass();
+    } catch (...) {
+        failed = true;
+        // The run ends where the error escaped.
+        if (task_ == task) {
+            KillFrameTask();
+        }
+        if (unhandled_) {
+            try {
+                unhandled_(std::current_exception());
+            } catch (...) {
+            }
+        }
+    }
+    if (failed) {
+        if (taskFailed_) {
+            Guard(taskFailed_);
+        }
+        return;
+    }
+    if (!keepGoing && task_ == task && !needsBegin_) {
+        KillFrameTask();
+    }
+}
+
+void EventLoop::RunOnce(int waitMs) {
+    if (window_ != nullptr) {
+        const bool idle = task_ == nullptr || suspended_;
+        int wait = idle ? waitMs : 0;
+        if (wait > 0 && !timers_.empty()) {
+            const double untilNext = (timers_.begin()->first - Clock::Microseconds()) / 1000.0;
+            if (untilNext < wait) {
+                wait = untilNext > 0 ? static_cast<int>(untilNext) : 0;
+            }
+        }
+        Guard([&] { window_->PumpEvents(wait); });
+    }
+    FireDueTimers();
+    if (!quit_) {
+        RunFramePass();
+    }
+}
+
+void EventLoop::Run() {
+    while (!quit_) {
+        RunOnce(10);
+    }
+}
+
+}  // namespace platform

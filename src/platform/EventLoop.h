@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class Window;
+
+// The game's frame loop as a cooperative task: Begin() starts a run (its
+// first step), Pass() is one frame. The event loop runs one pass per turn
+// while the task runs and is not suspended.
+class FrameTask {
+public:
+    virtual ~FrameTask() = default;
+    virtual void Begin() = 0;
+    // One pass; False ends the run.
+    virtual bool Pass() = 0;
+};
+
+// The one loop of the program, on one thread: pump the window's events,
+// fire due one-shot timers, then run one pass of the frame task. Every
+// dispatch and every pass runs inside one try: an escaping exception goes to
+// the unhandled-exception handler and the loop goes on (a pass that throws
+// also ends the task's run).
+class EventLoop {
+public:
+    EventLoop() = default;
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    void SetWindow(Window* window) { window_ = window; }
+    Window* GetWindow() const { return window_; }
+
+    // One-shot timers, fired from the loop once their time (on the platform
+    // clock) has come, in the order of their due times.
+    int AddTimer(double delayMs, std::function<void()> action);
+    void CancelTimer(int id);
+    int PendingTimers() const { return static_cast<int>(timers_.size()); }
+
+    // The frame task: Start runs it from its first step (Begin) on the next
+    // turn, also when it was running; Kill ends the run; Suspend/Resume skip
+    // passes without ending the run.
+    void StartFrameTask(FrameTask* task);
+    void KillFrameTask();
+    void SuspendFrameTask() { suspended_ = true; }
+    void ResumeFrameTask() { suspended_ = false; }
+    bool FrameTaskRunning() const { return task_ != nullptr; }
+    bool FrameTaskSuspended() const { return suspended_; }
+
+    // Called with every exception that escapes a dispatch, a timer or a pass.
+    void SetUnhandledExceptionHandler(std::function<void(std::exception_ptr)> handler) {
+        unhandled_ = std::move(handler);
+    }
+    // Called after a pass threw and the task's run ended (after the handler).
+    void SetFrameTaskFailedHandler(std::function<void()> handler) {
+        taskFailed_ = std::move(handler);
+    }
+    // Runs `action` inside the loop's try, as a dispatch.
+    void Guard(const std::function<void()>& action);
+
+    // One turn of the loop: pump (waiting up to waitMs when there is no
+    // frame to run), timers, one pass.
+    void RunOnce(int waitMs = 0);
+    // Turns until Quit.
+    void Run();
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+    void ClearQuit() { quit_ = false; }
+
+private:
+    void FireDueTimers();
+    void RunFramePass();
+
+    Window* window_ = nullptr;
+    struct Timer {
+        int id;
+        std::function<void()> action;
+    };
+    std::multimap<double, Timer> timers_;
+    int nextTimerId_ = 1;
+    FrameTask* task_ = nullptr;
+    bool needsBegin_ = false;
+    bool suspended_ = false;
+    bool quit_ = false;
+    std::function<void(std::exception_ptr)> unhandled_;
+    std::function<void()> taskFailed_;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/Window.h"
+
+#include <cstring>
+
+namespace platform {
+
+void Window::RequestClose(bool appQuitting) {
+    if (closed_) {
+        return;
+    }
+    if (listener_ && listener_->CancelClose(appQuitting)) {
+        return;
+    }
+    closed_ = true;
+    if (listener_) {
+        listener_->Close();
+    }
+    OnClosed();
+}
+
+void Window::DeliverMouseDown(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    if (buttonDown_) {
+        return;  // another button during a press belongs to that press
+    }
+    buttonDown_ = true;
+    pressAccepted_ = listener_ && listener_->MouseDown(x, y);
+}
+
+void Window::DeliverMouseMove(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    if (!listener_) {
+        return;
+    }
+    if (!buttonDown_) {
+        listener_->MouseMove(x, y);
+    } else if (pressAccepted_) {
+        listener_->MouseDrag(x, y);
+    }
+}
+
+void Window::DeliverMouseUp(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    const bool accepted = buttonDown_ && pressAccepted_;
+    buttonDown_ = false;
+    pressAccepted_ = false;
+    if (accepted && listener_) {
+        listener_->MouseUp(x, y);
+    }
+}
+
+std::unique_ptr<Window> Window::CreateHeadless(int width, int height) {
+    return std::make_unique<HeadlessWindow>(width, height);
+}
+
+HeadlessWindow::HeadlessWindow(int width, int height) : width_(width), height_(height) {}
+
+void HeadlessWindow::Present(const Picture& frame) {
+    if (!lastFrame_ || lastFrame_->Width() != frame.Width() ||
+        lastFrame_->Height() != frame.Height()) {
+        lastFrame_ = std::make_unique<Picture>(frame.Width(), frame.Height());
+    }
+    std::memcpy(lastFrame_->Pixels(), frame.Pixels(),
+                sizeof(uint32_t) * size_t(frame.Width()) * size_t(frame.Height()));
+    ++presented_;
+}
+
+void HeadlessWindow::PumpEvents(int) {
+    // Injected input is dispatched when it is injected; nothing waits here.
+}
+
+void HeadlessWindow::Minimize() {
+    if (!minimized_) {
+        minimized_ = true;
+        if (listener_) {
+            listener_->Minimize();
+        }
+    }
+}
+
+void HeadlessWindow::Restore() {
+    if (minimized_) {
+        minimized_ = false;
+        if (listener_) {
+            listener_->Restore();
+        }
+    }
+}
+
+void HeadlessWindow::InjectMouseDown(int x, int y) {
+    DeliverMouseDown(x, y);
+}
+
+void HeadlessWindow::InjectMouseMove(int x, int y) {
+    DeliverMouseMove(x, y);
+}
+
+void HeadlessWindow::InjectMouseUp(int x, int y) {
+    DeliverMouseUp(x, y);
+}
+
+void HeadlessWindow::InjectKey(const std::string& key) {
+    if (listener_) {
+        listener_->KeyDown(key);
+    }
+}
+
+void HeadlessWindow::InjectClick(int x, int y) {
+    InjectMouseDown(x, y);
+    InjectMouseUp(x, y);
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Picture.h"
+
+namespace platform {
+
+// What the game hears from its main window. Keys arrive as one string each:
+// printable characters as their UTF-8 text, special keys as one character
+// (Return 13, keypad Enter 3, Escape 27, Backspace 8, Tab 9, Delete 127,
+// arrows left 28, right 29, up 30, down 31). Mouse positions are in the
+// 800 x 600 logical space of the window's content.
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    virtual bool KeyDown(const std::string& key) = 0;
+    // Only a press answered True is followed by its MouseDrag and MouseUp.
+    virtual bool MouseDown(int x, int y) = 0;
+    virtual void MouseDrag(int x, int y) = 0;
+    virtual void MouseMove(int x, int y) = 0;
+    virtual void MouseUp(int x, int y) = 0;
+    // Asked before the window closes; True keeps it open. appQuitting is True
+    // when the whole application is quitting (SIGTERM, Ctrl+Q, session end).
+    virtual bool CancelClose(bool appQuitting) = 0;
+    // The window is closing; the application quits after it.
+    virtual void Close() = 0;
+    virtual void Minimize() {}
+    virtual void Restore() {}
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+};
+
+// The one main window: a fixed-size content area that shows a composed
+// picture, and the source of mouse, key, close and focus events.
+// Two back ends: a real SDL window and a headless one for tests.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // A real window (SDL2): fixed size, not resizable, centred, system cursor
+    // hidden, vsync'd presentation scaled to the logical size. Returns nullptr
+    // (with the reason in `error`) when no display can be opened.
+    static std::unique_ptr<Window> CreateSdl(const std::string& title, int width, int height,
+                                             std::string* error = nullptr);
+    // A window without a display: input is injected, frames are kept.
+    static std::unique_ptr<Window> CreateHeadless(int width, int height);
+
+    void SetListener(WindowListener* listener) { listener_ = listener; }
+    WindowListener* Listener() const { return listener_; }
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Shows the picture as the window's content, at once.
+    virtual void Present(const Picture& frame) = 0;
+    // Reads pending input and dispatches it to the listener. Returns after
+    // at most waitMs milliseconds when nothing arrives (0: don't wait).
+    virtual void PumpEvents(int waitMs) = 0;
+
+    // The pointer's last known position in the logical space.
+    int MouseX() const { return mouseX_; }
+    int MouseY() const { return mouseY_; }
+
+    virtual void ShowSystemCursor(bool visible) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+    virtual bool IsMinimized() const = 0;
+    // Asks the window to close as the close button does (CancelClose first).
+    void RequestClose(bool appQuitting);
+    bool IsClosed() const { return closed_; }
+
+    // Whether this is the headless back end (tests, or no display).
+    virtual bool IsHeadless() const = 0;
+
+protected:
+    // What every back end does with a press, a move, a release: a press the
+    // listener refused gets no drag and no release.
+    void DeliverMouseDown(int x, int y);
+    void DeliverMouseMove(int x, int y);
+    void DeliverMouseUp(int x, int y);
+    // The window has closed (after the listener's Close).
+    virtual void OnClosed() {}
+
+    WindowListener* listener_ = nullptr;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+    bool buttonDown_ = false;
+    bool pressAccepted_ = false;
+    bool closed_ = false;
+};
+
+// The headless back end, with input injected by tests.
+class HeadlessWindow : public Window {
+public:
+    HeadlessWindow(int width, int height);
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void Present(const Picture& frame) override;
+    void PumpEvents(int waitMs) override;
+    void ShowSystemCursor(bool visible) override { systemCursorVisible_ = visible; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+    void Minimize() override;
+    void Restore() override;
+    bool IsMinimized() const override { return minimized_; }
+    bool IsHeadless() const override { return true; }
+
+    // Injected input, dispatched at once as the real window would dispatch it.
+    void InjectMouseDown(int x, int y);
+    void InjectMouseMove(int x, int y);  // a drag while an accepted press is held
+    void InjectMouseUp(int x, int y);
+    void InjectKey(const std::string& key);
+    void InjectClick(int x, int y);
+
+    // What the window showed.
+    int PresentedFrames() const { return presented_; }
+    const Picture* LastFrame() const { return lastFrame_.get(); }
+    bool SystemCursorVisible() const { return systemCursorVisible_; }
+    const std::string& Title() const { return title_; }
+
+private:
+    int width_;
+    int height_;
+    bool minimized_ = false;
+    bool systemCursorVisible_ = true;
+    int presented_ = 0;
+    std::string title_;
+    std::unique_ptr<Picture> lastFrame_;
+};
+
+}  // namespace platform

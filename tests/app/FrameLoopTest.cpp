@@ -1,0 +1,251 @@
+#include <stdexcept>
+
+#include "ShellFixture.h"
+#include "app/HandlerSwitcherObject.h"
+#include "app/customCursorObject.h"
+#include "audio/MusicPlayerInterface.h"
+#include "core/TheGameCoreObject.h"
+#include "dialogs/host/DialogHandler.h"
+
+TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
+    auto c = std::make_shared<RecordingController>();
+    c->Constructor(&Window());
+    Window().SwitchHandler(c, true);
+    Frame(16);
+    EXPECT_EQ(c->timerUpdates, 1);
+    EXPECT_DOUBLE_EQ(c->lastMs, 16.0);
+    Frame(40);
+    EXPECT_DOUBLE_EQ(c->lastMs, 40.0);
+    EXPECT_EQ(Screen().PresentedFrames(), 3);
+}
+
+TEST_F(ShellTest, PausedUpdatesHandTheWholeGapToTheNextFrame) {
+    auto c = std::make_shared<RecordingController>();
+    Window().SwitchHandler(c, true);
+    Window().pauseUpdates();
+    Frame(500);
+    EXPECT_EQ(c->timerUpdates, 0);
+    Window().resumeUpdates();
+    Frame(10);
+    EXPECT_EQ(c->timerUpdates, 1);
+    EXPECT_DOUBLE_EQ(c->lastMs, 510.0);
+}
+
+TEST_F(ShellTest, FramesPerSecondIsOneAfterFirstFrameAndDrawnInWhite) {
+    EXPECT_EQ(Window().FramesPerSecond, 1);
+    auto c = std::make_shared<RecordingController>(0x000000);
+    Window().SwitchHandler(c, true);
+    Window().DisplayFrames = true;
+    Frame(10);
+    const platform::Picture* frame = Screen().LastFrame();
+    ASSERT_NE(frame, nullptr);
+    // The figure "1" in white: its glyph lies right of x 10 and above baseline 30.
+    int white = 0, whiteOutside = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            if (frame->Pixel(x, y) == 0xFFFFFF) {
+                const bool inside = x >= 10 && x < 40 && y >= 8 && y <= 31;
+                (inside ? white : whiteOutside)++;
+            }
+        }
+    }
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(whiteOutside, 0);
+}
+
+TEST_F(ShellTest, CrossFadeHandsOverOnTheHundredAndFirstTenMillisecondFrame) {
+    auto from = std::make_shared<RecordingController>(0x000000);
+    auto to = std::make_shared<RecordingController>(0xFFFFFF);
+    Window().SwitchHandler(from, true);
+    Window().SwitchHandler(to, false);
+    ASSERT_NE(std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler), nullptr);
+    for (int i = 0; i < 100; ++i) {
+        Frame(10);
+    }
+    EXPECT_NE(Window().Currenthandler, to);
+    EXPECT_EQ(to->timerUpdates, 0);
+    EXPECT_EQ(from->timerUpdates, 0);
+    Frame(10);
+    EXPECT_EQ(Window().Currenthandler, to);
+    // The frame that ends the fade is already drawn by the incoming screen.
+    EXPECT_EQ(Screen().LastFrame()->Pixel(400, 300), 0xFFFFFFu);
+}
+
+TEST_F(ShellTest, CrossFadeFirstMaskStepComesOnTheSecondThirtyThreeMillisecondFrame) {
+    auto from = std::make_shared<RecordingController>(0x000000);
+    auto to = std::make_shared<RecordingController>(0xFFFFFF);
+    Window().SwitchHandler(from, true);
+    Window().SwitchHandler(to, false);
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->NextHandler->MaskValue(0, 0), 255);
+    Frame(33);
+    EXPECT_EQ(fade->NextHandler->MaskValue(0, 0), 255);
+    EXPECT_EQ(fade->UpdateTime, 33);
+    Frame(33);
+    // 255 - 66 * 0.255 = 238.17
+    EXPECT_EQ(fade->NextHandler->MaskValue(0, 0), 238);
+    EXPECT_EQ(fade->UpdateTime, 0);
+    // Drawn as a blend of the two stills: black under white at mask 238.
+    const uint32_t p = Screen().LastFrame()->Pixel(400, 300);
+    EXPECT_NEAR(platform::RedOf(p), 17, 2);
+}
+
+TEST_F(ShellTest, LongStallEndsCrossFadeAtOnce) {
+    auto to = std::make_shared<RecordingController>(0x123456);
+    Window().SwitchHandler(to, false);
+    Frame(1500);
+    EXPECT_EQ(Window().Currenthandler, to);
+}
+
+TEST_F(ShellTest, CrossFadeHandsMusicOver) {
+    auto from = std::make_shared<RecordingController>();
+    auto to = std::make_shared<RecordingController>();
+    from->MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    to->MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    from->MusicPlayer->Status = MusicPlayerInterface::MusicStatusPlaying;
+    to->MusicPlayer->Status = MusicPlayerInterface::MusicStatusPaused;
+    Window().SwitchHandler(from, true);
+    Window().SwitchHandler(to, false);
+    EXPECT_EQ(from->MusicPlayer->Status, MusicPlayerInterface::MusicStatusPaused);
+    EXPECT_EQ(to->MusicPlayer->Status, MusicPlayerInterface::MusicStatusPlaying);
+    // The immediate form leaves music alone.
+    Window().SwitchHandler(from, true);
+    EXPECT_EQ(from->MusicPlayer->Status, MusicPlayerInterface::MusicStatusPaused);
+}
+
+TEST_F(ShellTest, InputDuringCrossFadeIsDropped) {
+    auto to = std::make_shared<RecordingController>();
+    Window().SwitchHandler(to, false);
+    Screen().InjectClick(10, 10);
+    Screen().InjectKey("a");
+    EXPECT_EQ(to->downs, 0);
+    EXPECT_TRUE(to->keys.empty());
+}
+
+TEST_F(ShellTest, RefusedPressGetsNoDragOrRelease) {
+    auto c = std::make_shared<RecordingController>(0, /*takePresses=*/false);
+    Window().SwitchHandler(c, true);
+    Screen().InjectMouseDown(5, 5);
+    Screen().InjectMouseMove(6, 6);
+    Screen().InjectMouseUp(6, 6);
+    EXPECT_EQ(c->downs, 1);
+    EXPECT_EQ(c->drags, 0);
+    EXPECT_EQ(c->ups, 0);
+
+    c->takePresses = true;
+    Screen().InjectMouseDown(5, 5);
+    Screen().InjectMouseMove(6, 6);
+    Screen().InjectMouseUp(6, 6);
+    Screen().InjectMouseMove(7, 7);
+    EXPECT_EQ(c->drags, 1);
+    EXPECT_EQ(c->ups, 1);
+    EXPECT_EQ(c->moves, 1);
+}
+
+TEST_F(ShellTest, PointerDrawnAtHotSpotAndWindowDefaultWhenControllerHasNone) {
+    auto pic = platform::NewPicture(20, 20);
+    {
+        platform::Graphics g = pic->GetGraphics();
+        g.ForeColor = 0xFF0000;
+        g.FillRect(0, 0, 20, 20);
+        g.SetPixel(9, 3, 0x0000FF);
+    }
+    auto pointer = std::make_shared<customCursorObject>();
+    pointer->Constructor(pic, 9, 3);
+
+    // At (0, 0) the picture lands at (-9, -3): its hot spot on the corner.
+    auto target = platform::NewPicture(50, 50);
+    platform::Graphics tg = target->GetGraphics();
+    pointer->DrawTo(tg, 0, 0);
+    EXPECT_EQ(target->Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(target->Pixel(10, 16), 0xFF0000u);
+    EXPECT_EQ(target->Pixel(11, 17), 0xFFFFFFu);
+
+    auto c = std::make_shared<RecordingController>(0x00FF00);
+    Window().SwitchHandler(c, true);
+    Window().customCursor = pointer;
+    Screen().InjectMouseMove(100, 200);
+    Frame(10);
+    EXPECT_EQ(Screen().LastFrame()->Pixel(100, 200), 0x0000FFu);
+
+    // A pointer of the controller's own wins; one without a picture draws nothing.
+    c->Cursor = std::make_shared<customCursorObject>();
+    Frame(10);
+    EXPECT_EQ(Screen().LastFrame()->Pixel(100, 200), 0x00FF00u);
+}
+
+TEST_F(ShellTest, CloseButtonOnPlantScreenAsksFirst) {
+    Window().SwitchHandler(Window().Game, true);
+    Screen().RequestClose(false);
+    EXPECT_FALSE(Screen().IsClosed());
+    EXPECT_EQ(Window().Dialogs->DialogKind, DialogHandler::QuitConfirmDialog);
+    EXPECT_EQ(Window().Dialogs->PreviousController, Window().Game);
+    EXPECT_NE(std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler), nullptr);
+    EXPECT_FALSE(App::Get().Loop().QuitRequested());
+}
+
+TEST_F(ShellTest, CloseElsewhereOrQuittingClosesWithoutQuestion) {
+    Window().SwitchHandler(Window().Dialogs, true);
+    Screen().RequestClose(false);
+    EXPECT_TRUE(Screen().IsClosed());
+    EXPECT_TRUE(Window().stopThread);
+    EXPECT_FALSE(App::Get().Loop().FrameTaskRunning());
+    EXPECT_TRUE(App::Get().Loop().QuitRequested());
+}
+
+TEST_F(ShellTest, ApplicationQuitNeverAsks) {
+    Window().SwitchHandler(Window().Game, true);
+    Screen().RequestClose(true);
+    EXPECT_TRUE(Screen().IsClosed());
+    EXPECT_TRUE(App::Get().Loop().QuitRequested());
+}
+
+namespace {
+// Throws from its timer a given number of times, then behaves.
+class ThrowingController : public RecordingController {
+public:
+    int throwsLeft;
+    explicit ThrowingController(int throws) : throwsLeft(throws) {}
+
+protected:
+    void handleTimerUpdate(double ms) override {
+        RecordingController::handleTimerUpdate(ms);
+        if (throwsLeft > 0) {
+            --throwsLeft;
+            throw std::runtime_error("broken controller");
+        }
+    }
+};
+}  // namespace
+
+TEST_F(ShellTest, ErrorInOneFrameDoesNotStopTheGame) {
+    auto c = std::make_shared<ThrowingController>(1);
+    Window().SwitchHandler(c, true);
+    testing::internal::CaptureStderr();
+    Frame(10);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(App::Get().Loop().FrameTaskRunning());
+    const int before = Screen().PresentedFrames();
+    Frame(500);
+    EXPECT_EQ(Screen().PresentedFrames(), before + 1);
+    // The loop started again from its first step: no stale time is handed on.
+    EXPECT_NEAR(c->lastMs, 0.0, 1e-9);
+    Frame(10);
+    EXPECT_DOUBLE_EQ(c->lastMs, 10.0);
+}
+
+TEST_F(ShellTest, ErrorRightAfterRestartLeavesLoopStopped) {
+    auto c = std::make_shared<ThrowingController>(2);
+    Window().SwitchHandler(c, true);
+    testing::internal::CaptureStderr();
+    Frame(10);
+    Frame(10);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("broken controller"), std::string::npos);
+    EXPECT_FALSE(App::Get().Loop().FrameTaskRunning());
+    EXPECT_TRUE(Window().iStoppedThread);
+    const int before = Screen().PresentedFrames();
+    Frame(10);
+    EXPECT_EQ(Screen().PresentedFrames(), before);
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+
+using namespace platform;
+
+namespace {
+
+// Records each step of its runs; can be told to fail or to end.
+class CountingTask : public FrameTask {
+public:
+    int begins = 0;
+    int passes = 0;
+    int failAtPass = -1;
+    int endAtPass = -1;
+
+    void Begin() override { ++begins; }
+    bool Pass() override {
+        ++passes;
+        if (passes == failAtPass) {
+            throw std::runtime_error("pass failed");
+        }
+        return passes != endAtPass;
+    }
+};
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::UseVirtual(0); }
+    void TearDown() override { Clock::UseReal(); }
+    EventLoop loop;
+};
+
+}  // namespace
+
+TEST_F(EventLoopTest, OneShotTimersFireOnceInDueOrder) {
+    std::vector<int> fired;
+    loop.AddTimer(20, [&] { fired.push_back(20); });
+    loop.AddTimer(1, [&] { fired.push_back(1); });
+    const int cancelled = loop.AddTimer(5, [&] { fired.push_back(5); });
+    loop.CancelTimer(cancelled);
+    loop.RunOnce();
+    EXPECT_TRUE(fired.empty());
+    Clock::AdvanceMilliseconds(1);
+    loop.RunOnce();
+    EXPECT_EQ(fired, std::vector<int>{1});
+    Clock::AdvanceMilliseconds(30);
+    loop.RunOnce();
+    loop.RunOnce();
+    EXPECT_EQ(fired, (std::vector<int>{1, 20}));
+    EXPECT_EQ(loop.PendingTimers(), 0);
+}
+
+TEST_F(EventLoopTest, TimerAddedByATimerWaitsForItsOwnTime) {
+    int inner = 0;
+    loop.AddTimer(1, [&] { loop.AddTimer(1, [&] { ++inner; }); });
+    Clock::AdvanceMilliseconds(1);
+    loop.RunOnce();
+    EXPECT_EQ(inner, 0);
+    Clock::AdvanceMilliseconds(1);
+    loop.RunOnce();
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(EventLoopTest, FrameTaskStartsSuspendsResumesAndRestartsFromItsFirstStep) {
+    CountingTask task;
+    loop.StartFrameTask(&task);
+    loop.RunOnce();
+    loop.RunOnce();
+    EXPECT_EQ(task.begins, 1);
+    EXPECT_EQ(task.passes, 2);
+    loop.SuspendFrameTask();
+    loop.RunOnce();
+    EXPECT_EQ(task.passes, 2);
+    loop.ResumeFrameTask();
+    loop.RunOnce();
+    EXPECT_EQ(task.begins, 1);
+    EXPECT_EQ(task.passes, 3);
+    loop.KillFrameTask();
+    loop.RunOnce();
+    EXPECT_EQ(task.passes, 3);
+    loop.StartFrameTask(&task);
+    loop.RunOnce();
+    EXPECT_EQ(task.begins, 2);
+    EXPECT_EQ(task.passes, 4);
+}
+
+TEST_F(EventLoopTest, TaskThatEndsItsRunStopsRunning) {
+    CountingTask task;
+    task.endAtPass = 2;
+    loop.StartFrameTask(&task);
+    loop.RunOnce();
+    loop.RunOnce();
+    loop.RunOnce();
+    EXPECT_EQ(task.passes, 2);
+    EXPECT_FALSE(loop.FrameTaskRunning());
+}
+
+TEST_F(EventLoopTest, EscapingErrorsReachTheHandlerAndTheLoopGoesOn) {
+    std::vector<std::string> errors;
+    int failedRuns = 0;
+    loop.SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            errors.push_back(ex.what());
+        }
+    });
+    loop.SetFrameTaskFailedHandler([&] { ++failedRuns; });
+    loop.AddTimer(0, [] { throw std::runtime_error("timer failed"); });
+    CountingTask task;
+    task.failAtPass = 1;
+    loop.StartFrameTask(&task);
+    loop.RunOnce();
+    EXPECT_EQ(errors, (std::vector<std::string>{"timer failed", "pass failed"}));
+    EXPECT_EQ(failedRuns, 1);
+    EXPECT_FALSE(loop.FrameTaskRunning());
+    loop.Guard([] { throw std::logic_error("dispatch failed"); });
+    EXPECT_EQ(errors.back(), "dispatch failed");
+}
