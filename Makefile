@@ -31,5 +31,22 @@ bench: bootstrap build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS) --target benchmarks
 	./build-bench/bench/frame_compose_bench
 
+# Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
+FUZZ_SECONDS ?= 60
+build-fuzz/build.ninja: | bootstrap
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DSORTOMATICA_FUZZ=ON -DSORTOMATICA_TESTS=OFF \
+		-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address
+
+fuzz: bootstrap build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+		[ -x "$$f" ] || continue; \
+		name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \
+		seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
+		echo "== $$name for $(FUZZ_SECONDS) s"; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build-fuzz/corpus/$$name $$seeds || exit 1; \
+	done
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
