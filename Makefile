@@ -15,7 +15,7 @@ build: bootstrap build/build.ninja
 	cmake --build build -j $(JOBS)
 
 run: build
-	./build/sortomatica
+	./build/bin/sortomatica
 
 build-test/build.ninja: | bootstrap
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORTOMATICA_SANITIZE=ON

@@ -1,8 +1,14 @@
 #include "services/SharedGameFunctions.h"
 
+#include <cstdlib>
+
 #include "app/App.h"
+#include "platform/Alert.h"
+#include "platform/ImageFile.h"
+#include "platform/Launcher.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "services/SharedGameFunctionsTesting.h"
 
 #ifndef SORTOMATICA_DOWNLOAD_PAGE
 #define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
@@ -45,7 +51,117 @@ void SetApplicationPublisher(const std::string& name) {
             return;
         }
     }
+    platform::Alert::Show("Unrecognized Application publisher \"" + name + "\"");
 }
+
+namespace {
+
+// The resources folder once found (an invalid item until then).
+platform::FolderItem gResources;
+platform::FolderItem gExecutableOverride;
+
+platform::FolderItem Executable() {
+    return gExecutableOverride.IsValid() ? gExecutableOverride
+                                         : platform::FolderItem::ExecutableFile();
+}
+
+// Ends the program after the player was told: through the event loop when it
+// runs, at once otherwise.
+void QuitWithFailure() {
+    if (App::Exists()) {
+        App::Get().Quit(1);
+        return;
+    }
+    std::exit(1);
+}
+
+void ReportMissingResources() {
+    if (SupportPageURL.empty()) {
+        SupportPageURL = SupportEmailAddress;
+    }
+    const std::string quote = "\"";
+    const std::string message =
+        ApplicationName + " is missing its resources and is unable to continue until it can " +
+        "access its resources. Clicking " + quote + "OK" + quote + " will take you to a web page " +
+        "where you can download and install a fresh copy of " + ApplicationName +
+        ". If you still " + "get this error then please contact " + ApplicationPublisher() +
+        " using " + SupportPageURL;
+    platform::Alert::Show(message);
+    platform::Launcher::OpenURL(ApplicationPageURL);
+    QuitWithFailure();
+}
+
+}  // namespace
+
+platform::FolderItem ResourcesFolder() {
+    if (!gResources.IsValid()) {
+        // Beside the folder of the program, or in an installed copy's share folder.
+        const platform::FolderItem home = Executable().Parent().Parent();
+        const platform::FolderItem candidates[] = {
+            home.Child("Resources"),
+            home.Child("share").Child("sortomatica").Child("Resources"),
+        };
+        for (const platform::FolderItem& candidate : candidates) {
+            if (candidate.IsFolder()) {
+                gResources = candidate;
+                break;
+            }
+        }
+    }
+    if (!gResources.IsValid()) {
+        ReportMissingResources();
+        return platform::FolderItem();
+    }
+    return gResources;
+}
+
+namespace {
+platform::FolderItem ResourcesChild(const char* name) {
+    const platform::FolderItem resources = ResourcesFolder();
+    return resources.IsValid() ? resources.Child(name) : platform::FolderItem();
+}
+}  // namespace
+
+platform::FolderItem awardsFolder() {
+    return ResourcesChild("awards");
+}
+
+platform::FolderItem myFontsFolder() {
+    return ResourcesChild("fonts");
+}
+
+platform::FolderItem mySharedFolder() {
+    return ResourcesChild("shared");
+}
+
+platform::FolderItem mySoundsFolder() {
+    return ResourcesChild("sounds");
+}
+
+platform::PicturePtr OpenAsPNG(const platform::FolderItem& f, bool ignoreMask) {
+    if (!f.IsValid()) {
+        return nullptr;
+    }
+    return platform::ImageFile::Read(f.Path(), ignoreMask);
+}
+
+std::string AsString(const platform::Variant& v) {
+    return v.StringValue();
+}
+
+namespace testing {
+
+void SetExecutable(const platform::FolderItem& exe) {
+    gExecutableOverride = exe;
+    gResources = platform::FolderItem();
+}
+
+void ResetResourcesFolder() {
+    gExecutableOverride = platform::FolderItem();
+    gResources = platform::FolderItem();
+}
+
+}  // namespace testing
 
 int32_t mouseXpostion() {
     platform::Window* w = App::Exists() ? App::Get().GetWindow() : nullptr;

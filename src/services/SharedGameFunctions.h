@@ -7,6 +7,7 @@
 
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
+#include "platform/Variant.h"
 
 class UserProfileObject;
 class HighScoreLineItem;
@@ -47,5 +48,29 @@ extern std::shared_ptr<bitMapTextEnginev2> engraved20font;
 // The mouse position in the main window's coordinates (may lie outside it).
 int32_t mouseXpostion();
 int32_t mouseYposition();
+
+// The resources folder (found once per run) and its named sub-folders. When
+// there is no resources folder the player is told so and the program ends.
+platform::FolderItem ResourcesFolder();
+platform::FolderItem awardsFolder();
+platform::FolderItem myFontsFolder();
+platform::FolderItem mySharedFolder();
+platform::FolderItem mySoundsFolder();
+
+// A PNG file as a picture (its alpha as the mask), or nullptr.
+platform::PicturePtr OpenAsPNG(const platform::FolderItem& f, bool ignoreMask);
+// A sound effect playing the file, or nullptr when it is missing or no sound.
+std::shared_ptr<SoundEffectObject> OpenAsSoundEffect(const platform::FolderItem& f);
+// A value's text form.
+std::string AsString(const platform::Variant& v);
+
+// A new random identifier: 8-4-4-4-12 hexadecimal digits.
+std::string CreateGUID();
+// Whether the user's locale measures in metric units (asked once per run).
+bool isMetric();
+// The locale's currency symbol, lower-cased, cut to its first character.
+std::string CurrencySymbol();
+// The user's full name (or the account name when shortName is set); "" when none.
+std::string SystemUserName(bool shortName);
 
 }  // namespace SharedGameFunctions

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "services/SharedGameFunctions.h"
+#include "services/SharedGameFunctionsTesting.h"
+
+namespace fs = std::filesystem;
+using namespace SharedGameFunctions;
+
+namespace {
+
+// Runs the body with the given locale environment, restoring it afterwards.
+class LocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"LC_ALL", "LANG", "LC_MONETARY", "LC_MEASUREMENT", "LOCPATH"}) {
+            const char* v = getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        SharedGameFunctions::testing::ResetLocaleCaches();
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        SharedGameFunctions::testing::ResetLocaleCaches();
+        if (!localeDir.empty()) {
+            fs::remove_all(localeDir);
+        }
+    }
+
+    // Compiles a locale into a private folder (LOCPATH), so that no system
+    // locale needs to be generated.
+    bool MakeLocale(const std::string& source, const std::string& name) {
+        if (access("/usr/bin/localedef", X_OK) != 0 ||
+            !fs::exists("/usr/share/i18n/locales/" + source)) {
+            return false;
+        }
+        localeDir = fs::temp_directory_path() / ("sorto-locale-" + std::to_string(getpid()));
+        fs::create_directories(localeDir);
+        const std::string out = (localeDir / name).string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/usr/bin/localedef", "localedef", "--no-archive", "-i", source.c_str(), "-f",
+                  "UTF-8", out.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!fs::exists(out)) {
+            return false;
+        }
+        setenv("LOCPATH", localeDir.c_str(), 1);
+        return true;
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    fs::path localeDir;
+};
+
+}  // namespace
+
+TEST_F(LocaleTest, PlainUtf8LocaleIsMetricWithoutCurrency) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_TRUE(isMetric());
+    EXPECT_EQ(CurrencySymbol(), "");
+}
+
+TEST_F(LocaleTest, EuroStaysWholeAndUsIsNotMetric) {
+    if (!MakeLocale("de_DE", "de_DE.UTF-8")) {
+        GTEST_SKIP() << "localedef or the locale sources are missing";
+    }
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(CurrencySymbol(), "\xE2\x82\xAC");
+    EXPECT_TRUE(isMetric());
+
+    SharedGameFunctions::testing::ResetLocaleCaches();
+    ASSERT_TRUE(MakeLocale("en_US", "en_US.UTF-8"));
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    EXPECT_FALSE(isMetric());
+    EXPECT_EQ(CurrencySymbol(), "$");
+    // Asked once per run: a change of locale waits for the next start.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_FALSE(isMetric());
+}
+
+TEST(UserNameTest, NamesComeFromThePasswordDatabase) {
+    EXPECT_FALSE(SystemUserName(true).empty());
+    EXPECT_EQ(SystemUserName(false).find(','), std::string::npos);
+}
