@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
+#include "audio/MusicPlayerInterface.h"
 #include "diagnostics/ErrorReporter.h"
+#include "platform/Clock.h"
 #include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
 
 #ifndef SORTOMATICA_SUPPORT_EMAIL
 #define SORTOMATICA_SUPPORT_EMAIL "support@example.org"
@@ -17,7 +21,7 @@
 #endif
 
 namespace {
-std::unique_ptr<App> gApp;
+App* gApp = nullptr;  // dropped by hand only, as the main window
 }
 
 App::App(const Options& options) : options_(options) {
@@ -40,13 +44,15 @@ bool App::Exists() {
 
 App& App::Create(const Options& options) {
     TheMainWindow::Destroy();
-    gApp.reset(new App(options));
+    delete gApp;
+    gApp = new App(options);
     return *gApp;
 }
 
 void App::Destroy() {
     TheMainWindow::Destroy();
-    gApp.reset();
+    delete gApp;
+    gApp = nullptr;
 }
 
 void App::Open() {
@@ -70,8 +76,160 @@ void App::Open() {
 }
 
 bool App::UnhandledException(std::exception_ptr error) {
+    // The player goes on in a window after an error.
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    if (profile && profile->fullScreen && TheMainWindow::Exists()) {
+        TheMainWindow::Get().myScreenResizer.releaseScreen();
+        profile->fullScreen = false;
+    }
     ErrorReporter::HandleExceptionError(error);
     return true;
+}
+
+namespace {
+void Log(const std::string& text) {
+    ErrorReporter::LogItem(text, false);
+}
+}  // namespace
+
+void App::Event_Activate() {
+    if (deactivating) {
+        activationRequest = true;
+        return;
+    }
+    performActivation();
+    if (deactivationRequest) {
+        performDeactivation();
+    }
+}
+
+void App::Event_Deactivate() {
+    if (activating) {
+        deactivationRequest = true;
+        Log("DeactivationRequestLogged");
+        return;
+    }
+    performDeactivation();
+    if (activationRequest) {
+        performActivation();
+    }
+}
+
+void App::performActivation() {
+    if (ActivatedStatus == 1) {
+        Log("Application Activation Denied because its already activated");
+        return;
+    }
+    if (deactivating) {
+        Log("Application Activation Denied because its deactivating");
+        return;
+    }
+    if (activating) {
+        Log("Application Activation Denied because its activating");
+        return;
+    }
+    Log("Application Activated");
+    activating = true;
+
+    if (iMinimizedIt && TheMainWindow::Exists()) {
+        TheMainWindow& w = TheMainWindow::Get();
+        Log("AppAct: Hiding menubar and setting updatetimer");
+        if (w.hidMenuBar) {
+            w.MenuBarVisible = false;
+        }
+        // The first frame back does not count the time spent in the back.
+        w.LastTimerUpdate = platform::Clock::Microseconds();
+
+        Log("AppAct: Begining the Thread");
+        if (w.iStoppedThread) {
+            // Starting runs the loop from its first step; it never makes a
+            // second loop.
+            if (!loop_.FrameTaskRunning()) {
+                loop_.StartFrameTask(&w);
+            }
+            if (!loop_.FrameTaskRunning()) {
+                w.iStoppedThread = true;
+                loop_.StartFrameTask(&w);
+            } else {
+                w.iStoppedThread = false;
+            }
+        }
+
+        Log("AppAct: Restoring Window");
+        w.PlatformWindow().Restore();
+        w.PlatformWindow().Show();
+
+        Log("AppAct: Resuming Music");
+        const GameHandlerPtr h = w.Currenthandler;
+        if (h && h->MusicPlayer && w.musicStatus == MusicPlayerInterface::MusicStatusPlaying) {
+            h->MusicPlayer->Resume();
+        }
+
+        Log(std::string("AppAct: Resizing the screen; iResizedTheScreen=") +
+            (iResizedTheScreen ? "True" : "False"));
+        if (iResizedTheScreen) {
+            const platform::WindowBounds b = w.PlatformWindow().Bounds();
+            iResizedTheScreen = !w.myScreenResizer.captureScreen(b.width, b.height);
+        }
+    }
+
+    activating = false;
+    activationRequest = false;
+    ActivatedStatus = 1;
+}
+
+void App::performDeactivation() {
+    if (ActivatedStatus == 0) {
+        Log("Application Deactivation Denied because its not activated");
+        return;
+    }
+    if (deactivating) {
+        Log("Application Deactivation Denied because its deactivating");
+        return;
+    }
+    if (activating) {
+        Log("Application Deactivation Denied because its activating");
+        return;
+    }
+    Log("Application Deactivated");
+    deactivating = true;
+
+    if (TheMainWindow::Exists() && TheMainWindow::Get().isMinimized) {
+        iMinimizedIt = false;
+    } else if (TheMainWindow::Exists()) {
+        TheMainWindow& w = TheMainWindow::Get();
+        Log("AppDeact: Resizing Screen");
+        if (!iResizedTheScreen && w.PlatformWindow().IsFullScreen()) {
+            w.PlatformWindow().Show();
+            w.myScreenResizer.releaseScreen();
+            iResizedTheScreen = !w.myScreenResizer.Error;
+        } else {
+            iResizedTheScreen = false;
+        }
+
+        // Minimised rather than hidden: a hidden window has no taskbar entry
+        // and the player could not bring the game back.
+        Log("AppDeact: Minimizing Window");
+        iMinimizedIt = true;
+        w.PlatformWindow().Minimize();
+
+        Log("AppDeact: Killing Thread");
+        loop_.KillFrameTask();
+        w.iStoppedThread = true;
+
+        Log("AppDeact: Pausing Music");
+        const GameHandlerPtr h = w.Currenthandler;
+        if (h && h->MusicPlayer) {
+            w.musicStatus = h->MusicPlayer->Status;
+            if (w.musicStatus == MusicPlayerInterface::MusicStatusPlaying) {
+                h->MusicPlayer->Pause();
+            }
+        }
+    }
+
+    deactivating = false;
+    deactivationRequest = false;
+    ActivatedStatus = 0;
 }
 
 int App::Run() {
@@ -120,6 +278,7 @@ int App::Main(int argc, char** argv) {
         }
     }
     App& app = Create(options);
+    MenuBar1::Get();
     const int code = app.Run();
     Destroy();
     return code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -29,10 +30,33 @@ public:
 
     bool useOldRenderer = false;
 
+    // Going to the back and coming to the front.
+    // The program itself put the window away when it went to the back.
+    bool iMinimizedIt = false;
+    // The program released the captured display on going to the back and
+    // captures it again on coming to the front.
+    bool iResizedTheScreen = false;
+    bool deactivating = false;
+    // A deactivation arrived during performActivation; done after it.
+    bool deactivationRequest = false;
+    bool activating = false;
+    // An activation arrived during performDeactivation; done after it.
+    bool activationRequest = false;
+    // 1 in front, 0 in the back.
+    int32_t ActivatedStatus = 0;
+
     // Raised once when the event loop starts.
     void Open();
     // Every error that no code caught. True: handled, the program goes on.
     bool UnhandledException(std::exception_ptr error);
+    // The application came to the front / went to the back.
+    void Event_Activate();
+    void Event_Deactivate();
+    // Coming to the front: undoes what going to the back did.
+    void performActivation();
+    // Going to the back: gives the display back, puts the window away,
+    // stops the frame loop and pauses the music.
+    void performDeactivation();
 
     // Runs the event loop until the application quits.
     int Run();

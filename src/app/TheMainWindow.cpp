@@ -2,26 +2,40 @@
 
 #include "app/App.h"
 #include "app/HandlerSwitcherObject.h"
+#include "app/SplashScreenController.h"
+#include "audio/SoundEffectObject.h"
+#include "audio/sharedSoundEffects.h"
 #include "app/customCursorObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "diagnostics/ErrorReporter.h"
 #include "dialogs/host/DialogHandler.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogCheckBox.h"
+#include "dialogs/widgets/DialogEditField.h"
+#include "dialogs/widgets/DialogSlider.h"
 #include "objects/InGameItem.h"
 #include "platform/Clock.h"
+#include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
+#include "services/HighScores.h"
+#include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "text/bitMapTextEnginev2.h"
 
 namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-std::unique_ptr<TheMainWindow> gMainWindow;
+// Made and dropped by hand, never by the exit handlers: a program that ends
+// through exit() (a display connection lost) must not talk to the display.
+TheMainWindow* gMainWindow = nullptr;
 bool gOpening = false;
 }  // namespace
 
 TheMainWindow& TheMainWindow::Get() {
     if (!gMainWindow) {
-        gMainWindow.reset(new TheMainWindow());
+        gMainWindow = new TheMainWindow();
         // The controls exist before Open runs; Open may reach the window
         // through this accessor again.
         gOpening = true;
@@ -45,45 +59,150 @@ void TheMainWindow::Destroy() {
         App::Get().Loop().KillFrameTask();
         App::Get().Loop().SetWindow(nullptr);
     }
-    gMainWindow.reset();
+    delete gMainWindow;
+    gMainWindow = nullptr;
 }
 
 TheMainWindow::TheMainWindow() {
     window_ = App::Get().MakePlatformWindow(kWidth, kHeight);
     window_->SetListener(this);
     App::Get().Loop().SetWindow(window_.get());
+    platform::DisplayCapture::SetWindow(window_.get());
+    myScreenResizer.screenResized = [this](int32_t width, int32_t height, bool fullScreen) {
+        myScreenResizer_screenResized(width, height, fullScreen);
+    };
+    myScreenResizer.ErrorOccured = [this](const std::string& message) {
+        myScreenResizer_ErrorOccured(message);
+    };
+    MoviePlayer1.OnPlay = [this] { MoviePlayer1_Play(); };
+    MoviePlayer1.OnStop = [this] { MoviePlayer1_Stop(); };
+    // The end of a song is noted on the mixer's thread; the loop hands it on.
+    movieEventsHook_ = App::Get().Loop().AddTurnHook([this] { MoviePlayer1.DeliverEvents(); });
 }
 
 TheMainWindow::~TheMainWindow() {
     if (window_) {
         window_->SetListener(nullptr);
+        if (platform::DisplayCapture::GetWindow() == window_.get()) {
+            platform::DisplayCapture::SetWindow(nullptr);
+        }
     }
+    if (App::Exists()) {
+        App::Get().Loop().RemoveTurnHook(movieEventsHook_);
+    }
+    MoviePlayer1.OnPlay = nullptr;
+    MoviePlayer1.OnStop = nullptr;
 }
 
 void TheMainWindow::Open() {
-    // The least that runs until the start-up sequence lands: the screen
-    // buffer, the random generator, the shared controllers, a current
-    // screen and the frame loop.
+    // 1. The window is fixed at 800 x 600 (the platform window is made so).
+    // 2, 3. The screen buffer and the random generator.
     ScreenBuffer = platform::NewPicture(kWidth, kHeight);
     rng = std::make_unique<platform::Random>();
 
+    // 4. The first use of the resources: without them the program ends here.
+    const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
+    if (!shared.IsValid()) {
+        return;
+    }
+
+    // 5, 6. The loading cover, on screen at once.
+    showLoadingCover();
+
+    // 7. The four bitmap fonts; the dialog buttons share the engraved one.
+    const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
+    SharedGameFunctions::scoreText =
+        std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
+    SharedGameFunctions::mainTextSmall =
+        std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
+    SharedGameFunctions::mainTextLarge =
+        std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
+    SharedGameFunctions::engraved20font =
+        std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
+    DialogButton::Font = SharedGameFunctions::engraved20font;
+
+    // 8. The widget pictures.
+    const auto png = [&shared](const char* name) {
+        return SharedGameFunctions::OpenAsPNG(shared.Child(name), false);
+    };
+    DialogButton::normalImage = png("interface_button_normal.png");
+    DialogButton::disabledImage = png("interface_button_disabled.png");
+    DialogButton::pressedImage = png("interface_button_pressed.png");
+    DialogButton::defaultImage = png("interface_button_default.png");
+    DialogButton::mouseOverImage = png("interface_button_over.png");
+    DialogCheckBox::valueFalseImage = png("interface_checkbox_off.png");
+    DialogCheckBox::valueTrueImage = png("interface_checkbox_on.png");
+    DialogSlider::sliderTrack = png("interface_slider_track.png");
+    DialogSlider::sliderKnob = png("interface_slider_knob.png");
+    DialogEditField::editfieldtrack = png("interface_editfield_track.png");
+
+    // 9. The three pointers.
+    cursorPointer = std::make_shared<customCursorObject>();
+    cursorPointer->Constructor(png("cursorPointer.png"), 9, 3);
+    cursorCanGrab = std::make_shared<customCursorObject>();
+    cursorCanGrab->Constructor(png("cursorCanGrab.png"), 16, 16);
+    cursorIsHolding = std::make_shared<customCursorObject>();
+    cursorIsHolding->Constructor(png("cursorHolding.png"), 16, 16);
+
+    // 10, 11. The game core and the long-lived dialog host.
     Game = std::make_shared<TheGameCoreObject>();
     Game->Constructor(this);
-    Game->MusicPlayer = std::make_shared<MusicPlayerInterface>();
     Dialogs = std::make_shared<DialogHandler>();
     Dialogs->Constructor(this);
-    Dialogs->MusicPlayer = std::make_shared<MusicPlayerInterface>();
 
-    cursorPointer = std::make_shared<customCursorObject>();
-    cursorPointer->Constructor(nullptr, 9, 3);
+    // 12. Default high scores, before the stored ones are read.
+    SharedGameFunctions::initateHighScores();
+
+    // 13, 14. A music player each, on the one movie player.
+    Game->MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    Game->MusicPlayer->GotControl = &MoviePlayer1;
+    Dialogs->MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    Dialogs->MusicPlayer->GotControl = &MoviePlayer1;
+
+    // 15. The preferences: profiles, the current profile, stored tables.
+    SharedGameFunctions::LoadPrefs();
+
+    // 16. Full screen when there is no profile or the profile wants it.
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    if (!profile || profile->fullScreen) {
+        platform::Graphics g = ScreenBuffer->GetGraphics();
+        g.ForeColor = 0x000000;
+        g.FillRect(0, 0, kWidth, kHeight);
+        window_->Present(*ScreenBuffer);
+        myScreenResizer.captureScreen(800, 600);
+    }
+
+    // 17. The two interface sounds.
+    const platform::FolderItem sounds = SharedGameFunctions::mySoundsFolder();
+    sharedSoundEffects::click = OpenAsSoundEffect(sounds.Child("click.wav"));
+    sharedSoundEffects::cantClick = OpenAsSoundEffect(sounds.Child("cantClick.wav"));
+
+    // 18. The main menu, prepared before any controller is current.
+    Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
+
+    // 19, 20. The splash screen first, with the normal pointer.
+    auto splash = std::make_shared<SplashScreenController>();
+    splash->Constructor(this);
+    Currenthandler = splash;
     customCursor = cursorPointer;
 
-    Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
-    Currenthandler = Dialogs;
+    // 21. From now on the only pointer is the one the frame loop draws.
+    window_->ShowSystemCursor(false);
 
-    // The game draws its own pointer; the system's stays until there is one.
-    window_->ShowSystemCursor(!(customCursor && customCursor->cursor));
+    // 23, 24. The splash loads its logos; the frame loop starts.
+    splash->createBackground();
     App::Get().Loop().StartFrameTask(this);
+}
+
+void TheMainWindow::showLoadingCover() {
+    const platform::PicturePtr cover = SharedGameFunctions::OpenAsPNG(
+        SharedGameFunctions::mySharedFolder().Child("loadingCover.png"), false);
+    if (cover) {
+        platform::Graphics g = ScreenBuffer->GetGraphics();
+        g.DrawPicture(*cover, 0, 0);
+    }
+    window_->Show();
+    window_->Present(*ScreenBuffer);
 }
 
 void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
@@ -246,4 +365,60 @@ void TheMainWindow::FrameLoopFailed() {
     passSinceRestart_ = false;
     LastTimerUpdate = 0;
     App::Get().Loop().StartFrameTask(this);
+}
+
+void TheMainWindow::Minimize() {
+    if (!App::Get().deactivating) {
+        App::Get().performDeactivation();
+    }
+    isMinimized = true;
+}
+
+void TheMainWindow::Restore() {
+    isMinimized = false;
+}
+
+void TheMainWindow::Activate() {
+    // The window's own Activate does nothing; the application comes to the
+    // front with its one window.
+    App::Get().Event_Activate();
+}
+
+void TheMainWindow::Deactivate() {
+    // A menu bar hidden for full screen is shown while the window is in the
+    // back, and hidden again when the application comes to the front.
+    if (MenuBarVisible) {
+        hidMenuBar = false;
+    } else {
+        MenuBarVisible = true;
+        hidMenuBar = true;
+    }
+    App::Get().Event_Deactivate();
+}
+
+void TheMainWindow::myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen) {
+    platform::Window& w = *window_;
+    if (fullScreen) {
+        const platform::WindowBounds b = w.Bounds();
+        pDimensions = std::make_shared<InGameItem>();
+        pDimensions->Left = b.left;
+        pDimensions->Top = b.top;
+        pDimensions->Width = b.width;
+        pDimensions->Height = b.height;
+        MenuBarVisible = false;
+        w.SetFullScreen(true);
+        w.SetPosition(0, 0);
+        w.SetSize(width, height);
+    } else {
+        MenuBarVisible = true;
+        w.SetFullScreen(false);
+        if (pDimensions) {
+            w.SetPosition(pDimensions->Left, pDimensions->Top);
+            w.SetSize(pDimensions->Width, pDimensions->Height);
+        }
+    }
+}
+
+void TheMainWindow::myScreenResizer_ErrorOccured(const std::string& message) {
+    ErrorReporter::LogItem("Screen Resizer Error; " + message, false);
 }

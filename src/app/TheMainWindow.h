@@ -9,6 +9,7 @@
 #include "app/ScreenResizer.h"
 #include "platform/EventLoop.h"
 #include "platform/Graphics.h"
+#include "platform/MoviePlayer.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 
@@ -50,13 +51,21 @@ public:
     bool iStoppedThread = false;
     bool hidMenuBar = false;
     bool DisplayFrames = false;
+    // The application's menu bar is shown; full screen hides it. (It is the
+    // game's own flag: the platform's windows have no menu bar.)
+    bool MenuBarVisible = true;
 
     // Controls.
     ScreenResizer myScreenResizer;
+    // Plays all music for the controllers' music players; its Play and Stop
+    // events reach MoviePlayer1_Play and MoviePlayer1_Stop.
+    platform::MoviePlayer MoviePlayer1;
 
     // Makes newHandler current at once, or through the 1000 ms cross-fade
     // with the music handed over.
     void SwitchHandler(GameHandlerPtr newHandler, bool immediate);
+    // Shows "loadingCover.png" in the window at once (read anew each time).
+    void showLoadingCover();
     void pauseUpdates();
     void resumeUpdates();
     void returnToMainMenu();
@@ -73,6 +82,19 @@ public:
     void MouseUp(int x, int y) override;
     bool CancelClose(bool appQuitting) override;
     void Close() override;
+    // Minimising runs the application's going to the back; Restore,
+    // Activate and Deactivate as the window's own events, Activate and
+    // Deactivate also as the application's (in front exactly while the one
+    // window has the focus).
+    void Minimize() override;
+    void Restore() override;
+    void Activate() override;
+    void Deactivate() override;
+
+    // The display capture's events: cover the screen or go back to the
+    // saved place; log an error.
+    void myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen);
+    void myScreenResizer_ErrorOccured(const std::string& message);
 
     // The frame loop: Begin is its first step, Pass one frame.
     void Begin() override;
@@ -93,4 +115,5 @@ private:
     double runStartTicks_ = 0;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
+    int movieEventsHook_ = 0;
 };

@@ -1,19 +1,71 @@
 #pragma once
 
-// A screen controller's music player. Until music lands it only keeps its
-// status: nothing ever sounds, so it never leaves the stopped state by itself.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/AudioLoader.h"
+#include "platform/FolderItem.h"
+#include "platform/MoviePlayer.h"
+
+// A screen controller's music player. All players share the main window's
+// one movie player (GotControl); each remembers its own song, position,
+// looping type and status, so that a cross-fade can pause the old screen's
+// music and resume the new one's on the same control. Play starts its song
+// through the 1 ms loader, Resume at once. (The iTunes back end comes later;
+// until then every call drives the movie player.)
 class MusicPlayerInterface {
 public:
-    static constexpr int MusicStatusStopped = 0;
-    static constexpr int MusicStatusPlaying = 1;
-    static constexpr int MusicStatusPaused = 2;
+    static constexpr int32_t MusicStatusStopped = 0;
+    static constexpr int32_t MusicStatusPlaying = 1;
+    static constexpr int32_t MusicStatusPaused = 2;
 
-    int Status = MusicStatusStopped;
+    static constexpr int32_t LoopingTypePlaylist = 0;
+    static constexpr int32_t LoopingTypeRepeat = 1;
+    static constexpr int32_t LoopingTypeOnce = 2;
 
-    // Playing -> paused; anything else unchanged.
-    void Pause();
-    // Paused -> playing; anything else unchanged.
-    void Resume();
-    // Told that the movie player stopped: a playing or paused player stops.
-    void NextSong();
+    virtual ~MusicPlayerInterface() = default;
+
+    std::vector<SongFilePtr> playlist;
+    SongFilePtr IntCurrentSong;
+    // The saved position, in the movie player's seconds.
+    double IntCurrentSongPosition = 0;
+    // Set by the creator right after creation; nothing plays without it.
+    platform::MoviePlayer* GotControl = nullptr;
+    int32_t Status = MusicStatusStopped;
+    // True only while the player itself stops the movie player, so that the
+    // Stop event of that stop is not taken for the end of a song.
+    bool iHaveStoppedMoviePlayer = false;
+    std::shared_ptr<AudioLoader> MyLoader;
+    int32_t IntCurrentLoopingType = LoopingTypePlaylist;
+
+    virtual void addSong(SongFilePtr f);
+    // Makes song (else the playlist's first, else the current song again)
+    // the current song from its start, with the looping type; starts it
+    // about 1 ms later, or with startNow False leaves it paused for the next
+    // Resume.
+    virtual void Play(SongFilePtr song, int32_t loopingType, bool startNow);
+    // The movie player stopped: goes on as the looping type says, unless the
+    // player stopped it itself or is stopped.
+    virtual void NextSong();
+    // Stops the music and forgets the position.
+    virtual void Stop();
+    // Playing: stops the music and keeps the position.
+    virtual void Pause();
+    // Paused: plays the current song again from the kept position, at once.
+    virtual void Resume();
+    // Stops and forgets the playlist, the song, the looping type, the position.
+    virtual void Reset();
+
+    // Play with a file item of its own (a song no playlist entry is).
+    void Play(const platform::FolderItem& song, int32_t loopingType, bool startNow);
+
+    // The movie player's volume and position; nothing (0) without one.
+    void SetVolume(platform::MoviePlayer* player, int32_t volume);
+    double GetPosition(platform::MoviePlayer* player);
+    void SetPosition(platform::MoviePlayer* player, double position);
+
+private:
+    // Stops GotControl with iHaveStoppedMoviePlayer set for exactly that call.
+    void StopControl();
 };

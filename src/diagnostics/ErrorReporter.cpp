@@ -15,6 +15,7 @@ std::string AppName;
 std::string AppPublisher;
 std::string eMailAddress;
 std::string MailServer;
+std::vector<std::string>* RecordedLogItems = nullptr;
 
 namespace {
 std::vector<std::pair<std::string, std::string>> gPoints;
@@ -31,6 +32,10 @@ std::string TimeStamp() {
 
 void LogItem(const std::string& text, bool toSystemLog) {
     if (LoggingDisabled) {
+        return;
+    }
+    if (RecordedLogItems) {
+        RecordedLogItems->push_back(text);
         return;
     }
     const std::string line = TimeStamp() + " " + text;

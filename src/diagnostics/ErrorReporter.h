@@ -30,6 +30,9 @@ extern std::string MailServer;
 
 // One line, a time stamp and the text, to the program's log (or the system's).
 void LogItem(const std::string& text, bool toSystemLog);
+// Tests: while set, each line LogItem would write (its text alone) is added
+// here instead of the log.
+extern std::vector<std::string>* RecordedLogItems;
 // Pushes the debug point object.function with a value ("[none set]" when empty).
 void Add(const std::string& object, const std::string& function, const std::string& value);
 // Pops the debug point object.function; an unknown one changes nothing.

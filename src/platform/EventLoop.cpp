@@ -23,6 +23,21 @@ void EventLoop::CancelTimer(int id) {
     }
 }
 
+int EventLoop::AddTurnHook(std::function<void()> hook) {
+    const int id = nextHookId_++;
+    turnHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void EventLoop::RemoveTurnHook(int id) {
+    for (auto it = turnHooks_.begin(); it != turnHooks_.end(); ++it) {
+        if (it->first == id) {
+            turnHooks_.erase(it);
+            return;
+        }
+    }
+}
+
 void EventLoop::StartFrameTask(FrameTask* task) {
     task_ = task;
     needsBegin_ = true;
@@ -109,6 +124,20 @@ void EventLoop::RunOnce(int waitMs) {
             }
         }
         Guard([&] { window_->PumpEvents(wait); });
+    }
+    // By id, each looked up anew: a hook may add or remove hooks.
+    std::vector<int> ids;
+    for (const auto& hook : turnHooks_) {
+        ids.push_back(hook.first);
+    }
+    for (const int id : ids) {
+        for (const auto& hook : turnHooks_) {
+            if (hook.first == id) {
+                const std::function<void()> action = hook.second;
+                Guard(action);
+                break;
+            }
+        }
     }
     FireDueTimers();
     if (!quit_) {

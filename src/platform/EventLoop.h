@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -21,11 +23,11 @@ public:
     virtual bool Pass() = 0;
 };
 
-// The one loop of the program, on one thread: pump the window's events,
-// fire due one-shot timers, then run one pass of the frame task. Every
-// dispatch and every pass runs inside one try: an escaping exception goes to
-// the unhandled-exception handler and the loop goes on (a pass that throws
-// also ends the task's run).
+// The one loop of the program, on one thread: pump the window's events, run
+// the turn hooks, fire due one-shot timers, then run one pass of the frame
+// task. Every dispatch and every pass runs inside one try: an escaping
+// exception goes to the unhandled-exception handler and the loop goes on (a
+// pass that throws also ends the task's run).
 class EventLoop {
 public:
     EventLoop() = default;
@@ -40,6 +42,12 @@ public:
     int AddTimer(double delayMs, std::function<void()> action);
     void CancelTimer(int id);
     int PendingTimers() const { return static_cast<int>(timers_.size()); }
+
+    // Work done every turn right after the window's events, as one more
+    // dispatch: what another thread left for the main thread (a song that
+    // ended) is handed on here. Hooks run in the order they were added.
+    int AddTurnHook(std::function<void()> hook);
+    void RemoveTurnHook(int id);
 
     // The frame task: Start runs it from its first step (Begin) on the next
     // turn, also when it was running; Kill ends the run; Suspend/Resume skip
@@ -63,7 +71,7 @@ public:
     void Guard(const std::function<void()>& action);
 
     // One turn of the loop: pump (waiting up to waitMs when there is no
-    // frame to run), timers, one pass.
+    // frame to run), turn hooks, timers, one pass.
     void RunOnce(int waitMs = 0);
     // Turns until Quit.
     void Run();
@@ -82,6 +90,8 @@ private:
     };
     std::multimap<double, Timer> timers_;
     int nextTimerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> turnHooks_;
+    int nextHookId_ = 1;
     FrameTask* task_ = nullptr;
     bool needsBegin_ = false;
     bool suspended_ = false;

@@ -65,6 +65,7 @@ public:
             return;
         }
         SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), width_ * 4);
+        hasFrame_ = true;
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -88,6 +89,72 @@ public:
     void Restore() override { SDL_RestoreWindow(window_); }
     bool IsMinimized() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+
+    WindowBounds Bounds() const override {
+        if (fullScreen_) {
+            return placed_;
+        }
+        WindowBounds b;
+        SDL_GetWindowPosition(window_, &b.left, &b.top);
+        SDL_GetWindowSize(window_, &b.width, &b.height);
+        return b;
+    }
+    void SetPosition(int left, int top) override {
+        placed_.left = left;
+        placed_.top = top;
+        if (!fullScreen_) {
+            SDL_SetWindowPosition(window_, left, top);
+        }
+    }
+    void SetSize(int width, int height) override {
+        if (width < 1 || height < 1) {
+            return;
+        }
+        placed_.width = width;
+        placed_.height = height;
+        if (!fullScreen_) {
+            SDL_SetWindowSize(window_, width, height);
+        }
+    }
+    void SetFullScreen(bool on) override {
+        if (on == fullScreen_) {
+            return;
+        }
+        if (on) {
+            // Remember where the window was, to go back there afterwards.
+            placed_ = Bounds();
+            fullScreen_ = true;
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            fullScreen_ = false;
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+            SDL_SetWindowPosition(window_, placed_.left, placed_.top);
+        }
+    }
+    bool IsFullScreen() const override { return fullScreen_; }
+    void Show() override { SDL_ShowWindow(window_); }
+    void Hide() override { SDL_HideWindow(window_); }
+    bool IsVisible() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+    }
+
+    void ShowVeiled(int level) override {
+        if (closed_) {
+            return;
+        }
+        level = level < 0 ? 0 : (level > 255 ? 255 : level);
+        SDL_RenderClear(renderer_);
+        if (hasFrame_) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(level));
+        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderPresent(renderer_);
     }
 
     bool IsHeadless() const override { return false; }
@@ -139,6 +206,11 @@ private:
                     RequestClose(true);
                     break;
                 }
+                if ((mod & KMOD_CTRL) && key == SDLK_m) {
+                    // The Window menu's Minimize.
+                    Minimize();
+                    break;
+                }
                 const int code = SpecialKeyCode(key);
                 if (code >= 0 && listener_) {
                     listener_->KeyDown(std::string(1, static_cast<char>(code)));
@@ -186,6 +258,9 @@ private:
     int width_;
     int height_;
     Uint8 downButton_ = 0;
+    bool hasFrame_ = false;
+    bool fullScreen_ = false;
+    WindowBounds placed_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Variant.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -63,7 +64,8 @@ bool ParseDate(const std::string& text, Date& out) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     const int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour,
                               &minute, &second);
-    if (n < 3) {
+    if (n < 3 || year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) {
         return false;
     }
     std::tm parts{};
@@ -170,7 +172,14 @@ int32_t Variant::IntegerValue() const {
         case Kind::Color:
             return static_cast<int32_t>(std::get<platform::Color>(value_).value);
         case Kind::String: {
+            // Whole numbers beyond the 32-bit range stick to its ends.
             const int64_t v = Int64Value();
+            if (v > INT32_MAX) {
+                return INT32_MAX;
+            }
+            if (v < INT32_MIN) {
+                return INT32_MIN;
+            }
             return static_cast<int32_t>(v);
         }
         default:

@@ -56,7 +56,18 @@ std::unique_ptr<Window> Window::CreateHeadless(int width, int height) {
     return std::make_unique<HeadlessWindow>(width, height);
 }
 
-HeadlessWindow::HeadlessWindow(int width, int height) : width_(width), height_(height) {}
+HeadlessWindow::HeadlessWindow(int width, int height)
+    : width_(width), height_(height), bounds_{0, 0, width, height} {}
+
+void HeadlessWindow::SetPosition(int left, int top) {
+    bounds_.left = left;
+    bounds_.top = top;
+}
+
+void HeadlessWindow::SetSize(int width, int height) {
+    bounds_.width = width;
+    bounds_.height = height;
+}
 
 void HeadlessWindow::Present(const Picture& frame) {
     if (!lastFrame_ || lastFrame_->Width() != frame.Width() ||
@@ -65,6 +76,7 @@ void HeadlessWindow::Present(const Picture& frame) {
     }
     std::memcpy(lastFrame_->Pixels(), frame.Pixels(),
                 sizeof(uint32_t) * size_t(frame.Width()) * size_t(frame.Height()));
+    veil_ = 0;
     ++presented_;
 }
 

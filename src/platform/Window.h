@@ -32,6 +32,15 @@ public:
     virtual void Deactivate() {}
 };
 
+// A window's place and size on the screen.
+struct WindowBounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowBounds& other) const = default;
+};
+
 // The one main window: a fixed-size content area that shows a composed
 // picture, and the source of mouse, key, close and focus events.
 // Two back ends: a real SDL window and a headless one for tests.
@@ -68,6 +77,26 @@ public:
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
     virtual bool IsMinimized() const = 0;
+
+    // Where the window lies on the screen and its size there, in screen
+    // pixels. In full screen this is the placement last set (the window covers
+    // the screen meanwhile) and it is applied when full screen ends.
+    virtual WindowBounds Bounds() const = 0;
+    virtual void SetPosition(int left, int top) = 0;
+    // The window's size on the screen; its content stays scaled to the
+    // logical Width() x Height().
+    virtual void SetSize(int width, int height) = 0;
+    // Full screen: the window covers the whole display, the content scaled
+    // to fit and letterboxed.
+    virtual void SetFullScreen(bool on) = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool IsVisible() const = 0;
+    // Shows the last presented frame again under a black veil: level 0 shows
+    // it as it is, 255 shows black. The next Present takes the veil away.
+    virtual void ShowVeiled(int level) = 0;
+
     // Asks the window to close as the close button does (CancelClose first).
     void RequestClose(bool appQuitting);
     bool IsClosed() const { return closed_; }
@@ -106,6 +135,15 @@ public:
     void Minimize() override;
     void Restore() override;
     bool IsMinimized() const override { return minimized_; }
+    WindowBounds Bounds() const override { return bounds_; }
+    void SetPosition(int left, int top) override;
+    void SetSize(int width, int height) override;
+    void SetFullScreen(bool on) override { fullScreen_ = on; }
+    bool IsFullScreen() const override { return fullScreen_; }
+    void Show() override { visible_ = true; }
+    void Hide() override { visible_ = false; }
+    bool IsVisible() const override { return visible_; }
+    void ShowVeiled(int level) override { veil_ = level; }
     bool IsHeadless() const override { return true; }
 
     // Injected input, dispatched at once as the real window would dispatch it.
@@ -120,11 +158,17 @@ public:
     const Picture* LastFrame() const { return lastFrame_.get(); }
     bool SystemCursorVisible() const { return systemCursorVisible_; }
     const std::string& Title() const { return title_; }
+    // The veil over the last frame (0 when the last thing shown was a frame).
+    int VeilLevel() const { return veil_; }
 
 private:
     int width_;
     int height_;
     bool minimized_ = false;
+    WindowBounds bounds_;
+    bool fullScreen_ = false;
+    bool visible_ = true;
+    int veil_ = 0;
     bool systemCursorVisible_ = true;
     int presented_ = 0;
     std::string title_;

@@ -13,7 +13,6 @@ class UserProfileObject;
 class HighScoreLineItem;
 class AwardObject;
 class bitMapTextEnginev2;
-class SoundEffectObject;
 
 // Program-wide state and the small services every subsystem reaches without
 // an object in hand: product settings, the profiles and tables, the shared
@@ -59,8 +58,6 @@ platform::FolderItem mySoundsFolder();
 
 // A PNG file as a picture (its alpha as the mask), or nullptr.
 platform::PicturePtr OpenAsPNG(const platform::FolderItem& f, bool ignoreMask);
-// A sound effect playing the file, or nullptr when it is missing or no sound.
-std::shared_ptr<SoundEffectObject> OpenAsSoundEffect(const platform::FolderItem& f);
 // A value's text form.
 std::string AsString(const platform::Variant& v);
 

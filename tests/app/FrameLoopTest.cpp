@@ -11,12 +11,13 @@ TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
     auto c = std::make_shared<RecordingController>();
     c->Constructor(&Window());
     Window().SwitchHandler(c, true);
+    const int presented = Screen().PresentedFrames();
     Frame(16);
     EXPECT_EQ(c->timerUpdates, 1);
     EXPECT_DOUBLE_EQ(c->lastMs, 16.0);
     Frame(40);
     EXPECT_DOUBLE_EQ(c->lastMs, 40.0);
-    EXPECT_EQ(Screen().PresentedFrames(), 3);
+    EXPECT_EQ(Screen().PresentedFrames(), presented + 2);
 }
 
 TEST_F(ShellTest, PausedUpdatesHandTheWholeGapToTheNextFrame) {
@@ -36,6 +37,7 @@ TEST_F(ShellTest, FramesPerSecondIsOneAfterFirstFrameAndDrawnInWhite) {
     auto c = std::make_shared<RecordingController>(0x000000);
     Window().SwitchHandler(c, true);
     Window().DisplayFrames = true;
+    Screen().InjectMouseMove(700, 500);  // the pointer out of the way
     Frame(10);
     const platform::Picture* frame = Screen().LastFrame();
     ASSERT_NE(frame, nullptr);

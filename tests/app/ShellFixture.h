@@ -7,12 +7,45 @@
 #include "app/TheMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "services/Preferences.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
 
-// A headless application with a virtual clock; each frame is one turn of the
-// event loop after the clock has moved by the frame's milliseconds.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+// A headless application with a virtual clock, started as a player starts
+// it: with its resources from the build, and a preferences folder of its own
+// that holds one profile playing in a window (unless a test wants none).
+// Each frame is one turn of the event loop after the clock has moved by the
+// frame's milliseconds.
 class ShellTest : public ::testing::Test {
 protected:
+    // Whether the preferences hold a windowed profile when the game starts.
+    virtual bool StartWithWindowedProfile() { return true; }
+
     void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = old ? std::optional<std::string>(old) : std::nullopt;
+        configDir = std::filesystem::temp_directory_path() /
+                    ("sorto-shell-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(configDir);
+        std::filesystem::create_directories(configDir);
+        setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+        if (StartWithWindowedProfile()) {
+            auto profile = std::make_shared<UserProfileObject>();
+            profile->fullScreen = false;
+            SharedGameFunctions::UserProfiles = {profile};
+            SharedGameFunctions::CurrentProfile = profile;
+            SharedGameFunctions::SavePrefs();
+        }
+        SharedGameFunctions::UserProfiles.clear();
+        SharedGameFunctions::CurrentProfile.reset();
+
         platform::Clock::UseVirtual(10'000'000);
         App::Create(App::Options{true});
         App::Get().Open();
@@ -22,6 +55,14 @@ protected:
     void TearDown() override {
         App::Destroy();
         platform::Clock::UseReal();
+        SharedGameFunctions::UserProfiles.clear();
+        SharedGameFunctions::CurrentProfile.reset();
+        if (savedConfig) {
+            setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        std::filesystem::remove_all(configDir);
     }
 
     void Frame(double ms) {
@@ -32,6 +73,9 @@ protected:
     platform::HeadlessWindow& Screen() {
         return static_cast<platform::HeadlessWindow&>(Window().PlatformWindow());
     }
+
+    std::filesystem::path configDir;
+    std::optional<std::string> savedConfig;
 };
 
 // A controller that fills the frame with one colour and counts what reaches it.

@@ -146,3 +146,19 @@ TEST_F(SdlWindowTest, SdlQuitIsTheApplicationQuitting) {
     Push(e);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"cancelclose:quitting", "close"}));
 }
+
+TEST_F(SdlWindowTest, FullScreenKeepsThePlacementToGoBackTo) {
+    window->SetPosition(40, 30);
+    window->SetSize(800, 600);
+    EXPECT_EQ(window->Bounds(), (WindowBounds{40, 30, 800, 600}));
+    window->SetFullScreen(true);
+    EXPECT_TRUE(window->IsFullScreen());
+    // While it covers the screen it reports the placement it will go back to.
+    EXPECT_EQ(window->Bounds(), (WindowBounds{40, 30, 800, 600}));
+    window->SetPosition(0, 0);
+    EXPECT_EQ(window->Bounds(), (WindowBounds{0, 0, 800, 600}));
+    window->SetPosition(70, 50);
+    window->SetFullScreen(false);
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_EQ(window->Bounds(), (WindowBounds{70, 50, 800, 600}));
+}

@@ -63,6 +63,12 @@ TEST(VariantTest, NumberConversions) {
     }
 }
 
+TEST(VariantTest, TextBeyondTheIntegerRangeSaturates) {
+    EXPECT_EQ(Variant("99999999999").IntegerValue(), INT32_MAX);
+    EXPECT_EQ(Variant("-99999999999").IntegerValue(), INT32_MIN);
+    EXPECT_EQ(Variant("-2147483648-01-01").DateValue(), Date{});
+}
+
 TEST(VariantTest, LargeWholeNumbersKeepEveryDigit) {
     EXPECT_EQ(Variant("9007199254740993").Int64Value(), 9007199254740993LL);
     EXPECT_EQ(Variant(int64_t(9007199254740993LL)).StringValue(), "9007199254740993");

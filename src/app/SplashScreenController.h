@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/GameHandlerClass.h"
+
+// The first screen of a run: the publisher's logo, the developer's logo and,
+// when it is installed, the distributor's logo, each for 2000 ms, then a
+// cross-fade to the long-lived dialog host with the main menu. It takes no
+// input and cannot be skipped.
+class SplashScreenController : public GameHandlerClass {
+public:
+    // Milliseconds since the splash began: the sum of its frame times.
+    double myTime = 0;
+    platform::PicturePtr distributerLogo;
+    platform::PicturePtr publisherLogo;
+    platform::PicturePtr developerLogo;
+    // How long each logo is shown, in milliseconds.
+    int32_t calculatedFrameDelay = 0;
+
+protected:
+    void handleTimerUpdate(double ms) override;
+    // Reads the logos; the cache layer stays blank.
+    void handleCreateBackground(platform::Graphics& g) override;
+    void handleUpdateForeground(platform::Graphics& g) override;
+};

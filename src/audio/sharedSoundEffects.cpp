@@ -1,0 +1,8 @@
+#include "audio/sharedSoundEffects.h"
+
+namespace sharedSoundEffects {
+
+SoundEffectPtr click = std::make_shared<SoundEffectObject>();
+SoundEffectPtr cantClick = std::make_shared<SoundEffectObject>();
+
+}  // namespace sharedSoundEffects

@@ -1,0 +1,187 @@
+// The mixer on the sound card, over SDL2_mixer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+
+#include "platform/AudioDevice.h"
+#include "platform/DebugLog.h"
+
+namespace platform {
+
+namespace {
+
+// Set by the mixer when the music ends or is halted. The mixer calls the hook
+// on its audio thread (or inside Mix_HaltMusic), so it only sets this flag;
+// the main thread takes it through TakeMusicFinished.
+std::atomic<bool> gMusicFinished{false};
+
+void MusicFinishedHook() {
+    gMusicFinished.store(true);
+}
+
+// Back ends open at once (a test may open the device again while sounds of
+// the earlier one live on); the mixer's decoders go when the last closes.
+int gOpenBackends = 0;
+
+class SdlSound : public AudioClip {
+public:
+    explicit SdlSound(Mix_Chunk* chunk) : chunk(chunk) {}
+    ~SdlSound() override { Mix_FreeChunk(chunk); }
+    Mix_Chunk* const chunk;
+};
+
+class SdlMusic : public AudioClip {
+public:
+    explicit SdlMusic(Mix_Music* music) : music(music) {}
+    ~SdlMusic() override { Mix_FreeMusic(music); }
+    Mix_Music* const music;
+};
+
+Mix_Chunk* ChunkOf(const AudioClip& clip) {
+    return static_cast<const SdlSound&>(clip).chunk;
+}
+
+Mix_Music* MusicOf(const AudioClip& clip) {
+    return static_cast<const SdlMusic&>(clip).music;
+}
+
+bool ValidChannel(int channel) {
+    return channel >= 0 && channel < AudioBackend::kChannels;
+}
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    // Sounds and songs hold the back end beside their clips, so every clip
+    // is freed before the mixer closes.
+    static std::shared_ptr<AudioBackend> Open(std::string* error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error) {
+                *error = SDL_GetError();
+            }
+            return nullptr;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            if (error) {
+                *error = Mix_GetError();
+            }
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        if (gOpenBackends == 0 && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+            DebugLog::Write(std::string("Sound: no MP3 decoder (") + Mix_GetError() +
+                            "), songs will not play");
+        }
+        ++gOpenBackends;
+        Mix_AllocateChannels(kChannels);
+        Mix_HookMusicFinished(MusicFinishedHook);
+        return std::shared_ptr<AudioBackend>(new SdlMixerBackend());
+    }
+
+    ~SdlMixerBackend() override {
+        --gOpenBackends;
+        if (gOpenBackends == 0) {
+            Mix_HookMusicFinished(nullptr);
+            Mix_HaltMusic();
+            Mix_HaltChannel(-1);
+        }
+        Mix_CloseAudio();
+        if (gOpenBackends == 0) {
+            Mix_Quit();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gMusicFinished.store(false);
+    }
+
+    bool IsSilent() const override { return false; }
+
+    std::shared_ptr<AudioClip> LoadSound(const std::string& path, std::string* error) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            if (error) {
+                *error = Mix_GetError();
+            }
+            return nullptr;
+        }
+        return std::make_shared<SdlSound>(chunk);
+    }
+
+    int FreeChannel() override { return Mix_GroupAvailable(-1); }
+
+    void SetChannelVolume(int channel, int volume) override {
+        if (ValidChannel(channel)) {
+            Mix_Volume(channel, volume);
+        }
+    }
+
+    void SetChannelPanning(int channel, int left, int right) override {
+        if (ValidChannel(channel)) {
+            Mix_SetPanning(channel, static_cast<Uint8>(left), static_cast<Uint8>(right));
+        }
+    }
+
+    bool PlayChannel(int channel, const AudioClip& clip, bool looping) override {
+        return ValidChannel(channel) &&
+               Mix_PlayChannel(channel, ChunkOf(clip), looping ? -1 : 0) == channel;
+    }
+
+    void HaltChannel(int channel) override {
+        if (ValidChannel(channel)) {
+            Mix_HaltChannel(channel);
+        }
+    }
+
+    bool ChannelPlaying(int channel, const AudioClip& clip) override {
+        return ValidChannel(channel) && Mix_Playing(channel) != 0 &&
+               Mix_GetChunk(channel) == ChunkOf(clip);
+    }
+
+    std::shared_ptr<AudioClip> LoadMusic(const std::string& path, std::string* error) override {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            if (error) {
+                *error = Mix_GetError();
+            }
+            return nullptr;
+        }
+        return std::make_shared<SdlMusic>(music);
+    }
+
+    void SetMusicVolume(int volume) override { Mix_VolumeMusic(volume); }
+
+    bool PlayMusic(const AudioClip& clip, double seconds) override {
+        Mix_Music* music = MusicOf(clip);
+        if (seconds > 0) {
+            if (Mix_FadeInMusicPos(music, 0, 0, seconds) == 0) {
+                return true;
+            }
+            // A kind of file the mixer cannot wind: play it from the start.
+            DebugLog::Write(std::string("Sound: cannot start a song midway (") + Mix_GetError() +
+                            ")");
+        }
+        return Mix_PlayMusic(music, 0) == 0;
+    }
+
+    void SetMusicPosition(double seconds) override { Mix_SetMusicPosition(seconds); }
+
+    double MusicPosition(const AudioClip& clip) override {
+        return Mix_GetMusicPosition(MusicOf(clip));
+    }
+
+    void HaltMusic() override { Mix_HaltMusic(); }
+
+    bool MusicPlaying() override { return Mix_PlayingMusic() != 0; }
+
+    bool TakeMusicFinished() override { return gMusicFinished.exchange(false); }
+
+private:
+    SdlMixerBackend() = default;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioBackend> OpenSdlMixerBackend(std::string* error) {
+    return SdlMixerBackend::Open(error);
+}
+
+}  // namespace platform

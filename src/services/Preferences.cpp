@@ -1,0 +1,144 @@
+#include "services/Preferences.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Dictionary.h"
+#include "platform/Text.h"
+#include "services/HighScoreLineItem.h"
+#include "services/HighScores.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "services/XMLDictionary.h"
+
+using platform::Dictionary;
+using platform::DictionaryPtr;
+using platform::Variant;
+
+namespace SharedGameFunctions {
+
+namespace {
+
+const char* const kBaseName = "garbageGame";
+const char* const kFolderName = "Pellworks";
+
+// The dictionaries of a section, in the order of their keys as numbers ("2"
+// before "10"); keys that are no numbers come after, in stored order. Values
+// that are no dictionaries are left out.
+std::vector<DictionaryPtr> EntriesInOrder(const DictionaryPtr& section) {
+    struct Entry {
+        std::string digits;  // without leading zeros; empty for "0"
+        bool numeric;
+        DictionaryPtr value;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < section->Count(); ++i) {
+        DictionaryPtr value = section->ValueAt(i).DictionaryValue();
+        if (!value) {
+            continue;
+        }
+        const Variant& key = section->Key(i);
+        std::string text = key.StringValue();
+        bool numeric = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+        if (key.GetKind() == Variant::Kind::Integer || key.GetKind() == Variant::Kind::Int64) {
+            numeric = key.Int64Value() >= 0;
+        }
+        if (numeric) {
+            text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+        }
+        entries.push_back(Entry{std::move(text), numeric, std::move(value)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.numeric != b.numeric) {
+            return a.numeric;
+        }
+        if (!a.numeric) {
+            return false;
+        }
+        if (a.digits.size() != b.digits.size()) {
+            return a.digits.size() < b.digits.size();
+        }
+        return a.digits < b.digits;
+    });
+    std::vector<DictionaryPtr> values;
+    values.reserve(entries.size());
+    for (Entry& entry : entries) {
+        values.push_back(std::move(entry.value));
+    }
+    return values;
+}
+
+// Replaces a table with the rows stored under `key`, made up to ten rows.
+void LoadTable(const DictionaryPtr& prefs, const char* key,
+               std::vector<std::shared_ptr<HighScoreLineItem>>& table) {
+    const DictionaryPtr section = prefs->Lookup(key, Variant()).DictionaryValue();
+    if (!section) {
+        return;
+    }
+    std::vector<std::shared_ptr<HighScoreLineItem>> rows;
+    for (const DictionaryPtr& entry : EntriesInOrder(section)) {
+        if (rows.size() == size_t(kHighScoreRows)) {
+            break;
+        }
+        rows.push_back(std::make_shared<HighScoreLineItem>(entry));
+    }
+    while (rows.size() < size_t(kHighScoreRows)) {
+        rows.push_back(DefaultHighScoreRow(static_cast<int>(rows.size())));
+    }
+    table = std::move(rows);
+}
+
+DictionaryPtr TableAsDictionary(const std::vector<std::shared_ptr<HighScoreLineItem>>& table) {
+    DictionaryPtr section = Dictionary::Create();
+    int32_t position = 0;
+    for (const auto& row : table) {
+        if (row) {
+            section->SetValue(position++, row->asDictionary());
+        }
+    }
+    return section;
+}
+
+}  // namespace
+
+void LoadPrefs() {
+    const DictionaryPtr prefs = XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName);
+
+    if (const DictionaryPtr profiles = prefs->Lookup("UserProfiles", Variant()).DictionaryValue()) {
+        const Variant current = prefs->Lookup("CurrentProfile", Variant());
+        const bool hasCurrent = !current.IsNil() && !current.DictionaryValue() && !current.CollectionValue();
+        const std::string currentID = current.StringValue();
+        for (const DictionaryPtr& entry : EntriesInOrder(profiles)) {
+            auto profile = std::make_shared<UserProfileObject>(entry);
+            UserProfiles.push_back(profile);
+            if (hasCurrent && platform::EqualsIgnoreCase(profile->ID, currentID)) {
+                CurrentProfile = profile;
+            }
+        }
+    }
+    LoadTable(prefs, "careerHighScores", highScoreCareer);
+    LoadTable(prefs, "endlessHighScores", highScoreEndless);
+}
+
+bool SavePrefs() {
+    DictionaryPtr root = Dictionary::Create();
+    DictionaryPtr profiles = Dictionary::Create();
+    int32_t position = 0;
+    for (const auto& profile : UserProfiles) {
+        if (profile) {
+            profiles->SetValue(position++, profile->AsDictionary());
+        }
+    }
+    root->SetValue("UserProfiles", profiles);
+    if (CurrentProfile) {
+        root->SetValue("CurrentProfile", CurrentProfile->ID);
+    }
+    root->SetValue("careerHighScores", TableAsDictionary(highScoreCareer));
+    root->SetValue("endlessHighScores", TableAsDictionary(highScoreEndless));
+    return XMLDictionary::PreferencesDataSave(root, kBaseName, kFolderName);
+}
+
+}  // namespace SharedGameFunctions

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "platform/Dictionary.h"
+#include "platform/FolderItem.h"
+#include "platform/Variant.h"
+#include "platform/XmlDocument.h"
+
+// Our dictionary document: a tree of dictionaries and collections stored as
+// an "xmldict" 1.1 XML document (or, when asked, as a property list 1.0), and
+// read back by a lenient reader. The preferences file is one of these.
+namespace XMLDictionary {
+
+// The containers the writer's walk has written so far (by identity).
+using WrittenList = std::unordered_set<const void*>;
+
+// --- Writing ---
+
+// The document tree of the dictionary with its layout text, without the
+// document type line.
+platform::XmlNodePtr ExportXML(const platform::DictionaryPtr& dictionary, bool propertyList);
+// The whole text of the document, document type line included.
+std::string ExportXMLString(const platform::DictionaryPtr& dictionary, bool propertyList);
+// Saves the document's text to the file so that it holds either its old
+// content or the whole new one; True only when the new content is safely there.
+bool SaveXML(const platform::DictionaryPtr& dictionary, const platform::FolderItem& file,
+             bool propertyList);
+// Appends the pairs of a storage to an element, its pairs at depth 1.
+void ParseStorage(const platform::Variant& storage, platform::XmlNode& element, bool propertyList);
+// The walk: appends the pairs of a storage at the given depth; a container
+// already written is left empty.
+void ParseStorage(const platform::Variant& storage, platform::XmlNode& element, WrittenList& written,
+                  int32_t depth, bool propertyList);
+// Puts a line break and depth tabs before the node (in its parent) and, when
+// closing, also as its last child.
+void IndentNode(platform::XmlNode& node, int32_t depth, bool closing);
+
+// --- Storage accessors: dictionaries and collections alike ---
+
+// Entries of a dictionary or items of a collection; 0 for anything else.
+int32_t StorageCount(const platform::Variant& storage);
+// A dictionary's key number index (from 0); Nil for anything else.
+platform::Variant StorageKey(const platform::Variant& storage, int32_t index);
+// A dictionary's value number index (from 0), a collection's item index + 1; Nil otherwise.
+platform::Variant StorageValue(const platform::Variant& storage, int32_t index);
+// A dictionary's value under the key, or Nil.
+platform::Variant StorageByKey(const platform::Variant& storage, const platform::Variant& key);
+// Sets the value under a non-Nil key of a dictionary, or appends it to a collection.
+void StoreValue(const platform::Variant& key, const platform::Variant& value,
+                const platform::Variant& storage);
+
+// --- Reading ---
+
+// Reads a document file into the dictionary; False when the file cannot be
+// read or the document is refused.
+bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::FolderItem& file);
+// Cleans the text up, parses it and reads it into the dictionary. A text that
+// is not well-formed writes one line to the debug log and gives False.
+bool LoadXML(const platform::DictionaryPtr& dictionary, const std::string& text);
+// Reads a parsed document of either kind into the dictionary; False when its
+// root or version is refused.
+bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::XmlNode& document);
+// Fills a dictionary or collection from the pairs among the element's children.
+void ParseXML(const platform::XmlNode& element, const platform::Variant& storage);
+// A node's text: its text children as they read, any other child as XML.
+std::string NodeContents(const platform::XmlNode& node);
+
+// --- The preferences file ---
+
+// The tree stored in <preferences folder>/<folderName>/<baseName>.xml; an empty
+// dictionary when there is none. A file that is there but cannot be read is
+// moved aside to <baseName>.xml.bad, so that the next save does not wipe it.
+platform::DictionaryPtr PreferencesDataLoad(const std::string& baseName,
+                                            const std::string& folderName);
+// Stores the tree there, creating the folder when needed; False (and a line in
+// the debug log) when it could not be saved.
+bool PreferencesDataSave(const platform::DictionaryPtr& dictionary, const std::string& baseName,
+                         const std::string& folderName);
+
+}  // namespace XMLDictionary

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FolderItem.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+// The wrap width that turns word wrapping off; any negative width does the same.
+constexpr int32_t NoWrap = -1;
+
+// A bitmap font: one ready-made picture (a glyph) per character it carries, a
+// map from character codes to those pictures, and the few metrics text layout
+// needs. Glyphs keep their own colours, so a font draws in the colours baked
+// into it; characters it lacks are measured and drawn with the system font
+// under the font's name and size, in TextColor.
+//
+// Texts are laid out from a left edge and the baseline of the first line; lines
+// break at CR and at LF (CR followed by LF breaks twice). Nothing here aligns or
+// clips: callers centre with StringWidth and size panels with TextHeight and
+// StringHeight.
+class bitMapTextEnginev2 {
+public:
+    // Which characters the font carries: code point -> index into Glymphs.
+    // Absent until a font file is read or a font is created; absent counts as empty.
+    std::optional<std::map<int32_t, int32_t>> Characters;
+    // An error code nothing sets; stays 0.
+    int32_t Error = 0;
+    // The text of the last failure of loadFont; empty when nothing failed.
+    std::string ErrorMessage;
+    // The glyph pictures in the order they were added, each with its mask.
+    std::vector<platform::PicturePtr> Glymphs;
+    // The system font the glyphs were made from (used for characters without a glyph).
+    std::string IntCurrentFontName;
+    // Distance from the top of a line to its baseline, in pixels.
+    int32_t IntCurrentTextAscent = 0;
+    // Point size of that system font.
+    int32_t IntCurrentTextSize = 0;
+    // Style code of the glyphs (0 plain, 1 bold, 2 italic, 3 underline, 4 bold italic,
+    // 5 bold underline, 6 italic underline, 7 all three); kept and reported only.
+    int32_t IntCurrentTextStyle = 0;
+    // Colour of characters without a glyph.
+    uint32_t TextColor = 0x000000;
+    // Transparent pixels every glyph carries around its character, both sides together.
+    int32_t Padding = 0;
+    // Line advance set through LineSpacing; 0 means TextHeight serves.
+    int32_t IntLineSpacing = 0;
+
+    // An empty font: no characters, every text drawn with the system font.
+    bitMapTextEnginev2() = default;
+    // A font read from a font file. A file that cannot be read leaves a usable
+    // font that draws everything with the system font (see ErrorMessage).
+    explicit bitMapTextEnginev2(const platform::FolderItem& f);
+
+    std::string FontName() const { return IntCurrentFontName; }
+    int32_t FontSize() const { return IntCurrentTextSize; }
+    int32_t TextAscent() const { return IntCurrentTextAscent; }
+    int32_t TextStyle() const { return IntCurrentTextStyle; }
+    // The line advance: the value set, or TextHeight when none (0) was set.
+    int32_t LineSpacing() const;
+    void LineSpacing(int32_t value) { IntLineSpacing = value; }
+
+    // One string per carried character, in code order.
+    std::vector<std::string> AvailableGlymphs() const;
+    // The glyph of the first character of ch (the font's own picture), or nullptr.
+    platform::PicturePtr Glymph(const std::string& ch) const;
+    // Replaces the glyph of the first character of ch; a character the font does
+    // not carry is not added.
+    void Glymph(const std::string& ch, platform::PicturePtr picture);
+
+    // Renders the glyphs of the code points 32 to 255 from a system font: black
+    // characters on a transparent ground with `padding` transparent pixels on each
+    // side. oldRenderer is handed to the drawing context.
+    void CreateFont(const std::string& name, int32_t size, int32_t style, bool oldRenderer,
+                    int32_t padding);
+    // Renders glyphs for more characters the same way, from the font's own name,
+    // size, style and padding (for fonts made with CreateFont).
+    void AddCreatedGlyphs(const std::vector<char32_t>& codePoints, bool oldRenderer);
+
+    // Reads a font file; true when it gave a glyph table and an atlas and the
+    // glyphs were built. On failure ErrorMessage says why.
+    bool loadFont(const platform::FolderItem& f);
+    // The same from the bytes of a font file already in memory; `path` only
+    // names the file in messages.
+    bool loadFontFrom(platform::BinaryInputStream& in, const std::string& path);
+    // Writes the font as a font file; a file that cannot be written is left alone.
+    void saveFont(const platform::FolderItem& f) const;
+    // The bytes saveFont writes (empty when the atlas cannot be encoded).
+    std::string FontFileBytes() const;
+
+    // Width of the text on one line (CR and LF measured like any character).
+    int32_t StringWidth(platform::Graphics& g, const std::string& text) const;
+    // Height of one line: the first glyph's height less Padding, 0 without glyphs.
+    int32_t TextHeight() const;
+    // Height of the text with its line breaks and, for wrapWidth >= 0, wrapped at
+    // that width: line advances times LineSpacing plus one TextHeight.
+    int32_t StringHeight(platform::Graphics& g, const std::string& text, int32_t wrapWidth) const;
+
+    // Draws the text with its first line's baseline at y and every line starting at x,
+    // wrapping words at wrapWidth unless it is negative. The last argument is unused.
+    void DrawString(platform::Graphics& g, const std::string& text, int32_t x, int32_t y,
+                    int32_t wrapWidth, int32_t ignored = 0) const;
+    // The text in a new picture with a mask, StringWidth (or wrapWidth) wide and
+    // StringHeight (at least TextHeight) high; nullptr when that size is empty.
+    platform::PicturePtr asPicture(const std::string& text, int32_t wrapWidth) const;
+
+private:
+    // The glyph of a character, or nullptr when the font does not carry it.
+    const platform::Picture* glyphOf(char32_t codePoint) const;
+    // The system-font width of one character in the context's current font.
+    static double systemWidth(platform::Graphics& g, char32_t codePoint);
+    // The pen advance of a space while wrapping: the space glyph's width (less
+    // Padding unless `full`), or the system font's space.
+    int64_t spaceWidth(platform::Graphics& g, bool full) const;
+    // The width of the word after position i, up to and including the next space,
+    // CR or LF: glyphs by their full width, other characters by the system font.
+    int64_t wordMeasure(platform::Graphics& g, const std::vector<char32_t>& text, size_t i) const;
+    // Renders one created glyph into Glymphs and maps the character to it.
+    void appendCreatedGlyph(platform::Graphics& measure, char32_t codePoint, int32_t padding,
+                            bool oldRenderer);
+    // Fills in the header fields from an "hddr" payload, as far as the payload goes.
+    void readHeader(std::string_view payload, double version);
+    // Cuts the atlas into glyphs by the table; replaces Characters.
+    void buildGlyphs(std::string_view table, const platform::Picture& atlas);
+};

@@ -1,0 +1,127 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "app/HandlerSwitcherObject.h"
+#include "app/SplashScreenController.h"
+#include "dialogs/host/DialogHandler.h"
+#include "platform/ImageFile.h"
+#include "services/SharedGameFunctionsTesting.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kPublisher = 0xE02020;
+constexpr uint32_t kDeveloper = 0x20C020;
+constexpr uint32_t kDistributor = 0x2020E0;
+constexpr uint32_t kBlank = 0xFFFFFF;
+
+// Colours survive JPEG only roughly.
+bool Near(uint32_t a, uint32_t b) {
+    return std::abs(platform::RedOf(a) - platform::RedOf(b)) < 40 &&
+           std::abs(platform::GreenOf(a) - platform::GreenOf(b)) < 40 &&
+           std::abs(platform::BlueOf(a) - platform::BlueOf(b)) < 40;
+}
+
+// A resources folder of our own with small one-colour logos.
+class SplashTest : public ShellTest {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("sorto-splash-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        fs::create_directories(Shared());
+        std::ofstream(root / "bin" / "sortomatica") << "";
+        SharedGameFunctions::testing::SetExecutable(
+            platform::FolderItem((root / "bin" / "sortomatica").string()));
+        ShellTest::SetUp();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        SharedGameFunctions::testing::ResetResourcesFolder();
+        fs::remove_all(root);
+    }
+
+    fs::path Shared() const { return root / "Resources" / "shared"; }
+    void WriteLogo(const std::string& name, uint32_t colour) {
+        platform::Picture pic(32, 24);
+        platform::Graphics g = pic.GetGraphics();
+        g.ForeColor = colour;
+        g.FillRect(0, 0, 32, 24);
+        ASSERT_TRUE(platform::ImageFile::WriteJpeg(pic, (Shared() / name).string(), 90));
+    }
+    // The colour in the middle of the logos' corner of the last frame.
+    uint32_t Shown() { return Screen().LastFrame()->Pixel(12, 10); }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(SplashTest, ShowsEachLogoForTwoSecondsThenFadesToTheMainMenuFromTheLastOne) {
+    struct Case {
+        bool logos;
+        bool distributor;
+        uint32_t publisher, developer, last;
+        double handOver;
+    };
+    const Case cases[] = {
+        {true, false, kPublisher, kDeveloper, kDeveloper, 4000},
+        {true, true, kPublisher, kDeveloper, kDistributor, 6000},
+        // Unreadable required logos: their periods show the blank screen.
+        {false, false, kBlank, kBlank, kBlank, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.logos ? "logos" : "no logos") +
+                     (c.distributor ? " with distributor" : ""));
+        fs::remove(Shared() / "publisherLogo.jpg");
+        fs::remove(Shared() / "developerLogo.jpg");
+        fs::remove(Shared() / "distributerLogo.jpg");
+        if (c.logos) {
+            WriteLogo("publisherLogo.jpg", kPublisher);
+            WriteLogo("developerLogo.jpg", kDeveloper);
+        }
+        if (c.distributor) {
+            WriteLogo("distributerLogo.jpg", kDistributor);
+        }
+        auto splash = std::make_shared<SplashScreenController>();
+        splash->Constructor(&Window());
+        Window().Currenthandler = splash;
+        splash->createBackground();
+        EXPECT_EQ(splash->calculatedFrameDelay, 2000);
+        EXPECT_EQ(splash->distributerLogo != nullptr, c.distributor);
+
+        Frame(1000);
+        Frame(1000);  // exactly 2000 ms: still the publisher
+        EXPECT_DOUBLE_EQ(splash->myTime, 2000);
+        EXPECT_TRUE(Near(Shown(), c.publisher)) << std::hex << Shown();
+        Frame(1);
+        EXPECT_TRUE(Near(Shown(), c.developer)) << std::hex << Shown();
+        Frame(1999);  // exactly 4000 ms: still the developer
+        EXPECT_TRUE(Near(Shown(), c.developer)) << std::hex << Shown();
+        if (c.distributor) {
+            Frame(1);
+            EXPECT_TRUE(Near(Shown(), kDistributor)) << std::hex << Shown();
+            Frame(1999);
+        }
+        EXPECT_EQ(Window().Currenthandler, splash);
+        EXPECT_DOUBLE_EQ(splash->myTime, c.handOver);
+
+        // The first frame after it hands over to the main menu with a fade
+        // that starts from the last logo.
+        Frame(1);
+        auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->NextHandlerObject, Window().Dialogs);
+        EXPECT_TRUE(Near(fade->PreviousHandler->Pixel(12, 10), c.last))
+            << std::hex << fade->PreviousHandler->Pixel(12, 10);
+        // Outside the small logo the screen stays blank.
+        EXPECT_EQ(fade->PreviousHandler->Pixel(400, 300), kBlank);
+    }
+}

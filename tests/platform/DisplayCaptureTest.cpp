@@ -1,0 +1,92 @@
+// The SDL back end of the display capture, on SDL's dummy video driver
+// (one display of 1024 x 768).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/DisplayCapture.h"
+#include "platform/Picture.h"
+#include "platform/Window.h"
+
+using namespace platform;
+
+namespace {
+
+class SdlDisplayCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        DisplayCapture::UseReal();
+        std::string error;
+        window = Window::CreateSdl("", 800, 600, &error);
+        ASSERT_NE(window, nullptr) << error;
+        DisplayCapture::SetWindow(window.get());
+    }
+    void TearDown() override {
+        DisplayCapture::SetWindow(nullptr);
+        window.reset();
+    }
+    // The colour the window shows in the middle of its content.
+    uint32_t Shown() {
+        // Ours is the one window that exists.
+        SDL_Window* sdlWindow = nullptr;
+        for (Uint32 id = 1; id < 1000 && !sdlWindow; ++id) {
+            sdlWindow = SDL_GetWindowFromID(id);
+        }
+        SDL_Renderer* renderer = SDL_GetRenderer(sdlWindow);
+        Uint32 pixel = 0;
+        SDL_Rect middle{400, 300, 1, 1};
+        SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST_F(SdlDisplayCaptureTest, OffersTheWindowsSizeAndCapturesItInDesktopFullScreen) {
+    EXPECT_EQ(DisplayCapture::Startup(false, false), 0);
+    EXPECT_EQ(DisplayCapture::MainScreenWidth(), 1024);
+    EXPECT_EQ(DisplayCapture::MainScreenHeight(), 768);
+    const int32_t count = DisplayCapture::ModeCount();
+    bool offered = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const DisplayMode m = DisplayCapture::Mode(i);
+        offered = offered || (m.Width == 800 && m.Height == 600);
+    }
+    EXPECT_TRUE(offered);
+
+    ASSERT_TRUE(DisplayCapture::Capture(DisplayMode{800, 600, false, 60}));
+    EXPECT_TRUE(window->IsFullScreen());
+    // The game sees the display in the mode it captured.
+    EXPECT_EQ(DisplayCapture::MainScreenWidth(), 800);
+    EXPECT_EQ(DisplayCapture::MainScreenHeight(), 600);
+
+    DisplayCapture::Release();
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_EQ(DisplayCapture::MainScreenWidth(), 1024);
+    EXPECT_EQ(DisplayCapture::ShutDown(), 0);
+}
+
+TEST_F(SdlDisplayCaptureTest, FadesVeilTheLastFrame) {
+    Picture frame(800, 600);  // white
+    window->Present(frame);
+    ASSERT_EQ(Shown(), 0xFFFFFFu);
+    DisplayCapture::FadeToBlack(2);
+    EXPECT_EQ(Shown(), 0x000000u);
+    DisplayCapture::FadeAllFromBlack(2);
+    EXPECT_EQ(Shown(), 0xFFFFFFu);
+}
+
+TEST(DisplayCaptureTest, WithoutADisplayNothingCanBeCaptured) {
+    DisplayCapture::UseReal();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        GTEST_SKIP() << "a display is open in this process";
+    }
+    EXPECT_NE(DisplayCapture::Startup(false, false), 0);
+    EXPECT_EQ(DisplayCapture::ModeCount(), 0);
+    EXPECT_FALSE(DisplayCapture::Capture(DisplayMode{800, 600, false, 60}));
+    EXPECT_EQ(DisplayCapture::MainScreenWidth(), 0);
+}

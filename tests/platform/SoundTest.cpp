@@ -1,0 +1,207 @@
+#include "platform/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+#include "platform/AudioTestFiles.h"
+#include "platform/DebugLog.h"
+#include "platform/MoviePlayer.h"
+#include "platform/RecordingAudioBackend.h"
+
+using platform::AudioDevice;
+using platform::DebugLog;
+using platform::RecordingAudioBackend;
+using platform::Sound;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Sounds on the recording mixer.
+class RecordedSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mixer = std::make_shared<RecordingAudioBackend>();
+        AudioDevice::Install(mixer);
+    }
+    void TearDown() override {
+        DebugLog::StopRecording();
+        AudioDevice::Reset();
+    }
+
+    std::shared_ptr<Sound> Open(const std::string& name) {
+        return Sound::Open(files.Wav(name, 50));
+    }
+
+    AudioScratchFolder files;
+    std::shared_ptr<RecordingAudioBackend> mixer;
+};
+
+bool LogMentions(const std::string& text) {
+    for (const std::string& line : DebugLog::Recorded()) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(RecordedSoundTest, LevelAndPanReachTheChannelBeforeTheSoundStarts) {
+    struct Case {
+        int volume;
+        int pan;
+        const char* level;    // what reaches the channel, before the start
+        const char* panning;  // left and right, 0 to 255
+    };
+    const Case cases[] = {
+        {100, 0, "volume 128", "panning 255 255"},
+        {0, 0, "volume 0", "panning 255 255"},
+        // Half way to the right: the left side at half level.
+        {50, 50, "volume 64", "panning 127 255"},
+        {100, -100, "volume 128", "panning 255 0"},
+        // Out of range: held to 0..100 and -100..100.
+        {250, -250, "volume 128", "panning 255 0"},
+        {-3, 400, "volume 0", "panning 0 255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
+        const Lines expected{std::string("channel 0 ") + c.level,
+                             std::string("channel 0 ") + c.panning, "channel 0 play beep.wav once"};
+        auto sound = Open("beep.wav");
+        ASSERT_NE(sound, nullptr);
+        mixer->Calls.clear();
+        sound->Volume = c.volume;
+        sound->Pan = c.pan;
+        sound->Play();
+        EXPECT_EQ(mixer->CallsStartingWith("channel"), expected);
+        EXPECT_TRUE(sound->IsPlaying());
+        sound->Stop();
+        EXPECT_FALSE(sound->IsPlaying());
+    }
+}
+
+TEST_F(RecordedSoundTest, OneSoundIsOneVoiceOnAChannelOfItsOwn) {
+    auto first = Open("first.wav");
+    auto second = Open("second.wav");
+    first->Play();
+    first->Play();  // again while it sounds: starts over on its channel
+    second->PlayLooping();
+    EXPECT_EQ(first->Channel(), 0);
+    EXPECT_EQ(second->Channel(), 1);
+    EXPECT_EQ(mixer->CallsStartingWith("channel 0 play"),
+              (Lines{"channel 0 play first.wav once", "channel 0 play first.wav once"}));
+    EXPECT_EQ(mixer->CallsStartingWith("channel 1 play"),
+              Lines{"channel 1 play second.wav looping"});
+
+    // Once its sound ended, a channel serves the next sound, and the sound
+    // that had it neither plays nor stops the newcomer.
+    mixer->EndChannel(0);
+    EXPECT_FALSE(first->IsPlaying());
+    auto third = Open("third.wav");
+    third->Play();
+    EXPECT_EQ(third->Channel(), 0);
+    mixer->Calls.clear();
+    first->Stop();
+    EXPECT_TRUE(mixer->Calls.empty());
+    EXPECT_TRUE(third->IsPlaying());
+    second->Stop();
+    EXPECT_EQ(mixer->Calls, Lines{"channel 1 halt"});
+    EXPECT_FALSE(second->IsPlaying());
+}
+
+TEST_F(RecordedSoundTest, AStartFindingEveryChannelBusyIsDropped) {
+    std::vector<std::shared_ptr<Sound>> sounds;
+    for (int i = 0; i < platform::AudioBackend::kChannels; ++i) {
+        sounds.push_back(Open("s" + std::to_string(i) + ".wav"));
+        sounds.back()->PlayLooping();
+    }
+    auto extra = Open("extra.wav");
+    mixer->Calls.clear();
+    extra->Play();
+    EXPECT_TRUE(mixer->Calls.empty());
+    EXPECT_FALSE(extra->IsPlaying());
+    for (const auto& s : sounds) {
+        EXPECT_TRUE(s->IsPlaying());
+    }
+}
+
+TEST_F(RecordedSoundTest, MissingFilesFoldersAndEmptyFilesOpenNoSound) {
+    DebugLog::StartRecording();
+    EXPECT_EQ(Sound::Open(files.File("missing.wav")), nullptr);
+    EXPECT_EQ(Sound::Open(files.File("")), nullptr);
+    EXPECT_EQ(Sound::Open(platform::FolderItem()), nullptr);
+    EXPECT_EQ(Sound::Open(files.Bytes("empty.wav", "")), nullptr);
+    EXPECT_TRUE(LogMentions("missing.wav"));
+    EXPECT_TRUE(LogMentions("empty.wav"));
+}
+
+TEST_F(RecordedSoundTest, ASoundLetGoOfStopsSounding) {
+    auto sound = Open("loop.wav");
+    sound->PlayLooping();
+    mixer->Calls.clear();
+    sound.reset();
+    EXPECT_EQ(mixer->Calls, Lines{"channel 0 halt"});
+}
+
+// The mixer on SDL's dummy driver: the real SDL_mixer path, nothing to hear.
+TEST(SdlSoundTest, TheRealMixerPlaysSoundsAndRefusesOtherFiles) {
+    ScopedAudioDriver driver("dummy");
+    AudioScratchFolder files;
+    ASSERT_FALSE(AudioDevice::IsSilent());
+    DebugLog::StartRecording();
+    EXPECT_EQ(Sound::Open(files.Bytes("noise.wav", "this is no sound at all")), nullptr);
+    EXPECT_TRUE(LogMentions("noise.wav"));
+    DebugLog::StopRecording();
+
+    auto sound = Sound::Open(files.Wav("tone.wav", 2000));
+    ASSERT_NE(sound, nullptr);
+    sound->Volume = 30;
+    sound->Pan = 50;
+    sound->Play();
+    EXPECT_TRUE(sound->IsPlaying());
+    sound->Stop();
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->PlayLooping();
+    EXPECT_TRUE(sound->IsPlaying());
+}
+
+TEST(SilentAudioTest, ADriverThatCannotOpenGivesTheSilentMixerAndOneLogLine) {
+    ScopedAudioDriver driver("no-such-audio-driver");
+    AudioScratchFolder files;
+    DebugLog::StartRecording();
+    ASSERT_TRUE(AudioDevice::IsSilent());
+    DebugLog::StopRecording();
+    ASSERT_EQ(DebugLog::Recorded().size(), 1u);
+    EXPECT_NE(DebugLog::Recorded()[0].find("no audio device"), std::string::npos);
+
+    // Every call works and nothing sounds.
+    auto sound = Sound::Open(files.Wav("tone.wav", 200));
+    ASSERT_NE(sound, nullptr);
+    sound->Play();
+    sound->PlayLooping();
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->Stop();
+    EXPECT_EQ(Sound::Open(files.File("missing.wav")), nullptr);
+
+    platform::MoviePlayer player;
+    int plays = 0;
+    int stops = 0;
+    player.OnPlay = [&] { ++plays; };
+    player.OnStop = [&] { ++stops; };
+    player.SetMovie(platform::Movie::Open(files.Wav("song.wav", 200)));
+    ASSERT_NE(player.GetMovie(), nullptr);
+    player.SetPosition(3);
+    player.SetVolume(40);
+    player.Play();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.Position(), 3);
+    player.DeliverEvents();
+    EXPECT_EQ(stops, 0);
+    player.Stop();
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(stops, 1);
+}

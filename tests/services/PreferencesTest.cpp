@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PrefsTestSupport.h"
+#include "services/HighScoreLineItem.h"
+#include "services/HighScores.h"
+#include "services/Preferences.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "services/XMLDictionary.h"
+
+using namespace SharedGameFunctions;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, int32_t>>;
+
+Rows RowsOf(const std::vector<std::shared_ptr<HighScoreLineItem>>& table) {
+    Rows rows;
+    for (const auto& row : table) {
+        rows.emplace_back(row->Name, row->Score);
+    }
+    return rows;
+}
+
+Rows DefaultRows() {
+    Rows rows;
+    for (int i = 0; i < kHighScoreRows; ++i) {
+        rows.emplace_back(DefaultHighScoreRow(i)->Name, DefaultHighScoreRow(i)->Score);
+    }
+    return rows;
+}
+
+std::shared_ptr<UserProfileObject> MakeProfile(int n) {
+    auto p = std::make_shared<UserProfileObject>();
+    p->ID = "a1b2c3d4-0000-0000-0000-00000000000" + std::to_string(n);
+    p->Name = "Player " + std::to_string(n);
+    p->Level = n % 5;
+    p->subLevel = n;
+    p->Score = 1000.5 * n;
+    p->ecoPoints = n % 6;
+    p->tempECOpoints = n;
+    p->musicVolume = 10 * n;
+    p->effectsVolume = 100 - n;
+    p->fullScreen = n % 2 == 0;
+    p->seenTutorial = n > 1;
+    p->useiTunes = n == 3;
+    p->sortedMetal = 11 * n;
+    p->sortedGlass = 12 * n;
+    p->sortedPaper = 13 * n;
+    p->sortedPlastic = 14 * n;
+    p->sortedWaste = 15 * n;
+    p->satisfiedCustomers = 16 * n;
+    p->expertAwards = n;
+    p->playTime = 123456.75 * n;
+    if (n % 2 == 1) {
+        p->myAwards->SetValue("Award " + std::to_string(n), true);
+    }
+    return p;
+}
+
+// The text a profile writes, as a way to compare every field at once.
+std::string Written(const UserProfileObject& p) {
+    return XMLDictionary::ExportXMLString(p.AsDictionary(), false);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A listening socket on the loopback address, to see whether anything calls.
+class LoopbackListener {
+public:
+    LoopbackListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int Port() const { return port_; }
+    bool SomeoneCalled() const {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client >= 0) {
+            ::close(client);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class PreferencesTest : public prefs_test::PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        initateHighScores();
+    }
+    // As at start-up: default tables, then the file.
+    void Restart() {
+        prefs_test::ClearGameState();
+        initateHighScores();
+        LoadPrefs();
+    }
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, FirstRunHasNothingAndTheFirstSaveMakesTheFile) {
+    LoadPrefs();
+    EXPECT_TRUE(UserProfiles.empty());
+    EXPECT_FALSE(CurrentProfile);
+    EXPECT_EQ(RowsOf(highScoreCareer), DefaultRows());
+    EXPECT_EQ(RowsOf(highScoreEndless), DefaultRows());
+    EXPECT_FALSE(fs::exists(configHome / "Pellworks"));  // reading creates nothing
+
+    EXPECT_TRUE(SavePrefs());
+    ASSERT_TRUE(fs::is_regular_file(PrefsFile()));
+    const std::string text = prefs_test::ReadFile(PrefsFile());
+    EXPECT_NE(text.find("\n<xmldict version=\"1.1\">\n\t<key>UserProfiles</key>\n\t<dict>\n\t</dict>\n"
+                        "\t<key>careerHighScores</key>\n\t<dict>\n\t\t<key>0</key>\n\t\t<dict>\n"
+                        "\t\t\t<key>Name</key>\n\t\t\t<string>Bottle Baron</string>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("CurrentProfile"), std::string::npos);
+
+    Restart();
+    EXPECT_TRUE(UserProfiles.empty());
+    EXPECT_TRUE(LogText().empty()) << LogText();
+}
+
+TEST_F(PreferencesTest, SaveAndLoadRestoreEveryProfileInOrderAndTheCurrentOneByID) {
+    for (int n = 1; n <= 5; ++n) {
+        UserProfiles.push_back(MakeProfile(n));
+    }
+    CurrentProfile = UserProfiles[2];
+    highScoreCareer[4]->Name = "Tom & Jerry <3";
+    highScoreCareer[4]->Score = -42;
+    highScoreEndless[9]->Name = "";
+    std::vector<std::string> written;
+    for (const auto& p : UserProfiles) {
+        p->Poster = "";
+        written.push_back(Written(*p));
+    }
+    const Rows career = RowsOf(highScoreCareer);
+    const Rows endless = RowsOf(highScoreEndless);
+    ASSERT_TRUE(SavePrefs());
+
+    // The stored current profile names its ID in other letter case.
+    const std::string id = CurrentProfile->ID;
+    std::string upper = id;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const std::string stored = "<key>CurrentProfile</key>\n\t<string>";
+    prefs_test::WriteFile(PrefsFile(), Replace(prefs_test::ReadFile(PrefsFile()), stored + id, stored + upper));
+
+    Restart();
+    ASSERT_EQ(UserProfiles.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Written(*UserProfiles[i]), written[i]) << i;
+    }
+    EXPECT_EQ(CurrentProfile, UserProfiles[2]);
+    EXPECT_EQ(RowsOf(highScoreCareer), career);
+    EXPECT_EQ(RowsOf(highScoreEndless), endless);
+
+    // Saving what was loaded writes the same file again.
+    CurrentProfile->ID = id;
+    const std::string before = prefs_test::ReadFile(PrefsFile());
+    ASSERT_TRUE(SavePrefs());
+    EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), Replace(before, stored + upper, stored + id));
+}
+
+TEST_F(PreferencesTest, CurrentProfileIsTheLastWithItsIDOrNone) {
+    UserProfiles = {MakeProfile(1), MakeProfile(1), MakeProfile(2)};
+    CurrentProfile = UserProfiles[0];
+    ASSERT_TRUE(SavePrefs());
+    Restart();
+    ASSERT_EQ(UserProfiles.size(), 3u);
+    EXPECT_EQ(CurrentProfile, UserProfiles[1]);
+
+    CurrentProfile.reset();
+    ASSERT_TRUE(SavePrefs());
+    Restart();
+    EXPECT_EQ(UserProfiles.size(), 3u);
+    EXPECT_FALSE(CurrentProfile);
+}
+
+TEST_F(PreferencesTest, StoredTablesComeBackWithTenRowsInTheOrderOfTheirPlaces) {
+    const auto row = [](const std::string& key, const std::string& name, int score) {
+        return "<key>" + key + "</key><dict><key>Name</key><string>" + name +
+               "</string><key>Score</key><integer>" + std::to_string(score) + "</integer></dict>";
+    };
+    std::string twelve;
+    for (int i = 0; i < 12; ++i) {
+        twelve += row(std::to_string(i), "E" + std::to_string(i), 100 - i);
+    }
+    prefs_test::WriteFile(PrefsFile(), "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">"
+                                       "<key>careerHighScores</key><dict>" +
+                                           row("10", "Ten", 10) + row("2", "Two", 20) +
+                                           "<key>x</key><string>not a row</string>" + row("0", "Zero", 30) +
+                                           "</dict><key>endlessHighScores</key><dict>" + twelve +
+                                           "</dict><key>UserProfiles</key><string>not profiles</string>"
+                                           "<key>CurrentProfile</key><string>abc</string></xmldict>\n");
+    Restart();
+    Rows career = DefaultRows();
+    career[0] = {"Zero", 30};
+    career[1] = {"Two", 20};
+    career[2] = {"Ten", 10};
+    EXPECT_EQ(RowsOf(highScoreCareer), career);
+    Rows endless;
+    for (int i = 0; i < 10; ++i) {
+        endless.emplace_back("E" + std::to_string(i), 100 - i);
+    }
+    EXPECT_EQ(RowsOf(highScoreEndless), endless);
+    EXPECT_TRUE(UserProfiles.empty());
+    EXPECT_FALSE(CurrentProfile);
+
+    // A file with only the career table leaves the endless defaults.
+    prefs_test::WriteFile(PrefsFile(), "<xmldict><key>careerHighScores</key><dict>" + row("0", "Solo", 1) +
+                                           "</dict></xmldict>");
+    Restart();
+    EXPECT_EQ(RowsOf(highScoreCareer)[0], (std::pair<std::string, int32_t>{"Solo", 1}));
+    EXPECT_EQ(RowsOf(highScoreCareer)[1], DefaultRows()[1]);
+    EXPECT_EQ(RowsOf(highScoreEndless), DefaultRows());
+}
+
+// Broken files load as a missing file (and are kept aside) or, where the
+// reader can make sense of them, as what they hold; none crashes, none fetches.
+TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
+    UserProfiles = {MakeProfile(1)};
+    CurrentProfile = UserProfiles[0];
+    ASSERT_TRUE(SavePrefs());
+    const std::string good = prefs_test::ReadFile(PrefsFile());
+    LoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(listener.Port());
+    const std::string doctypeLine = prefs_test::Lines(good)[1];
+
+    struct Case {
+        const char* what;
+        std::string content;
+        bool keptAside;
+        std::function<void()> check;  // for files that are read
+    };
+    const Case cases[] = {
+        {"empty", "", true, nullptr},
+        {"truncated in a tag", good.substr(0, good.find("<key>Name") + 6), true, nullptr},
+        {"wrong root: a property list of an array",
+         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><array><string>x</string></array></plist>\n", true, nullptr},
+        {"a version from the future", Replace(good, "version=\"1.1\"", "version=\"1.2\""), true, nullptr},
+        {"invalid UTF-8", Replace(good, "Player 1", "Play\xFF\xFEr 1"), true, nullptr},
+        {"a bare ampersand", Replace(good, "Player 1", "Salt&Pepper"), true, nullptr},
+        {"another root name", Replace(Replace(good, "<xmldict", "<settings"), "</xmldict>", "</settings>"), false,
+         [] {
+             ASSERT_EQ(UserProfiles.size(), 1u);
+             EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
+             EXPECT_EQ(CurrentProfile, UserProfiles[0]);
+         }},
+        {"a 5,000-digit number",
+         Replace(Replace(good, "<integer>10000</integer>", "<integer>" + std::string(5000, '9') + "</integer>"),
+                 "<key>Level</key>\n\t\t\t<integer>1</integer>",
+                 "<key>Level</key>\n\t\t\t<integer>" + std::string(5000, '8') + "</integer>"),
+         false,
+         [] {
+             EXPECT_EQ(highScoreCareer[0]->Score, INT_MAX);
+             ASSERT_EQ(UserProfiles.size(), 1u);
+             EXPECT_EQ(UserProfiles[0]->Level, 4);
+         }},
+        {"a DOCTYPE naming a network address",
+         Replace(Replace(good, doctypeLine,
+                         "<!DOCTYPE xmldict SYSTEM \"" + address + "/evil.dtd\" [\n<!ENTITY % remote SYSTEM \"" +
+                             address + "/remote.dtd\">\n%remote;\n<!ENTITY ext SYSTEM \"" + address + "/ext\">\n]>"),
+                 "Player 1", "&ext;"),
+         false,
+         [] {
+             ASSERT_EQ(UserProfiles.size(), 1u);
+             EXPECT_EQ(UserProfiles[0]->Name, "&ext;");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs_test::WriteFile(PrefsFile(), c.content);
+        prefs_test::WriteFile(BadFile(), "an older broken file");
+        platform::DebugLog::StartRecording();
+        Restart();
+
+        if (c.keptAside) {
+            EXPECT_TRUE(UserProfiles.empty());
+            EXPECT_FALSE(CurrentProfile);
+            EXPECT_EQ(RowsOf(highScoreCareer), DefaultRows());
+            EXPECT_EQ(RowsOf(highScoreEndless), DefaultRows());
+            EXPECT_FALSE(fs::exists(PrefsFile()));
+            EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
+            EXPECT_NE(LogText().find("kept as " + BadFile().string()), std::string::npos)
+                << LogText();
+            // The next save writes a fresh file and leaves the broken one alone.
+            EXPECT_TRUE(SavePrefs());
+            EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
+        } else {
+            c.check();
+            EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
+            EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), c.content);
+        }
+    }
+    EXPECT_FALSE(listener.SomeoneCalled());
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsKeptAsideToo) {
+    fs::create_directories(PrefsFile());  // a folder where the file should be
+    Restart();
+    EXPECT_TRUE(UserProfiles.empty());
+    EXPECT_TRUE(fs::is_directory(BadFile()));
+    EXPECT_TRUE(SavePrefs());
+    EXPECT_TRUE(fs::is_regular_file(PrefsFile()));
+}
+
+TEST_F(PreferencesTest, ASaveThatCannotBeMadeIsReported) {
+    prefs_test::WriteFile(configHome / "Pellworks", "a file, not a folder");
+    UserProfiles = {MakeProfile(1)};
+    EXPECT_FALSE(SavePrefs());
+    EXPECT_NE(LogText().find("could not be saved"), std::string::npos) << LogText();
+    EXPECT_EQ(prefs_test::ReadFile(configHome / "Pellworks"), "a file, not a folder");
+    highScoreAdd("Still playing", 99999, false);  // goes on without the file
+    EXPECT_EQ(highScoreCareer[0]->Name, "Still playing");
+}

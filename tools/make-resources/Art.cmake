@@ -1,0 +1,88 @@
+# The game's own art and sound effects, made at build time into the
+# Resources folder beside bin/: pictures drawn as SVG under assets/ and
+# rendered by rsvg-convert, JPEGs converted from the rendered PNGs by our own
+# helper, and sound effects synthesised by MakeSounds. Editing an SVG or a
+# helper redraws only what depends on it.
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+set(ART_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../../assets)
+set(ART_RESOURCES ${CMAKE_BINARY_DIR}/Resources)
+set(ART_WORK ${CMAKE_BINARY_DIR}/art)
+set(ART_OUTPUTS)
+
+# In a sanitized build the helpers run under the same leak rules as the tests.
+set(ART_HELPER_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../../tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+add_executable(MakeSounds ${CMAKE_CURRENT_LIST_DIR}/art/MakeSounds.cpp)
+add_executable(PngToJpeg ${CMAKE_CURRENT_LIST_DIR}/art/PngToJpeg.cpp)
+target_link_libraries(PngToJpeg PRIVATE platform)
+set_target_properties(MakeSounds PngToJpeg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ART_WORK})
+
+# Renders assets/<folder>/<name>.svg to Resources/<folder>/<name>.png at
+# exactly width x height.
+function(sortomatica_art_png folder name width height)
+    set(svg ${ART_ASSETS}/${folder}/${name}.svg)
+    set(png ${ART_RESOURCES}/${folder}/${name}.png)
+    add_custom_command(
+        OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_RESOURCES}/${folder}
+        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${svg}
+        DEPENDS ${svg}
+        COMMENT "Drawing ${folder}/${name}.png"
+        VERBATIM)
+    set(ART_OUTPUTS ${ART_OUTPUTS} ${png} PARENT_SCOPE)
+endfunction()
+
+# Renders assets/<folder>/<name>.svg and stores it as the opaque
+# Resources/<folder>/<name>.jpg.
+function(sortomatica_art_jpg folder name width height)
+    set(svg ${ART_ASSETS}/${folder}/${name}.svg)
+    set(png ${ART_WORK}/${folder}/${name}.png)
+    set(jpg ${ART_RESOURCES}/${folder}/${name}.jpg)
+    add_custom_command(
+        OUTPUT ${jpg}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/${folder} ${ART_RESOURCES}/${folder}
+        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${svg}
+        COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${jpg} 90
+        DEPENDS ${svg} PngToJpeg
+        COMMENT "Drawing ${folder}/${name}.jpg"
+        VERBATIM)
+    set(ART_OUTPUTS ${ART_OUTPUTS} ${jpg} PARENT_SCOPE)
+endfunction()
+
+# Loading screen and splash logos.
+sortomatica_art_png(shared loadingCover 800 600)
+sortomatica_art_jpg(shared publisherLogo 800 600)
+sortomatica_art_jpg(shared developerLogo 800 600)
+
+# Pointers.
+sortomatica_art_png(shared cursorPointer 32 32)
+sortomatica_art_png(shared cursorCanGrab 32 32)
+sortomatica_art_png(shared cursorHolding 32 32)
+
+# Dialog widgets.
+foreach(state normal disabled pressed default over)
+    sortomatica_art_png(shared interface_button_${state} 156 37)
+endforeach()
+sortomatica_art_png(shared interface_checkbox_off 40 40)
+sortomatica_art_png(shared interface_checkbox_on 40 40)
+sortomatica_art_png(shared interface_slider_track 60 30)
+sortomatica_art_png(shared interface_slider_knob 16 30)
+sortomatica_art_png(shared interface_editfield_track 60 30)
+
+# Sound effects.
+set(ART_SOUNDS ${ART_RESOURCES}/sounds/click.wav ${ART_RESOURCES}/sounds/cantClick.wav)
+add_custom_command(
+    OUTPUT ${ART_SOUNDS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_RESOURCES}/sounds
+    COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:MakeSounds> ${ART_RESOURCES}/sounds
+    DEPENDS MakeSounds
+    COMMENT "Making the sound effects"
+    VERBATIM)
+list(APPEND ART_OUTPUTS ${ART_SOUNDS})
+
+add_custom_target(art ALL DEPENDS ${ART_OUTPUTS})
+add_dependencies(sortomatica art)

@@ -1,0 +1,206 @@
+#include "FontMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "platform/Text.h"
+#include "text/bitMapTextEnginev2.h"
+
+using platform::Picture;
+
+namespace {
+
+// How a font's glyphs are coloured.
+enum class Look {
+    Ink,       // one dark colour
+    Outlined,  // a bright fill that runs from light to warm, with a dark outline
+    Engraved,  // dark letters with a light edge below, as if cut into the face
+};
+
+struct Recipe {
+    const char* file;
+    const char* face;
+    int32_t size;
+    int32_t style;
+    Look look;
+    uint32_t ink;
+};
+
+// Palette: ink 2B2B2B, outline 23272C, steel dark 3B434C, cream FFF6E0.
+const Recipe kRecipes[] = {
+    {"scoreText.pwff", "Comic Neue", 20, 1, Look::Outlined, 0x23272C},
+    {"mainTextSmall.pwff", "DejaVu Sans", 13, 0, Look::Ink, 0x2B2B2B},
+    {"mainText22pt.pwff", "Comic Neue", 22, 1, Look::Ink, 0x2B2B2B},
+    {"buttonFont20.pwff", "Comic Neue", 20, 1, Look::Engraved, 0x2B3038},
+    {"formHandwriting.pwff", "Dancing Script", 23, 1, Look::Ink, 0x1F2F5C},
+};
+
+constexpr int32_t kPadding = 2;
+// Characters the game writes beyond Latin-1: the euro sign and the apostrophe of
+// "We didn’t reach today’s".
+const std::vector<char32_t> kExtraCharacters = {0x20AC, 0x2019};
+// A code point no face has a glyph for: it renders as the face's "missing" box.
+constexpr char32_t kMissingProbe = 0x80;
+
+constexpr uint32_t kScoreOutline = 0x23272C;
+constexpr uint32_t kScoreTop = 0xFFF6B0;
+constexpr uint32_t kScoreMiddle = 0xFFD23F;
+constexpr uint32_t kScoreBottom = 0xF4A261;
+constexpr uint32_t kEngraveLight = 0xFFF6E0;
+
+uint32_t mix(uint32_t a, uint32_t b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto channel = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return platform::RGB(channel(platform::RedOf(a), platform::RedOf(b)),
+                         channel(platform::GreenOf(a), platform::GreenOf(b)),
+                         channel(platform::BlueOf(a), platform::BlueOf(b)));
+}
+
+// Coverage 0-255 of each pixel (the opposite of the mask).
+std::vector<int> coverageOf(const Picture& pic) {
+    std::vector<int> cov(size_t(pic.Width()) * size_t(pic.Height()), 0);
+    const uint8_t* mask = pic.MaskPixels();
+    for (size_t i = 0; i < cov.size(); ++i) cov[i] = mask ? 255 - mask[i] : 255;
+    return cov;
+}
+
+// Lays a fill of coverage `cov` over a backing of coverage `back` (at least
+// `cov` everywhere): colour and mask of the result.
+template <typename FillColour>
+void composite(Picture& pic, const std::vector<int>& cov, const std::vector<int>& back, FillColour fill,
+               uint32_t backColour) {
+    pic.EnsureMask();
+    const int w = pic.Width();
+    for (int y = 0; y < pic.Height(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const int total = std::max(cov[i], back[i]);
+            const uint32_t front = fill(y);
+            pic.Pixels()[i] = total > 0 ? mix(backColour, front, double(cov[i]) / total) : front;
+            pic.MaskPixels()[i] = uint8_t(255 - total);
+        }
+    }
+}
+
+void inkGlyph(Picture& pic, uint32_t ink) {
+    const size_t n = size_t(pic.Width()) * size_t(pic.Height());
+    std::fill(pic.Pixels(), pic.Pixels() + n, ink);
+}
+
+// A bright fill graded from top to bottom inside a soft dark outline about two
+// pixels wide, which fits in the glyph's padding.
+void outlineGlyph(Picture& pic, int32_t ascent) {
+    const int w = pic.Width();
+    const int h = pic.Height();
+    const std::vector<int> cov = coverageOf(pic);
+    std::vector<int> ring(cov.size(), 0);
+    constexpr double kRadius = 1.8;
+    constexpr int kReach = 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double best = 0;
+            for (int dy = -kReach; dy <= kReach; ++dy) {
+                for (int dx = -kReach; dx <= kReach; ++dx) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const double weight = std::clamp(kRadius + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+                    best = std::max(best, cov[size_t(sy) * size_t(w) + size_t(sx)] * weight);
+                }
+            }
+            ring[size_t(y) * size_t(w) + size_t(x)] = int(std::lround(best));
+        }
+    }
+    // The grade runs over the letters' height: from the cap line to the baseline.
+    const double top = kPadding + ascent * 0.25;
+    const double bottom = kPadding + ascent;
+    auto fill = [&](int y) {
+        const double t = (y - top) / (bottom - top);
+        return t < 0.5 ? mix(kScoreTop, kScoreMiddle, t * 2) : mix(kScoreMiddle, kScoreBottom, t * 2 - 1);
+    };
+    composite(pic, cov, ring, fill, kScoreOutline);
+}
+
+// Dark letters with a light edge one pixel below them.
+void engraveGlyph(Picture& pic, uint32_t ink) {
+    const int w = pic.Width();
+    const std::vector<int> cov = coverageOf(pic);
+    std::vector<int> edge(cov);
+    for (int y = 1; y < pic.Height(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            edge[i] = std::max(cov[i], cov[i - size_t(w)] * 3 / 4);
+        }
+    }
+    composite(pic, cov, edge, [ink](int) { return ink; }, kEngraveLight);
+}
+
+bool sameMask(const Picture& a, const Picture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    const size_t n = size_t(a.Width()) * size_t(a.Height());
+    return a.MaskPixels() && b.MaskPixels() && std::memcmp(a.MaskPixels(), b.MaskPixels(), n) == 0;
+}
+
+// Leaves out the characters the face has no glyph of (they would show as its
+// "missing" box); the system font stands in for them when they are drawn.
+int dropMissing(bitMapTextEnginev2& font) {
+    const platform::PicturePtr missing = font.Glymph(platform::ToUtf8(kMissingProbe));
+    if (!missing || !font.Characters) return 0;
+    int dropped = 0;
+    for (auto it = font.Characters->begin(); it != font.Characters->end();) {
+        const platform::PicturePtr& glyph = font.Glymphs[size_t(it->second)];
+        if (it->first != 32 && sameMask(*glyph, *missing)) {
+            it = font.Characters->erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+bool makeFont(const Recipe& recipe, const platform::FolderItem& folder) {
+    bitMapTextEnginev2 font;
+    font.CreateFont(recipe.face, recipe.size, recipe.style, false, kPadding);
+    font.AddCreatedGlyphs(kExtraCharacters, false);
+    const int dropped = dropMissing(font);
+    for (const platform::PicturePtr& glyph : font.Glymphs) {
+        switch (recipe.look) {
+            case Look::Ink: inkGlyph(*glyph, recipe.ink); break;
+            case Look::Outlined: outlineGlyph(*glyph, font.TextAscent()); break;
+            case Look::Engraved: engraveGlyph(*glyph, recipe.ink); break;
+        }
+    }
+    const platform::FolderItem file = folder.Child(recipe.file);
+    font.saveFont(file);
+
+    bitMapTextEnginev2 check(file);
+    const size_t carried = check.Characters ? check.Characters->size() : 0;
+    std::printf("make-resources: %s from %s %d: %zu characters (%d missing in the face), "
+                "line height %d, ascent %d\n",
+                recipe.file, recipe.face, recipe.size, carried, dropped, check.TextHeight(),
+                check.TextAscent());
+    if (carried == 0 || carried != font.Characters->size()) {
+        std::fprintf(stderr, "make-resources: %s does not read back: %s\n", file.Path().c_str(),
+                     check.ErrorMessage.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FontMaker::Make(const platform::FolderItem& resources) {
+    const platform::FolderItem folder = resources.Child("fonts");
+    if (!folder.CreateAsFolder()) {
+        std::fprintf(stderr, "make-resources: cannot create %s\n", folder.Path().c_str());
+        return false;
+    }
+    bool ok = true;
+    for (const Recipe& recipe : kRecipes) ok = makeFont(recipe, folder) && ok;
+    return ok;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+// Makes the game's five bitmap fonts in <Resources>/fonts: each is rendered from
+// a freely licensed system face with the engine's own font creation (code points
+// 32-255 plus the euro sign and the typographic apostrophe, padding 2), then
+// recoloured for the backgrounds it is drawn on and saved as a font file.
+class FontMaker {
+public:
+    // True when every font was written and reads back.
+    static bool Make(const platform::FolderItem& resources);
+};
