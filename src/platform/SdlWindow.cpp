@@ -222,6 +222,28 @@ private:
         }
     }
 
+    // Whether a focus-gained event of this window already waits in the queue;
+    // it is taken out with the answer yes.
+    bool FocusComesBack() {
+        SDL_PumpEvents();
+        SDL_Event pending[64];
+        const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < n; ++i) {
+            if (pending[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // Drop every window event up to and including that one.
+                SDL_Event taken[64];
+                SDL_PeepEvents(taken, i + 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+                for (int j = 0; j < i; ++j) {
+                    if (taken[j].window.event != SDL_WINDOWEVENT_FOCUS_LOST) {
+                        DispatchWindowEvent(taken[j].window);
+                    }
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
     void DispatchWindowEvent(const SDL_WindowEvent& w) {
         if (!listener_) {
             if (w.event == SDL_WINDOWEVENT_CLOSE) {
@@ -243,7 +265,11 @@ private:
                 listener_->Activate();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                listener_->Deactivate();
+                // A message box of our own takes the focus and gives it back:
+                // when the focus is already back, the game never went away.
+                if (!FocusComesBack()) {
+                    listener_->Deactivate();
+                }
                 break;
             case SDL_WINDOWEVENT_LEAVE:
                 break;

@@ -33,6 +33,8 @@ public:
         return keepOpen;
     }
     void Close() override { events.push_back("close"); }
+    void Activate() override { events.push_back("activate"); }
+    void Deactivate() override { events.push_back("deactivate"); }
 };
 
 class SdlWindowTest : public ::testing::Test {
@@ -138,6 +140,23 @@ TEST_F(SdlWindowTest, CloseButtonAsksAndQuitDoesNotWait) {
     PushKey(SDLK_q, KMOD_LCTRL);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"cancelclose:quitting", "close"}));
     EXPECT_TRUE(window->IsClosed());
+}
+
+TEST_F(SdlWindowTest, FocusThatComesStraightBackIsNoDeactivation) {
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_Event gained = lost;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    // A message box of the game's own: lost and back before the game looks.
+    SDL_PushEvent(&lost);
+    SDL_PushEvent(&gained);
+    window->PumpEvents(0);
+    EXPECT_TRUE(recorder.events.empty());
+    // Another program in front: lost for good, and later back.
+    Push(lost);
+    Push(gained);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
 TEST_F(SdlWindowTest, SdlQuitIsTheApplicationQuitting) {

@@ -1,0 +1,85 @@
+#include "ShellFixture.h"
+#include "app/SplashScreenController.h"
+#include "app/customCursorObject.h"
+#include "core/TheGameCoreObject.h"
+#include "audio/sharedSoundEffects.h"
+#include "dialogs/host/DialogHandler.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogCheckBox.h"
+#include "dialogs/widgets/DialogEditField.h"
+#include "dialogs/widgets/DialogSlider.h"
+#include "platform/DisplayCapture.h"
+#include "services/HighScoreLineItem.h"
+#include "text/bitMapTextEnginev2.h"
+
+namespace {
+
+// The start-up sequence on an 800 x 600 screen, with or without a profile.
+class StartUpTest : public ShellTest {
+protected:
+    void SetUp() override {
+        display = &platform::DisplayCapture::UseScripted();
+        display->screenWidth = 800;
+        display->screenHeight = 600;
+        ShellTest::SetUp();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        platform::DisplayCapture::UseReal();
+    }
+    platform::ScriptedDisplayCapture* display = nullptr;
+};
+
+class FirstRunTest : public StartUpTest {
+protected:
+    bool StartWithWindowedProfile() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, EverythingSharedIsLoadedAndTheSplashComesFirst) {
+    // The splash is the first screen, with the normal pointer and its picture.
+    EXPECT_NE(std::dynamic_pointer_cast<SplashScreenController>(Window().Currenthandler), nullptr);
+    ASSERT_TRUE(Window().customCursor);
+    EXPECT_EQ(Window().customCursor, Window().cursorPointer);
+    ASSERT_TRUE(Window().cursorPointer->cursor);
+    EXPECT_EQ(Window().cursorPointer->xOffset, 9);
+    EXPECT_EQ(Window().cursorIsHolding->yOffSet, 16);
+    EXPECT_FALSE(Screen().SystemCursorVisible());
+
+    // One font object for the buttons and the engraved texts.
+    ASSERT_TRUE(SharedGameFunctions::engraved20font);
+    EXPECT_EQ(DialogButton::Font, SharedGameFunctions::engraved20font);
+    for (const auto& font : {SharedGameFunctions::scoreText, SharedGameFunctions::mainTextSmall,
+                             SharedGameFunctions::mainTextLarge}) {
+        ASSERT_TRUE(font);
+        EXPECT_GT(font->TextHeight(), 0);
+    }
+    for (const auto& pic : {DialogButton::normalImage, DialogButton::disabledImage,
+                            DialogButton::pressedImage, DialogButton::defaultImage,
+                            DialogButton::mouseOverImage, DialogCheckBox::valueFalseImage,
+                            DialogCheckBox::valueTrueImage, DialogSlider::sliderTrack,
+                            DialogSlider::sliderKnob, DialogEditField::editfieldtrack}) {
+        EXPECT_TRUE(pic);
+    }
+    EXPECT_TRUE(sharedSoundEffects::click && sharedSoundEffects::click->mySound);
+    EXPECT_EQ(SharedGameFunctions::highScoreCareer.size(), 10u);
+
+    // The main menu is prepared, with nothing behind it.
+    EXPECT_EQ(Window().Dialogs->DialogKind, DialogHandler::MainMenuDialog);
+    EXPECT_EQ(Window().Dialogs->PreviousController, nullptr);
+    EXPECT_TRUE(Window().Game->MusicPlayer && Window().Dialogs->MusicPlayer);
+
+    // A windowed profile: no capture.
+    ASSERT_TRUE(SharedGameFunctions::CurrentProfile);
+    EXPECT_FALSE(Screen().IsFullScreen());
+    EXPECT_FALSE(Window().myScreenResizer.pSuedoCaptured);
+}
+
+TEST_F(FirstRunTest, WithoutAProfileTheGameTakesTheWholeScreen) {
+    EXPECT_FALSE(SharedGameFunctions::CurrentProfile);
+    // The screen already has the size: a pseudo capture, no real one.
+    EXPECT_TRUE(Window().myScreenResizer.pSuedoCaptured);
+    EXPECT_FALSE(Window().myScreenResizer.capturedScreens);
+    EXPECT_TRUE(Screen().IsFullScreen());
+}
