@@ -1,5 +1,7 @@
 #include "platform/XmlDocument.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -9,47 +11,15 @@ namespace platform {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `pos`, strictly: no overlong forms, no
-// surrogates, nothing above U+10FFFF. On success moves `pos` past it.
+// Decodes one UTF-8 sequence at `pos`; False for a byte that starts no valid
+// sequence (then `pos` is left where it was).
 bool DecodeStrict(std::string_view s, size_t& pos, char32_t& cp) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        cp = b0;
-        ++pos;
-        return true;
-    }
-    int length = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
+    const size_t start = pos;
+    cp = DecodeUtf8(s, pos);
+    if (cp == 0xFFFD && pos == start + 1) {
+        pos = start;
         return false;
     }
-    if (pos + length > s.size()) {
-        return false;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) {
-            return false;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return false;
-    }
-    pos += length;
     return true;
 }
 
