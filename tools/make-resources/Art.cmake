@@ -86,3 +86,16 @@ list(APPEND ART_OUTPUTS ${ART_SOUNDS})
 
 add_custom_target(art ALL DEPENDS ${ART_OUTPUTS})
 add_dependencies(sortomatica art)
+
+# The program's icon for desktops (installed, not a game resource).
+set(ICON_PNG ${ART_WORK}/icon/sortomatica.png)
+add_custom_command(
+    OUTPUT ${ICON_PNG}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/icon
+    COMMAND ${RSVG_CONVERT} -w 256 -h 256 -o ${ICON_PNG} ${ART_ASSETS}/icon/sortomatica.svg
+    DEPENDS ${ART_ASSETS}/icon/sortomatica.svg
+    COMMENT "Drawing the icon"
+    VERBATIM)
+add_custom_target(icon ALL DEPENDS ${ICON_PNG})
+install(FILES ${ICON_PNG} DESTINATION share/icons/hicolor/256x256/apps)
+install(FILES ${ART_ASSETS}/icon/sortomatica.desktop DESTINATION share/applications)
