@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -98,9 +99,9 @@ struct Scene {
                                   spread(-kBigHeight / 2, kFrameHeight - kBigHeight / 2)});
         }
 
-        sdlBackground = toSurface(*background, false);
+        sdlBackground = ToSurface(*background, false);
         for (const PicturePtr& sprite : sprites) {
-            sdlSprites.push_back(toSurface(*sprite, true));
+            sdlSprites.push_back(ToSurface(*sprite, true));
         }
     }
 
@@ -113,25 +114,6 @@ struct Scene {
 
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
-
-    // The same pixels as an ARGB8888 surface; alpha = 255 - mask.
-    static SDL_Surface* toSurface(const Picture& pic, bool blend) {
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, pic.Width(), pic.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) {
-            std::fprintf(stderr, "SDL_CreateRGBSurfaceWithFormat: %s\n", SDL_GetError());
-            std::abort();
-        }
-        for (int y = 0; y < pic.Height(); ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < pic.Width(); ++x) {
-                uint32_t alpha = 255u - pic.MaskValue(x, y);
-                row[x] = (alpha << 24) | (pic.Pixel(x, y) & 0xFFFFFFu);
-            }
-        }
-        SDL_SetSurfaceBlendMode(s, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        return s;
-    }
 
     void composeOurs(Picture& frame) const {
         platform::Graphics g = frame.GetGraphics();
@@ -210,33 +192,6 @@ int largestChannelDifference() {
     return worst;
 }
 
-// Console output as usual, plus the time per frame of each run kept so the
-// ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // benchmark_name() carries "_mean" and the like for aggregates.
-            if (run.iterations > 0) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The mean over repetitions when there were some, else the one run.
-    double time(const std::string& name) const {
-        auto it = times_.find(name + "_mean");
-        if (it == times_.end()) {
-            it = times_.find(name);
-        }
-        return it == times_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,12 +202,7 @@ int main(int argc, char** argv) {
     std::printf("largest channel difference ours vs SDL: %d\n", largestChannelDifference());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.time("BM_ComposeFrameOurs");
-    double sdl = reporter.time("BM_ComposeFrameSdl");
-    if (ours > 0 && sdl > 0) {
-        std::printf("frame compose ratio ours/SDL: %.3f (%s)\n", ours / sdl,
-                    ours <= sdl ? "ours is as fast or faster" : "ours is SLOWER");
-    }
+    reporter.PrintRatio("frame compose", "BM_ComposeFrameOurs", "BM_ComposeFrameSdl");
     benchmark::Shutdown();
     return 0;
 }

@@ -508,7 +508,8 @@ void ParseStorage(const Variant& storage, XmlNode& element, WrittenList& written
 }
 
 void IndentNode(XmlNode& node, int32_t depth, bool closing) {
-    const std::string layout = kLineEnd + std::string(size_t(std::max<int32_t>(depth, 0)), '\t');
+    std::string layout = kLineEnd;
+    layout.append(size_t(std::max<int32_t>(depth, 0)), '\t');
     if (XmlNode* parent = node.Parent()) {
         parent->InsertBefore(XmlNode::CreateText(layout), &node);
     }
