@@ -77,4 +77,20 @@ void AudioDevice::Reset() {
     gBackend.reset();
 }
 
+AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music,
+                                      const std::string& what) {
+    Loaded loaded{Backend(), nullptr};
+    std::string error;
+    if (file.IsValid() && file.Exists() && !file.IsFolder()) {
+        loaded.clip = music ? loaded.backend->LoadMusic(file.Path(), &error)
+                            : loaded.backend->LoadSound(file.Path(), &error);
+    } else {
+        error = "no such file";
+    }
+    if (!loaded.clip) {
+        DebugLog::Write(what + file.Path() + " (" + error + ")");
+    }
+    return loaded;
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderItem.h"
+
 #include <memory>
 #include <string>
 
@@ -75,6 +77,15 @@ public:
     static void Install(std::shared_ptr<AudioBackend> backend);
     // Lets go of the back end, so that the next use opens the device anew.
     static void Reset();
+
+    // Loads a file as an effect (music false) or a song on the current back
+    // end, together with that back end; a file that is missing or can't be
+    // played gives no clip and one debug-log line that starts with `what`.
+    struct Loaded {
+        std::shared_ptr<AudioBackend> backend;
+        std::shared_ptr<AudioClip> clip;
+    };
+    static Loaded Load(const FolderItem& file, bool music, const std::string& what);
 };
 
 }  // namespace platform

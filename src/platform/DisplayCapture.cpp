@@ -160,36 +160,32 @@ void DisplayCapture::Release() {
     gCaptured = false;
 }
 
-void DisplayCapture::FadeAllToBlack(int ticks) {
+namespace {
+// One display holds the window, so fading all displays and fading the main
+// one are the same veil; the scripted display records which was asked.
+void Fade(const char* name, int ticks, bool toBlack) {
     if (gScript) {
-        Record("FadeAllToBlack " + std::to_string(ticks));
+        Record(std::string(name) + " " + std::to_string(ticks));
         return;
     }
-    Veil(ticks, true);
+    Veil(ticks, toBlack);
+}
+}  // namespace
+
+void DisplayCapture::FadeAllToBlack(int ticks) {
+    Fade("FadeAllToBlack", ticks, true);
 }
 
 void DisplayCapture::FadeAllFromBlack(int ticks) {
-    if (gScript) {
-        Record("FadeAllFromBlack " + std::to_string(ticks));
-        return;
-    }
-    Veil(ticks, false);
+    Fade("FadeAllFromBlack", ticks, false);
 }
 
 void DisplayCapture::FadeToBlack(int ticks) {
-    if (gScript) {
-        Record("FadeToBlack " + std::to_string(ticks));
-        return;
-    }
-    Veil(ticks, true);
+    Fade("FadeToBlack", ticks, true);
 }
 
 void DisplayCapture::FadeFromBlack(int ticks) {
-    if (gScript) {
-        Record("FadeFromBlack " + std::to_string(ticks));
-        return;
-    }
-    Veil(ticks, false);
+    Fade("FadeFromBlack", ticks, false);
 }
 
 int32_t DisplayCapture::MainScreenWidth() {

@@ -16,19 +16,11 @@ MoviePlayer* gMusicOwner = nullptr;
 }  // namespace
 
 std::shared_ptr<Movie> Movie::Open(const FolderItem& file) {
-    std::shared_ptr<AudioBackend> backend = AudioDevice::Backend();
-    std::string error;
-    std::shared_ptr<AudioClip> clip;
-    if (file.IsValid() && file.Exists() && !file.IsFolder()) {
-        clip = backend->LoadMusic(file.Path(), &error);
-    } else {
-        error = "no such file";
-    }
-    if (!clip) {
-        DebugLog::Write("Sound: cannot open the song " + file.Path() + " (" + error + ")");
+    AudioDevice::Loaded loaded = AudioDevice::Load(file, true, "Sound: cannot open the song ");
+    if (!loaded.clip) {
         return nullptr;
     }
-    return std::make_shared<Movie>(std::move(backend), std::move(clip), file.Path());
+    return std::make_shared<Movie>(std::move(loaded.backend), std::move(loaded.clip), file.Path());
 }
 
 Movie::Movie(std::shared_ptr<AudioBackend> backend, std::shared_ptr<AudioClip> clip,

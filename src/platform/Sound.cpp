@@ -18,19 +18,11 @@ int MixerVolume(int volume) {
 }  // namespace
 
 std::shared_ptr<Sound> Sound::Open(const FolderItem& file) {
-    std::shared_ptr<AudioBackend> backend = AudioDevice::Backend();
-    std::string error;
-    std::shared_ptr<AudioClip> clip;
-    if (file.IsValid() && file.Exists() && !file.IsFolder()) {
-        clip = backend->LoadSound(file.Path(), &error);
-    } else {
-        error = "no such file";
-    }
-    if (!clip) {
-        DebugLog::Write("Sound: cannot open " + file.Path() + " (" + error + ")");
+    AudioDevice::Loaded loaded = AudioDevice::Load(file, false, "Sound: cannot open ");
+    if (!loaded.clip) {
         return nullptr;
     }
-    return std::make_shared<Sound>(std::move(backend), std::move(clip));
+    return std::make_shared<Sound>(std::move(loaded.backend), std::move(loaded.clip));
 }
 
 Sound::Sound(std::shared_ptr<AudioBackend> backend, std::shared_ptr<AudioClip> clip)
