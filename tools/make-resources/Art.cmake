@@ -53,36 +53,14 @@ function(sortomatica_art_jpg folder name width height)
     set(ART_OUTPUTS ${ART_OUTPUTS} ${jpg} PARENT_SCOPE)
 endfunction()
 
-# Loading screen and splash logos.
-sortomatica_art_png(shared loadingCover 800 600)
-sortomatica_art_jpg(shared publisherLogo 800 600)
-sortomatica_art_jpg(shared developerLogo 800 600)
-
-# Pointers.
-sortomatica_art_png(shared cursorPointer 32 32)
-sortomatica_art_png(shared cursorCanGrab 32 32)
-sortomatica_art_png(shared cursorHolding 32 32)
-
-# Dialog widgets.
-foreach(state normal disabled pressed default over)
-    sortomatica_art_png(shared interface_button_${state} 156 37)
+# Each group of pictures and sounds lists its files in a file of its own
+# under groups/, so that one part of the art can change without touching
+# the others.
+file(GLOB ART_GROUPS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/groups/*.cmake)
+list(SORT ART_GROUPS)
+foreach(group ${ART_GROUPS})
+    include(${group})
 endforeach()
-sortomatica_art_png(shared interface_checkbox_off 40 40)
-sortomatica_art_png(shared interface_checkbox_on 40 40)
-sortomatica_art_png(shared interface_slider_track 60 30)
-sortomatica_art_png(shared interface_slider_knob 16 30)
-sortomatica_art_png(shared interface_editfield_track 60 30)
-
-# Sound effects.
-set(ART_SOUNDS ${ART_RESOURCES}/sounds/click.wav ${ART_RESOURCES}/sounds/cantClick.wav)
-add_custom_command(
-    OUTPUT ${ART_SOUNDS}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_RESOURCES}/sounds
-    COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:MakeSounds> ${ART_RESOURCES}/sounds
-    DEPENDS MakeSounds
-    COMMENT "Making the sound effects"
-    VERBATIM)
-list(APPEND ART_OUTPUTS ${ART_SOUNDS})
 
 add_custom_target(art ALL DEPENDS ${ART_OUTPUTS})
 add_dependencies(sortomatica art)
