@@ -1,0 +1,61 @@
+# The plant's machines and the lots they make, all in HI, the folder every
+# location falls back to.
+
+# Renders assets/<folder>/<SOURCE>.svg (SOURCE defaults to name) into
+# Resources/<folder>/<name>.png, or the opaque <name>.jpg with JPG, at
+# exactly width x height. STYLE names a stylesheet beside the SVG
+# (<STYLE>.css) that picks one look of a drawing that has several; PARTS
+# names the SVGs the drawing borrows parts from, so that editing them
+# redraws it too.
+function(plant_art folder name width height)
+    cmake_parse_arguments(ARG "JPG" "SOURCE;STYLE" "PARTS" ${ARGN})
+    if(NOT ARG_SOURCE)
+        set(ARG_SOURCE ${name})
+    endif()
+    set(dir ${ART_ASSETS}/${folder})
+    set(svg ${dir}/${ARG_SOURCE}.svg)
+    set(depends ${svg})
+    set(style)
+    if(ARG_STYLE)
+        set(style --stylesheet ${dir}/${ARG_STYLE}.css)
+        list(APPEND depends ${dir}/${ARG_STYLE}.css)
+    endif()
+    foreach(part ${ARG_PARTS})
+        list(APPEND depends ${dir}/${part}.svg)
+    endforeach()
+    if(ARG_JPG)
+        set(png ${ART_WORK}/${folder}/${name}.png)
+        set(out ${ART_RESOURCES}/${folder}/${name}.jpg)
+        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
+        list(APPEND depends PngToJpeg)
+    else()
+        set(png ${ART_RESOURCES}/${folder}/${name}.png)
+        set(out ${png})
+        set(convert)
+    endif()
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/${folder} ${ART_RESOURCES}/${folder}
+        COMMAND ${RSVG_CONVERT} ${style} -w ${width} -h ${height} -o ${png} ${svg}
+        ${convert}
+        DEPENDS ${depends}
+        COMMENT "Drawing ${folder}/${name}"
+        VERBATIM)
+    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+
+# Washers and compactors: idle, at work, and lit as a drop target.
+plant_art(HI washingMachineReady 90 180 SOURCE washingMachine)
+plant_art(HI washingMachineBusy 90 180 SOURCE washingMachine STYLE busy)
+plant_art(HI washingMachineHighlight 90 180 SOURCE washingMachine STYLE highlight)
+plant_art(HI compactingMachineReady 100 200 SOURCE compactingMachine)
+plant_art(HI compactingMachineBusy 100 200 SOURCE compactingMachine STYLE busy)
+plant_art(HI compactingMachineHighl 100 200 SOURCE compactingMachine STYLE highlight)
+plant_art(HI steam 40 30)
+
+# Washed and compacted lots, one drawing each, coloured per material.
+foreach(material Glass Paper Plastic Metal)
+    string(TOLOWER ${material} style)
+    plant_art(HI clean${material} 60 40 SOURCE cleanLot STYLE ${style})
+    plant_art(HI compacted${material} 60 40 SOURCE compactedLot STYLE ${style})
+endforeach()
