@@ -1,5 +1,5 @@
-# The plant's machines and the lots they make, all in HI, the folder every
-# location falls back to.
+# The plant's machines, shelves, belt and chute, and the lots the machines
+# make, all in HI, the folder every location falls back to.
 
 # Renders assets/<folder>/<SOURCE>.svg (SOURCE defaults to name) into
 # Resources/<folder>/<name>.png, or the opaque <name>.jpg with JPG, at
@@ -59,3 +59,10 @@ foreach(material Glass Paper Plastic Metal)
     plant_art(HI clean${material} 60 40 SOURCE cleanLot STYLE ${style})
     plant_art(HI compacted${material} 60 40 SOURCE compactedLot STYLE ${style})
 endforeach()
+
+# The belt, the shelves and the waste chute.
+plant_art(HI conveyer 92 540)
+plant_art(HI storage 120 58)
+plant_art(HI storageHighlight 120 58 SOURCE storage STYLE highlight)
+plant_art(HI wasteChute 192 63 JPG)
+plant_art(HI wasteChuteHighlighted 192 63 JPG SOURCE wasteChute STYLE highlight)
