@@ -1,5 +1,5 @@
-# The plant's machines, shelves, belt and chute, and the lots the machines
-# make, all in HI, the folder every location falls back to.
+# The plant's machines, shelves, belt, chute, lots, garbage and bonus items,
+# all in HI, the folder every location falls back to.
 
 # Renders assets/<folder>/<SOURCE>.svg (SOURCE defaults to name) into
 # Resources/<folder>/<name>.png, or the opaque <name>.jpg with JPG, at
@@ -66,3 +66,20 @@ plant_art(HI storage 120 58)
 plant_art(HI storageHighlight 120 58 SOURCE storage STYLE highlight)
 plant_art(HI wasteChute 192 63 JPG)
 plant_art(HI wasteChuteHighlighted 192 63 JPG SOURCE wasteChute STYLE highlight)
+
+# Garbage.
+foreach(n 1 2 3 4 5 6)
+    plant_art(HI trashMetalCan${n} 40 40)
+endforeach()
+foreach(n 1 2 3)
+    plant_art(HI trashGlassBottle${n} 40 40)
+    plant_art(HI trashPaper${n} 40 40)
+    plant_art(HI trashPlasticBottle${n} 40 40)
+    plant_art(HI trashFooditem${n} 40 40)
+endforeach()
+
+# Bonus items, each on the shared prize badge.
+foreach(bonus Multiplier CashMoney Phone Camera iPod Necklace QuiverfallArrow QuiverfallChampion)
+    plant_art(HI bonus${bonus} 44 44 PARTS bonusParts)
+endforeach()
+plant_art(HI bonusPsp 56 44 PARTS bonusParts)
