@@ -16,8 +16,9 @@ using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
 
-// The trucks with their wheels, glow, shadow and tick, checked against the
-// places the plant screen draws them.
+// The trucks with their wheels, glow, shadow and tick, and the head-up
+// display with its clock, cells, gauges and Upgrade button, checked against
+// the places the plant screen draws them.
 
 namespace {
 
@@ -34,6 +35,11 @@ Rgb rgbOf(uint32_t c) { return {platform::RedOf(c), platform::GreenOf(c), platfo
 int distance(uint32_t a, uint32_t b) {
     const Rgb x = rgbOf(a), y = rgbOf(b);
     return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b);
+}
+
+int saturation(uint32_t c) {
+    const Rgb x = rgbOf(c);
+    return std::max({x.r, x.g, x.b}) - std::min({x.r, x.g, x.b});
 }
 
 bool solid(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
@@ -98,6 +104,13 @@ const FileSize kFiles[] = {
     {"HI", "wheelAnimation0.png", 200, 249, 40, 52},
     {"HI", "wheelAnimation1.png", 200, 249, 40, 52},
     {"HI", "wheelAnimation2.png", 200, 249, 40, 52},
+    // It must reach x 594 and y 600 from (188,482).
+    {"shared", "hud.png", 406, 406, 118, 118},
+    {"shared", "satisfactionMeterFull.png", 18, 25, 22, 30},
+    {"shared", "satisfactionMeterEmpty.png", 18, 25, 22, 30},
+    {"shared", "clockHand.png", 60, 60, 60, 60},
+    {"shared", "clocks.png", 528, 528, 144, 144},
+    {"shared", "updateButton.png", 60, 60, 60, 60},
 };
 
 struct Truck {
@@ -414,4 +427,191 @@ TEST_F(GeneratedTrucksArtTest, ShadowIsSoftAndDarkAndTheTickIsAGreenMark) {
     EXPECT_GT(green, opaque * 3 / 4);
     // The load figure is written over its top quarter.
     EXPECT_LT(top, opaque / 10);
+}
+
+namespace {
+
+constexpr int kHudX = 188, kHudY = 482;
+
+// Places where the game writes small dark text on the HUD (screen pixels).
+struct TextArea {
+    const char* what;
+    int x, y, w, h;
+};
+const TextArea kTextAreas[] = {
+    {"score", 209, 540, 137, 26},          {"goal line", 205, 579, 141, 17},
+    {"day label", 236, 520, 110, 16},      {"elapsed time", 215, 520, 131, 16},
+    {"bonus caption", 372, 519, 136, 16},  {"eco-point cells", 370, 542, 130, 30},
+    {"ECO-Points label", 374, 579, 90, 17},
+};
+
+// A point on the day clock of the HUD picture: clockwise degrees from straight up.
+uint32_t clockPixel(const Picture& hud, double degrees, double radius) {
+    const double a = degrees * kPi / 180.0;
+    return hud.Pixel(int(std::floor(534.0 + radius * std::sin(a))) - kHudX,
+                     int(std::floor(548.0 - radius * std::cos(a))) - kHudY);
+}
+
+}  // namespace
+
+TEST_F(GeneratedTrucksArtTest, HudIsLightUnderItsTextsAndMarksTheDaySweep) {
+    PicturePtr hud = load("shared", "hud.png");
+    ASSERT_TRUE(hud);
+    ASSERT_EQ(hud->Width(), 406);
+    ASSERT_EQ(hud->Height(), 118);
+    for (const TextArea& a : kTextAreas) {
+        int dark = 0;
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                const int hx = x - kHudX, hy = y - kHudY;
+                dark += !solid(*hud, hx, hy) || platform::GreyOf(hud->Pixel(hx, hy)) < 190;
+            }
+        }
+        EXPECT_EQ(dark, 0) << a.what << ": see-through or dark pixels under the text";
+    }
+    // The lowest truck is cut off along x 594 from y 486 down: the HUD covers
+    // all of that corner, so the truck seems to pass behind it.
+    for (int y = 486; y < 600; ++y) {
+        for (int x = 542; x < 594; ++x) ASSERT_TRUE(solid(*hud, x - kHudX, y - kHudY)) << x << ", " << y;
+    }
+    // The face marks the hand's sweep, 240 to 448.8 degrees, in colour; the
+    // rest of the dial stays plain.
+    for (double deg : {245.0, 270.0, 300.0, 330.0, 0.0, 30.0, 60.0, 85.0}) {
+        EXPECT_GT(saturation(clockPixel(*hud, deg, 20.0)), 60) << deg << " degrees";
+    }
+    for (double deg : {100.0, 130.0, 160.0, 190.0, 220.0}) {
+        EXPECT_LT(saturation(clockPixel(*hud, deg, 20.0)), 30) << deg << " degrees";
+    }
+    // Its middle is light, so the black hand shows.
+    EXPECT_GT(platform::GreyOf(clockPixel(*hud, 0.0, 8.0)), 200);
+}
+
+TEST_F(GeneratedTrucksArtTest, ClockHandIsAnOpaqueMaskPointingUpFromTheCentre) {
+    PicturePtr hand = load("shared", "clockHand.png");
+    ASSERT_TRUE(hand);
+    EXPECT_FALSE(hand->HasMask()) << "opaque, no alpha";
+    int top = 60, below = 0, outside = 0, dark = 0;
+    double leftWeight = 0, rightWeight = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const uint32_t c = hand->Pixel(x, y) & 0xFFFFFF;
+            const double dx = x + 0.5 - 30.0, dy = y + 0.5 - 30.0;
+            if (c == 0xFFFFFF) continue;
+            // Everything but the hand is pure white, and grey only at its edge.
+            const int ink = 255 - platform::GreyOf(c);
+            leftWeight += dx < 0 ? ink * -dx : 0;
+            rightWeight += dx > 0 ? ink * dx : 0;
+            outside += std::hypot(dx, dy) > 29.0;
+            if (ink < 128) continue;
+            ++dark;
+            top = std::min(top, y);
+            below += dy > 6.0;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "longer than half the width: the turned corners would cut it";
+    EXPECT_GT(dark, 60);
+    EXPECT_LT(top, 16) << "reaches up towards the rim";
+    EXPECT_EQ(below, 0) << "nothing below the hub";
+    EXPECT_NEAR(leftWeight, rightWeight, 0.1 * (leftWeight + rightWeight) + 1) << "straight up, not leaning";
+    EXPECT_TRUE((hand->Pixel(30, 30) & 0xFFFFFF) != 0xFFFFFF) << "starts at the centre";
+}
+
+TEST_F(GeneratedTrucksArtTest, UpgradeButtonCoversTheClockFace) {
+    PicturePtr hud = load("shared", "hud.png");
+    PicturePtr button = load("shared", "updateButton.png");
+    ASSERT_TRUE(hud && button && button->HasMask());
+    // The button at (505,519); the face centred on (534,548). Wherever the HUD
+    // shows the face, the button is solid.
+    int peeking = 0;
+    std::string first;
+    for (int y = 519; y < 579; ++y) {
+        for (int x = 505; x < 565; ++x) {
+            const double r = std::hypot(x + 0.5 - 534.0, y + 0.5 - 548.0);
+            const uint32_t below = hud->Pixel(x - kHudX, y - kHudY);
+            const bool face = r < 31.0 && distance(below, 0x9AA5B1) > 30 && distance(below, 0xFFF6E0) > 30;
+            if (!face || mostlySolid(*button, x - 505, y - 519)) continue;
+            if (peeking++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    EXPECT_EQ(peeking, 0) << "HUD clock pixels that show beside the Upgrade button, the first at " << first;
+    // Round, with see-through corners that show the HUD.
+    EXPECT_TRUE(clear(*button, 0, 0));
+    EXPECT_TRUE(clear(*button, 59, 59));
+    EXPECT_GT(saturation(button->Pixel(10, 40)), 60) << "a coloured button face";
+}
+
+TEST_F(GeneratedTrucksArtTest, EcoCellsAreAGreenLeafAndItsGreyOutline) {
+    PicturePtr full = load("shared", "satisfactionMeterFull.png");
+    PicturePtr empty = load("shared", "satisfactionMeterEmpty.png");
+    ASSERT_TRUE(full && empty && full->HasMask() && empty->HasMask());
+    // Both take the same place in the meter.
+    ASSERT_EQ(full->Width(), empty->Width());
+    ASSERT_EQ(full->Height(), empty->Height());
+    int fullGreen = 0, fullSolid = 0, emptySolid = 0, emptyGrey = 0, emptyInside = 0;
+    for (int y = 0; y < full->Height(); ++y) {
+        for (int x = 0; x < full->Width(); ++x) {
+            if (mostlySolid(*full, x, y)) {
+                ++fullSolid;
+                const Rgb c = rgbOf(full->Pixel(x, y));
+                fullGreen += c.g > c.r + 20 && c.g > c.b + 20;
+                // An empty cell's pixels lie on the full leaf's outline or vein.
+                emptyInside += mostlySolid(*empty, x, y);
+            }
+            if (mostlySolid(*empty, x, y)) {
+                ++emptySolid;
+                emptyGrey += saturation(empty->Pixel(x, y)) < 40;
+            }
+        }
+    }
+    EXPECT_GT(fullSolid, full->Width() * full->Height() / 3);
+    EXPECT_GT(fullGreen, fullSolid * 3 / 4);
+    EXPECT_GT(emptySolid, 40);
+    EXPECT_EQ(emptyGrey, emptySolid);
+    EXPECT_LT(emptySolid, fullSolid * 2 / 3) << "an outline, not a filled leaf";
+    EXPECT_GT(emptyInside, emptySolid * 9 / 10) << "the outline of the same leaf";
+}
+
+TEST_F(GeneratedTrucksArtTest, TimeGaugesFillUpClockwiseInThreeColours) {
+    PicturePtr sheet = load("shared", "clocks.png");
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->Width(), 528);
+    ASSERT_EQ(sheet->Height(), 144);
+    // Normal green, reminder orange, warning red.
+    auto rowColour = [](int row, const Rgb& c) {
+        if (row == 0) return c.g > c.r + 40 && c.g > c.b + 40;
+        if (row == 1) return c.r > 200 && c.g > c.b + 40 && c.r > c.g + 30;
+        return c.r > 180 && c.r > c.g + 100 && c.r > c.b + 80;
+    };
+    for (int row = 0; row < 3; ++row) {
+        int previous = -1;
+        for (int n = 0; n <= 10; ++n) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", frame " + std::to_string(n));
+            const int ox = 48 * n, oy = 48 * row;
+            // The dial's inside, short of the rim.
+            int filled = 0, inside = 0;
+            double sx = 0, sy = 0;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    const double dx = x + 0.5 - 24.0, dy = y + 0.5 - 24.0;
+                    if (std::hypot(dx, dy) > 15.0 || std::hypot(dx, dy) < 5.0) continue;
+                    ++inside;
+                    if (!rowColour(row, rgbOf(sheet->Pixel(ox + x, oy + y)))) continue;
+                    ++filled;
+                    sx += dx;
+                    sy += dy;
+                }
+            }
+            EXPECT_TRUE(solid(*sheet, ox + 24, oy + 24));
+            EXPECT_TRUE(rowColour(row, rgbOf(sheet->Pixel(ox + 24, oy + 5)))) << "the rim shows the row's colour";
+            EXPECT_NEAR(double(filled) / inside, n / 10.0, 0.08);
+            EXPECT_GT(filled, previous);
+            previous = filled;
+            if (n == 1) {
+                // The first tenth lies just right of twelve o'clock.
+                EXPECT_GT(sx, 0.0);
+                EXPECT_LT(sy, 0.0);
+                EXPECT_GT(-sy, 2.0 * sx);
+            }
+        }
+    }
 }

@@ -1,4 +1,6 @@
-# The customers' trucks with their wheels, shadow, glow and tick (HI).
+# The customers' trucks with their wheels, shadow, glow and tick (HI), and
+# the head-up display with its clock, eco-point cells, time gauges and the
+# Upgrade button (shared).
 #
 # All eight truck pictures, the three wheel frames, the glow and the shadow
 # are cut from one drawing, assets/HI/truck.svg.in, so that the wheels of a
@@ -117,6 +119,20 @@ function(trucks_all)
     endforeach()
 
     trucks_art(HI truckSatisfiedTick.svg truckSatisfiedTick 40 40)
+
+    # The head-up display and what the game draws on it.
+    trucks_art(shared hud.svg hud 406 118)
+    trucks_art(shared clockHand.svg clockHand 60 60 ON_WHITE)
+    trucks_art(shared clocks.svg clocks 528 144)
+    trucks_art(shared updateButton.svg updateButton 60 60)
+    set(FILL "#6AB04C")
+    set(EDGE "#3A6B27")
+    set(SHINE "#9DCF85")
+    trucks_art(shared satisfactionMeter.svg.in satisfactionMeterFull 24 28)
+    set(FILL none)
+    set(EDGE "#66717E")
+    set(SHINE none)
+    trucks_art(shared satisfactionMeter.svg.in satisfactionMeterEmpty 24 28)
 
     set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
