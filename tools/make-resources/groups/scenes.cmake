@@ -1,7 +1,8 @@
-# The five locations' own pictures: the plant floor under everything and the
-# button on the world map.
+# The five locations' own pictures: the plant floor under everything, the
+# button on the world map and the day's forms (intro, report, gloomy report),
+# plus the expert rosette that HI lends to every location.
 #
-# The plant and the map pin are drawn once, as templates in
+# The plant, the forms and the map pin are drawn once, as templates in
 # assets/HI/templates/. Each location brings its view out of the plant in
 # assets/<id>/scenery.svg and its name and colours in the table below. At
 # configure time a template is filled with those (@KEY@ words) and with the
@@ -50,8 +51,8 @@ scenes_location(AU NAME "Sydney"
     FLOOR "#DDE3EA" FLOOR_SEAM "#C9D1DB")
 
 # Writes the template <template>.svg filled for location <id> to <out>.
-# Further KEY VALUE pairs add words of the caller's own; a value may itself
-# name a part. An @WORD@ that nothing
+# Further KEY VALUE pairs add words of the caller's own (a form's paper
+# colours, say); a value may itself name a part. An @WORD@ that nothing
 # fills stops the configure, so a misspelt word cannot vanish unnoticed.
 function(scenes_fill id template out)
     foreach(key ${SCENES_KEYS})
@@ -135,7 +136,26 @@ function(scenes_art id template name ext width height)
     set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
+# The board and paper of each form: the intro on cream paper and the good
+# report on card, both on a board in the location's colour; the bad report
+# on grey paper and a steel board.
+set(SCENES_CHEERFUL_BOARD
+    BOARD_LIGHT "@ACCENT_LIGHT@" BOARD "@ACCENT@" BOARD_DARK "@ACCENT_DARK@" RULE "#C9B99A" VEIL 0)
+set(SCENES_GLOOMY_BOARD
+    BOARD_LIGHT "#D5DBE1" BOARD "#9AA5B1" BOARD_DARK "#3B434C" RULE "#B5AE9F" VEIL 0.4)
+
 foreach(id ${SCENES_LOCATIONS})
     scenes_art(${id} plantFloor background jpg 800 600)
     scenes_art(${id} locationButton locationButton png 150 100)
+    scenes_art(${id} beginingOfGameForm beginingOfGameForm png 800 600
+        ${SCENES_CHEERFUL_BOARD} PAPER "#FFF6E0" FORM_TITLE "Today's Work Order")
+    scenes_art(${id} endOfGameForm endOfGameForm png 800 600
+        ${SCENES_CHEERFUL_BOARD} PAPER "#F4E9CF" BOX "#FFF6E0" FORM_TITLE "End of Day Report"
+        STAMP_INK "#3A6B27" STAMP_TEXT "WELL DONE" MOOD "@PART_moodGood@")
+    scenes_art(${id} endOfGameForm endOfGameFormBad png 800 600
+        ${SCENES_GLOOMY_BOARD} PAPER "#E2DED5" BOX "#F3F1EC" FORM_TITLE "End of Day Report"
+        STAMP_INK "#E63946" STAMP_TEXT "TRY AGAIN" MOOD "@PART_moodBad@")
 endforeach()
+
+# The expert rosette is the same everywhere: HI lends it to the others.
+sortomatica_art_png(HI endOfGameFormExpertAward 159 251)
