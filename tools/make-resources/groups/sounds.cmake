@@ -2,17 +2,20 @@
 #
 # MakeSounds synthesises the effects as WAVs; MakeMusic plays the note lists
 # under assets/music/ on our own instruments and encodes each tune as an MP3
-# with LAME. Both are built with optimisation even in a debug build, so that
-# making a tune of a minute and a half takes seconds, not minutes.
+# with LAME. The synthesis is built with optimisation even in a debug build,
+# so that making a tune of a minute and a half takes seconds, not minutes.
 
 set(SOUNDS_TOOLS ${CMAKE_CURRENT_LIST_DIR}/../art)
 set(SOUNDS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../../../src)
 
 # The synthesiser both generators share: buffers, noise, filters, the
-# instruments, the WAV writer and the note-list reader.
-add_library(soundsynth STATIC
-    ${SOUNDS_TOOLS}/Synth.cpp ${SOUNDS_TOOLS}/Instruments.cpp ${SOUNDS_TOOLS}/NoteList.cpp)
+# instruments and the WAV writer.
+add_library(soundsynth STATIC ${SOUNDS_TOOLS}/Synth.cpp ${SOUNDS_TOOLS}/Instruments.cpp)
 target_include_directories(soundsynth PUBLIC ${SOUNDS_TOOLS})
+# The note-list reader only reads text: unoptimised it compiles several
+# times quicker, which counts in the sanitized build.
+add_library(notelist STATIC ${SOUNDS_TOOLS}/NoteList.cpp)
+target_link_libraries(notelist PUBLIC soundsynth)
 
 # LAME behind the platform layer, in a folder of its own that only the
 # build-time tools compile: the game plays MP3s but never makes them.
@@ -23,10 +26,10 @@ target_include_directories(mp3encoder PUBLIC ${SOUNDS_SOURCE} PRIVATE ${MP3LAME_
 target_link_libraries(mp3encoder PRIVATE ${MP3LAME_LIBRARY})
 
 add_executable(MakeMusic ${SOUNDS_TOOLS}/MakeMusic.cpp)
-target_link_libraries(MakeMusic PRIVATE soundsynth mp3encoder)
+target_link_libraries(MakeMusic PRIVATE notelist mp3encoder)
 target_link_libraries(MakeSounds PRIVATE soundsynth)
 set_target_properties(MakeMusic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ART_WORK})
-foreach(target soundsynth mp3encoder MakeSounds MakeMusic)
+foreach(target soundsynth MakeSounds MakeMusic)
     target_compile_options(${target} PRIVATE -O2)
 endforeach()
 
