@@ -1,0 +1,52 @@
+// Decoding a whole file through SDL2_mixer.
+#include "platform/DecodedSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::optional<DecodedSound> failure(std::string* error, const std::string& what) {
+    if (error) {
+        *error = what;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DecodedSound> DecodedSound::Read(const FolderItem& file, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return failure(error, SDL_GetError());
+    }
+    // The mixer converts what it loads to the device's format. The device is
+    // opened as the game's mixer opens it, so that an open mixer is shared,
+    // not reopened.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return failure(error, reason);
+    }
+    std::optional<DecodedSound> decoded;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS) {
+        failure(error, "the mixer does not play 16-bit samples");
+    } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.Path().c_str())) {
+        decoded = DecodedSound{rate, channels, std::vector<int16_t>(chunk->alen / sizeof(int16_t))};
+        std::memcpy(decoded->samples.data(), chunk->abuf, decoded->samples.size() * sizeof(int16_t));
+        Mix_FreeChunk(chunk);
+    } else {
+        failure(error, Mix_GetError());
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return decoded;
+}
+
+}  // namespace platform
