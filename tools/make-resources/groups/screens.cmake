@@ -1,0 +1,41 @@
+# The dialog frames, the menu, map, score and awards screens, the story
+# pages and the tutorial's pictures.
+
+# The team, their trucks, the plant and the garbage, drawn once in one
+# library that the story pages and the menu pick parts from.
+set(SCREENS_PARTS ${ART_ASSETS}/cartoons/storyParts.svg)
+
+# Renders assets/<folder>/<name>.svg, which may use parts of the library, to
+# Resources/<folder>/<name>.<format> (png or jpg). rsvg-convert only follows
+# references into the picture's own folder, so the picture and the library
+# are copied side by side into a work folder and drawn there.
+function(screens_art folder name format width height)
+    set(svg ${ART_ASSETS}/${folder}/${name}.svg)
+    set(work ${ART_WORK}/screens/${folder})
+    set(out ${ART_RESOURCES}/${folder}/${name}.${format})
+    if(format STREQUAL "jpg")
+        set(png ${work}/${name}.png)
+        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
+        set(helper PngToJpeg)
+    else()
+        set(png ${out})
+        set(convert)
+        set(helper)
+    endif()
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${ART_RESOURCES}/${folder}
+        COMMAND ${CMAKE_COMMAND} -E copy ${svg} ${SCREENS_PARTS} ${work}
+        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${work}/${name}.svg
+        ${convert}
+        DEPENDS ${svg} ${SCREENS_PARTS} ${helper}
+        COMMENT "Drawing ${folder}/${name}.${format}"
+        VERBATIM)
+    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+
+# Dialog frames and the upgrade shop's buy buttons.
+screens_art(shared dialogSmall png 654 318)
+screens_art(shared dialogLarge png 654 512)
+screens_art(shared interface_buy_button png 150 210)
+screens_art(shared interface_buy_button_Disabl png 150 210)
