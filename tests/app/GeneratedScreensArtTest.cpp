@@ -124,6 +124,43 @@ bool keeps(const Picture& pic, const Area& a, std::string& why) {
     return false;
 }
 
+// A plain place where a 150 x 31 button is drawn (its face reaches 3 px
+// further on each side).
+std::vector<Area> buttonPlace(int x, int y, const char* what) {
+    return {{x - 3, y - 3, 156, 37, Rule::Plain, what}};
+}
+
+// The twenty places of the awards wall: thumbnail and caption, light.
+std::vector<Area> awardPlaces() {
+    std::vector<Area> places;
+    const int tops[] = {105, 215, 325, 435};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            places.push_back({48 + 140 * column + (row > 0 ? 1 : 0), tops[row], 130, 92, Rule::Light, "award place"});
+        }
+    }
+    return places;
+}
+
+// The score board's headers and ten rows in both columns, all light.
+std::vector<Area> scoreRows() {
+    std::vector<Area> rows = {{16, 127, 368, 30, Rule::Light, "Career header"},
+                              {416, 127, 368, 30, Rule::Light, "Free Play header"}};
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back({16, 165 + 38 * i, 368, 30, Rule::Light, "career row"});
+        rows.push_back({416, 165 + 38 * i, 368, 30, Rule::Light, "free play row"});
+    }
+    return rows;
+}
+
+// The five places on the world map, each a little patch of land.
+std::vector<Area> mapPlaces() {
+    const int points[][2] = {{75, 308}, {234, 256}, {403, 232}, {618, 294}, {666, 415}};
+    std::vector<Area> places;
+    for (const auto& p : points) places.push_back({p[0] - 2, p[1] - 2, 5, 5, Rule::Land, "a city's map point"});
+    return places;
+}
+
 // One list of areas from several.
 std::vector<Area> joined(std::vector<std::vector<Area>> parts) {
     std::vector<Area> all;
@@ -164,6 +201,25 @@ const std::vector<ScreenArt> kScreenArt = {
       {40, 40, 66, 133, Rule::Light, "machine"},
       {20, 174, 110, 22, Rule::Light, "price"},
       {20, 20, 110, 170, Rule::Opaque, "card"}}},
+    {"shared", "dialogHuge.jpg", 800, 800, 600, 600, true,
+     joined({{{150, 72, 500, 30, Rule::Light, "title"}, {150, 72, 500, 30, Rule::Plain, "title"}},
+             awardPlaces(),
+             buttonPlace(322, 539, "Done")})},
+    {"shared", "menubackground.jpg", 800, 800, 600, 600, true,
+     {{0, 0, 800, 60, Rule::Light, "greeting and hint"},
+      {0, 0, 800, 60, Rule::Plain, "greeting and hint"},
+      {110, 222, 260, 337, Rule::Light, "button column"},
+      {110, 222, 260, 337, Rule::Plain, "button column"},
+      {410, 110, 380, 120, Rule::Busy, "the game's name"},
+      {400, 60, 400, 540, Rule::Busy, "title art"}}},
+    {"shared", "worldMap.jpg", 800, 800, 600, 600, true,
+     joined({{{236, 72, 328, 30, Rule::Light, "title"},
+              {236, 72, 328, 30, Rule::Plain, "title"},
+              {60, 120, 680, 380, Rule::Busy, "the map"}},
+             mapPlaces(),
+             buttonPlace(322, 539, "Cancel")})},
+    {"shared", "scoreBoard.jpg", 800, 800, 600, 600, true,
+     joined({{{250, 72, 300, 30, Rule::Light, "title"}}, scoreRows(), buttonPlace(322, 539, "Done")})},
 };
 
 // Every pixel fully opaque (a picture without a mask is opaque).

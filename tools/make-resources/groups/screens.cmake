@@ -39,3 +39,9 @@ screens_art(shared dialogSmall png 654 318)
 screens_art(shared dialogLarge png 654 512)
 screens_art(shared interface_buy_button png 150 210)
 screens_art(shared interface_buy_button_Disabl png 150 210)
+
+# Full-screen backgrounds of the menu, the awards, the map and the scores.
+screens_art(shared menubackground jpg 800 600)
+sortomatica_art_jpg(shared dialogHuge 800 600)
+sortomatica_art_jpg(shared worldMap 800 600)
+sortomatica_art_jpg(shared scoreBoard 800 600)
