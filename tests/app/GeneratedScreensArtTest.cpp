@@ -168,6 +168,12 @@ std::vector<Area> joined(std::vector<std::vector<Area>> parts) {
     return all;
 }
 
+// A story page: a picture with the bottom centre plain for its button.
+ScreenArt storyPage(const char* name) {
+    return {"cartoons", name, 800, 800, 600, 600, true,
+            joined({{{0, 110, 800, 410, Rule::Busy, "the story's picture"}}, buttonPlace(322, 539, "the button")})};
+}
+
 // Dialog frames: light page from the title down, opaque rim, clear corners.
 const std::vector<Area> kFrameRim = {
     {0, 0, 3, 3, Rule::Clear, "outer corner"},
@@ -220,6 +226,13 @@ const std::vector<ScreenArt> kScreenArt = {
              buttonPlace(322, 539, "Cancel")})},
     {"shared", "scoreBoard.jpg", 800, 800, 600, 600, true,
      joined({{{250, 72, 300, 30, Rule::Light, "title"}}, scoreRows(), buttonPlace(322, 539, "Done")})},
+    storyPage("introductionPage1.jpg"),
+    storyPage("introductionPage2.jpg"),
+    storyPage("NY.jpg"),
+    storyPage("DE.jpg"),
+    storyPage("TW.jpg"),
+    storyPage("AU.jpg"),
+    storyPage("theLastPage.jpg"),
 };
 
 // Every pixel fully opaque (a picture without a mask is opaque).
@@ -286,6 +299,34 @@ int saturation(uint32_t c) {
 }
 
 }  // namespace
+
+TEST_F(GeneratedScreensArtTest, StoryPagesTellDifferentStoriesAndHawaiiHasNone) {
+    const char* pages[] = {"introductionPage1.jpg", "introductionPage2.jpg", "NY.jpg", "DE.jpg",
+                           "TW.jpg",                "AU.jpg",                "theLastPage.jpg"};
+    std::vector<PicturePtr> loaded;
+    for (const char* page : pages) {
+        loaded.push_back(load("cartoons", page));
+        ASSERT_TRUE(loaded.back()) << page;
+    }
+    // No two pages share most of their pixels (the street of the moving
+    // pages is alike, the cities above it are not).
+    for (size_t a = 0; a < loaded.size(); ++a) {
+        for (size_t b = a + 1; b < loaded.size(); ++b) {
+            int differing = 0, total = 0;
+            for (int y = 110; y < 430; y += 4) {
+                for (int x = 0; x < 800; x += 4) {
+                    const int d = std::abs(platform::GreyOf(loaded[a]->Pixel(x, y)) -
+                                           platform::GreyOf(loaded[b]->Pixel(x, y)));
+                    differing += d > 40;
+                    ++total;
+                }
+            }
+            EXPECT_GT(differing * 5, total) << pages[a] << " and " << pages[b] << " look alike";
+        }
+    }
+    // The first location opens with its day intro, so it has no story page.
+    EXPECT_FALSE(resourcesFolder().Child("cartoons").Child("HI.jpg").Exists());
+}
 
 TEST_F(GeneratedScreensArtTest, DisabledBuyButtonIsTheSameCardGreyedOut) {
     PicturePtr normal = load("shared", "interface_buy_button.png");

@@ -45,3 +45,8 @@ screens_art(shared menubackground jpg 800 600)
 sortomatica_art_jpg(shared dialogHuge 800 600)
 sortomatica_art_jpg(shared worldMap 800 600)
 sortomatica_art_jpg(shared scoreBoard 800 600)
+
+# Story pages: the two welcome pages, one page per new city, the last page.
+foreach(page introductionPage1 introductionPage2 NY DE TW AU theLastPage)
+    screens_art(cartoons ${page} jpg 800 600)
+endforeach()
