@@ -233,6 +233,32 @@ const std::vector<ScreenArt> kScreenArt = {
     storyPage("TW.jpg"),
     storyPage("AU.jpg"),
     storyPage("theLastPage.jpg"),
+    {"Tutorial", "westFacingArrow.png", 224, 224, 224, 224, false,
+     {{0, 110, 3, 4, Rule::Opaque, "tip at the middle of the left edge"},
+      {0, 111, 214, 2, Rule::Opaque, "shaft along the middle row"},
+      {0, 0, 40, 40, Rule::Clear, "top left"},
+      {0, 184, 40, 40, Rule::Clear, "bottom left"},
+      {150, 0, 74, 60, Rule::Clear, "top right"},
+      {150, 164, 74, 60, Rule::Clear, "bottom right"}}},
+    {"Tutorial", "informationPanel.png", 330, 488, 190, 230, false,
+     {{0, 0, 2, 2, Rule::Clear, "outer corner"},
+      {0, 40, 8, 140, Rule::Opaque, "left frame"},
+      {352, 40, 8, 140, Rule::Opaque, "right frame"},
+      {40, 0, 280, 8, Rule::Opaque, "top frame"},
+      {40, 212, 280, 8, Rule::Opaque, "bottom frame"},
+      {16, 16, 328, 188, Rule::Light, "the text"}}},
+    {"Tutorial", "truckSymbolsLayer2.png", 800, 800, 600, 600, true,
+     {{264, 223, 309, 120, Rule::Opaque, "zoom spot"},
+      {255, 214, 6, 138, Rule::Dark, "frame left of the zoom spot"},
+      {576, 214, 6, 138, Rule::Dark, "frame right of the zoom spot"},
+      {151, 371, 569, 149, Rule::Light, "page texts"},
+      {140, 200, 590, 330, Rule::Busy, "the page"}}},
+    {"Tutorial", "truckSymbolsLayer1.png", 800, 800, 600, 600, false,
+     {{140, 200, 590, 330, Rule::Clear, "the hole"},
+      {0, 0, 800, 180, Rule::Opaque, "above the hole"},
+      {0, 550, 800, 50, Rule::Opaque, "below the hole"},
+      {0, 0, 120, 600, Rule::Opaque, "left of the hole"},
+      {750, 0, 50, 600, Rule::Opaque, "right of the hole"}}},
 };
 
 // Every pixel fully opaque (a picture without a mask is opaque).
@@ -345,4 +371,28 @@ TEST_F(GeneratedScreensArtTest, DisabledBuyButtonIsTheSameCardGreyedOut) {
     }
     EXPECT_LT(disabledColour * 3, normalColour) << "the disabled card is not greyed";
     EXPECT_EQ(sameShape, pixels) << "the two cards differ in shape";
+}
+
+TEST_F(GeneratedScreensArtTest, ArrowIsSymmetricAboutItsMiddleRowAndPointsLeft) {
+    PicturePtr arrow = load("Tutorial", "westFacingArrow.png");
+    ASSERT_TRUE(arrow);
+    ASSERT_EQ(arrow->Width(), arrow->Height());
+    const int size = arrow->Width();
+    // Turned by quarter turns, the tip lands at the middle of another edge
+    // only if the outline is the same above and below the middle row.
+    int asymmetric = 0;
+    for (int y = 0; y < size / 2; ++y) {
+        for (int x = 0; x < size; ++x) {
+            asymmetric += std::abs(arrow->MaskValue(x, y) - arrow->MaskValue(x, size - 1 - y)) > 24;
+        }
+    }
+    EXPECT_EQ(asymmetric, 0);
+    // The head (wide) is on the left, the shaft (narrow) on the right.
+    auto opaqueRows = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < size; ++y) rows += arrow->MaskValue(x, y) < 128;
+        return rows;
+    };
+    EXPECT_GT(opaqueRows(size / 3), 2 * opaqueRows(size * 3 / 4));
+    EXPECT_GT(opaqueRows(size * 3 / 4), 20) << "no shaft";
 }

@@ -50,3 +50,9 @@ sortomatica_art_jpg(shared scoreBoard 800 600)
 foreach(page introductionPage1 introductionPage2 NY DE TW AU theLastPage)
     screens_art(cartoons ${page} jpg 800 600)
 endforeach()
+
+# The tutorial's arrow, its instruction panel and the two truck-page layers.
+sortomatica_art_png(Tutorial westFacingArrow 224 224)
+sortomatica_art_png(Tutorial informationPanel 360 220)
+screens_art(Tutorial truckSymbolsLayer2 png 800 600)
+sortomatica_art_png(Tutorial truckSymbolsLayer1 800 600)
