@@ -8,10 +8,11 @@ set(SCREENS_PARTS ${ART_ASSETS}/cartoons/storyParts.svg)
 # Renders assets/<folder>/<name>.svg, which may use parts of the library, to
 # Resources/<folder>/<name>.<format> (png or jpg). rsvg-convert only follows
 # references into the picture's own folder, so the picture and the library
-# are copied side by side into a work folder and drawn there.
+# are copied side by side into a work folder and drawn there: one folder per
+# picture, so that pictures drawn at the same time never share a copy.
 function(screens_art folder name format width height)
     set(svg ${ART_ASSETS}/${folder}/${name}.svg)
-    set(work ${ART_WORK}/screens/${folder})
+    set(work ${ART_WORK}/screens/${folder}/${name})
     set(out ${ART_RESOURCES}/${folder}/${name}.${format})
     if(format STREQUAL "jpg")
         set(png ${work}/${name}.png)
