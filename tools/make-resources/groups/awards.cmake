@@ -13,9 +13,11 @@ macro(awards_art name width height)
     add_custom_command(OUTPUT ${ART_RESOURCES}/awards/${name}.png APPEND DEPENDS ${awards_depends})
 endmacro()
 
-# The satisfied-customer medals (note the letter l in two of the names).
+# The satisfied-customer medals (note the letter l in two of the names) and
+# the four awards of each material.
 set(AWARDS_WITH_THUMBNAILS
-    satisfiedCustomer50 satisfiedCustomerl116 satisfiedCustomerl182 satisfiedCustomer250)
+    satisfiedCustomer50 satisfiedCustomerl116 satisfiedCustomerl182 satisfiedCustomer250
+    sixBicycles twoScooters oneMotorbike oneCar)
 foreach(award ${AWARDS_WITH_THUMBNAILS})
     awards_art(${award}Large 360 220)
     awards_art(${award}Small 132 66 ${award}Large)
