@@ -17,7 +17,8 @@ endmacro()
 # the four awards of each material.
 set(AWARDS_WITH_THUMBNAILS
     satisfiedCustomer50 satisfiedCustomerl116 satisfiedCustomerl182 satisfiedCustomer250
-    sixBicycles twoScooters oneMotorbike oneCar)
+    sixBicycles twoScooters oneMotorbike oneCar
+    tuppaware fivePoolLiners 75PoolChairs elevenPoolLiners)
 foreach(award ${AWARDS_WITH_THUMBNAILS})
     awards_art(${award}Large 360 220)
     awards_art(${award}Small 132 66 ${award}Large)
