@@ -18,8 +18,12 @@ endmacro()
 set(AWARDS_WITH_THUMBNAILS
     satisfiedCustomer50 satisfiedCustomerl116 satisfiedCustomerl182 satisfiedCustomer250
     sixBicycles twoScooters oneMotorbike oneCar
-    tuppaware fivePoolLiners 75PoolChairs elevenPoolLiners)
+    tuppaware fivePoolLiners 75PoolChairs elevenPoolLiners
+    smallHouse smallApartments LargeApartments)
 foreach(award ${AWARDS_WITH_THUMBNAILS})
     awards_art(${award}Large 360 220)
     awards_art(${award}Small 132 66 ${award}Large)
 endforeach()
+
+# The office block has one modest picture that also serves as its thumbnail.
+awards_art(OfficeBlockLarge 180 120)
