@@ -19,7 +19,8 @@ set(AWARDS_WITH_THUMBNAILS
     satisfiedCustomer50 satisfiedCustomerl116 satisfiedCustomerl182 satisfiedCustomer250
     sixBicycles twoScooters oneMotorbike oneCar
     tuppaware fivePoolLiners 75PoolChairs elevenPoolLiners
-    smallHouse smallApartments LargeApartments)
+    smallHouse smallApartments LargeApartments
+    singleTree fiveTrees 1400magazines fifteenTrees)
 foreach(award ${AWARDS_WITH_THUMBNAILS})
     awards_art(${award}Large 360 220)
     awards_art(${award}Small 132 66 ${award}Large)
