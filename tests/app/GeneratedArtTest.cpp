@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 
@@ -16,12 +17,10 @@ using platform::FolderItem;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
+using namespace arttest;
 
 namespace {
 
-// The Resources folder the build makes beside the test's folder, the same
-// place the game looks: <program folder>/../Resources.
-FolderItem resourcesFolder() { return FolderItem::ExecutableFile().Parent().Parent().Child("Resources"); }
 
 // Skips the test when this build has made no art (a build without the art
 // target, or a test program run from somewhere else).
@@ -47,12 +46,6 @@ protected:
 bool opaqueAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
 bool clearAt(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
 
-// Every pixel fully opaque (a picture without a mask is opaque).
-bool fullyOpaque(const Picture& pic) {
-    if (!pic.HasMask()) return true;
-    const uint8_t* mask = pic.MaskPixels();
-    return std::all_of(mask, mask + size_t(pic.Width()) * size_t(pic.Height()), [](uint8_t m) { return m == 0; });
-}
 
 // The mean of each colour channel over the whole picture.
 std::vector<double> meanColour(const Picture& pic) {

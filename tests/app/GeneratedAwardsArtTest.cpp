@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 
@@ -16,6 +17,7 @@ using platform::FolderItem;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
+using namespace arttest;
 
 namespace {
 
@@ -75,10 +77,6 @@ constexpr int kTitleBottom = 185, kMessageTop = 440, kFrameLeft = 75, kFrameRigh
 // office block stands at its own size at (607, 433).
 constexpr int kCaptionRow = 67, kOfficeX = 607, kOfficeY = 433;
 
-int colourDistance(uint32_t a, uint32_t b) {
-    return std::abs(platform::RedOf(a) - platform::RedOf(b)) + std::abs(platform::GreenOf(a) - platform::GreenOf(b)) +
-           std::abs(platform::BlueOf(a) - platform::BlueOf(b));
-}
 
 bool solidAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) < 128; }
 
@@ -134,20 +132,7 @@ int pixelsOffTheBackdrop(const Picture& pic) {
     return count;
 }
 
-// Pixels that look different in two pictures of one size.
-int differingPixels(const Picture& a, const Picture& b) {
-    int count = 0;
-    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y) {
-        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x) {
-            count += colourDistance(a.Pixel(x, y), b.Pixel(x, y)) > 30 ||
-                     std::abs(a.MaskValue(x, y) - b.MaskValue(x, y)) > 30;
-        }
-    }
-    return count;
-}
 
-// The Resources folder the build makes beside the test's folder.
-FolderItem resourcesFolder() { return FolderItem::ExecutableFile().Parent().Parent().Child("Resources"); }
 
 // Skips the test when this build has made no award art.
 class GeneratedAwardsArtTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 
@@ -14,6 +15,7 @@ using platform::FolderItem;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
+using namespace arttest;
 
 namespace {
 
@@ -30,10 +32,6 @@ const std::array<uint32_t, 3> kMaterialTones[kMaterials] = {
     {0xB3834F, 0x8B5A2B, 0x4A2D12},  // food brown
 };
 
-int colourDistance(uint32_t a, uint32_t b) {
-    return std::abs(platform::RedOf(a) - platform::RedOf(b)) + std::abs(platform::GreenOf(a) - platform::GreenOf(b)) +
-           std::abs(platform::BlueOf(a) - platform::BlueOf(b));
-}
 
 bool solidAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
 bool clearAt(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
@@ -49,18 +47,6 @@ int pixelsNear(const Picture& pic, uint32_t colour, int within) {
     return count;
 }
 
-// Pixels that look different in two pictures of one size: by more than a
-// JPEG's noise in colour, or in the mask.
-int differingPixels(const Picture& a, const Picture& b) {
-    int count = 0;
-    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y) {
-        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x) {
-            count += colourDistance(a.Pixel(x, y), b.Pixel(x, y)) > 30 ||
-                     std::abs(a.MaskValue(x, y) - b.MaskValue(x, y)) > 30;
-        }
-    }
-    return count;
-}
 
 // How many solid pixels wear each material's tones; the last entry counts
 // every solid pixel.
@@ -181,8 +167,6 @@ const Machine kMachines[] = {
 constexpr uint32_t kGlow = 0xFF8000;
 constexpr uint32_t kPrizeRim = 0xF4A261;
 
-// The Resources folder the build makes beside the test's folder.
-FolderItem resourcesFolder() { return FolderItem::ExecutableFile().Parent().Parent().Child("Resources"); }
 
 // Skips the test when this build has made no art.
 class GeneratedPlantArtTest : public ::testing::Test {

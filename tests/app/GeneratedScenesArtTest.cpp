@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 
@@ -105,7 +106,7 @@ std::string where(const char* location, const char* file) { return std::string(l
 class GeneratedScenesArtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resources = FolderItem::ExecutableFile().Parent().Parent().Child("Resources");
+        resources = arttest::resourcesFolder();
         if (!resources.Child("HI").Child("background.jpg").Exists()) {
             GTEST_SKIP() << "no generated location art in " << resources.Path();
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 
@@ -16,6 +17,7 @@ using platform::FolderItem;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
+using namespace arttest;
 
 // The pictures of the dialog screens, the story pages and the tutorial, as
 // the build draws them into the Resources folder: each has the size the
@@ -24,7 +26,6 @@ using platform::PicturePtr;
 
 namespace {
 
-FolderItem resourcesFolder() { return FolderItem::ExecutableFile().Parent().Parent().Child("Resources"); }
 
 // What a rectangle of a picture must be.
 enum class Rule {
@@ -261,12 +262,6 @@ const std::vector<ScreenArt> kScreenArt = {
       {750, 0, 50, 600, Rule::Opaque, "right of the hole"}}},
 };
 
-// Every pixel fully opaque (a picture without a mask is opaque).
-bool fullyOpaque(const Picture& pic) {
-    std::string why;
-    return keeps(pic, {0, 0, pic.Width(), pic.Height(), Rule::Opaque, "all"}, why);
-}
-
 // Names the picture in test reports.
 void PrintTo(const ScreenArt& art, std::ostream* out) { *out << art.folder << "/" << art.name; }
 
@@ -318,11 +313,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, GeneratedScreensArtFileTest, ::testing::Values
 
 namespace {
 
-// How far a colour is from grey: the spread of its channels.
-int saturation(uint32_t c) {
-    const int r = platform::RedOf(c), g = platform::GreenOf(c), b = platform::BlueOf(c);
-    return std::max({r, g, b}) - std::min({r, g, b});
-}
 
 }  // namespace
 

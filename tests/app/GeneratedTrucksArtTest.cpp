@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
 #include "services/PictureHelpers.h"
@@ -15,6 +16,7 @@ using platform::FolderItem;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
+using namespace arttest;
 
 // The trucks with their wheels, glow, shadow and tick, and the head-up
 // display with its clock, cells, gauges and Upgrade button, checked against
@@ -24,23 +26,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-FolderItem resourcesFolder() { return FolderItem::ExecutableFile().Parent().Parent().Child("Resources"); }
 
 struct Rgb {
     int r, g, b;
 };
 
 Rgb rgbOf(uint32_t c) { return {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}; }
-
-int distance(uint32_t a, uint32_t b) {
-    const Rgb x = rgbOf(a), y = rgbOf(b);
-    return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b);
-}
-
-int saturation(uint32_t c) {
-    const Rgb x = rgbOf(c);
-    return std::max({x.r, x.g, x.b}) - std::min({x.r, x.g, x.b});
-}
 
 bool solid(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
 bool clear(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
@@ -58,7 +49,7 @@ const Material kMaterials[] = {
 const char* nearestMaterial(uint32_t c) {
     const Material* best = &kMaterials[0];
     for (const Material& m : kMaterials) {
-        if (distance(c, m.base) < distance(c, best->base)) best = &m;
+        if (colourDistance(c, m.base) < colourDistance(c, best->base)) best = &m;
     }
     return best->colour;
 }
@@ -145,11 +136,11 @@ TEST_F(GeneratedTrucksArtTest, TrucksWearTheirMaterialColourWithAPlainSideUnderT
             // solid and plain, in the customer's colour.
             const uint32_t side = pic->Pixel(kShieldX + kShieldW / 2, kShieldY + kShieldH / 2);
             EXPECT_STREQ(nearestMaterial(side), t.colour);
-            EXPECT_LT(distance(side, t.base), 12);
+            EXPECT_LT(colourDistance(side, t.base), 12);
             int off = 0;
             for (int y = kShieldY; y < kShieldY + kShieldH; ++y) {
                 for (int x = kShieldX; x < kShieldX + kShieldW; ++x) {
-                    off += !solid(*pic, x, y) || distance(pic->Pixel(x, y), side) > 12;
+                    off += !solid(*pic, x, y) || colourDistance(pic->Pixel(x, y), side) > 12;
                 }
             }
             EXPECT_EQ(off, 0) << "pixels under the shield that are see-through or not the plain side";
@@ -362,7 +353,7 @@ TEST_F(GeneratedTrucksArtTest, WheelFramesSurviveTheWhiteCutOutAndSitOnTheParked
                 auto within = [](int v, int lo, int hi) { return v >= lo - 8 && v <= hi + 8; };
                 mismatched += !solid(*ready, tx, ty) || !within(c.r, low.r, high.r) || !within(c.g, low.g, high.g) ||
                               !within(c.b, low.b, high.b);
-                movingWheels += solid(*moving, tx, ty) && distance(moving->Pixel(tx, ty), f0.Pixel(x, y)) <= 24 &&
+                movingWheels += solid(*moving, tx, ty) && colourDistance(moving->Pixel(tx, ty), f0.Pixel(x, y)) <= 24 &&
                                 platform::GreyOf(f0.Pixel(x, y)) > 120;
             }
         }
@@ -528,7 +519,7 @@ TEST_F(GeneratedTrucksArtTest, UpgradeButtonCoversTheClockFace) {
         for (int x = 505; x < 565; ++x) {
             const double r = std::hypot(x + 0.5 - 534.0, y + 0.5 - 548.0);
             const uint32_t below = hud->Pixel(x - kHudX, y - kHudY);
-            const bool face = r < 31.0 && distance(below, 0x9AA5B1) > 30 && distance(below, 0xFFF6E0) > 30;
+            const bool face = r < 31.0 && colourDistance(below, 0x9AA5B1) > 30 && colourDistance(below, 0xFFF6E0) > 30;
             if (!face || mostlySolid(*button, x - 505, y - 519)) continue;
             if (peeking++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
         }
