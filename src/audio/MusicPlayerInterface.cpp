@@ -2,6 +2,15 @@
 
 #include "audio/ProfileVolumes.h"
 
+iTunesController& MusicPlayerInterface::Bridge() {
+    if (!myiTunes) {
+        auto bridge = std::make_shared<iTunesController>();
+        bridge->Constructor();
+        myiTunes = std::move(bridge);
+    }
+    return *myiTunes;
+}
+
 void MusicPlayerInterface::addSong(SongFilePtr f) {
     playlist.push_back(std::move(f));
 }
@@ -28,6 +37,12 @@ void MusicPlayerInterface::Play(SongFilePtr song, int32_t loopingType, bool star
             MyLoader->Cancel();
         }
         Status = MusicStatusPaused;
+        return;
+    }
+    if (currentUsesiTunes()) {
+        // The song and its looping type mean nothing to the player's own
+        // program, and Status stays as it was.
+        Bridge().Play();
         return;
     }
     if (!MyLoader) {
@@ -81,12 +96,16 @@ void MusicPlayerInterface::StopControl() {
 }
 
 void MusicPlayerInterface::Stop() {
-    // A start still waiting in the loader would bring the music back.
-    if (MyLoader) {
-        MyLoader->Cancel();
+    if (currentUsesiTunes()) {
+        Bridge().Pause();
+    } else {
+        // A start still waiting in the loader would bring the music back.
+        if (MyLoader) {
+            MyLoader->Cancel();
+        }
+        StopControl();
+        IntCurrentSongPosition = 0;
     }
-    StopControl();
-    IntCurrentSongPosition = 0;
     Status = MusicStatusStopped;
 }
 
@@ -94,14 +113,18 @@ void MusicPlayerInterface::Pause() {
     if (Status != MusicStatusPlaying) {
         return;
     }
-    if (MyLoader && MyLoader->Pending()) {
-        // The song has not started yet: it keeps the position Play gave it,
-        // and must not start once paused.
-        MyLoader->Cancel();
+    if (currentUsesiTunes()) {
+        Bridge().Pause();
     } else {
-        IntCurrentSongPosition = GetPosition(GotControl);
+        if (MyLoader && MyLoader->Pending()) {
+            // The song has not started yet: it keeps the position Play gave
+            // it, and must not start once paused.
+            MyLoader->Cancel();
+        } else {
+            IntCurrentSongPosition = GetPosition(GotControl);
+        }
+        StopControl();
     }
-    StopControl();
     Status = MusicStatusPaused;
 }
 
@@ -109,7 +132,9 @@ void MusicPlayerInterface::Resume() {
     if (Status != MusicStatusPaused) {
         return;
     }
-    if (GotControl && IntCurrentSong) {
+    if (currentUsesiTunes()) {
+        Bridge().Resume();
+    } else if (GotControl && IntCurrentSong) {
         if (std::shared_ptr<platform::Movie> movie =
                 OpenAsMovie(IntCurrentSong, "MusicPlayerInterface.Resume")) {
             GotControl->SetMovie(std::move(movie));

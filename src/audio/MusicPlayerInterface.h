@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/AudioLoader.h"
+#include "audio/iTunesController.h"
 #include "platform/FolderItem.h"
 #include "platform/MoviePlayer.h"
 
@@ -12,8 +13,10 @@
 // one movie player (GotControl); each remembers its own song, position,
 // looping type and status, so that a cross-fade can pause the old screen's
 // music and resume the new one's on the same control. Play starts its song
-// through the 1 ms loader, Resume at once. (The iTunes back end comes later;
-// until then every call drives the movie player.)
+// through the 1 ms loader, Resume at once. While the current profile wants
+// its own music (useiTunes, read at every call) the same calls drive the
+// player's own music program through the bridge myiTunes instead, and the
+// movie player is left alone.
 class MusicPlayerInterface {
 public:
     static constexpr int32_t MusicStatusStopped = 0;
@@ -38,17 +41,22 @@ public:
     bool iHaveStoppedMoviePlayer = false;
     std::shared_ptr<AudioLoader> MyLoader;
     int32_t IntCurrentLoopingType = LoopingTypePlaylist;
+    // The bridge to the player's own music program; made by the first call
+    // that needs it, then kept. The plant's music keys reach it here.
+    std::shared_ptr<iTunesController> myiTunes;
 
     virtual void addSong(SongFilePtr f);
     // Makes song (else the playlist's first, else the current song again)
     // the current song from its start, with the looping type; starts it
     // about 1 ms later, or with startNow False leaves it paused for the next
-    // Resume.
+    // Resume. With the player's own music, startNow only sends play and
+    // leaves Status as it was.
     virtual void Play(SongFilePtr song, int32_t loopingType, bool startNow);
     // The movie player stopped: goes on as the looping type says, unless the
     // player stopped it itself or is stopped.
     virtual void NextSong();
-    // Stops the music and forgets the position.
+    // Stops the music and forgets the position (the player's own music is
+    // paused, not stopped).
     virtual void Stop();
     // Playing: stops the music and keeps the position.
     virtual void Pause();
@@ -66,6 +74,8 @@ public:
     void SetPosition(platform::MoviePlayer* player, double position);
 
 private:
+    // myiTunes, made and started when there is none yet.
+    iTunesController& Bridge();
     // Stops GotControl with iHaveStoppedMoviePlayer set for exactly that call.
     void StopControl();
 };

@@ -14,3 +14,8 @@ int32_t currentMusicVolume() {
     const auto& profile = SharedGameFunctions::CurrentProfile;
     return profile ? profile->musicVolume : 100;
 }
+
+bool currentUsesiTunes() {
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    return profile && profile->useiTunes;
+}

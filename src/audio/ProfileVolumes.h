@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
-// The volumes the player chose, as every sound and song of the game reads
-// them: 0 to 100, and 100 while there is no current profile.
+// What the current profile says about sound, as every sound and song of the
+// game reads it. The volumes run 0 to 100, and are 100 while there is no
+// current profile.
 int32_t currentEffectsVolume();
 int32_t currentMusicVolume();
+// Whether the player's own music program plays instead of the game's music
+// (the profile's useiTunes); False while there is no current profile.
+bool currentUsesiTunes();

@@ -30,6 +30,7 @@ public:
     AudioScratchFolder(const AudioScratchFolder&) = delete;
     AudioScratchFolder& operator=(const AudioScratchFolder&) = delete;
 
+    const std::string& Path() const { return folder_.Path(); }
     platform::FolderItem File(const std::string& name) const { return folder_.Child(name); }
 
     // A mono 16-bit WAV of a soft tone, `milliseconds` long.
