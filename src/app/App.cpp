@@ -6,6 +6,7 @@
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
 #include "diagnostics/ErrorReporter.h"
+#include "diagnostics/MachineInformation.h"
 #include "platform/Clock.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -19,6 +20,27 @@
 #ifndef SORTOMATICA_MAIL_SERVER
 #define SORTOMATICA_MAIL_SERVER "mail.example.org"
 #endif
+
+// The version facts come from the build (CMakeLists.txt).
+#ifndef SORTOMATICA_VERSION
+#define SORTOMATICA_VERSION "0.0.0"
+#define SORTOMATICA_VERSION_MAJOR 0
+#define SORTOMATICA_VERSION_MINOR 0
+#define SORTOMATICA_VERSION_PATCH 0
+#endif
+#ifndef SORTOMATICA_BUILD_NUMBER
+#define SORTOMATICA_BUILD_NUMBER 0
+#endif
+#ifndef SORTOMATICA_STAGE_CODE
+#define SORTOMATICA_STAGE_CODE 0
+#endif
+
+const std::string App::ShortVersion = SORTOMATICA_VERSION;
+const int32_t App::MajorVersion = SORTOMATICA_VERSION_MAJOR;
+const int32_t App::MinorVersion = SORTOMATICA_VERSION_MINOR;
+const int32_t App::BugVersion = SORTOMATICA_VERSION_PATCH;
+const int32_t App::NonReleaseVersion = SORTOMATICA_BUILD_NUMBER;
+const int32_t App::StageCode = SORTOMATICA_STAGE_CODE;
 
 namespace {
 App* gApp = nullptr;  // dropped by hand only, as the main window
@@ -68,6 +90,8 @@ void App::Open() {
     ErrorReporter::AppPublisher = "Pellworks";
     ErrorReporter::eMailAddress = SORTOMATICA_SUPPORT_EMAIL;
     ErrorReporter::MailServer = std::string(SORTOMATICA_MAIL_SERVER) + ":25";
+    ErrorReporter::AppVersion = {ShortVersion, MajorVersion,      MinorVersion,
+                                 BugVersion,   NonReleaseVersion, StageCode};
 
     ErrorReporter::Add("App", "Open", "showing main window");
     TheMainWindow::Get();

@@ -30,6 +30,15 @@ public:
 
     bool useOldRenderer = false;
 
+    // The build's version facts: the short version text, its three numbers,
+    // the build number and the stage (0 development, 1 alpha, 2 beta, 3 final).
+    static const std::string ShortVersion;
+    static const int32_t MajorVersion;
+    static const int32_t MinorVersion;
+    static const int32_t BugVersion;
+    static const int32_t NonReleaseVersion;
+    static const int32_t StageCode;
+
     // Going to the back and coming to the front.
     // The program itself put the window away when it went to the back.
     bool iMinimizedIt = false;

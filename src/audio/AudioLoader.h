@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/CountedObject.h"
 #include "platform/EventLoop.h"
 #include "platform/FolderItem.h"
 #include "platform/MoviePlayer.h"
@@ -21,7 +22,8 @@ std::shared_ptr<platform::Movie> OpenAsMovie(const SongFilePtr& song, const char
 // asked for it, so that the caller's event (a dialog being built, a click)
 // is over before the file is opened. A one-shot timer: arming it again
 // before it fires replaces the start it had, so only the last song starts.
-class AudioLoader : public std::enable_shared_from_this<AudioLoader> {
+class AudioLoader : public platform::CountedObject,
+                    public std::enable_shared_from_this<AudioLoader> {
 public:
     ~AudioLoader();
 

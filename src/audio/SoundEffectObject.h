@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/CountedObject.h"
 #include "platform/FolderItem.h"
 #include "platform/Sound.h"
 
@@ -10,7 +11,7 @@
 // profile's effects volume and with a stereo pan of its own. Level and pan
 // are set on every start, so a new effects volume reaches each effect at its
 // next start, never one that already plays.
-class SoundEffectObject {
+class SoundEffectObject : public platform::CountedObject {
 public:
     virtual ~SoundEffectObject() = default;
 

@@ -1,34 +1,115 @@
 #include "diagnostics/ErrorReporter.h"
 
-#include <sys/utsname.h>
-
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 
+#include "platform/Clock.h"
+#include "platform/CountedObject.h"
+#include "platform/DebugLog.h"
+#include "platform/Dictionary.h"
 #include "platform/FolderItem.h"
+#include "platform/SystemInfo.h"
+#include "platform/Text.h"
 
 namespace ErrorReporter {
 
 bool LoggingDisabled = false;
+bool HideLog = false;
+bool HideObjectAndMemoryCount = false;
 std::string AppName;
 std::string AppPublisher;
 std::string eMailAddress;
 std::string MailServer;
+std::string MailUserName;
+std::string MailPassword;
+std::string AdditionalInformation;
+VersionFacts AppVersion;
+
+std::vector<std::string> ErrorStackObjectAndFunction;
+platform::DictionaryPtr ErrorStackDebugPoints;
+
 std::vector<std::string>* RecordedLogItems = nullptr;
 
 namespace {
-std::vector<std::pair<std::string, std::string>> gPoints;
 
-std::string TimeStamp() {
-    const time_t now = time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char buffer[64];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
-    return buffer;
+const char* const kNoValue = "[none set]";
+
+// The last n characters of a text (all of it when it is shorter).
+std::string LastCharacters(const std::string& text, size_t n) {
+    return text.size() > n ? text.substr(text.size() - n) : text;
 }
+
+// "YY-MM-DD HH:MM:SS.ttt", the last three digits of the tick count at the
+// end, and " (objects=bytes)" unless the counts are hidden.
+std::string Stamp() {
+    const platform::LocalTime now = platform::SystemInfo::LocalTimeAt(platform::Clock::Now());
+    char year[16];
+    std::snprintf(year, sizeof year, "%04d", now.year);
+    char rest[64];
+    std::snprintf(rest, sizeof rest, "-%02d-%02d %02d:%02d:%02d.", now.month, now.day, now.hour,
+                  now.minute, now.second);
+    std::string stamp = LastCharacters(year, 2) + rest +
+                        LastCharacters(std::to_string(platform::Clock::Ticks()), 3);
+    if (!HideObjectAndMemoryCount) {
+        stamp += " (" + std::to_string(platform::CountedObject::LiveCount()) + "=" +
+                 std::to_string(platform::SystemInfo::MemoryInUse()) + ")";
+    }
+    return stamp;
+}
+
+// Index of the topmost entry of the debug stack equal to the key; -1 when none is.
+int32_t TopmostIndex(const std::string& key) {
+    for (int32_t i = int32_t(ErrorStackObjectAndFunction.size()) - 1; i >= 0; --i) {
+        if (platform::EqualsIgnoreCase(ErrorStackObjectAndFunction[size_t(i)], key)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
+
+void Add(const std::string& obj, const std::string& func, const std::string& value) {
+    if (!ErrorStackDebugPoints) {
+        ErrorStackDebugPoints = platform::Dictionary::Create();
+    }
+    const std::string key = obj + "." + func;
+    if (!ErrorStackDebugPoints->HasKey(key)) {
+        ErrorStackObjectAndFunction.push_back(key);
+        const int32_t depth = int32_t(ErrorStackObjectAndFunction.size()) - 1;
+        if (!value.empty()) {
+            LogItem(Space(depth) + "Added " + obj + "." + func + "." + value, false);
+            ErrorStackDebugPoints->SetValue(key, value);
+        } else {
+            LogItem(Space(depth) + "Added " + obj + "." + func, false);
+            ErrorStackDebugPoints->SetValue(key, kNoValue);
+        }
+    } else if (!value.empty()) {
+        ErrorStackDebugPoints->SetValue(key, value);
+        LogItem(Space(Loc(key)) + "Changed " + obj + "." + func + "." + value, false);
+    }
+}
+
+void Remove(const std::string& obj, const std::string& func) {
+    const std::string key = obj + "." + func;
+    if (!ErrorStackDebugPoints || !ErrorStackDebugPoints->HasKey(key)) {
+        return;
+    }
+    ErrorStackDebugPoints->Remove(key);
+    const int32_t index = TopmostIndex(key);
+    if (index >= 0) {
+        ErrorStackObjectAndFunction.erase(ErrorStackObjectAndFunction.begin() + index);
+    }
+    LogItem(Space(index) + "Removed " + obj + "." + func, false);
+}
+
+int32_t Loc(const std::string& key) {
+    const int32_t index = TopmostIndex(key);
+    return index < 0 ? 0 : index;
+}
+
+std::string Space(int32_t n) {
+    return n > 0 ? std::string(size_t(n), ' ') : std::string();
+}
 
 void LogItem(const std::string& text, bool toSystemLog) {
     if (LoggingDisabled) {
@@ -38,42 +119,18 @@ void LogItem(const std::string& text, bool toSystemLog) {
         RecordedLogItems->push_back(text);
         return;
     }
-    const std::string line = TimeStamp() + " " + text;
-    if (toSystemLog) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return;
-    }
-    const platform::FolderItem folder = platform::FolderItem::TemporaryFolder();
-    std::ofstream out(folder.Child("sortomatica.log").Path(), std::ios::app);
-    out << line << "\n";
-}
-
-void Add(const std::string& object, const std::string& function, const std::string& value) {
-    const std::string key = object + "." + function;
-    const std::string shown = value.empty() ? "[none set]" : value;
-    for (auto& point : gPoints) {
-        if (point.first == key) {
-            if (!value.empty()) {
-                point.second = shown;
-            }
+    const std::string stamp = Stamp();
+    const std::string executable = platform::FolderItem::ExecutableFile().Name();
+    if (!toSystemLog) {
+        // Never a fixed name in a shared folder, where another user could
+        // put a link in its place: our own private folder, and no links followed.
+        const platform::FolderItem log =
+            platform::FolderItem::TemporaryFolder().Child(executable + ".log");
+        if (log.AppendPrivately(stamp + " " + text + "\n")) {
             return;
         }
     }
-    gPoints.emplace_back(key, shown);
-}
-
-void Remove(const std::string& object, const std::string& function) {
-    const std::string key = object + "." + function;
-    for (auto it = gPoints.begin(); it != gPoints.end(); ++it) {
-        if (it->first == key) {
-            gPoints.erase(it);
-            return;
-        }
-    }
-}
-
-const std::vector<std::pair<std::string, std::string>>& DebugPoints() {
-    return gPoints;
+    platform::DebugLog::Write(stamp + " " + executable + " " + text);
 }
 
 void CreateError(const std::string& kind, const std::string& message, int code) {
@@ -81,42 +138,11 @@ void CreateError(const std::string& kind, const std::string& message, int code) 
 }
 
 void HandleExceptionError(std::exception_ptr error) {
-    std::string type = "unknown error";
-    std::string message;
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const platform::RuntimeException& e) {
-        type = e.TypeName();
-        message = e.Message;
-    } catch (const std::exception& e) {
-        type = "std::exception";
-        message = e.what();
-    } catch (...) {
-    }
-    std::fprintf(stderr, "%s: unhandled %s: %s\n", AppName.empty() ? "sortomatica" : AppName.c_str(),
-                 type.c_str(), message.c_str());
+    const std::string report = CrashReport(error);
+    LogItem(report, false);
+    // Until the crash dialog shows it, the report goes to standard error.
+    std::fputs(report.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace ErrorReporter
-
-namespace {
-std::string gMachineDescription;
-bool gMachineKnown = false;
-}  // namespace
-
-void MachineInformation::Constructor() {
-    if (gMachineKnown) {
-        return;
-    }
-    utsname names{};
-    if (uname(&names) == 0) {
-        gMachineDescription = std::string(names.sysname) + " " + names.release + " " + names.machine;
-    }
-    gMachineKnown = true;
-}
-
-const std::string& MachineInformation::Description() {
-    return gMachineDescription;
-}

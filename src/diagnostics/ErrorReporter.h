@@ -1,54 +1,95 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/RuntimeException.h"
+#include "diagnostics/CustomRuntimeException.h"
+#include "platform/Variant.h"
 
-// The program's own runtime error, with a kind of its own (`CustomType`).
-class CustomRuntimeException : public platform::RuntimeException {
-public:
-    CustomRuntimeException(const std::string& kind, const std::string& message, int code)
-        : platform::RuntimeException(message, code), CustomType(kind) {}
-    std::string TypeName() const override { return CustomType; }
-
-    std::string CustomType;
-};
-
-// Error reporting and diagnostics: the program's log, the debug points that
-// a crash report lists, and the crash report itself.
+// Error reporting and diagnostics: the suite's settings, the debug stack of
+// named points that every crash report lists, the program's log, the raising
+// of the program's own errors, and the crash report.
 namespace ErrorReporter {
 
+// Settings; the application sets them at start-up.
 // While True, LogItem writes nothing. Switched on as the first step of start-up.
 extern bool LoggingDisabled;
+// Kept for the settings' sake: the log file lives in the private temporary
+// folder either way.
+extern bool HideLog;
+// The log stamp without the object and memory counts.
+extern bool HideObjectAndMemoryCount;
 extern std::string AppName;
 extern std::string AppPublisher;
 extern std::string eMailAddress;
+// The support mail server, "host:port".
 extern std::string MailServer;
+extern std::string MailUserName;
+extern std::string MailPassword;
+// Text added to every crash report.
+extern std::string AdditionalInformation;
 
-// One line, a time stamp and the text, to the program's log (or the system's).
+// The application's version facts, as the crash report's "Version: " line
+// shows them. StageCode: 0 development, 1 alpha, 2 beta, 3 final.
+struct VersionFacts {
+    std::string ShortVersion;
+    int32_t MajorVersion = 0;
+    int32_t MinorVersion = 0;
+    int32_t BugVersion = 0;
+    int32_t NonReleaseVersion = 0;
+    int32_t StageCode = 0;
+};
+extern VersionFacts AppVersion;
+
+// The debug stack: the keys ("object.function") of the points pushed, from
+// the bottom (0) to the top, and each point's value by key. Keys compare
+// without regard to case. The values are made by the first Add.
+extern std::vector<std::string> ErrorStackObjectAndFunction;
+extern platform::DictionaryPtr ErrorStackDebugPoints;
+
+// Pushes the debug point object.function with a value ("[none set]" when
+// empty), or gives a point already pushed a new value (an empty one changes
+// nothing). Each push and change is logged, indented by the point's depth.
+void Add(const std::string& obj, const std::string& func, const std::string& value);
+// Pops the debug point object.function from wherever it stands; an unknown
+// one changes and logs nothing.
+void Remove(const std::string& obj, const std::string& func);
+// The position of a key in the debug stack, searched from the top; 0 when
+// it is not there.
+int32_t Loc(const std::string& key);
+// n blanks; "" for n of 0 or less.
+std::string Space(int32_t n);
+
+// One line to the program's log: "YY-MM-DD HH:MM:SS.ttt (objects=bytes) text"
+// appended to "<executable>.log" in the private temporary folder, or, with
+// toSystemLog or when that file cannot be opened, the stamp, the
+// executable's name and the text to the system's debug log.
 void LogItem(const std::string& text, bool toSystemLog);
 // Tests: while set, each line LogItem would write (its text alone) is added
 // here instead of the log.
 extern std::vector<std::string>* RecordedLogItems;
-// Pushes the debug point object.function with a value ("[none set]" when empty).
-void Add(const std::string& object, const std::string& function, const std::string& value);
-// Pops the debug point object.function; an unknown one changes nothing.
-void Remove(const std::string& object, const std::string& function);
-// The debug points still pushed, oldest first: key and value.
-const std::vector<std::pair<std::string, std::string>>& DebugPoints();
-// Raises a CustomRuntimeException; never returns.
+
+// Raises the program's own error, a CustomRuntimeException; never returns.
 [[noreturn]] void CreateError(const std::string& kind, const std::string& message, int code);
-// Reports an error that no code handled. For now: the error on standard error.
+
+// The crash report. The header: date and time, system, report version,
+// command, version, architecture.
+std::string ReportHeader();
+// The footer: the machine, the program's memory and objects, language and
+// time zone.
+std::string ReportFooter();
+// A byte count as "1023 Byte", "1 KB", "1 MB", "1.0 GB", "1.0 TB".
+std::string MyFileSize(double bytes);
+// What the report says of an error: its kind, then " (number)" unless the
+// number is 0 and " {message}" unless the message is empty
+// ("22 NilObjectException {Graphics Class is void}").
+std::string DescribeException(const std::exception_ptr& error);
+// The whole crash report of an error, every line ended by "\n".
+std::string CrashReport(const std::exception_ptr& error);
+// Every error that no code handled ends here: the report is made, logged,
+// and written to standard error.
 void HandleExceptionError(std::exception_ptr error);
 
 }  // namespace ErrorReporter
-
-// The machine facts of a crash report, gathered once per run.
-class MachineInformation {
-public:
-    void Constructor();
-    static const std::string& Description();
-};

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/CountedObject.h"
+
 // The root of the plant-screen objects. Made without arguments it serves as a
 // plain rectangle (the main window keeps its own rectangle in one).
-class InGameItem {
+class InGameItem : public platform::CountedObject {
 public:
     virtual ~InGameItem() = default;
 

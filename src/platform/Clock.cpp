@@ -8,6 +8,9 @@ namespace {
 
 bool gVirtual = false;
 double gVirtualMicroseconds = 0;
+// The date the virtual clock gives, and where the clock stood when it was set.
+double gVirtualDate = 0;
+double gVirtualDateSetAt = 0;
 
 double MonotonicMicroseconds() {
     timespec ts{};
@@ -26,9 +29,27 @@ int64_t Clock::Ticks() {
     return static_cast<int64_t>(Microseconds() * 60.0 / 1e6);
 }
 
+double Clock::Now() {
+    if (gVirtual) {
+        return gVirtualDate + (gVirtualMicroseconds - gVirtualDateSetAt) / 1e6;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void Clock::SetVirtualDate(double secondsSinceEpoch) {
+    if (gVirtual) {
+        gVirtualDate = secondsSinceEpoch;
+        gVirtualDateSetAt = gVirtualMicroseconds;
+    }
+}
+
 void Clock::UseVirtual(double startMicroseconds) {
     gVirtual = true;
     gVirtualMicroseconds = startMicroseconds;
+    gVirtualDate = 0;
+    gVirtualDateSetAt = startMicroseconds;
 }
 
 void Clock::Advance(double microseconds) {

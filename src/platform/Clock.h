@@ -11,11 +11,17 @@ class Clock {
 public:
     static double Microseconds();
     static int64_t Ticks();
+    // The date and time now, in seconds since 1970-01-01 00:00:00 UTC. On
+    // the virtual clock: the date given to SetVirtualDate, moved on by the
+    // virtual time advanced since.
+    static double Now();
 
     // Switches to the virtual clock, standing at the given time.
     static void UseVirtual(double startMicroseconds = 0);
     // Moves the virtual clock forward (ignored on the real clock).
     static void Advance(double microseconds);
+    // Sets what Now answers on the virtual clock (ignored on the real one).
+    static void SetVirtualDate(double secondsSinceEpoch);
     static void AdvanceMilliseconds(double milliseconds) { Advance(milliseconds * 1000.0); }
     // Back to the real monotonic clock.
     static void UseReal();

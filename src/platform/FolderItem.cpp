@@ -370,6 +370,19 @@ std::string FolderItem::ReadText() const {
     return ReadAll().value_or(std::string());
 }
 
+bool FolderItem::AppendPrivately(const std::string& bytes) const {
+    if (path_.size() <= 1) {
+        return false;
+    }
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, bytes);
+    return ::close(fd) == 0 && written;
+}
+
 bool FolderItem::SaveAtomically(const std::string& bytes) const {
     if (path_.size() <= 1) {
         return false;

@@ -59,6 +59,11 @@ public:
     // symbolic link replaces the file the link points at. On any failure it returns
     // false, the temporary file is removed and the old file is untouched.
     bool SaveAtomically(const std::string& bytes) const;
+    // Appends the bytes at the end of the file, which is made readable by this
+    // user only (0600) when it is missing. A symbolic link in the file's place
+    // is never followed. False when the file cannot be opened or not every byte
+    // is written.
+    bool AppendPrivately(const std::string& bytes) const;
 
     // Where the game keeps its preferences: $XDG_CONFIG_HOME when it is set and
     // absolute, else ~/.config.

@@ -90,6 +90,15 @@ std::string ToUtf8(char32_t cp) {
     return s;
 }
 
+std::string Trimmed(std::string_view text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return "";
+    }
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
     size_t pos = 0;

@@ -19,6 +19,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 std::string ToUtf8(char32_t codePoint);
 // Number of code points.
 size_t CharacterCount(std::string_view text);
+// The text without the blanks, tabs and line ends around it.
+std::string Trimmed(std::string_view text);
 
 // Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
 // rule the game uses wherever texts are compared without regard to case.

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/CountedObject.h"
+
 namespace platform {
 
 class Dictionary;
@@ -13,7 +15,7 @@ class FolderItem;
 
 // Base of any game object that is kept in a Variant (a dictionary value, a
 // dialog's data). Objects are held by shared reference and compared by identity.
-class Object {
+class Object : public CountedObject {
 public:
     virtual ~Object() = default;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/CountedObject.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -10,7 +11,7 @@ class InGameItem;
 
 // A pixel position or a rectangle of whole numbers. The constructor takes
 // left before top, unlike the fields.
-class rectInteger {
+class rectInteger : public platform::CountedObject {
 public:
     int32_t top = 0;
     int32_t left = 0;

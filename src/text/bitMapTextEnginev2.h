@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CountedObject.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -24,7 +25,7 @@ constexpr int32_t NoWrap = -1;
 // break at CR and at LF (CR followed by LF breaks twice). Nothing here aligns or
 // clips: callers centre with StringWidth and size panels with TextHeight and
 // StringHeight.
-class bitMapTextEnginev2 {
+class bitMapTextEnginev2 : public platform::CountedObject {
 public:
     // Which characters the font carries: code point -> index into Glymphs.
     // Absent until a font file is read or a font is created; absent counts as empty.

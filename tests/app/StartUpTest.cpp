@@ -8,6 +8,8 @@
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
+#include "diagnostics/ErrorReporter.h"
+#include "diagnostics/MachineInformation.h"
 #include "platform/DisplayCapture.h"
 #include "services/HighScoreLineItem.h"
 #include "text/bitMapTextEnginev2.h"
@@ -74,6 +76,22 @@ TEST_F(StartUpTest, EverythingSharedIsLoadedAndTheSplashComesFirst) {
     ASSERT_TRUE(SharedGameFunctions::CurrentProfile);
     EXPECT_FALSE(Screen().IsFullScreen());
     EXPECT_FALSE(Window().myScreenResizer.pSuedoCaptured);
+}
+
+TEST_F(StartUpTest, TheErrorReporterKnowsTheProductAndItsBuild) {
+    EXPECT_TRUE(ErrorReporter::LoggingDisabled);
+    EXPECT_EQ(ErrorReporter::AppName, "Sortomatica");
+    EXPECT_EQ(ErrorReporter::AppPublisher, "Pellworks");
+    EXPECT_TRUE(ErrorReporter::MailServer.ends_with(":25")) << ErrorReporter::MailServer;
+    const ErrorReporter::VersionFacts& v = ErrorReporter::AppVersion;
+    EXPECT_EQ(v.ShortVersion, App::ShortVersion);
+    EXPECT_EQ(v.ShortVersion, std::to_string(v.MajorVersion) + "." + std::to_string(v.MinorVersion) +
+                                  "." + std::to_string(v.BugVersion));
+    EXPECT_EQ(v.NonReleaseVersion, App::NonReleaseVersion);
+    EXPECT_EQ(v.StageCode, App::StageCode);
+    // The start-up point is popped again, and the machine was looked at once.
+    EXPECT_TRUE(ErrorReporter::ErrorStackObjectAndFunction.empty());
+    EXPECT_FALSE(MachineInformation::MIS.empty());
 }
 
 TEST_F(FirstRunTest, WithoutAProfileTheGameTakesTheWholeScreen) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "platform/DebugLog.h"
 #include "services/SharedGameFunctions.h"
 
@@ -18,27 +19,9 @@ namespace prefs_test {
 
 namespace fs = std::filesystem;
 
-// A text split at line feeds; a final line feed gives a last, empty part.
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
-        lines.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_files::Lines;
+using test_files::ReadFile;
+using test_files::WriteFile;
 
 // Empties the profiles, the current profile and both high-score tables.
 inline void ClearGameState() {

@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "platform/CountedObject.h"
 #include "platform/Picture.h"
 
 class bitMapTextEnginev2;
 
 // A dialog push button. For now only the faces and the caption font that
 // every button shares, set once at start-up.
-class DialogButton {
+class DialogButton : public platform::CountedObject {
 public:
     static inline std::shared_ptr<bitMapTextEnginev2> Font;
     static inline platform::PicturePtr normalImage;

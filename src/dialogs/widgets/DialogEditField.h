@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/CountedObject.h"
 #include "platform/Picture.h"
 
 // A dialog edit field. For now only the track picture every edit field shares.
-class DialogEditField {
+class DialogEditField : public platform::CountedObject {
 public:
     static inline platform::PicturePtr editfieldtrack;
 };
