@@ -25,6 +25,7 @@ App* gApp = nullptr;  // dropped by hand only, as the main window
 }
 
 App::App(const Options& options) : options_(options) {
+    loop_.MakeCurrent();
     loop_.SetUnhandledExceptionHandler(
         [this](std::exception_ptr error) { UnhandledException(error); });
     loop_.SetFrameTaskFailedHandler([] {
@@ -238,17 +239,16 @@ int App::Run() {
         return 1;
     }
     loop_.Run();
-    return exitCode_;
+    return loop_.ExitCode();
 }
 
 void App::Quit(int exitCode) {
-    exitCode_ = exitCode;
-    loop_.Quit();
+    loop_.Quit(exitCode);
 }
 
 void App::MainWindowClosed() {
     if (quitWhenLastWindowCloses_) {
-        Quit(exitCode_);
+        Quit(loop_.ExitCode());
     }
 }
 

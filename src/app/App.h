@@ -76,5 +76,4 @@ private:
     Options options_;
     platform::EventLoop loop_;
     bool quitWhenLastWindowCloses_ = false;
-    int exitCode_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 
 // The first screen of a run: the publisher's logo, the developer's logo and,
 // when it is installed, the distributor's logo, each for 2000 ms, then a

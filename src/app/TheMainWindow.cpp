@@ -5,7 +5,7 @@
 #include "app/SplashScreenController.h"
 #include "audio/SoundEffectObject.h"
 #include "audio/sharedSoundEffects.h"
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "diagnostics/ErrorReporter.h"
@@ -240,6 +240,18 @@ void TheMainWindow::resumeUpdates() {
 void TheMainWindow::returnToMainMenu() {
     Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
     SwitchHandler(Dialogs, false);
+}
+
+int32_t TheMainWindow::PointerX() const {
+    return window_->MouseX();
+}
+
+int32_t TheMainWindow::PointerY() const {
+    return window_->MouseY();
+}
+
+void TheMainWindow::Quit(int exitCode) {
+    App::Get().Quit(exitCode);
 }
 
 void TheMainWindow::MoviePlayer1_Play() {

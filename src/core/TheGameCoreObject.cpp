@@ -1,5 +1,5 @@
 #include "core/TheGameCoreObject.h"
 
-void TheGameCoreObject::Constructor(TheMainWindow* window) {
+void TheGameCoreObject::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 
 // The game core: the plant screen's controller. For now it draws nothing.
 class TheGameCoreObject : public GameHandlerClass {
 public:
-    void Constructor(TheMainWindow* window) override;
+    void Constructor(ScreenHost* window) override;
 };

@@ -7,6 +7,24 @@
 
 namespace platform {
 
+namespace {
+EventLoop* gCurrent = nullptr;
+}  // namespace
+
+EventLoop::~EventLoop() {
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+EventLoop* EventLoop::Current() {
+    return gCurrent;
+}
+
+void EventLoop::MakeCurrent() {
+    gCurrent = this;
+}
+
 int EventLoop::AddTimer(double delayMs, std::function<void()> action) {
     const int id = nextTimerId_++;
     const double due = Clock::Microseconds() + (delayMs > 0 ? delayMs : 0) * 1000.0;

@@ -33,6 +33,13 @@ public:
     EventLoop() = default;
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
+    ~EventLoop();
+
+    // The program's loop: the one the application runs, made so with
+    // MakeCurrent; nullptr when there is none. Code below the application
+    // reaches the window, the timers and quitting through it.
+    static EventLoop* Current();
+    void MakeCurrent();
 
     void SetWindow(Window* window) { window_ = window; }
     Window* GetWindow() const { return window_; }
@@ -75,9 +82,13 @@ public:
     void RunOnce(int waitMs = 0);
     // Turns until Quit.
     void Run();
-    void Quit() { quit_ = true; }
+    // Ends Run after the current turn; Run's caller reads the exit code.
+    void Quit(int exitCode = 0) {
+        exitCode_ = exitCode;
+        quit_ = true;
+    }
     bool QuitRequested() const { return quit_; }
-    void ClearQuit() { quit_ = false; }
+    int ExitCode() const { return exitCode_; }
 
 private:
     void FireDueTimers();
@@ -96,6 +107,7 @@ private:
     bool needsBegin_ = false;
     bool suspended_ = false;
     bool quit_ = false;
+    int exitCode_ = 0;
     std::function<void(std::exception_ptr)> unhandled_;
     std::function<void()> taskFailed_;
 };

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/App.h"
 #include "platform/Alert.h"
+#include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
 #include "platform/Text.h"
@@ -65,11 +65,11 @@ platform::FolderItem Executable() {
                                          : platform::FolderItem::ExecutableFile();
 }
 
-// Ends the program after the player was told: through the event loop when it
-// runs, at once otherwise.
+// Ends the program after the player was told: through the program's event
+// loop when there is one, at once otherwise.
 void QuitWithFailure() {
-    if (App::Exists()) {
-        App::Get().Quit(1);
+    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
+        loop->Quit(1);
         return;
     }
     std::exit(1);
@@ -163,13 +163,21 @@ void ResetResourcesFolder() {
 
 }  // namespace testing
 
+namespace {
+// The window of the program's event loop, or nullptr.
+const platform::Window* MainWindow() {
+    const platform::EventLoop* loop = platform::EventLoop::Current();
+    return loop ? loop->GetWindow() : nullptr;
+}
+}  // namespace
+
 int32_t mouseXpostion() {
-    platform::Window* w = App::Exists() ? App::Get().GetWindow() : nullptr;
+    const platform::Window* w = MainWindow();
     return w ? w->MouseX() : 0;
 }
 
 int32_t mouseYposition() {
-    platform::Window* w = App::Exists() ? App::Get().GetWindow() : nullptr;
+    const platform::Window* w = MainWindow();
     return w ? w->MouseY() : 0;
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 #include "app/TheMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "app/SplashScreenController.h"
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 #include "core/TheGameCoreObject.h"
 #include "audio/sharedSoundEffects.h"
 #include "dialogs/host/DialogHandler.h"

@@ -1,9 +1,9 @@
 #include "dialogs/host/DialogHandler.h"
 
-#include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
+#include "screens/ScreenHost.h"
 
-void DialogHandler::Constructor(TheMainWindow* window) {
+void DialogHandler::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
     if (window) {
         MusicPlayer = std::make_shared<MusicPlayerInterface>();

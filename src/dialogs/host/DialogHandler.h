@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 #include "platform/Dictionary.h"
 
 // The dialog host: the screen controller of every dialog screen. For now it
@@ -19,7 +19,7 @@ public:
     GameHandlerPtr PreviousController;
     platform::PicturePtr Backdrop;
 
-    void Constructor(TheMainWindow* window) override;
+    void Constructor(ScreenHost* window) override;
     // Prepares a dialog without making the host current: the kind, the
     // previous controller (the caller, else the current controller) and a
     // still picture of that controller's screen as the backdrop.

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
-class TheMainWindow;
+class ScreenHost;
 class MusicPlayerInterface;
 class customCursorObject;
 class DialogResponse;
@@ -22,7 +22,8 @@ public:
 
     platform::PicturePtr BackgroundCache;
     std::shared_ptr<MusicPlayerInterface> MusicPlayer;
-    TheMainWindow* Parent = nullptr;
+    // The window the controller runs in; set by Constructor.
+    ScreenHost* Parent = nullptr;
     platform::PicturePtr backgroundImage;
     std::shared_ptr<customCursorObject> Cursor;
 
@@ -46,7 +47,7 @@ public:
     virtual void DrawToBackground(const platform::PicturePtr& pic, int x, int y, bool restoreFirst);
     // Copies a rectangle of the static layer onto the cache layer.
     virtual void RefreshBackgroundRect(int x, int y, int w, int h);
-    virtual void Constructor(TheMainWindow* window);
+    virtual void Constructor(ScreenHost* window);
     // Makes both layers afresh and lets the controller draw the static layer.
     virtual void createBackground();
 

@@ -1,4 +1,4 @@
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 
 #include "diagnostics/ErrorReporter.h"
 #include "platform/DebugLog.h"
@@ -100,7 +100,7 @@ void GameHandlerClass::RefreshBackgroundRect(int x, int y, int w, int h) {
     g.DrawPicture(*backgroundImage, x, y, w, h, x, y, w, h);
 }
 
-void GameHandlerClass::Constructor(TheMainWindow* window) {
+void GameHandlerClass::Constructor(ScreenHost* window) {
     Parent = window;
 }
 

@@ -1,6 +1,8 @@
-#include "ShellFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/DebugLog.h"
 #include "platform/RuntimeException.h"
+#include "screens/GameHandlerClass.h"
 
 namespace {
 // Draws a static layer of one colour and a dot as its dynamic content.
