@@ -6,6 +6,7 @@
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
 #include "diagnostics/ErrorReporter.h"
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -71,7 +72,7 @@ void App::Open() {
     ErrorReporter::MailServer = std::string(SORTOMATICA_MAIL_SERVER) + ":25";
 
     ErrorReporter::Add("App", "Open", "showing main window");
-    TheMainWindow::Get();
+    TheMainWindow::Create();
     quitWhenLastWindowCloses_ = true;
     ErrorReporter::Remove("App", "Open");
 }
@@ -257,7 +258,7 @@ platform::Window* App::GetWindow() {
 }
 
 std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height) {
-    if (options_.headless) {
+    if (platform::Backends::Installed().headlessWindow) {
         return platform::Window::CreateHeadless(width, height);
     }
     std::string error;
@@ -272,11 +273,14 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
 
 int App::Main(int argc, char** argv) {
     Options options;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--headless") {
-            options.headless = true;
+            headless = true;
         }
     }
+    platform::Backends::Install(headless ? platform::BackendChoice::Headless()
+                                         : platform::BackendChoice::Real());
     App& app = Create(options);
     MenuBar1::Get();
     const int code = app.Run();

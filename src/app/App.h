@@ -8,24 +8,23 @@
 #include "platform/EventLoop.h"
 #include "platform/Window.h"
 
-// The application object: starts the game, owns the event loop and the way
-// windows are made (a real SDL window, or headless for tests), and is where
-// every error that no code handled ends up.
+// The application object: starts the game, owns the event loop, makes the
+// main window (on the installed back ends, see platform::Backends) and is
+// where every error that no code handled ends up.
 class App {
 public:
-    struct Options {
-        bool headless = false;
-    };
+    struct Options {};
 
     // The registered application object; Create must have run.
     static App& Get();
     static bool Exists();
     static App& Create(const Options& options);
-    // Drops the application and its main window (tests).
+    // Drops the application and its main window.
     static void Destroy();
 
-    // The program entry: make the application, open it and run the event
-    // loop until the application quits. Returns the process's exit code.
+    // The program entry: install the back ends, make the application, open
+    // it and run the event loop until the application quits. Returns the
+    // process's exit code.
     static int Main(int argc, char** argv);
 
     bool useOldRenderer = false;
@@ -66,9 +65,8 @@ public:
     platform::EventLoop& Loop() { return loop_; }
     // The main window's platform window, or nullptr before it exists.
     platform::Window* GetWindow();
-    // Makes the platform window for the main window, by the chosen back end.
+    // Makes the platform window for the main window, by the installed back end.
     std::unique_ptr<platform::Window> MakePlatformWindow(int width, int height);
-    bool IsHeadless() const { return options_.headless; }
 
 private:
     explicit App(const Options& options);

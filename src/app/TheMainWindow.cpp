@@ -30,22 +30,22 @@ constexpr int kHeight = 600;
 // Made and dropped by hand, never by the exit handlers: a program that ends
 // through exit() (a display connection lost) must not talk to the display.
 TheMainWindow* gMainWindow = nullptr;
-bool gOpening = false;
 }  // namespace
+
+TheMainWindow& TheMainWindow::Create() {
+    if (gMainWindow) {
+        throw platform::RuntimeException("the main window is made only once", 0);
+    }
+    gMainWindow = new TheMainWindow();
+    // The controls exist before Open runs; Open may reach the window
+    // through the accessor.
+    gMainWindow->Open();
+    return *gMainWindow;
+}
 
 TheMainWindow& TheMainWindow::Get() {
     if (!gMainWindow) {
-        gMainWindow = new TheMainWindow();
-        // The controls exist before Open runs; Open may reach the window
-        // through this accessor again.
-        gOpening = true;
-        try {
-            gMainWindow->Open();
-        } catch (...) {
-            gOpening = false;
-            throw;
-        }
-        gOpening = false;
+        throw platform::NilObjectException("the main window is not open");
     }
     return *gMainWindow;
 }

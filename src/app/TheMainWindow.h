@@ -28,10 +28,11 @@ class TheMainWindow : public ScreenHost,
                       public platform::WindowListener,
                       public platform::FrameTask {
 public:
-    // The one main window, made and opened on first use.
+    // The one main window; the application makes it (Create) when it opens,
+    // everyone else only gets it.
     static TheMainWindow& Get();
     static bool Exists();
-    // Drops the window (tests start every case with a fresh one).
+    // Drops the window, with the application or the program-wide reset.
     static void Destroy();
 
     double LastTimerUpdate = 0;
@@ -112,6 +113,10 @@ public:
     ~TheMainWindow() override;
 
 private:
+    friend class App;
+    // Makes the window and runs its start-up sequence (Open); once per run.
+    static TheMainWindow& Create();
+
     TheMainWindow();
     void Open();
 

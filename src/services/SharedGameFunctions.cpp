@@ -8,7 +8,6 @@
 #include "platform/Launcher.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 #ifndef SORTOMATICA_DOWNLOAD_PAGE
 #define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
@@ -58,12 +57,6 @@ namespace {
 
 // The resources folder once found (an invalid item until then).
 platform::FolderItem gResources;
-platform::FolderItem gExecutableOverride;
-
-platform::FolderItem Executable() {
-    return gExecutableOverride.IsValid() ? gExecutableOverride
-                                         : platform::FolderItem::ExecutableFile();
-}
 
 // Ends the program after the player was told: through the program's event
 // loop when there is one, at once otherwise.
@@ -96,7 +89,7 @@ void ReportMissingResources() {
 platform::FolderItem ResourcesFolder() {
     if (!gResources.IsValid()) {
         // Beside the folder of the program, or in an installed copy's share folder.
-        const platform::FolderItem home = Executable().Parent().Parent();
+        const platform::FolderItem home = platform::FolderItem::ExecutableFile().Parent().Parent();
         const platform::FolderItem candidates[] = {
             home.Child("Resources"),
             home.Child("share").Child("sortomatica").Child("Resources"),
@@ -149,19 +142,25 @@ std::string AsString(const platform::Variant& v) {
     return v.StringValue();
 }
 
-namespace testing {
-
-void SetExecutable(const platform::FolderItem& exe) {
-    gExecutableOverride = exe;
+void ResetSharedState() {
+    ApplicationName.clear();
+    SupportEmailAddress.clear();
+    SupportPageURL.clear();
+    ApplicationPageURL = SORTOMATICA_DOWNLOAD_PAGE;
+    ApplicationPublisherID = 0;
+    CurrentProfile.reset();
+    UserProfiles.clear();
+    highScoreCareer.clear();
+    highScoreEndless.clear();
+    availableAwards.clear();
+    scoreText.reset();
+    mainTextSmall.reset();
+    mainTextLarge.reset();
+    engraved20font.reset();
+    IntMetric = 0;
+    IntCurrencyCode.clear();
     gResources = platform::FolderItem();
 }
-
-void ResetResourcesFolder() {
-    gExecutableOverride = platform::FolderItem();
-    gResources = platform::FolderItem();
-}
-
-}  // namespace testing
 
 namespace {
 // The window of the program's event loop, or nullptr.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 
@@ -29,8 +30,7 @@ public:
 
 class EventLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::UseVirtual(0); }
-    void TearDown() override { Clock::UseReal(); }
+    BackendGuard backends;
     EventLoop loop;
 };
 

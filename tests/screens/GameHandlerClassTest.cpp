@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Backends.h"
 #include "platform/DebugLog.h"
 #include "platform/RuntimeException.h"
 #include "screens/GameHandlerClass.h"
@@ -22,10 +23,9 @@ protected:
 
 TEST(GameHandlerClassTest, UpdateBackgroundCreatesTheCacheOnceAndSaysSo) {
     LayeredController c;
-    platform::DebugLog::StartRecording();
+    platform::BackendGuard backends;
     c.UpdateBackground();
     c.UpdateBackground();
-    platform::DebugLog::StopRecording();
     ASSERT_EQ(platform::DebugLog::Recorded().size(), 1u);
     EXPECT_EQ(platform::DebugLog::Recorded()[0], "Creating BackGroundCache");
     EXPECT_EQ(c.backgroundUpdates, 2);

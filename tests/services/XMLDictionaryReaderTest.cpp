@@ -26,8 +26,7 @@ bool ReadPairs(const DictionaryPtr& into, const std::string& pairs) {
 // Every test here keeps the debug log to itself.
 class XMLDictionaryReader : public ::testing::Test {
 protected:
-    void SetUp() override { platform::DebugLog::StartRecording(); }
-    void TearDown() override { platform::DebugLog::StopRecording(); }
+    platform::BackendGuard backends;
     static const std::vector<std::string>& Log() { return platform::DebugLog::Recorded(); }
 };
 

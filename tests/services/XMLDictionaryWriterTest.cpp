@@ -198,9 +198,8 @@ TEST(XMLDictionaryWriter, EscapesMarkupAndLeavesOutWhatXmlForbids) {
     EXPECT_EQ(body[1], "\t<string>Tom &amp; Jerry &lt;3&gt; \"x\"\xEF\xBF\xBD end&#13;</string>");
 
     DictionaryPtr back = Dictionary::Create();
-    platform::DebugLog::StartRecording();
+    platform::BackendGuard backends;
     ASSERT_TRUE(XMLDictionary::LoadXML(back, XMLDictionary::ExportXMLString(d, false)));
-    platform::DebugLog::StopRecording();
     EXPECT_EQ(back->Lookup("Name <&>", "").StringValue(), "Tom & Jerry <3> \"x\"\xEF\xBF\xBD end\r");
 }
 
