@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
@@ -239,8 +240,26 @@ int App::Run() {
     if (!TheMainWindow::Exists()) {
         return 1;
     }
-    loop_.Run();
+    if (options_.ticks > 0) {
+        RunTicks();
+    } else {
+        loop_.Run();
+    }
     return loop_.ExitCode();
+}
+
+void App::RunTicks() {
+    for (int64_t tick = 0; tick < options_.ticks && !loop_.QuitRequested(); ++tick) {
+        platform::Clock::Advance(1e6 / 60.0);
+        loop_.RunOnce();
+    }
+}
+
+void App::Trace(const std::string& line) const {
+    if (options_.trace) {
+        std::fprintf(stderr, "sortomatica trace: %s\n", line.c_str());
+        std::fflush(stderr);
+    }
 }
 
 void App::Quit(int exitCode) {
@@ -271,16 +290,43 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
     return window;
 }
 
+namespace {
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "sortomatica: %s\nusage: sortomatica [--headless [--ticks N]]\n",
+                 problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
 int App::Main(int argc, char** argv) {
     Options options;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--headless") {
+        const std::string argument = argv[i];
+        if (argument == "--headless") {
             headless = true;
+        } else if (argument == "--ticks") {
+            const std::string count = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            const long long n = std::strtoll(count.c_str(), &end, 10);
+            if (count.empty() || *end != '\0' || n < 1) {
+                return UsageError("--ticks wants a number of frames, 1 or more");
+            }
+            options.ticks = n;
         }
     }
-    platform::Backends::Install(headless ? platform::BackendChoice::Headless()
-                                         : platform::BackendChoice::Real());
+    if (options.ticks > 0 && !headless) {
+        return UsageError("--ticks counts frames of a headless run only");
+    }
+    const char* trace = std::getenv("SORTOMATICA_TRACE");
+    options.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
+
+    platform::BackendChoice choice =
+        headless ? platform::BackendChoice::Headless() : platform::BackendChoice::Real();
+    choice.virtualClock = options.ticks > 0;
+    platform::Backends::Install(choice);
     App& app = Create(options);
     MenuBar1::Get();
     const int code = app.Run();

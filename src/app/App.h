@@ -13,7 +13,14 @@
 // where every error that no code handled ends up.
 class App {
 public:
-    struct Options {};
+    struct Options {
+        // The developer trace: one line on standard error at every change of
+        // what the screen shows and at the first frame (SORTOMATICA_TRACE).
+        bool trace = false;
+        // Runs this many frames, one tick (1/60 s) of the virtual clock
+        // each, then ends with exit code 0; 0 runs until the program quits.
+        int64_t ticks = 0;
+    };
 
     // The registered application object; Create must have run.
     static App& Get();
@@ -25,6 +32,8 @@ public:
     // The program entry: install the back ends, make the application, open
     // it and run the event loop until the application quits. Returns the
     // process's exit code.
+    //   --headless      no display, no sound: until SIGTERM or SIGINT
+    //   --ticks N       with --headless: N frames on the virtual clock
     static int Main(int argc, char** argv);
 
     bool useOldRenderer = false;
@@ -57,8 +66,11 @@ public:
     // stops the frame loop and pauses the music.
     void performDeactivation();
 
-    // Runs the event loop until the application quits.
+    // Runs the event loop until the application quits (or for the frames
+    // the options count); the exit code.
     int Run();
+    // Writes one line of the developer trace, when it is on.
+    void Trace(const std::string& line) const;
     void Quit(int exitCode = 0);
     void MainWindowClosed();
 
@@ -70,6 +82,8 @@ public:
 
 private:
     explicit App(const Options& options);
+    // The counted run: a tick of the virtual clock, then a turn, N times.
+    void RunTicks();
 
     Options options_;
     platform::EventLoop loop_;

@@ -18,6 +18,13 @@ public:
     // How long each logo is shown, in milliseconds.
     int32_t calculatedFrameDelay = 0;
 
+private:
+    // The file of the logo drawn last ("" before the first frame).
+    std::string shownLogo_;
+
+    // The class name and the logo it shows.
+    std::string ScreenName() const override;
+
 protected:
     void handleTimerUpdate(double ms) override;
     // Reads the logos; the cache layer stays blank.

@@ -352,6 +352,7 @@ bool TheMainWindow::Pass() {
         g.DrawString(std::to_string(FramesPerSecond), 10, 30);
     }
     window_->Present(*ScreenBuffer);
+    TraceFrame();
     FrameCount = FrameCount + 1;
     const double ticks = double(Clock::Ticks());
     if (ticks - LastFrameCheck >= 60) {
@@ -361,6 +362,20 @@ bool TheMainWindow::Pass() {
     }
     passSinceRestart_ = true;
     return !stopThread;
+}
+
+void TheMainWindow::TraceFrame() {
+    const App& app = App::Get();
+    if (!tracedFirstFrame_) {
+        tracedFirstFrame_ = true;
+        app.Trace("first frame presented");
+    }
+    const GameHandlerPtr h = Currenthandler;
+    const std::string screen = h ? h->ScreenName() : "(none)";
+    if (screen != tracedScreen_) {
+        tracedScreen_ = screen;
+        app.Trace("screen " + screen);
+    }
 }
 
 void TheMainWindow::FrameLoopFailed() {

@@ -119,10 +119,16 @@ private:
 
     TheMainWindow();
     void Open();
+    // The developer trace after a present: the first frame, and the screen
+    // whenever it shows something new.
+    void TraceFrame();
 
     std::unique_ptr<platform::Window> window_;
     std::optional<platform::Graphics> bufferGraphics_;
     double runStartTicks_ = 0;
+    // What the developer trace said last: the first frame, the screen.
+    bool tracedFirstFrame_ = false;
+    std::string tracedScreen_;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

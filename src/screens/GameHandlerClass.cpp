@@ -1,5 +1,10 @@
 #include "screens/GameHandlerClass.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "diagnostics/ErrorReporter.h"
 #include "platform/DebugLog.h"
 #include "platform/RuntimeException.h"
@@ -102,6 +107,15 @@ void GameHandlerClass::RefreshBackgroundRect(int x, int y, int w, int h) {
 
 void GameHandlerClass::Constructor(ScreenHost* window) {
     Parent = window;
+}
+
+std::string GameHandlerClass::ScreenName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain != nullptr ? plain : mangled;
+    std::free(plain);
+    return name;
 }
 
 void GameHandlerClass::createBackground() {

@@ -51,6 +51,10 @@ public:
     // Makes both layers afresh and lets the controller draw the static layer.
     virtual void createBackground();
 
+    // What the screen shows, in a few words, for the developer trace: the
+    // controller's class name unless the controller says more.
+    virtual std::string ScreenName() const;
+
 protected:
     virtual bool handleKeyDown(const std::string& key) { return false; }
     virtual bool handleMouseDown(int x, int y) { return false; }

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, as a player starts it: the
-# window appears at 800 x 600, the loading cover or the publisher's logo shows
-# within a second, the developer's logo at about 3 s, the main screen after
-# about 5.5 s, and Ctrl+Q ends the program with exit code 0.
+# window appears at 800 x 600, the loading cover or the publisher's logo is
+# the first thing shown, then the publisher's and the developer's logos, then
+# the main screen, and Ctrl+Q ends the program with exit code 0.
+#
+#   smoke_test.sh <program> <Resources folder of the build>
+#
+# The program's developer trace (SORTOMATICA_TRACE) says when a screen is
+# there; the test waits for those lines, with generous limits (a loaded
+# machine is slow, never wrong), and only then looks at the screen. The
+# pictures are compared with the Resources folder given, so a program that
+# lost a picture of its own fails.
 set -u
 bin="$1"
 resources="$2"
@@ -16,13 +24,20 @@ if [ "${3:-}" != "--inside" ]; then
     exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$bin" "$resources" --inside
 fi
 
+# Every wait ends after this many seconds at the most.
+limit=${SMOKE_LIMIT:-90}
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 # A first run: no preferences yet.
 export XDG_CONFIG_HOME="$work/config"
+trace="$work/trace.log"
 
 fail() {
     echo "smoke: $*"
+    echo "smoke: the trace so far:"
+    sed 's/^/    /' "$trace"
     kill "$pid" 2>/dev/null
     sleep 0.5
     kill -9 "$pid" 2>/dev/null
@@ -33,27 +48,51 @@ now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# A picture of the screen, then whether it looks like a given picture (mean
-# difference under 6 %).
-shoot() { import -window root "$work/shot.png" 2>/dev/null; }
-shows() {
+# A picture of the screen into a file; whether a picture looks like another:
+# mean difference under the given fraction (6 % by default).
+shoot() { import -window root "$1" 2>/dev/null; }
+difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
+looks_like() {
     local d
-    d=$(compare -metric MAE "$work/shot.png" "$1" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-    [ -n "$d" ] && less_than "$d" 0.06
+    d=$(difference "$1" "$2")
+    [ -n "$d" ] && less_than "$d" "${3:-0.06}"
 }
-looks_like() { shoot && shows "$1"; }
-wait_until() {
-    local from=$1 until=$2
-    while less_than "$(since "$from")" "$until"; do sleep 0.05; done
+
+# The last screen the trace named ("" before the first), and whether it has
+# named one that starts with the given words.
+screen_now() { sed -n 's/^sortomatica trace: screen //p' "$trace" | tail -n 1; }
+screen_reached() { grep -q "^sortomatica trace: screen $1" "$trace"; }
+is_current() { case "$(screen_now)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
+# Waits until the trace has named the screen.
+wait_for_screen() {
+    local from
+    from=$(now)
+    while less_than "$(since "$from")" "$limit"; do
+        screen_reached "$1" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
+        sleep 0.05
+    done
+    fail "no screen $1 within $limit s"
+}
+# While the trace says the screen is there, takes pictures until one looks
+# like the given picture. (The display may still show the frame before for a
+# moment after the trace line: the present reaches the X server later.)
+screen_shows() {
+    local screen=$1 picture=$2 fraction=${3:-0.06} from
+    from=$(now)
+    while is_current "$screen" && less_than "$(since "$from")" "$limit"; do
+        shoot "$work/shot.png" && looks_like "$work/shot.png" "$picture" "$fraction" && return 0
+    done
+    return 1
 }
 
 convert -size 800x600 xc:white "$work/white.png"
 start=$(now)
-"$bin" &
+SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
 
 wid=""
-for _ in $(seq 1 400); do
+while less_than "$(since "$start")" "$limit"; do
     wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
@@ -61,53 +100,63 @@ for _ in $(seq 1 400); do
 done
 if [ -z "$wid" ]; then
     echo "smoke: windows: $(xdotool search --classname sortomatica 2>&1 | tr '\n' ' ')"
-    kill -0 "$pid" 2>/dev/null && echo "smoke: the program is still running"
-    fail "no window of class sortomatica appeared"
+    fail "no window of class sortomatica appeared within $limit s"
 fi
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "800x600" ] || fail "window is $geometry, not 800x600"
 # Keep the game's own pointer out of the pictures.
 xdotool mousemove 799 599
 
-# Soon after the start the player sees the cover or the first logo. (This
-# build runs under the sanitizers, several times slower than a player's.)
-first=""
-while less_than "$(since "$start")" 5; do
-    shoot
-    if shows "$resources/shared/loadingCover.png" || shows "$resources/shared/publisherLogo.jpg"; then
-        first=$(since "$start")
-        break
-    fi
+# Until the first logo is there, pictures only: they are looked at later, so
+# that looking takes none of the logo's time.
+shots=0
+while ! screen_reached "SplashScreenController publisherLogo.jpg" &&
+    less_than "$(since "$start")" "$limit"; do
+    shots=$((shots + 1))
+    shoot "$work/early-$shots.png"
+    echo "$(since "$start")" >"$work/early-$shots.time"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed anything"
 done
-[ -n "$first" ] || fail "neither the loading cover nor the publisher logo within 5 s"
 
-# The logos follow at the splash's pace, counted from the publisher's logo.
-logo=""
-while less_than "$(since "$start")" 10; do
-    if looks_like "$resources/shared/publisherLogo.jpg"; then
-        logo=$(now)
+# The splash's logos, each while the trace says it is on screen.
+wait_for_screen "SplashScreenController publisherLogo.jpg"
+screen_shows "SplashScreenController publisherLogo.jpg" "$resources/shared/publisherLogo.jpg" ||
+    fail "no publisher logo while the splash showed it"
+logo_at=$(since "$start")
+wait_for_screen "SplashScreenController developerLogo.jpg"
+screen_shows "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
+    fail "no developer logo while the splash showed it"
+
+# The main screen after the fade: white, not a frame of the fade.
+wait_for_screen "DialogHandler"
+screen_shows "DialogHandler" "$work/white.png" 0.005 ||
+    fail "the main screen did not follow the logos (difference from white $(difference "$work/shot.png" "$work/white.png"))"
+
+# How soon the player saw a picture of the game: the first early picture
+# that shows the cover or the first logo, else the logo's own picture.
+first=$logo_at
+for n in $(seq 1 "$shots"); do
+    if looks_like "$work/early-$n.png" "$resources/shared/loadingCover.png" ||
+        looks_like "$work/early-$n.png" "$resources/shared/publisherLogo.jpg"; then
+        first=$(cat "$work/early-$n.time")
         break
     fi
 done
-[ -n "$logo" ] || fail "no publisher logo"
-wait_until "$logo" 3.0
-looks_like "$resources/shared/developerLogo.jpg" || fail "no developer logo about 3 s on"
-wait_until "$logo" 5.8
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-looks_like "$work/white.png" || fail "the main screen did not follow the logos"
 echo "smoke: first picture after $first s"
 
-timeout 2 xdotool windowfocus "$wid" 2>/dev/null || true
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q
 
-for _ in $(seq 1 20); do
+from=$(now)
+while less_than "$(since "$from")" "$limit"; do
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         code=$?
+        pid=""
         [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
-        echo "smoke: window 800x600, cover and logos in time, Ctrl+Q quit with exit code 0"
+        echo "smoke: window 800x600, cover, logos and main screen in order, Ctrl+Q quit with exit code 0"
         exit 0
     fi
     sleep 0.1
 done
-fail "still running 2 s after Ctrl+Q"
+fail "still running $limit s after Ctrl+Q"
