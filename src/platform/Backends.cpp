@@ -9,6 +9,7 @@
 #include "platform/DisplayCapture.h"
 #include "platform/FolderItem.h"
 #include "platform/Launcher.h"
+#include "platform/Picture.h"
 #include "platform/RuntimeException.h"
 
 namespace platform {
@@ -98,6 +99,7 @@ void Backends::Install(const BackendChoice& choice) {
         DebugLog::StopRecording();
     }
     FolderItem::UseExecutable(choice.executable);
+    Picture::LimitMemory(choice.pictureMemoryLimit);
     QuitOnSignals(choice.quitOnSignals);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ struct BackendChoice {
     bool recordedDebugLog = false;
     // The program file as the resources lookup sees it; empty for the real one.
     std::string executable;
+    // Pictures whose colour plane would take more bytes than this cannot be
+    // made, as when memory runs out; 0 for no limit.
+    size_t pictureMemoryLimit = 0;
     // SIGTERM and SIGINT ask the window to close, as the real window's
     // display does for a desktop program.
     bool quitOnSignals = false;

@@ -7,6 +7,7 @@
 
 #include "diagnostics/ErrorReporter.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
 
 namespace {
@@ -62,11 +63,17 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g) {
 }
 
 platform::PicturePtr GameHandlerClass::ScreenShot() {
-    platform::PicturePtr shot = platform::NewPicture(kScreenWidth, kScreenHeight);
+    platform::PicturePtr shot = platform::TryNewPicture(kScreenWidth, kScreenHeight);
     if (!shot) {
-        ErrorReporter::CreateError("NilObjectException",
-                                   "Unable to create picture (800 x 600 x 32) Screen Depth=800 x 600 x 32",
-                                   0);
+        using platform::DisplayCapture;
+        ErrorReporter::CreateError(
+            "NilObjectException",
+            "Unable to create picture (" + std::to_string(kScreenWidth) + " x " +
+                std::to_string(kScreenHeight) + " x 32) Screen Depth=" +
+                std::to_string(DisplayCapture::MainScreenWidth()) + " x " +
+                std::to_string(DisplayCapture::MainScreenHeight()) + " x " +
+                std::to_string(DisplayCapture::MainScreenDepth()),
+            0);
     }
     platform::Graphics g = shot->GetGraphics();
     UpdateForeground(g);
