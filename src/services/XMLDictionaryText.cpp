@@ -61,6 +61,18 @@ std::string ColorText(platform::Color color) {
     return buffer;
 }
 
+std::string DateText(const platform::Date& date, bool propertyList) {
+    std::string text = platform::Variant(date).StringValue();
+    if (propertyList) {
+        const size_t blank = text.find(' ');
+        if (blank != std::string::npos) {
+            text[blank] = 'T';
+        }
+        text += 'Z';
+    }
+    return text;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -150,12 +162,13 @@ platform::Date ReadDate(const std::string& text) {
         !separator('-') || !ReadPart(text, i, 2, 1, 31)) {
         return platform::Date{};
     }
-    size_t end = i;
-    if (separator(' ') && ReadPart(text, i, 2, 0, 23) && separator(':') && ReadPart(text, i, 2, 0, 59) &&
-        separator(':') && ReadPart(text, i, 2, 0, 59)) {
-        end = i;
+    std::string date = text.substr(start, i - start);
+    const size_t timeStart = i + 1;
+    if ((separator(' ') || separator('T')) && ReadPart(text, i, 2, 0, 23) && separator(':') &&
+        ReadPart(text, i, 2, 0, 59) && separator(':') && ReadPart(text, i, 2, 0, 59)) {
+        date += " " + text.substr(timeStart, i - timeStart);
     }
-    return platform::Variant(text.substr(start, end - start)).DateValue();
+    return platform::Variant(date).DateValue();
 }
 
 }  // namespace XMLDictionary::text

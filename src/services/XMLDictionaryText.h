@@ -18,6 +18,10 @@ constexpr const char* kLineEnd = "\n";
 std::string RealText(double value);
 // "#" and the colour's hexadecimal digits without leading zeros.
 std::string ColorText(platform::Color color);
+// A date as "YYYY-MM-DD HH:MM:SS" (UTC), the game's own form; with
+// propertyList as "YYYY-MM-DDTHH:MM:SSZ" (ISO 8601), the only form property
+// list readers take.
+std::string DateText(const platform::Date& date, bool propertyList);
 
 // Whether a character is a blank, tab or line break.
 bool IsBlank(char c);
@@ -28,9 +32,9 @@ double ReadNumber(const std::string& text);
 // The leading hexadecimal number of a text after an optional "#"; values
 // beyond 32 bits stick at 0xFFFFFFFF.
 uint32_t ReadHex(const std::string& text);
-// A date from its text form "YYYY-MM-DD HH:MM:SS" (the time may be left
-// out); a text of another shape, or with a part out of its range, gives the
-// start of 1970.
+// A date from either text form, "YYYY-MM-DD HH:MM:SS" or
+// "YYYY-MM-DDTHH:MM:SSZ" (the time may be left out); a text of another shape,
+// or with a part out of its range, gives the start of 1970.
 platform::Date ReadDate(const std::string& text);
 
 }  // namespace XMLDictionary::text

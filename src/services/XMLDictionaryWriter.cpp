@@ -131,7 +131,7 @@ void ParseStorage(const Variant& storage, XmlNode& element, WrittenList& written
                 break;
             case Variant::Kind::Date:
                 name = "date";
-                content = value.StringValue();
+                content = text::DateText(value.DateValue(), propertyList);
                 hasContent = true;
                 break;
             case Variant::Kind::String:
