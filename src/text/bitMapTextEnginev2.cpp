@@ -33,13 +33,6 @@ constexpr int64_t kMaxGlyphPixels = 32LL * 1024 * 1024;
 constexpr uint8_t kTransparent = 255;
 constexpr uint8_t kOpaque = 0;
 
-// A 64-bit pixel count or position pinned to the 32-bit range the game's
-// Integers have.
-int32_t clamp32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
-
 bool isLineBreak(char32_t c) { return c == kCR || c == kLF; }
 
 // Sets the context to the font's system font and text colour for the length of
@@ -211,8 +204,7 @@ void bitMapTextEnginev2::CreateFont(const std::string& name, int32_t size, int32
     IntCurrentTextSize = size;
     IntCurrentTextStyle = style;
     IntCurrentTextAscent = ascent;
-    Padding = int32_t(std::clamp<int64_t>(2 * int64_t(padding), std::numeric_limits<int32_t>::min(),
-                                          std::numeric_limits<int32_t>::max()));
+    Padding = platform::clampToInt32(2 * int64_t(padding));
 }
 
 void bitMapTextEnginev2::AddCreatedGlyphs(const std::vector<char32_t>& codePoints, bool oldRenderer) {
@@ -492,7 +484,7 @@ int32_t bitMapTextEnginev2::StringWidth(Graphics& g, const std::string& text) co
             width = platform::toInt64(double(width) + systemWidth(g, c));
         }
     }
-    return clamp32(width);
+    return platform::clampToInt32(width);
 }
 
 int32_t bitMapTextEnginev2::TextHeight() const {
@@ -534,7 +526,7 @@ int32_t bitMapTextEnginev2::StringHeight(Graphics& g, const std::string& text, i
             cursor = platform::toInt64(double(cursor) + width);
         }
     }
-    return clamp32(height + TextHeight());
+    return platform::clampToInt32(height + TextHeight());
 }
 
 // ---------------------------------------------------------------------------
@@ -569,7 +561,7 @@ void bitMapTextEnginev2::DrawString(Graphics& g, const std::string& text, int32_
         } else if (const Picture* glyph = glyphOf(c)) {
             const int64_t advance = int64_t(glyph->Width()) - Padding;
             if (wrapping && right < cursor + advance) lineAdvance();
-            g.DrawPicture(*glyph, clamp32(cursor), clamp32(lineTop));
+            g.DrawPicture(*glyph, platform::clampToInt32(cursor), platform::clampToInt32(lineTop));
             cursor += advance;
         } else {
             const double width = systemWidth(g, c);
