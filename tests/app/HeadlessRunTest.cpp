@@ -91,7 +91,7 @@ TEST_F(HeadlessRunTest, CountedTicksRunTheSplashToTheMainMenuAndEndWithZero) {
                                       "screen SplashScreenController publisherLogo.jpg",
                                       "screen SplashScreenController developerLogo.jpg",
                                       "screen HandlerSwitcherObject",
-                                      "screen DialogHandler",
+                                      "screen DialogHandler MainMenuDialog",
                                   }))
         << errors;
     EXPECT_FALSE(App::Exists());

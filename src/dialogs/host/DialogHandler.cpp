@@ -1,6 +1,7 @@
 #include "dialogs/host/DialogHandler.h"
 
 #include "audio/MusicPlayerInterface.h"
+#include "dialogs/screens/DialogKinds.h"
 #include "screens/ScreenHost.h"
 
 void DialogHandler::Constructor(ScreenHost* window) {
@@ -15,6 +16,14 @@ void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameH
     DialogData = std::move(data);
     PreviousController = caller ? caller : (Parent ? Parent->Currenthandler : nullptr);
     Backdrop = PreviousController ? PreviousController->ScreenShot() : nullptr;
+    if (const DialogKindEntry* builder = FindDialogKind(kind)) {
+        builder->build(*this);
+    }
+}
+
+std::string DialogHandler::ScreenName() const {
+    const DialogKindEntry* kind = FindDialogKind(DialogKind);
+    return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(DialogKind));
 }
 
 void DialogHandler::handleUpdateForeground(platform::Graphics& g) {

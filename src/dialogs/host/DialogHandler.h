@@ -22,8 +22,11 @@ public:
     void Constructor(ScreenHost* window) override;
     // Prepares a dialog without making the host current: the kind, the
     // previous controller (the caller, else the current controller) and a
-    // still picture of that controller's screen as the backdrop.
+    // still picture of that controller's screen as the backdrop, then the
+    // kind's widgets (see dialogs/screens/DialogKinds.h).
     void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+    // The class name and the kind shown.
+    std::string ScreenName() const override;
 
 protected:
     void handleUpdateForeground(platform::Graphics& g) override;
