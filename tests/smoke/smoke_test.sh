@@ -21,7 +21,10 @@ if [ "${3:-}" != "--inside" ]; then
         echo "Xvfb, xdotool or ImageMagick missing: smoke test skipped"
         exit 77
     fi
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$bin" "$resources" --inside
+    # A display number of our own, picked at random: others may be starting
+    # their Xvfb at the same moment, and two runs taking one number race.
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 800x600x24" \
+        bash "$0" "$bin" "$resources" --inside
 fi
 
 # Every wait ends after this many seconds at the most.
@@ -32,6 +35,8 @@ pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 # A first run: no preferences yet.
 export XDG_CONFIG_HOME="$work/config"
+# On this Xvfb only: should it not answer, the program says so and ends.
+export SDL_VIDEODRIVER=x11
 trace="$work/trace.log"
 
 fail() {
