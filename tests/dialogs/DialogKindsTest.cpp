@@ -81,3 +81,23 @@ TEST_F(DialogKindsTest, ACodeOfNoKindBuildsNothingAndIsStillRecorded) {
     EXPECT_EQ(host.Backdrop, nullptr);
     EXPECT_EQ(host.ScreenName(), "DialogHandler 12345");
 }
+
+// Every frame of a dialog starts from the host's own layers: nothing the
+// screen before left in the frame shows through, with or without a picture
+// behind the dialog.
+TEST_F(DialogKindsTest, ADialogsFrameCoversWhatTheFrameHeldBefore) {
+    auto frame = platform::NewPicture(800, 600);
+    platform::Graphics g = frame->GetGraphics();
+    for (const bool withCaller : {false, true}) {
+        SCOPED_TRACE(withCaller ? "over a screen" : "over nothing");
+        g.ForeColor = 0x3B434C;  // a leftover of the screen before
+        g.FillRect(0, 0, 800, 600);
+        DialogHandler host;
+        host.Constructor(nullptr);
+        host.ShowDialog(DialogHandler::MainMenuDialog, nullptr,
+                        withCaller ? std::make_shared<Plain>() : nullptr);
+        host.UpdateForeground(g);
+        EXPECT_EQ(frame->Pixel(400, 300), withCaller ? 0x2A9D8Fu : 0xFFFFFFu);
+        EXPECT_EQ(frame->Pixel(0, 0), withCaller ? 0x2A9D8Fu : 0xFFFFFFu);
+    }
+}

@@ -19,6 +19,11 @@ void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameH
     if (const DialogKindEntry* builder = FindDialogKind(kind)) {
         builder->build(*this);
     }
+    // The host's layers: the picture behind the dialog in the static layer,
+    // copied into the cache that every frame starts from. Without them a
+    // frame would keep whatever the screen before left in the buffer.
+    createBackground();
+    UpdateBackground();
 }
 
 std::string DialogHandler::ScreenName() const {
@@ -26,7 +31,7 @@ std::string DialogHandler::ScreenName() const {
     return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(DialogKind));
 }
 
-void DialogHandler::handleUpdateForeground(platform::Graphics& g) {
+void DialogHandler::handleCreateBackground(platform::Graphics& g) {
     if (Backdrop) {
         g.DrawPicture(*Backdrop, 0, 0);
     }
