@@ -43,6 +43,11 @@ fail() {
     echo "smoke: $*"
     echo "smoke: the trace so far:"
     sed 's/^/    /' "$trace"
+    # SMOKE_KEEP names a folder that keeps the pictures taken, to look at.
+    if [ -n "${SMOKE_KEEP:-}" ]; then
+        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.ppm "$trace" "$SMOKE_KEEP"/ 2>/dev/null
+        echo "smoke: pictures kept in $SMOKE_KEEP"
+    fi
     kill "$pid" 2>/dev/null
     sleep 0.5
     kill -9 "$pid" 2>/dev/null
@@ -53,8 +58,9 @@ now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# A picture of the screen into a file; whether a picture looks like another:
-# mean difference under the given fraction (6 % by default).
+# A picture of the screen into a file (uncompressed: quick to take on a busy
+# machine); whether a picture looks like another: mean difference under the
+# given fraction (6 % by default).
 shoot() { import -window root "$1" 2>/dev/null; }
 difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
 looks_like() {
@@ -79,15 +85,30 @@ wait_for_screen() {
     done
     fail "no screen $1 within $limit s"
 }
-# While the trace says the screen is there, takes pictures until one looks
-# like the given picture. (The display may still show the frame before for a
-# moment after the trace line: the present reaches the X server later.)
+# While the trace says the screen is there, takes pictures (named by the
+# tag); then whether one
+# of them looks like the given picture. Looking comes after, so that it
+# takes none of the screen's time, and a screen that stays (the main menu)
+# is looked at every few pictures. (The display may still show the frame
+# before for a moment after the trace line: the present reaches the X server
+# later.)
 screen_shows() {
-    local screen=$1 picture=$2 fraction=${3:-0.06} from
+    local screen_tag=$1 screen=$2 picture=$3 fraction=${4:-0.06} from n=0 looked=0 k
     from=$(now)
     while is_current "$screen" && less_than "$(since "$from")" "$limit"; do
-        shoot "$work/shot.png" && looks_like "$work/shot.png" "$picture" "$fraction" && return 0
+        n=$((n + 1))
+        shoot "$work/$screen_tag-$n.ppm"
+        if [ $((n % 4)) -eq 0 ]; then
+            for k in $(seq $((looked + 1)) "$n"); do
+                looks_like "$work/$screen_tag-$k.ppm" "$picture" "$fraction" && return 0
+            done
+            looked=$n
+        fi
     done
+    for k in $(seq $((looked + 1)) "$n"); do
+        looks_like "$work/$screen_tag-$k.ppm" "$picture" "$fraction" && return 0
+    done
+    [ "$n" -gt 0 ] && cp "$work/$screen_tag-$n.ppm" "$work/shot.ppm"
     return 1
 }
 
@@ -118,31 +139,35 @@ shots=0
 while ! screen_reached "SplashScreenController publisherLogo.jpg" &&
     less_than "$(since "$start")" "$limit"; do
     shots=$((shots + 1))
-    shoot "$work/early-$shots.png"
+    shoot "$work/early-$shots.ppm"
     echo "$(since "$start")" >"$work/early-$shots.time"
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed anything"
 done
 
 # The splash's logos, each while the trace says it is on screen.
 wait_for_screen "SplashScreenController publisherLogo.jpg"
-screen_shows "SplashScreenController publisherLogo.jpg" "$resources/shared/publisherLogo.jpg" ||
+screen_shows publisher "SplashScreenController publisherLogo.jpg" \
+    "$resources/shared/publisherLogo.jpg" ||
     fail "no publisher logo while the splash showed it"
 logo_at=$(since "$start")
 wait_for_screen "SplashScreenController developerLogo.jpg"
-screen_shows "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
+screen_shows developer "SplashScreenController developerLogo.jpg" \
+    "$resources/shared/developerLogo.jpg" ||
     fail "no developer logo while the splash showed it"
 
 # The main screen after the fade: white, not a frame of the fade.
 wait_for_screen "DialogHandler"
-screen_shows "DialogHandler" "$work/white.png" 0.005 ||
-    fail "the main screen did not follow the logos (difference from white $(difference "$work/shot.png" "$work/white.png"))"
+# The game draws its own pointer where it last saw the mouse: out of the way.
+xdotool mousemove 798 598 mousemove 799 599
+screen_shows main "DialogHandler" "$work/white.png" 0.005 ||
+    fail "the main screen did not follow the logos (difference from white $(difference "$work/shot.ppm" "$work/white.png"))"
 
 # How soon the player saw a picture of the game: the first early picture
 # that shows the cover or the first logo, else the logo's own picture.
 first=$logo_at
 for n in $(seq 1 "$shots"); do
-    if looks_like "$work/early-$n.png" "$resources/shared/loadingCover.png" ||
-        looks_like "$work/early-$n.png" "$resources/shared/publisherLogo.jpg"; then
+    if looks_like "$work/early-$n.ppm" "$resources/shared/loadingCover.png" ||
+        looks_like "$work/early-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
         first=$(cat "$work/early-$n.time")
         break
     fi
