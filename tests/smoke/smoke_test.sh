@@ -61,7 +61,7 @@ less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 # A picture of the screen into a file (uncompressed: quick to take on a busy
 # machine); whether a picture looks like another: mean difference under the
 # given fraction (6 % by default).
-shoot() { import -window root "$1" 2>/dev/null; }
+shoot() { import -window root -depth 8 "$1" 2>/dev/null; }
 difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
 looks_like() {
     local d
@@ -73,7 +73,6 @@ looks_like() {
 # named one that starts with the given words.
 screen_now() { sed -n 's/^sortomatica trace: screen //p' "$trace" | tail -n 1; }
 screen_reached() { grep -q "^sortomatica trace: screen $1" "$trace"; }
-is_current() { case "$(screen_now)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
 # Waits until the trace has named the screen.
 wait_for_screen() {
     local from
@@ -85,35 +84,23 @@ wait_for_screen() {
     done
     fail "no screen $1 within $limit s"
 }
-# While the trace says the screen is there, takes pictures (named by the
-# tag); then whether one
-# of them looks like the given picture. Looking comes after, so that it
-# takes none of the screen's time, and a screen that stays (the main menu)
-# is looked at every few pictures. (The display may still show the frame
-# before for a moment after the trace line: the present reaches the X server
-# later.)
-screen_shows() {
-    local screen_tag=$1 screen=$2 picture=$3 fraction=${4:-0.06} from n=0 looked=0 k
-    from=$(now)
-    while is_current "$screen" && less_than "$(since "$from")" "$limit"; do
-        n=$((n + 1))
-        shoot "$work/$screen_tag-$n.ppm"
-        if [ $((n % 4)) -eq 0 ]; then
-            for k in $(seq $((looked + 1)) "$n"); do
-                looks_like "$work/$screen_tag-$k.ppm" "$picture" "$fraction" && return 0
-            done
-            looked=$n
-        fi
+# The pictures taken while the trace named one screen from before the
+# picture until after it (the display may still show the frame before for
+# a moment after a trace line: the present reaches the X server later, so
+# each screen is looked for in all of its pictures).
+pictures_of() { grep -lxF "$1" "$work"/shot-*.screen 2>/dev/null | sed 's/\.screen$/.ppm/'; }
+# Whether one of the screen's pictures looks like the given picture.
+screen_showed() {
+    local shot
+    for shot in $(pictures_of "$1"); do
+        looks_like "$shot" "$2" && return 0
     done
-    for k in $(seq $((looked + 1)) "$n"); do
-        looks_like "$work/$screen_tag-$k.ppm" "$picture" "$fraction" && return 0
-    done
-    [ "$n" -gt 0 ] && cp "$work/$screen_tag-$n.ppm" "$work/shot.ppm"
     return 1
 }
 
 convert -size 800x600 xc:white "$work/white.png"
 start=$(now)
+start_us=${EPOCHREALTIME//[.,]/}
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
 
@@ -133,46 +120,72 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 # Keep the game's own pointer out of the pictures.
 xdotool mousemove 799 599
 
-# Until the first logo is there, pictures only: they are looked at later, so
-# that looking takes none of the logo's time.
+# Pictures only, as fast as they come, until the trace reaches the main
+# screen: they are looked at afterwards, so that looking takes none of the
+# two seconds each logo is on screen. The loop starts no process but the
+# picture taker (bash's own clock and file reading), to keep its pace on a
+# busy machine.
+last_screen() {
+    local line
+    mapfile -t trace_lines <"$trace"
+    last=""
+    for line in "${trace_lines[@]}"; do
+        case "$line" in "sortomatica trace: screen "*) last=${line#sortomatica trace: screen } ;; esac
+    done
+}
+loop_start=${EPOCHREALTIME//[.,]/}
 shots=0
-while ! screen_reached "SplashScreenController publisherLogo.jpg" &&
-    less_than "$(since "$start")" "$limit"; do
+while :; do
+    last_screen
+    before=$last
+    case "$before" in DialogHandler*) break ;; esac
+    (( ${EPOCHREALTIME//[.,]/} - loop_start < limit * 1000000 )) || break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main screen"
     shots=$((shots + 1))
-    shoot "$work/early-$shots.ppm"
-    echo "$(since "$start")" >"$work/early-$shots.time"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed anything"
+    shoot "$work/shot-$shots.ppm"
+    elapsed=$(( ${EPOCHREALTIME//[.,]/} - start_us ))
+    printf '%d.%06d\n' $((elapsed / 1000000)) $((elapsed % 1000000)) >"$work/shot-$shots.time"
+    last_screen
+    [ "$last" = "$before" ] && printf '%s\n' "$before" >"$work/shot-$shots.screen"
 done
-
-# The splash's logos, each while the trace says it is on screen.
-wait_for_screen "SplashScreenController publisherLogo.jpg"
-screen_shows publisher "SplashScreenController publisherLogo.jpg" \
-    "$resources/shared/publisherLogo.jpg" ||
-    fail "no publisher logo while the splash showed it"
-logo_at=$(since "$start")
-wait_for_screen "SplashScreenController developerLogo.jpg"
-screen_shows developer "SplashScreenController developerLogo.jpg" \
-    "$resources/shared/developerLogo.jpg" ||
-    fail "no developer logo while the splash showed it"
-
-# The main screen after the fade: white, not a frame of the fade.
 wait_for_screen "DialogHandler"
-# The game draws its own pointer where it last saw the mouse: out of the way.
-xdotool mousemove 798 598 mousemove 799 599
-screen_shows main "DialogHandler" "$work/white.png" 0.005 ||
-    fail "the main screen did not follow the logos (difference from white $(difference "$work/shot.ppm" "$work/white.png"))"
 
-# How soon the player saw a picture of the game: the first early picture
-# that shows the cover or the first logo, else the logo's own picture.
-first=$logo_at
+# The first picture the player saw was the cover or the first logo, and each
+# logo was on screen while the splash said so.
+first=""
 for n in $(seq 1 "$shots"); do
-    if looks_like "$work/early-$n.ppm" "$resources/shared/loadingCover.png" ||
-        looks_like "$work/early-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
-        first=$(cat "$work/early-$n.time")
+    case "$(cat "$work/shot-$n.screen" 2>/dev/null)" in "" | "SplashScreenController publisherLogo.jpg") ;; *) break ;; esac
+    if looks_like "$work/shot-$n.ppm" "$resources/shared/loadingCover.png" ||
+        looks_like "$work/shot-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
+        first=$(cat "$work/shot-$n.time")
         break
     fi
 done
-echo "smoke: first picture after $first s"
+[ -n "$first" ] || fail "neither the loading cover nor the publisher logo came first ($shots pictures)"
+[ -n "$(pictures_of "SplashScreenController publisherLogo.jpg")" ] ||
+    fail "no picture taken while the splash showed the publisher logo"
+screen_showed "SplashScreenController publisherLogo.jpg" "$resources/shared/publisherLogo.jpg" ||
+    fail "no publisher logo while the splash showed it"
+[ -n "$(pictures_of "SplashScreenController developerLogo.jpg")" ] ||
+    fail "no picture taken while the splash showed the developer logo"
+screen_showed "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
+    fail "no developer logo while the splash showed it"
+
+# The main screen after the fade: white, not a frame of the fade. The game
+# draws its own pointer where it last saw the mouse: out of the way first.
+xdotool mousemove 798 598 mousemove 799 599
+white=""
+from=$(now)
+while less_than "$(since "$from")" "$limit"; do
+    shoot "$work/main.ppm"
+    if looks_like "$work/main.ppm" "$work/white.png" 0.005; then
+        white=yes
+        break
+    fi
+done
+[ -n "$white" ] ||
+    fail "the main screen did not follow the logos (difference from white $(difference "$work/main.ppm" "$work/white.png"))"
+echo "smoke: first picture after $first s, $shots pictures up to the main screen"
 
 timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q
