@@ -29,6 +29,8 @@ fi
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
+# The picture loop keeps time with bash's own clock.
+[ -n "${EPOCHREALTIME:-}" ] || { echo "smoke: needs bash 5 or later"; exit 1; }
 
 work=$(mktemp -d)
 pid=""
@@ -69,9 +71,7 @@ looks_like() {
     [ -n "$d" ] && less_than "$d" "${3:-0.06}"
 }
 
-# The last screen the trace named ("" before the first), and whether it has
-# named one that starts with the given words.
-screen_now() { sed -n 's/^sortomatica trace: screen //p' "$trace" | tail -n 1; }
+# Whether the trace has named a screen that starts with the given words.
 screen_reached() { grep -q "^sortomatica trace: screen $1" "$trace"; }
 # Waits until the trace has named the screen.
 wait_for_screen() {
@@ -130,7 +130,9 @@ last_screen() {
     mapfile -t trace_lines <"$trace"
     last=""
     for line in "${trace_lines[@]}"; do
-        case "$line" in "sortomatica trace: screen "*) last=${line#sortomatica trace: screen } ;; esac
+        case "$line" in
+            "sortomatica trace: screen "*) last=${line#sortomatica trace: screen } ;;
+        esac
     done
 }
 loop_start=${EPOCHREALTIME//[.,]/}
@@ -154,7 +156,10 @@ wait_for_screen "DialogHandler"
 # logo was on screen while the splash said so.
 first=""
 for n in $(seq 1 "$shots"); do
-    case "$(cat "$work/shot-$n.screen" 2>/dev/null)" in "" | "SplashScreenController publisherLogo.jpg") ;; *) break ;; esac
+    case "$(cat "$work/shot-$n.screen" 2>/dev/null)" in
+        "" | "SplashScreenController publisherLogo.jpg") ;;
+        *) break ;;
+    esac
     if looks_like "$work/shot-$n.ppm" "$resources/shared/loadingCover.png" ||
         looks_like "$work/shot-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
         first=$(cat "$work/shot-$n.time")
