@@ -212,9 +212,9 @@ TEST(XMLDictionaryWriter, APropertyListExportIsReadByPythonsPlistlib) {
     inner->SetValue("Day", platform::Date{0});
     d->SetValue("Inner", inner);
 
-    char pattern[] = "/tmp/sorto-plist-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string file = std::string(pattern) + "/export.plist";
+    std::string pattern = (std::filesystem::temp_directory_path() / "sorto-plist-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string file = pattern + "/export.plist";
     prefs_test::WriteFile(file, XMLDictionary::ExportXMLString(d, true));
     const std::string command =
         "python3 -c 'import plistlib, sys\n"
