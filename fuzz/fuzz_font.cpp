@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Backends.h"
 #include "platform/DebugLog.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
@@ -19,6 +20,8 @@ extern "C" const char* __lsan_default_suppressions() {
 // The system font's one-time set-up (fontconfig keeps some of it for good) is
 // done before the first input, so that it is not taken for a leak of one.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The test back ends keep the short-file messages off the terminal.
+    platform::Backends::Install(platform::BackendChoice::Test());
     platform::Picture warmUp(8, 8);
     platform::Graphics g = warmUp.GetGraphics();
     g.DrawString("Aa1 \xC2\xB1\xE2\x82\xAC", 0, 6);
@@ -26,8 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Keep the short-file messages off the terminal (and start each run afresh).
-    platform::DebugLog::StartRecording();
+    // Each run starts with an empty debug log.
+    platform::DebugLog::ClearRecorded();
     platform::BinaryInputStream in(std::string(reinterpret_cast<const char*>(data), size));
     bitMapTextEnginev2 font;
     font.loadFontFrom(in, "/fuzz/font.pwff");

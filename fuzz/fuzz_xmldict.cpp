@@ -5,13 +5,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Backends.h"
 #include "platform/DebugLog.h"
 #include "platform/Dictionary.h"
 #include "services/XMLDictionary.h"
 
+// The test back ends keep the parse-error lines off the console.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Backends::Install(platform::BackendChoice::Test());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Keep the parse-error lines off the console (and start each run afresh).
-    platform::DebugLog::StartRecording();
+    // Each run starts with an empty debug log.
+    platform::DebugLog::ClearRecorded();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     const platform::DictionaryPtr first = platform::Dictionary::Create();

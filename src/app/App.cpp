@@ -1,12 +1,14 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/MachineInformation.h"
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -47,6 +49,7 @@ App* gApp = nullptr;  // dropped by hand only, as the main window
 }
 
 App::App(const Options& options) : options_(options) {
+    loop_.MakeCurrent();
     loop_.SetUnhandledExceptionHandler(
         [this](std::exception_ptr error) { UnhandledException(error); });
     loop_.SetFrameTaskFailedHandler([] {
@@ -94,7 +97,7 @@ void App::Open() {
                                  BugVersion,   NonReleaseVersion, StageCode};
 
     ErrorReporter::Add("App", "Open", "showing main window");
-    TheMainWindow::Get();
+    TheMainWindow::Create();
     quitWhenLastWindowCloses_ = true;
     ErrorReporter::Remove("App", "Open");
 }
@@ -261,18 +264,35 @@ int App::Run() {
     if (!TheMainWindow::Exists()) {
         return 1;
     }
-    loop_.Run();
-    return exitCode_;
+    if (options_.ticks > 0) {
+        RunTicks();
+    } else {
+        loop_.Run();
+    }
+    return loop_.ExitCode();
+}
+
+void App::RunTicks() {
+    for (int64_t tick = 0; tick < options_.ticks && !loop_.QuitRequested(); ++tick) {
+        platform::Clock::Advance(1e6 / 60.0);
+        loop_.RunOnce();
+    }
+}
+
+void App::Trace(const std::string& line) const {
+    if (options_.trace) {
+        std::fprintf(stderr, "sortomatica trace: %s\n", line.c_str());
+        std::fflush(stderr);
+    }
 }
 
 void App::Quit(int exitCode) {
-    exitCode_ = exitCode;
-    loop_.Quit();
+    loop_.Quit(exitCode);
 }
 
 void App::MainWindowClosed() {
     if (quitWhenLastWindowCloses_) {
-        Quit(exitCode_);
+        Quit(loop_.ExitCode());
     }
 }
 
@@ -281,7 +301,7 @@ platform::Window* App::GetWindow() {
 }
 
 std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height) {
-    if (options_.headless) {
+    if (platform::Backends::Installed().headlessWindow) {
         return platform::Window::CreateHeadless(width, height);
     }
     std::string error;
@@ -294,13 +314,43 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
     return window;
 }
 
+namespace {
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "sortomatica: %s\nusage: sortomatica [--headless [--ticks N]]\n",
+                 problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
 int App::Main(int argc, char** argv) {
     Options options;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--headless") {
-            options.headless = true;
+        const std::string argument = argv[i];
+        if (argument == "--headless") {
+            headless = true;
+        } else if (argument == "--ticks") {
+            const std::string count = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            const long long n = std::strtoll(count.c_str(), &end, 10);
+            if (count.empty() || *end != '\0' || n < 1) {
+                return UsageError("--ticks wants a number of frames, 1 or more");
+            }
+            options.ticks = n;
         }
     }
+    if (options.ticks > 0 && !headless) {
+        return UsageError("--ticks counts frames of a headless run only");
+    }
+    const char* trace = std::getenv("SORTOMATICA_TRACE");
+    options.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
+
+    platform::BackendChoice choice =
+        headless ? platform::BackendChoice::Headless() : platform::BackendChoice::Real();
+    choice.virtualClock = options.ticks > 0;
+    platform::Backends::Install(choice);
     App& app = Create(options);
     MenuBar1::Get();
     const int code = app.Run();

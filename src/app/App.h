@@ -8,24 +8,32 @@
 #include "platform/EventLoop.h"
 #include "platform/Window.h"
 
-// The application object: starts the game, owns the event loop and the way
-// windows are made (a real SDL window, or headless for tests), and is where
-// every error that no code handled ends up.
+// The application object: starts the game, owns the event loop, makes the
+// main window (on the installed back ends, see platform::Backends) and is
+// where every error that no code handled ends up.
 class App {
 public:
     struct Options {
-        bool headless = false;
+        // The developer trace: one line on standard error at every change of
+        // what the screen shows and at the first frame (SORTOMATICA_TRACE).
+        bool trace = false;
+        // Runs this many frames, one tick (1/60 s) of the virtual clock
+        // each, then ends with exit code 0; 0 runs until the program quits.
+        int64_t ticks = 0;
     };
 
     // The registered application object; Create must have run.
     static App& Get();
     static bool Exists();
     static App& Create(const Options& options);
-    // Drops the application and its main window (tests).
+    // Drops the application and its main window.
     static void Destroy();
 
-    // The program entry: make the application, open it and run the event
-    // loop until the application quits. Returns the process's exit code.
+    // The program entry: install the back ends, make the application, open
+    // it and run the event loop until the application quits. Returns the
+    // process's exit code.
+    //   --headless      no display, no sound: until SIGTERM or SIGINT
+    //   --ticks N       with --headless: N frames on the virtual clock
     static int Main(int argc, char** argv);
 
     bool useOldRenderer = false;
@@ -67,23 +75,26 @@ public:
     // stops the frame loop and pauses the music.
     void performDeactivation();
 
-    // Runs the event loop until the application quits.
+    // Runs the event loop until the application quits (or for the frames
+    // the options count); the exit code.
     int Run();
+    // Writes one line of the developer trace, when it is on.
+    void Trace(const std::string& line) const;
     void Quit(int exitCode = 0);
     void MainWindowClosed();
 
     platform::EventLoop& Loop() { return loop_; }
     // The main window's platform window, or nullptr before it exists.
     platform::Window* GetWindow();
-    // Makes the platform window for the main window, by the chosen back end.
+    // Makes the platform window for the main window, by the installed back end.
     std::unique_ptr<platform::Window> MakePlatformWindow(int width, int height);
-    bool IsHeadless() const { return options_.headless; }
 
 private:
     explicit App(const Options& options);
+    // The counted run: a tick of the virtual clock, then a turn, N times.
+    void RunTicks();
 
     Options options_;
     platform::EventLoop loop_;
     bool quitWhenLastWindowCloses_ = false;
-    int exitCode_ = 0;
 };

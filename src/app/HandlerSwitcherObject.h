@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 
 // The cross-fade between two screens: a still picture of the outgoing screen
 // with a still picture of the incoming one blended over it through its mask;

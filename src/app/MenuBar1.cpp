@@ -13,6 +13,10 @@ MenuBar1& MenuBar1::Get() {
     return *gMenuBar;
 }
 
+void MenuBar1::Destroy() {
+    gMenuBar.reset();
+}
+
 MenuBar1::MenuBar1() {
     Untitled0();
     Untitled1();

@@ -35,6 +35,8 @@ class MenuBar1 {
 public:
     // The one menu bar, built on first use.
     static MenuBar1& Get();
+    // Drops the menu bar (part of the program-wide reset).
+    static void Destroy();
 
     std::vector<MenuItem> Menus;
 

@@ -31,12 +31,19 @@ void SplashScreenController::handleUpdateForeground(platform::Graphics& g) {
     platform::PicturePtr logo;
     if (myTime > 2 * d) {
         logo = distributerLogo ? distributerLogo : developerLogo;
+        shownLogo_ = distributerLogo ? "distributerLogo.jpg" : "developerLogo.jpg";
     } else if (myTime > d) {
         logo = developerLogo;
+        shownLogo_ = "developerLogo.jpg";
     } else {
         logo = publisherLogo;
+        shownLogo_ = "publisherLogo.jpg";
     }
     if (logo) {
         g.DrawPicture(*logo, 0, 0);
     }
+}
+
+std::string SplashScreenController::ScreenName() const {
+    return GameHandlerClass::ScreenName() + (shownLogo_.empty() ? "" : " " + shownLogo_);
 }

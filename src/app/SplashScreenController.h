@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 
 // The first screen of a run: the publisher's logo, the developer's logo and,
 // when it is installed, the distributor's logo, each for 2000 ms, then a
@@ -17,6 +17,13 @@ public:
     platform::PicturePtr developerLogo;
     // How long each logo is shown, in milliseconds.
     int32_t calculatedFrameDelay = 0;
+
+private:
+    // The file of the logo drawn last ("" before the first frame).
+    std::string shownLogo_;
+
+    // The class name and the logo it shows.
+    std::string ScreenName() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;

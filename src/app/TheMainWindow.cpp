@@ -5,7 +5,7 @@
 #include "app/SplashScreenController.h"
 #include "audio/SoundEffectObject.h"
 #include "audio/sharedSoundEffects.h"
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "diagnostics/ErrorReporter.h"
@@ -30,22 +30,22 @@ constexpr int kHeight = 600;
 // Made and dropped by hand, never by the exit handlers: a program that ends
 // through exit() (a display connection lost) must not talk to the display.
 TheMainWindow* gMainWindow = nullptr;
-bool gOpening = false;
 }  // namespace
+
+TheMainWindow& TheMainWindow::Create() {
+    if (gMainWindow) {
+        throw platform::RuntimeException("the main window is made only once", 0);
+    }
+    gMainWindow = new TheMainWindow();
+    // The controls exist before Open runs; Open may reach the window
+    // through the accessor.
+    gMainWindow->Open();
+    return *gMainWindow;
+}
 
 TheMainWindow& TheMainWindow::Get() {
     if (!gMainWindow) {
-        gMainWindow = new TheMainWindow();
-        // The controls exist before Open runs; Open may reach the window
-        // through this accessor again.
-        gOpening = true;
-        try {
-            gMainWindow->Open();
-        } catch (...) {
-            gOpening = false;
-            throw;
-        }
-        gOpening = false;
+        throw platform::NilObjectException("the main window is not open");
     }
     return *gMainWindow;
 }
@@ -95,21 +95,21 @@ TheMainWindow::~TheMainWindow() {
 }
 
 void TheMainWindow::Open() {
-    // 1. The window is fixed at 800 x 600 (the platform window is made so).
-    // 2, 3. The screen buffer and the random generator.
+    // The window is fixed at 800 x 600 (the platform window is made so). The
+    // screen buffer and the random generator come first.
     ScreenBuffer = platform::NewPicture(kWidth, kHeight);
     rng = std::make_unique<platform::Random>();
 
-    // 4. The first use of the resources: without them the program ends here.
+    // The first use of the resources: without them the program ends here.
     const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
     if (!shared.IsValid()) {
         return;
     }
 
-    // 5, 6. The loading cover, on screen at once.
+    // The loading cover, on screen at once, while the rest loads.
     showLoadingCover();
 
-    // 7. The four bitmap fonts; the dialog buttons share the engraved one.
+    // The four bitmap fonts; the dialog buttons share the engraved one.
     const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
     SharedGameFunctions::scoreText =
         std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
@@ -121,7 +121,7 @@ void TheMainWindow::Open() {
         std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
     DialogButton::Font = SharedGameFunctions::engraved20font;
 
-    // 8. The widget pictures.
+    // The pictures every widget of a kind shares.
     const auto png = [&shared](const char* name) {
         return SharedGameFunctions::OpenAsPNG(shared.Child(name), false);
     };
@@ -136,7 +136,7 @@ void TheMainWindow::Open() {
     DialogSlider::sliderKnob = png("interface_slider_knob.png");
     DialogEditField::editfieldtrack = png("interface_editfield_track.png");
 
-    // 9. The three pointers.
+    // The three pointers, each with its hot spot.
     cursorPointer = std::make_shared<customCursorObject>();
     cursorPointer->Constructor(png("cursorPointer.png"), 9, 3);
     cursorCanGrab = std::make_shared<customCursorObject>();
@@ -144,25 +144,29 @@ void TheMainWindow::Open() {
     cursorIsHolding = std::make_shared<customCursorObject>();
     cursorIsHolding->Constructor(png("cursorHolding.png"), 16, 16);
 
-    // 10, 11. The game core and the long-lived dialog host.
+    // The game core (its constructor builds the game's content) and the
+    // long-lived dialog host.
     Game = std::make_shared<TheGameCoreObject>();
     Game->Constructor(this);
     Dialogs = std::make_shared<DialogHandler>();
     Dialogs->Constructor(this);
 
-    // 12. Default high scores, before the stored ones are read.
+    // Default high scores, before the stored ones are read over them.
     SharedGameFunctions::initateHighScores();
 
-    // 13, 14. A music player each, on the one movie player.
+    // A music player each for the game core and the dialog host, on the one
+    // movie player.
     Game->MusicPlayer = std::make_shared<MusicPlayerInterface>();
     Game->MusicPlayer->GotControl = &MoviePlayer1;
     Dialogs->MusicPlayer = std::make_shared<MusicPlayerInterface>();
     Dialogs->MusicPlayer->GotControl = &MoviePlayer1;
 
-    // 15. The preferences: profiles, the current profile, stored tables.
+    // The preferences: profiles, the current profile, stored tables.
     SharedGameFunctions::LoadPrefs();
 
-    // 16. Full screen when there is no profile or the profile wants it.
+    // Full screen when there is no profile or the profile wants it: the
+    // window goes black first. When the capture fails the game runs in the
+    // window.
     const auto& profile = SharedGameFunctions::CurrentProfile;
     if (!profile || profile->fullScreen) {
         platform::Graphics g = ScreenBuffer->GetGraphics();
@@ -172,24 +176,26 @@ void TheMainWindow::Open() {
         myScreenResizer.captureScreen(800, 600);
     }
 
-    // 17. The two interface sounds.
+    // The two interface sounds.
     const platform::FolderItem sounds = SharedGameFunctions::mySoundsFolder();
     sharedSoundEffects::click = OpenAsSoundEffect(sounds.Child("click.wav"));
     sharedSoundEffects::cantClick = OpenAsSoundEffect(sounds.Child("cantClick.wav"));
 
-    // 18. The main menu, prepared before any controller is current.
+    // The main menu, prepared after the preferences (it greets the player)
+    // and before any controller is current (nothing stands behind it).
     Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
 
-    // 19, 20. The splash screen first, with the normal pointer.
+    // The splash screen is the first current screen, with the normal pointer.
     auto splash = std::make_shared<SplashScreenController>();
     splash->Constructor(this);
     Currenthandler = splash;
     customCursor = cursorPointer;
 
-    // 21. From now on the only pointer is the one the frame loop draws.
+    // From now on the only pointer is the one the frame loop draws.
     window_->ShowSystemCursor(false);
 
-    // 23, 24. The splash loads its logos; the frame loop starts.
+    // The splash loads its logos, then the frame loop starts and its first
+    // frames replace the loading cover.
     splash->createBackground();
     App::Get().Loop().StartFrameTask(this);
 }
@@ -240,6 +246,18 @@ void TheMainWindow::resumeUpdates() {
 void TheMainWindow::returnToMainMenu() {
     Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
     SwitchHandler(Dialogs, false);
+}
+
+int32_t TheMainWindow::PointerX() const {
+    return window_->MouseX();
+}
+
+int32_t TheMainWindow::PointerY() const {
+    return window_->MouseY();
+}
+
+void TheMainWindow::Quit(int exitCode) {
+    App::Get().Quit(exitCode);
 }
 
 void TheMainWindow::MoviePlayer1_Play() {
@@ -340,6 +358,7 @@ bool TheMainWindow::Pass() {
         g.DrawString(std::to_string(FramesPerSecond), 10, 30);
     }
     window_->Present(*ScreenBuffer);
+    TraceFrame();
     FrameCount = FrameCount + 1;
     const double ticks = double(Clock::Ticks());
     if (ticks - LastFrameCheck >= 60) {
@@ -349,6 +368,20 @@ bool TheMainWindow::Pass() {
     }
     passSinceRestart_ = true;
     return !stopThread;
+}
+
+void TheMainWindow::TraceFrame() {
+    const App& app = App::Get();
+    if (!tracedFirstFrame_) {
+        tracedFirstFrame_ = true;
+        app.Trace("first frame presented");
+    }
+    const GameHandlerPtr h = Currenthandler;
+    const std::string screen = h ? h->ScreenName() : "(none)";
+    if (screen != tracedScreen_) {
+        tracedScreen_ = screen;
+        app.Trace("screen " + screen);
+    }
 }
 
 void TheMainWindow::FrameLoopFailed() {

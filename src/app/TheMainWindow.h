@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "app/GameHandlerClass.h"
 #include "app/ScreenResizer.h"
 #include "platform/EventLoop.h"
 #include "platform/Graphics.h"
 #include "platform/MoviePlayer.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "screens/GameHandlerClass.h"
+#include "screens/ScreenHost.h"
 
 class TheGameCoreObject;
 class DialogHandler;
@@ -21,23 +22,25 @@ class InGameItem;
 // The one window of the game. Every frame is composed in the 800 x 600
 // ScreenBuffer by the frame loop (updateRoutine, run as the event loop's
 // frame task `Thread1`) and copied to the window; keys and mouse go to the
-// current screen controller.
-class TheMainWindow : public platform::WindowListener, public platform::FrameTask {
+// current screen controller (`Currenthandler`, kept with `Dialogs` in the
+// screens' host part).
+class TheMainWindow : public ScreenHost,
+                      public platform::WindowListener,
+                      public platform::FrameTask {
 public:
-    // The one main window, made and opened on first use.
+    // The one main window; the application makes it (Create) when it opens,
+    // everyone else only gets it.
     static TheMainWindow& Get();
     static bool Exists();
-    // Drops the window (tests start every case with a fresh one).
+    // Drops the window, with the application or the program-wide reset.
     static void Destroy();
 
-    GameHandlerPtr Currenthandler;
     double LastTimerUpdate = 0;
     std::shared_ptr<TheGameCoreObject> Game;
     int32_t FrameCount = 0;
     double LastFrameCheck = 0;
     int32_t FramesPerSecond = 0;
     double LastUpdateTimeDifference = 0;
-    std::shared_ptr<DialogHandler> Dialogs;
     platform::PicturePtr ScreenBuffer;
     int32_t musicStatus = 0;
     std::unique_ptr<platform::Random> rng;
@@ -61,14 +64,17 @@ public:
     // events reach MoviePlayer1_Play and MoviePlayer1_Stop.
     platform::MoviePlayer MoviePlayer1;
 
-    // Makes newHandler current at once, or through the 1000 ms cross-fade
-    // with the music handed over.
-    void SwitchHandler(GameHandlerPtr newHandler, bool immediate);
+    // The screens' host.
+    void SwitchHandler(GameHandlerPtr newHandler, bool immediate) override;
+    void returnToMainMenu() override;
+    int32_t PointerX() const override;
+    int32_t PointerY() const override;
+    void Quit(int exitCode) override;
+
     // Shows "loadingCover.png" in the window at once (read anew each time).
     void showLoadingCover();
     void pauseUpdates();
     void resumeUpdates();
-    void returnToMainMenu();
 
     // The movie player's events.
     void MoviePlayer1_Play();
@@ -107,12 +113,22 @@ public:
     ~TheMainWindow() override;
 
 private:
+    friend class App;
+    // Makes the window and runs its start-up sequence (Open); once per run.
+    static TheMainWindow& Create();
+
     TheMainWindow();
     void Open();
+    // The developer trace after a present: the first frame, and the screen
+    // whenever it shows something new.
+    void TraceFrame();
 
     std::unique_ptr<platform::Window> window_;
     std::optional<platform::Graphics> bufferGraphics_;
     double runStartTicks_ = 0;
+    // What the developer trace said last: the first frame, the screen.
+    bool tracedFirstFrame_ = false;
+    std::string tracedScreen_;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

@@ -1,6 +1,5 @@
 #include "audio/AudioLoader.h"
 
-#include "app/App.h"
 #include "diagnostics/ErrorReporter.h"
 
 std::shared_ptr<platform::Movie> OpenAsMovie(const SongFilePtr& song, const char* where) {
@@ -19,11 +18,11 @@ AudioLoader::~AudioLoader() {
 
 void AudioLoader::Arm() {
     Cancel();
-    if (!App::Exists()) {
+    loop_ = platform::EventLoop::Current();
+    if (loop_ == nullptr) {
         return;
     }
     std::weak_ptr<AudioLoader> self = weak_from_this();
-    loop_ = &App::Get().Loop();
     timerId_ = loop_->AddTimer(1, [self] {
         if (const auto loader = self.lock()) {
             loader->timerId_ = 0;
@@ -34,7 +33,7 @@ void AudioLoader::Arm() {
 
 void AudioLoader::Cancel() {
     // Only on the loop it was armed on: a later application has its own.
-    if (timerId_ != 0 && App::Exists() && &App::Get().Loop() == loop_) {
+    if (timerId_ != 0 && loop_ != nullptr && platform::EventLoop::Current() == loop_) {
         loop_->CancelTimer(timerId_);
     }
     timerId_ = 0;

@@ -32,9 +32,8 @@ public:
     int32_t Volume = 100;
     double Position = 0;
 
-    // Fires once, 1 ms from now on the application's event loop (the
-    // earlier start, if any, is dropped). Without an application nothing
-    // fires.
+    // Fires once, 1 ms from now on the program's event loop (the earlier
+    // start, if any, is dropped). Without an event loop nothing fires.
     void Arm();
     // Drops the start that is waiting.
     void Cancel();

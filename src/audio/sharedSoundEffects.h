@@ -11,4 +11,8 @@ namespace sharedSoundEffects {
 extern SoundEffectPtr click;
 extern SoundEffectPtr cantClick;
 
+// Both back to effects that play nothing, as at program start (part of the
+// program-wide reset).
+void Reset();
+
 }  // namespace sharedSoundEffects

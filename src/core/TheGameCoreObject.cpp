@@ -1,5 +1,6 @@
+// The game core's set-up and content.
 #include "core/TheGameCoreObject.h"
 
-void TheGameCoreObject::Constructor(TheMainWindow* window) {
+void TheGameCoreObject::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
 }

@@ -29,6 +29,23 @@ platform::DictionaryPtr ErrorStackDebugPoints;
 
 std::vector<std::string>* RecordedLogItems = nullptr;
 
+void ResetState() {
+    LoggingDisabled = false;
+    HideLog = false;
+    HideObjectAndMemoryCount = false;
+    AppName.clear();
+    AppPublisher.clear();
+    eMailAddress.clear();
+    MailServer.clear();
+    MailUserName.clear();
+    MailPassword.clear();
+    AdditionalInformation.clear();
+    AppVersion = VersionFacts();
+    ErrorStackObjectAndFunction.clear();
+    ErrorStackDebugPoints.reset();
+    RecordedLogItems = nullptr;
+}
+
 namespace {
 
 const char* const kNoValue = "[none set]";

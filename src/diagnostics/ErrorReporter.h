@@ -71,6 +71,9 @@ void LogItem(const std::string& text, bool toSystemLog);
 // here instead of the log.
 extern std::vector<std::string>* RecordedLogItems;
 
+// Puts the settings, the debug stack and the test recorder back as at start.
+void ResetState();
+
 // Raises the program's own error, a CustomRuntimeException; never returns.
 [[noreturn]] void CreateError(const std::string& kind, const std::string& message, int code);
 

@@ -36,6 +36,13 @@ public:
     // The folder that stands for "/" where the facts are read (a test tree in tests).
     static inline std::string SystemRoot = "/";
 
+    // Forgets the overview and the time zone found, and reads "/" again.
+    static void ResetShared() {
+        MIS.clear();
+        TimeZoneCache.clear();
+        SystemRoot = "/";
+    }
+
     // True when the processor's name holds "Intel" in any case.
     bool IsIntelMac() const;
     // Sets both counts to 1, makes the overview when there is none yet, and

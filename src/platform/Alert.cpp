@@ -9,6 +9,7 @@ namespace platform {
 
 namespace {
 bool gScripted = false;
+bool gEcho = false;
 std::deque<int> gAnswers;
 std::vector<Alert::Shown> gHistory;
 }  // namespace
@@ -20,6 +21,10 @@ int Alert::Show(const std::string& message, const std::string& detail,
         names.resize(3);
     }
     if (gScripted) {
+        if (gEcho) {
+            std::fprintf(stderr, "%s\n", detail.empty() ? message.c_str()
+                                                       : (message + "\n\n" + detail).c_str());
+        }
         gHistory.push_back(Shown{message, detail, names});
         int answer = static_cast<int>(names.size()) - 1;
         if (!gAnswers.empty()) {
@@ -54,15 +59,18 @@ int Alert::Show(const std::string& message, const std::string& detail,
     return pressed < 0 ? static_cast<int>(names.size()) - 1 : pressed;
 }
 
-void Alert::UseScripted() {
+void Alert::UseScripted(bool echo) {
     gScripted = true;
+    gEcho = echo;
     gAnswers.clear();
     gHistory.clear();
 }
 
 void Alert::UseReal() {
     gScripted = false;
+    gEcho = false;
     gAnswers.clear();
+    gHistory.clear();
 }
 
 bool Alert::IsScripted() {

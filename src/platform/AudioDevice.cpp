@@ -73,10 +73,6 @@ void AudioDevice::Install(std::shared_ptr<AudioBackend> backend) {
     gBackend = std::move(backend);
 }
 
-void AudioDevice::Reset() {
-    gBackend.reset();
-}
-
 AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music,
                                       const std::string& what) {
     Loaded loaded{Backend(), nullptr};

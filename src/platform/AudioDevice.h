@@ -72,11 +72,6 @@ class AudioDevice {
 public:
     static std::shared_ptr<AudioBackend> Backend();
     static bool IsSilent() { return Backend()->IsSilent(); }
-    // Puts a back end of the caller's in place (tests). Sounds and songs
-    // opened earlier keep the back end they were opened on.
-    static void Install(std::shared_ptr<AudioBackend> backend);
-    // Lets go of the back end, so that the next use opens the device anew.
-    static void Reset();
 
     // Loads a file as an effect (music false) or a song on the current back
     // end, together with that back end; a file that is missing or can't be
@@ -86,6 +81,13 @@ public:
         std::shared_ptr<AudioClip> clip;
     };
     static Loaded Load(const FolderItem& file, bool music, const std::string& what);
+
+private:
+    friend class Backends;
+    // Puts the given mixer in place, or with nullptr lets go of the one in
+    // use, so that the next use opens the device anew. Sounds and songs
+    // opened earlier keep the back end they were opened on.
+    static void Install(std::shared_ptr<AudioBackend> backend);
 };
 
 }  // namespace platform

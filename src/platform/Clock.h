@@ -5,8 +5,8 @@
 namespace platform {
 
 // Time since the machine started, as the game reads it: microseconds (a
-// Double) and ticks of 1/60 s. Tests switch to a virtual clock that only
-// moves when they advance it.
+// Double) and ticks of 1/60 s. Tests and counted headless runs stand on a
+// virtual clock that only moves when it is advanced (see Backends).
 class Clock {
 public:
     static double Microseconds();
@@ -16,16 +16,18 @@ public:
     // virtual time advanced since.
     static double Now();
 
-    // Switches to the virtual clock, standing at the given time.
-    static void UseVirtual(double startMicroseconds = 0);
     // Moves the virtual clock forward (ignored on the real clock).
     static void Advance(double microseconds);
     // Sets what Now answers on the virtual clock (ignored on the real one).
     static void SetVirtualDate(double secondsSinceEpoch);
     static void AdvanceMilliseconds(double milliseconds) { Advance(milliseconds * 1000.0); }
-    // Back to the real monotonic clock.
-    static void UseReal();
     static bool IsVirtual();
+
+private:
+    friend class Backends;
+    // The virtual clock, standing at the given time; or the real one.
+    static void UseVirtual(double startMicroseconds);
+    static void UseReal();
 };
 
 }  // namespace platform

@@ -24,6 +24,11 @@ void DebugLog::StartRecording() {
 
 void DebugLog::StopRecording() {
     gRecording = false;
+    gLines.clear();
+}
+
+void DebugLog::ClearRecorded() {
+    gLines.clear();
 }
 
 const std::vector<std::string>& DebugLog::Recorded() {

@@ -210,6 +210,16 @@ int32_t DisplayCapture::MainScreenHeight() {
     return HaveDisplay() && SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h : 0;
 }
 
+int32_t DisplayCapture::MainScreenDepth() {
+    if (gScript) {
+        return gScript->screenDepth;
+    }
+    SDL_DisplayMode m{};
+    return HaveDisplay() && SDL_GetDesktopDisplayMode(0, &m) == 0
+               ? int32_t(SDL_BITSPERPIXEL(m.format))
+               : 0;
+}
+
 ScriptedDisplayCapture& DisplayCapture::UseScripted() {
     gScript = std::make_unique<ScriptedDisplayCapture>();
     return *gScript;

@@ -19,8 +19,8 @@ struct DisplayMode {
     int32_t RefreshRate = 0;
 };
 
-// The scripted back end for tests: the test sets the display and the
-// answers, and reads back every call that does something, in order
+// The scripted back end for tests and headless runs: the test sets the
+// display and the answers, and reads back every call that does something, in order
 // ("Startup", "FadeAllToBlack 20", "Capture 800x600@75 stretched",
 // "FadeFromBlack 20", "FadeToBlack 20", "Release", "FadeAllFromBlack 20",
 // "ShutDown"); asking for the modes and the screen's size is not recorded.
@@ -28,6 +28,7 @@ struct ScriptedDisplayCapture {
     std::vector<DisplayMode> modes;
     int32_t screenWidth = 1280;
     int32_t screenHeight = 1024;
+    int32_t screenDepth = 32;
     int32_t startupResult = 0;
     bool captureResult = true;
     int32_t shutDownResult = 0;
@@ -73,13 +74,19 @@ public:
     static void FadeFromBlack(int ticks);
 
     // The main screen's current size as the game sees it (the captured
-    // mode's size while a capture holds); 0 when there is no display.
+    // mode's size while a capture holds) and its colour depth in bits per
+    // pixel; 0 when there is no display.
     static int32_t MainScreenWidth();
     static int32_t MainScreenHeight();
+    static int32_t MainScreenDepth();
 
+    // The script in use, or nullptr on the SDL back end.
+    static ScriptedDisplayCapture* Scripted();
+
+private:
+    friend class Backends;
     // A fresh script, in use from now on.
     static ScriptedDisplayCapture& UseScripted();
-    static ScriptedDisplayCapture* Scripted();
     // Back to the SDL back end, nothing captured.
     static void UseReal();
 };

@@ -1,11 +1,32 @@
 #include "platform/EventLoop.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
 namespace platform {
+
+namespace {
+EventLoop* gCurrent = nullptr;
+}  // namespace
+
+EventLoop::~EventLoop() {
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+EventLoop* EventLoop::Current() {
+    return gCurrent;
+}
+
+void EventLoop::MakeCurrent() {
+    gCurrent = this;
+}
 
 int EventLoop::AddTimer(double delayMs, std::function<void()> action) {
     const int id = nextTimerId_++;
@@ -42,6 +63,7 @@ void EventLoop::StartFrameTask(FrameTask* task) {
     task_ = task;
     needsBegin_ = true;
     suspended_ = false;
+    nextPassDue_ = 0;
 }
 
 void EventLoop::KillFrameTask() {
@@ -76,10 +98,41 @@ void EventLoop::FireDueTimers() {
     }
 }
 
+double EventLoop::FramePeriodMs() const {
+    // Half a refresh per second above the display's whole number: a display
+    // that paces the presents itself (vsync) is never waited for, even when
+    // its true rate lies a little above the number it reports.
+    const int rate = window_ != nullptr ? window_->RefreshRate() : 0;
+    return 1000.0 / ((rate > 0 ? rate : 60) + 0.5);
+}
+
+void EventLoop::Wait(double waitMs) {
+    const auto start = std::chrono::steady_clock::now();
+    if (window_ != nullptr) {
+        Guard([&] { window_->PumpEvents(waitMs); });
+    } else if (waitMs > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
+    }
+    waitedMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+}
+
 void EventLoop::RunFramePass() {
     if (task_ == nullptr || suspended_) {
         return;
     }
+    if (!Clock::IsVirtual()) {
+        // The passes keep to a grid of periods, so that waking up late now
+        // and then costs no frames; a loop that fell a period behind starts
+        // a new grid from now.
+        const double now = Clock::Microseconds();
+        if (now < nextPassDue_) {
+            return;
+        }
+        const double period = FramePeriodMs() * 1000.0;
+        nextPassDue_ = now - nextPassDue_ > period ? now + period : nextPassDue_ + period;
+    }
+    ++passes_;
     FrameTask* task = task_;
     bool failed = false;
     bool keepGoing = true;
@@ -113,17 +166,17 @@ void EventLoop::RunFramePass() {
     }
 }
 
-void EventLoop::RunOnce(int waitMs) {
-    if (window_ != nullptr) {
-        const bool idle = task_ == nullptr || suspended_;
-        int wait = idle ? waitMs : 0;
-        if (wait > 0 && !timers_.empty()) {
-            const double untilNext = (timers_.begin()->first - Clock::Microseconds()) / 1000.0;
-            if (untilNext < wait) {
-                wait = untilNext > 0 ? static_cast<int>(untilNext) : 0;
-            }
-        }
-        Guard([&] { window_->PumpEvents(wait); });
+void EventLoop::RunOnce(double idleWaitMs) {
+    const double now = Clock::Microseconds();
+    double wait = idleWaitMs;
+    if (task_ != nullptr && !suspended_) {
+        wait = Clock::IsVirtual() ? 0 : std::max(0.0, (nextPassDue_ - now) / 1000.0);
+    }
+    if (wait > 0 && !timers_.empty()) {
+        wait = std::clamp((timers_.begin()->first - now) / 1000.0, 0.0, wait);
+    }
+    if (wait > 0 || window_ != nullptr) {
+        Wait(wait);
     }
     // By id, each looked up anew: a hook may add or remove hooks.
     std::vector<int> ids;

@@ -28,11 +28,25 @@ public:
 // task. Every dispatch and every pass runs inside one try: an escaping
 // exception goes to the unhandled-exception handler and the loop goes on (a
 // pass that throws also ends the task's run).
+//
+// The loop never spins. Passes are paced to the display's rate (60 Hz when
+// the display does not say): a pass that comes sooner than one period after
+// the last one waits for the rest, with the window's events still waking
+// the loop at once. Where the present already waits for the display (vsync),
+// the period is over when the next turn comes and nothing waits. On the
+// virtual clock nothing waits: whoever moves the clock sets the pace.
 class EventLoop {
 public:
     EventLoop() = default;
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
+    ~EventLoop();
+
+    // The program's loop: the one the application runs, made so with
+    // MakeCurrent; nullptr when there is none. Code below the application
+    // reaches the window, the timers and quitting through it.
+    static EventLoop* Current();
+    void MakeCurrent();
 
     void SetWindow(Window* window) { window_ = window; }
     Window* GetWindow() const { return window_; }
@@ -70,18 +84,33 @@ public:
     // Runs `action` inside the loop's try, as a dispatch.
     void Guard(const std::function<void()>& action);
 
-    // One turn of the loop: pump (waiting up to waitMs when there is no
-    // frame to run), turn hooks, timers, one pass.
-    void RunOnce(int waitMs = 0);
+    // One turn of the loop: pump (waiting until the next pass is due, or up
+    // to idleWaitMs when there is no frame task, never past a timer's time),
+    // turn hooks, timers, and one pass when it is due.
+    void RunOnce(double idleWaitMs = 0);
     // Turns until Quit.
     void Run();
-    void Quit() { quit_ = true; }
+    // Milliseconds the loop spent waiting for events or the next pass.
+    double WaitedMilliseconds() const { return waitedMs_; }
+    // Passes run since the loop was made.
+    int64_t PassesRun() const { return passes_; }
+
+    // Ends Run after the current turn; Run's caller reads the exit code.
+    void Quit(int exitCode = 0) {
+        exitCode_ = exitCode;
+        quit_ = true;
+    }
     bool QuitRequested() const { return quit_; }
-    void ClearQuit() { quit_ = false; }
+    int ExitCode() const { return exitCode_; }
 
 private:
     void FireDueTimers();
     void RunFramePass();
+    // Milliseconds of one pass at the display's rate.
+    double FramePeriodMs() const;
+    // Waits up to waitMs for the window's events (or just waits, without a
+    // window), counting the time.
+    void Wait(double waitMs);
 
     Window* window_ = nullptr;
     struct Timer {
@@ -95,7 +124,12 @@ private:
     FrameTask* task_ = nullptr;
     bool needsBegin_ = false;
     bool suspended_ = false;
+    // When the next pass may begin, on the platform clock (microseconds).
+    double nextPassDue_ = 0;
+    double waitedMs_ = 0;
+    int64_t passes_ = 0;
     bool quit_ = false;
+    int exitCode_ = 0;
     std::function<void(std::exception_ptr)> unhandled_;
     std::function<void()> taskFailed_;
 };

@@ -510,7 +510,18 @@ FolderItem FolderItem::DesktopFolder() {
     return home.empty() ? FolderItem() : FolderItem(joinPath(home, "Desktop"));
 }
 
+namespace {
+std::string gExecutable;
+}  // namespace
+
+void FolderItem::UseExecutable(const std::string& path) {
+    gExecutable = path;
+}
+
 FolderItem FolderItem::ExecutableFile() {
+    if (!gExecutable.empty()) {
+        return FolderItem(gExecutable);
+    }
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? FolderItem() : FolderItem(exe.string());

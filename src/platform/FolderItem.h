@@ -75,12 +75,16 @@ public:
     // The user's desktop by the XDG user-dirs rule: $XDG_DESKTOP_DIR, else the line in
     // user-dirs.dirs of the config folder, else ~/Desktop.
     static FolderItem DesktopFolder();
-    // The running program's own file.
+    // The running program's own file (or the one the back ends name instead).
     static FolderItem ExecutableFile();
 
     bool operator==(const FolderItem& other) const = default;
 
 private:
+    friend class Backends;
+    // Where ExecutableFile points from now on; empty for the real program.
+    static void UseExecutable(const std::string& path);
+
     std::string path_;
 };
 

@@ -3,17 +3,23 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+
 extern char** environ;
 
 namespace platform {
 
 namespace {
 bool gRecordingUrls = false;
+bool gEcho = false;
 std::vector<std::string> gOpened;
 }  // namespace
 
 bool Launcher::OpenURL(const std::string& url) {
     if (gRecordingUrls) {
+        if (gEcho) {
+            std::fprintf(stderr, "Would open %s\n", url.c_str());
+        }
         gOpened.push_back(url);
         return true;
     }
@@ -30,13 +36,16 @@ bool Launcher::OpenURL(const std::string& url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Launcher::UseRecording() {
+void Launcher::UseRecording(bool echo) {
     gRecordingUrls = true;
+    gEcho = echo;
     gOpened.clear();
 }
 
 void Launcher::UseReal() {
     gRecordingUrls = false;
+    gEcho = false;
+    gOpened.clear();
 }
 
 const std::vector<std::string>& Launcher::Opened() {

@@ -5,17 +5,21 @@
 
 namespace platform {
 
-// Opens web addresses in the user's browser or mail program. Tests switch
-// to a recording back end.
+// Opens web addresses in the user's browser or mail program. Tests and
+// headless runs stand on a recording back end (see Backends).
 class Launcher {
 public:
     // Starts xdg-open with the address as its one argument (never through a
     // shell); False when it could not be started.
     static bool OpenURL(const std::string& url);
 
-    static void UseRecording();
-    static void UseReal();
     static const std::vector<std::string>& Opened();
+
+private:
+    friend class Backends;
+    // echo: each address also goes to standard error.
+    static void UseRecording(bool echo);
+    static void UseReal();
 };
 
 }  // namespace platform

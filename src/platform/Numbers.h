@@ -22,6 +22,17 @@ inline int32_t toInt(double value) {
     return static_cast<int32_t>(value);
 }
 
+// A 64-bit Integer as a 32-bit one: values beyond the range stick to its ends.
+inline int32_t clampToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value < std::numeric_limits<int32_t>::min()) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
 // The same truncation into a 64-bit Integer.
 inline int64_t toInt64(double value) {
     if (std::isnan(value)) {

@@ -1,15 +1,32 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "platform/Graphics.h"
 
 namespace platform {
 
+namespace {
+size_t gMemoryLimit = 0;
+
+// The pixel count of a picture, refused when it is beyond the limit.
+size_t PixelsFor(int width, int height) {
+    const size_t pixels = size_t(std::max(width, 1)) * size_t(std::max(height, 1));
+    if (gMemoryLimit != 0 && pixels * sizeof(uint32_t) > gMemoryLimit) {
+        throw std::bad_alloc();
+    }
+    return pixels;
+}
+}  // namespace
+
 Picture::Picture(int width, int height)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      colour_(size_t(width_) * size_t(height_), 0xFFFFFFu) {
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), colour_(PixelsFor(width, height), 0xFFFFFFu) {
+}
+
+void Picture::LimitMemory(size_t colourBytes) {
+    gMemoryLimit = colourBytes;
 }
 
 void Picture::EnsureMask() {
@@ -62,6 +79,16 @@ Graphics Picture::MaskGraphics() {
 
 PicturePtr NewPicture(int width, int height) {
     return std::make_shared<Picture>(width, height);
+}
+
+PicturePtr TryNewPicture(int width, int height) {
+    try {
+        return NewPicture(width, height);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {
+        return nullptr;
+    }
 }
 
 uint8_t GreyOf(uint32_t colour) {

@@ -17,6 +17,7 @@ class Picture {
 public:
     // A new picture of the given size, every colour pixel white, no mask.
     // Sizes below 1 are taken as 1 so that a picture always has pixels.
+    // std::bad_alloc when the memory for it cannot be had.
     Picture(int width, int height);
 
     Picture(const Picture&) = delete;
@@ -54,6 +55,11 @@ public:
     Graphics MaskGraphics();
 
 private:
+    friend class Backends;
+    // Pictures whose colour plane would take more bytes than this cannot be
+    // had, as if memory ran out; 0 for no limit (see Backends).
+    static void LimitMemory(size_t colourBytes);
+
     int width_;
     int height_;
     std::vector<uint32_t> colour_;
@@ -64,6 +70,8 @@ using PicturePtr = std::shared_ptr<Picture>;
 
 // Makes a new shared picture of the given size (white, no mask).
 PicturePtr NewPicture(int width, int height);
+// The same, or nullptr when the memory for it cannot be had.
+PicturePtr TryNewPicture(int width, int height);
 
 // The grey level that a colour becomes in a mask plane (Rec. 601 luma, rounded).
 uint8_t GreyOf(uint32_t colour);

@@ -1,6 +1,9 @@
 // The real main window, on SDL2.
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -71,14 +74,32 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
-    void PumpEvents(int waitMs) override {
+    void PumpEvents(double waitMs) override {
         SDL_Event event;
-        if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs)) {
-            Dispatch(event);
+        const int wholeMs = static_cast<int>(waitMs);
+        bool arrived = false;
+        if (wholeMs > 0) {
+            arrived = SDL_WaitEventTimeout(&event, wholeMs) != 0;
+            if (arrived) {
+                Dispatch(event);
+            }
+        }
+        if (!arrived && waitMs > wholeMs) {
+            // The part of a millisecond SDL cannot wait for.
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs - wholeMs));
         }
         while (SDL_PollEvent(&event)) {
             Dispatch(event);
         }
+    }
+
+    int RefreshRate() const override {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+            return mode.refresh_rate;
+        }
+        return 0;
     }
 
     void ShowSystemCursor(bool visible) override {

@@ -173,14 +173,7 @@ int32_t Variant::IntegerValue() const {
             return static_cast<int32_t>(std::get<platform::Color>(value_).value);
         case Kind::String: {
             // Whole numbers beyond the 32-bit range stick to its ends.
-            const int64_t v = Int64Value();
-            if (v > INT32_MAX) {
-                return INT32_MAX;
-            }
-            if (v < INT32_MIN) {
-                return INT32_MIN;
-            }
-            return static_cast<int32_t>(v);
+            return clampToInt32(Int64Value());
         }
         default:
             return toInt(DoubleValue());

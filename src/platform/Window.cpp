@@ -1,6 +1,9 @@
 #include "platform/Window.h"
 
 #include <cstring>
+#include <ctime>
+
+#include "platform/Backends.h"
 
 namespace platform {
 
@@ -80,8 +83,23 @@ void HeadlessWindow::Present(const Picture& frame) {
     ++presented_;
 }
 
-void HeadlessWindow::PumpEvents(int) {
-    // Injected input is dispatched when it is injected; nothing waits here.
+void HeadlessWindow::PumpEvents(double waitMs) {
+    if (Backends::TakeTerminationRequest()) {
+        RequestClose(true);
+        return;
+    }
+    if (waitMs <= 0) {
+        return;
+    }
+    // A signal cuts the sleep short.
+    const double seconds = waitMs / 1000.0;
+    timespec pause{};
+    pause.tv_sec = static_cast<time_t>(seconds);
+    pause.tv_nsec = static_cast<long>((seconds - double(pause.tv_sec)) * 1e9);
+    nanosleep(&pause, nullptr);
+    if (Backends::TakeTerminationRequest()) {
+        RequestClose(true);
+    }
 }
 
 void HeadlessWindow::Minimize() {

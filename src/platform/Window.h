@@ -64,9 +64,12 @@ public:
 
     // Shows the picture as the window's content, at once.
     virtual void Present(const Picture& frame) = 0;
-    // Reads pending input and dispatches it to the listener. Returns after
-    // at most waitMs milliseconds when nothing arrives (0: don't wait).
-    virtual void PumpEvents(int waitMs) = 0;
+    // Reads pending input and dispatches it to the listener. Waits up to
+    // waitMs milliseconds for it when none is pending (0: don't wait) and
+    // returns as soon as something arrives.
+    virtual void PumpEvents(double waitMs) = 0;
+    // The display's refreshes per second; 0 when it does not say.
+    virtual int RefreshRate() const { return 0; }
 
     // The pointer's last known position in the logical space.
     int MouseX() const { return mouseX_; }
@@ -129,7 +132,10 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void Present(const Picture& frame) override;
-    void PumpEvents(int waitMs) override;
+    // Sleeps the wait away (input is injected, nothing arrives); a SIGTERM or
+    // SIGINT while the back ends quit on signals asks the window to close as
+    // the application quits, at once.
+    void PumpEvents(double waitMs) override;
     void ShowSystemCursor(bool visible) override { systemCursorVisible_ = visible; }
     void SetTitle(const std::string& title) override { title_ = title; }
     void Minimize() override;

@@ -1,8 +1,5 @@
 #include "services/HighScoreLineItem.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/Numbers.h"
 
 HighScoreLineItem::HighScoreLineItem(const platform::DictionaryPtr& d) {
@@ -14,9 +11,7 @@ HighScoreLineItem::HighScoreLineItem(const platform::DictionaryPtr& d) {
     if (score.GetKind() == platform::Variant::Kind::Integer) {
         Score = score.IntegerValue();
     } else if (score.GetKind() == platform::Variant::Kind::Int64) {
-        Score = static_cast<int32_t>(std::clamp<int64_t>(score.Int64Value(),
-                                                         std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+        Score = platform::clampToInt32(score.Int64Value());
     } else {
         Score = platform::toInt(score.DoubleValue());
     }

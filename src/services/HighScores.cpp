@@ -38,6 +38,8 @@ std::shared_ptr<HighScoreLineItem> DefaultHighScoreRow(int row) {
 }
 
 void initateHighScores() {
+    highScoreCareer.clear();
+    highScoreEndless.clear();
     for (int row = 0; row < kHighScoreRows; ++row) {
         highScoreCareer.push_back(DefaultHighScoreRow(row));
         highScoreEndless.push_back(DefaultHighScoreRow(row));

@@ -14,7 +14,7 @@ constexpr int kHighScoreRows = 10;
 
 // A new row holding default row `row` (0 to 9) of both tables.
 std::shared_ptr<HighScoreLineItem> DefaultHighScoreRow(int row);
-// Puts the ten default rows into both tables.
+// Makes both tables the ten default rows (whatever they held before).
 void initateHighScores();
 // Whether the score earns a place in the endless table (endless True) or the
 // career table: it must beat a row, a tie with the last row is not enough.

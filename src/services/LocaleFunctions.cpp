@@ -6,7 +6,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/Text.h"
 #include "services/SharedGameFunctions.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 namespace SharedGameFunctions {
 
@@ -70,14 +69,5 @@ std::string CurrencySymbol() {
 std::string SystemUserName(bool shortName) {
     return shortName ? platform::SystemInfo::UserShortName() : platform::SystemInfo::UserFullName();
 }
-
-namespace testing {
-
-void ResetLocaleCaches() {
-    IntMetric = 0;
-    IntCurrencyCode.clear();
-}
-
-}  // namespace testing
 
 }  // namespace SharedGameFunctions

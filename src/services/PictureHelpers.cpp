@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "objects/InGameItem.h"
-
 namespace SharedGameFunctions {
 
 platform::PicturePtr Clone(const platform::PicturePtr& pic) {
@@ -67,7 +65,7 @@ void RemoveEdges(platform::Picture& pic, double threshold) {
     }
 }
 
-void drawObjectRing(platform::Graphics& g, const InGameItem* item, uint32_t colour, int32_t pen) {
+void drawObjectRing(platform::Graphics& g, const ItemRect* item, uint32_t colour, int32_t pen) {
     if (item == nullptr) {
         return;
     }

@@ -6,8 +6,7 @@
 #include "platform/CountedObject.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
-
-class InGameItem;
+#include "services/ItemRect.h"
 
 // A pixel position or a rectangle of whole numbers. The constructor takes
 // left before top, unlike the fields.
@@ -46,8 +45,8 @@ platform::PicturePtr convertMaskto1Bit(const platform::Picture& pic);
 // Neighbours outside the picture do not count as white.
 void RemoveEdges(platform::Picture& pic, double threshold);
 
-// Outlines the item's rectangle in the colour with a pen of the given size,
+// Outlines the item's rectangle (a plant object's) in the colour with a pen of the given size,
 // leaving the context's colour and pen as they were; nothing for no item.
-void drawObjectRing(platform::Graphics& g, const InGameItem* item, uint32_t colour, int32_t pen);
+void drawObjectRing(platform::Graphics& g, const ItemRect* item, uint32_t colour, int32_t pen);
 
 }  // namespace SharedGameFunctions

@@ -106,6 +106,10 @@ DictionaryPtr TableAsDictionary(const std::vector<std::shared_ptr<HighScoreLineI
 
 void LoadPrefs() {
     const DictionaryPtr prefs = XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName);
+    // What the file holds replaces what the lists held (a second start-up
+    // in one process must not find the profiles twice).
+    UserProfiles.clear();
+    CurrentProfile.reset();
 
     if (const DictionaryPtr profiles = prefs->Lookup("UserProfiles", Variant()).DictionaryValue()) {
         const Variant current = prefs->Lookup("CurrentProfile", Variant());

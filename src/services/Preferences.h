@@ -5,8 +5,9 @@
 namespace SharedGameFunctions {
 
 // Reads the file once at start-up, after the tables got their default rows:
-// fills UserProfiles (in stored order), CurrentProfile (by its ID, in any
-// letter case) and each table the file holds. A table comes back with exactly
+// makes UserProfiles the stored profiles (in stored order), CurrentProfile
+// the one stored by its ID (in any letter case; none when none matches) and
+// each table the file holds. A table comes back with exactly
 // ten rows: missing rows are the default rows of those places, extra rows are
 // dropped. Entries that are no dictionaries are skipped.
 void LoadPrefs();

@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/App.h"
 #include "platform/Alert.h"
+#include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 #ifndef SORTOMATICA_DOWNLOAD_PAGE
 #define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
@@ -58,18 +57,12 @@ namespace {
 
 // The resources folder once found (an invalid item until then).
 platform::FolderItem gResources;
-platform::FolderItem gExecutableOverride;
 
-platform::FolderItem Executable() {
-    return gExecutableOverride.IsValid() ? gExecutableOverride
-                                         : platform::FolderItem::ExecutableFile();
-}
-
-// Ends the program after the player was told: through the event loop when it
-// runs, at once otherwise.
+// Ends the program after the player was told: through the program's event
+// loop when there is one, at once otherwise.
 void QuitWithFailure() {
-    if (App::Exists()) {
-        App::Get().Quit(1);
+    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
+        loop->Quit(1);
         return;
     }
     std::exit(1);
@@ -96,7 +89,7 @@ void ReportMissingResources() {
 platform::FolderItem ResourcesFolder() {
     if (!gResources.IsValid()) {
         // Beside the folder of the program, or in an installed copy's share folder.
-        const platform::FolderItem home = Executable().Parent().Parent();
+        const platform::FolderItem home = platform::FolderItem::ExecutableFile().Parent().Parent();
         const platform::FolderItem candidates[] = {
             home.Child("Resources"),
             home.Child("share").Child("sortomatica").Child("Resources"),
@@ -149,27 +142,41 @@ std::string AsString(const platform::Variant& v) {
     return v.StringValue();
 }
 
-namespace testing {
-
-void SetExecutable(const platform::FolderItem& exe) {
-    gExecutableOverride = exe;
+void ResetSharedState() {
+    ApplicationName.clear();
+    SupportEmailAddress.clear();
+    SupportPageURL.clear();
+    ApplicationPageURL = SORTOMATICA_DOWNLOAD_PAGE;
+    ApplicationPublisherID = 0;
+    CurrentProfile.reset();
+    UserProfiles.clear();
+    highScoreCareer.clear();
+    highScoreEndless.clear();
+    availableAwards.clear();
+    scoreText.reset();
+    mainTextSmall.reset();
+    mainTextLarge.reset();
+    engraved20font.reset();
+    IntMetric = 0;
+    IntCurrencyCode.clear();
     gResources = platform::FolderItem();
 }
 
-void ResetResourcesFolder() {
-    gExecutableOverride = platform::FolderItem();
-    gResources = platform::FolderItem();
+namespace {
+// The window of the program's event loop, or nullptr.
+const platform::Window* MainWindow() {
+    const platform::EventLoop* loop = platform::EventLoop::Current();
+    return loop ? loop->GetWindow() : nullptr;
 }
-
-}  // namespace testing
+}  // namespace
 
 int32_t mouseXpostion() {
-    platform::Window* w = App::Exists() ? App::Get().GetWindow() : nullptr;
+    const platform::Window* w = MainWindow();
     return w ? w->MouseX() : 0;
 }
 
 int32_t mouseYposition() {
-    platform::Window* w = App::Exists() ? App::Get().GetWindow() : nullptr;
+    const platform::Window* w = MainWindow();
     return w ? w->MouseY() : 0;
 }
 

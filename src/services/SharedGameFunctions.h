@@ -44,6 +44,16 @@ extern std::shared_ptr<bitMapTextEnginev2> mainTextSmall;
 extern std::shared_ptr<bitMapTextEnginev2> mainTextLarge;
 extern std::shared_ptr<bitMapTextEnginev2> engraved20font;
 
+// What the locale said, asked once per run: IntMetric 0 not asked yet, 1 not
+// metric, 2 metric; IntCurrencyCode the currency symbol, empty until known.
+extern int32_t IntMetric;
+extern std::string IntCurrencyCode;
+
+// Puts everything above back as it is when the program starts, forgets the
+// resources folder found and the locale's answers. The program-wide reset
+// (ResetProgramState) calls it.
+void ResetSharedState();
+
 // The mouse position in the main window's coordinates (may lie outside it).
 int32_t mouseXpostion();
 int32_t mouseYposition();

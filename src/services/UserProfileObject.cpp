@@ -18,9 +18,7 @@ int32_t IntegerOf(const Variant& v) {
         return v.IntegerValue();
     }
     if (v.GetKind() == Variant::Kind::Int64) {
-        const int64_t n = v.Int64Value();
-        return static_cast<int32_t>(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
+        return platform::clampToInt32(v.Int64Value());
     }
     return platform::toInt(v.DoubleValue());
 }

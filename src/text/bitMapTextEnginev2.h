@@ -121,6 +121,13 @@ private:
     // The width of the word after position i, up to and including the next space,
     // CR or LF: glyphs by their full width, other characters by the system font.
     int64_t wordMeasure(platform::Graphics& g, const std::vector<char32_t>& text, size_t i) const;
+    struct LayoutRules;
+    class LayoutSink;
+    // The one layout walk of a text: lines break at CR and LF and wrap by the
+    // rules; the sink places each glyph and each character without one. The
+    // top of the last line.
+    int64_t layOut(platform::Graphics& g, const std::vector<char32_t>& text, const LayoutRules& rules,
+                   LayoutSink& sink) const;
     // Renders one created glyph into Glymphs and maps the character to it.
     void appendCreatedGlyph(platform::Graphics& measure, char32_t codePoint, int32_t padding,
                             bool oldRenderer);

@@ -12,16 +12,10 @@
 class DisplayShellTest : public ShellTest {
 protected:
     void SetUp() override {
-        display = &platform::DisplayCapture::UseScripted();
         ShellTest::SetUp();
+        display = &program->Backends().Display();
         ErrorReporter::LoggingDisabled = false;
         ErrorReporter::RecordedLogItems = &log;
-    }
-    void TearDown() override {
-        ErrorReporter::RecordedLogItems = nullptr;
-        ErrorReporter::LoggingDisabled = true;
-        ShellTest::TearDown();
-        platform::DisplayCapture::UseReal();
     }
 
     // A display that lists 800 x 600 once among others.

@@ -2,7 +2,7 @@
 
 #include "ShellFixture.h"
 #include "app/HandlerSwitcherObject.h"
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshProgram.h"
 #include "app/App.h"
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 #include "app/TheMainWindow.h"
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "services/Preferences.h"
@@ -17,17 +19,24 @@
 #include <filesystem>
 #include <optional>
 
-// A headless application with a virtual clock, started as a player starts
-// it: with its resources from the build, and a preferences folder of its own
-// that holds one profile playing in a window (unless a test wants none).
-// Each frame is one turn of the event loop after the clock has moved by the
-// frame's milliseconds.
+// A headless application on the test back ends (virtual clock, scripted
+// display), started as a player starts it: with its resources from the
+// build, and a preferences folder of its own that holds one profile playing
+// in a window (unless a test wants none). Each frame is one turn of the
+// event loop after the clock has moved by the frame's milliseconds.
 class ShellTest : public ::testing::Test {
 protected:
     // Whether the preferences hold a windowed profile when the game starts.
     virtual bool StartWithWindowedProfile() { return true; }
+    // The back ends the game starts on.
+    virtual platform::BackendChoice Backends() {
+        platform::BackendChoice choice = platform::BackendChoice::Test();
+        choice.clockStart = 10'000'000;
+        return choice;
+    }
 
     void SetUp() override {
+        program.emplace(Backends());
         const char* old = std::getenv("XDG_CONFIG_HOME");
         savedConfig = old ? std::optional<std::string>(old) : std::nullopt;
         configDir = std::filesystem::temp_directory_path() /
@@ -46,17 +55,13 @@ protected:
         SharedGameFunctions::UserProfiles.clear();
         SharedGameFunctions::CurrentProfile.reset();
 
-        platform::Clock::UseVirtual(10'000'000);
-        App::Create(App::Options{true});
+        App::Create(App::Options{});
         App::Get().Open();
         // The first pass starts the loop and hands about 0 ms.
         App::Get().Loop().RunOnce();
     }
     void TearDown() override {
-        App::Destroy();
-        platform::Clock::UseReal();
-        SharedGameFunctions::UserProfiles.clear();
-        SharedGameFunctions::CurrentProfile.reset();
+        program.reset();
         if (savedConfig) {
             setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
         } else {
@@ -74,6 +79,7 @@ protected:
         return static_cast<platform::HeadlessWindow&>(Window().PlatformWindow());
     }
 
+    std::optional<FreshProgram> program;
     std::filesystem::path configDir;
     std::optional<std::string> savedConfig;
 };

@@ -9,7 +9,6 @@
 #include "app/SplashScreenController.h"
 #include "dialogs/host/DialogHandler.h"
 #include "platform/ImageFile.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -38,14 +37,17 @@ protected:
         fs::create_directories(root / "bin");
         fs::create_directories(Shared());
         std::ofstream(root / "bin" / "sortomatica") << "";
-        SharedGameFunctions::testing::SetExecutable(
-            platform::FolderItem((root / "bin" / "sortomatica").string()));
         ShellTest::SetUp();
     }
     void TearDown() override {
         ShellTest::TearDown();
-        SharedGameFunctions::testing::ResetResourcesFolder();
         fs::remove_all(root);
+    }
+    // The game looks for its resources beside a program of ours.
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.executable = (root / "bin" / "sortomatica").string();
+        return choice;
     }
 
     fs::path Shared() const { return root / "Resources" / "shared"; }

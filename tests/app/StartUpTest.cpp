@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "app/SplashScreenController.h"
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 #include "core/TheGameCoreObject.h"
 #include "audio/sharedSoundEffects.h"
 #include "dialogs/host/DialogHandler.h"
@@ -19,17 +19,12 @@ namespace {
 // The start-up sequence on an 800 x 600 screen, with or without a profile.
 class StartUpTest : public ShellTest {
 protected:
-    void SetUp() override {
-        display = &platform::DisplayCapture::UseScripted();
-        display->screenWidth = 800;
-        display->screenHeight = 600;
-        ShellTest::SetUp();
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.scriptedScreenWidth = 800;
+        choice.scriptedScreenHeight = 600;
+        return choice;
     }
-    void TearDown() override {
-        ShellTest::TearDown();
-        platform::DisplayCapture::UseReal();
-    }
-    platform::ScriptedDisplayCapture* display = nullptr;
 };
 
 class FirstRunTest : public StartUpTest {

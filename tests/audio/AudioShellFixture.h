@@ -23,14 +23,10 @@ protected:
     static constexpr int32_t Repeat = MusicPlayerInterface::LoopingTypeRepeat;
     static constexpr int32_t Once = MusicPlayerInterface::LoopingTypeOnce;
 
-    void SetUp() override {
-        mixer = std::make_shared<platform::RecordingAudioBackend>();
-        platform::AudioDevice::Install(mixer);
-        ShellTest::SetUp();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        platform::AudioDevice::Reset();
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.audio = mixer;
+        return choice;
     }
 
     // A song file (a short WAV), a new file item each time.
@@ -52,5 +48,6 @@ protected:
     MusicPlayerInterface& DialogPlayer() { return *Window().Dialogs->MusicPlayer; }
 
     AudioScratchFolder files;
-    std::shared_ptr<platform::RecordingAudioBackend> mixer;
+    std::shared_ptr<platform::RecordingAudioBackend> mixer =
+        std::make_shared<platform::RecordingAudioBackend>();
 };

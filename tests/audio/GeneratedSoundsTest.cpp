@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backends.h"
 #include "platform/AudioDevice.h"
 #include "platform/DecodedSound.h"
 #include "platform/FolderItem.h"
@@ -108,7 +109,9 @@ protected:
         sounds = FolderItem::ExecutableFile().Parent().Parent().Child("Resources").Child("sounds");
         if (!sounds.Exists()) GTEST_SKIP() << "no generated sounds in " << sounds.Path();
     }
-    void TearDown() override { platform::AudioDevice::Reset(); }
+
+    // The mixer opens on the test's own back ends and closes with them.
+    platform::BackendGuard backends;
 
     std::optional<Figures> decode(const std::string& name) {
         std::string error;

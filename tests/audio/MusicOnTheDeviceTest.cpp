@@ -28,8 +28,12 @@ protected:
         ASSERT_FALSE(platform::AudioDevice::IsSilent());
         // Watch what reaches the real mixer.
         mixer = std::make_shared<platform::RecordingAudioBackend>(platform::AudioDevice::Backend());
-        platform::AudioDevice::Install(mixer);
         ShellTest::SetUp();
+    }
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.audio = mixer;
+        return choice;
     }
     void TearDown() override {
         ShellTest::TearDown();
@@ -44,14 +48,6 @@ protected:
 class SilentMusicTest : public ShellTest {
 protected:
     SilentMusicTest() : driver("no-such-audio-driver") {}
-    void SetUp() override {
-        platform::DebugLog::StartRecording();
-        ShellTest::SetUp();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        platform::DebugLog::StopRecording();
-    }
 
     ScopedAudioDriver driver;
     AudioScratchFolder files;

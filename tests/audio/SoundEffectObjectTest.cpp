@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProgram.h"
 #include "audio/sharedSoundEffects.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
@@ -18,14 +19,10 @@ namespace {
 
 class SoundEffectObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mixer = std::make_shared<platform::RecordingAudioBackend>();
-        platform::AudioDevice::Install(mixer);
-    }
-    void TearDown() override { platform::AudioDevice::Reset(); }
-
     AudioScratchFolder files;
-    std::shared_ptr<platform::RecordingAudioBackend> mixer;
+    std::shared_ptr<platform::RecordingAudioBackend> mixer =
+        std::make_shared<platform::RecordingAudioBackend>();
+    FreshProgram program{TestBackendsWith(mixer)};
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/MachineInformation.h"
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 
@@ -65,15 +66,14 @@ protected:
         for (const char* name : {"TZ", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             SetEnv(name, std::nullopt);
         }
-        platform::Clock::UseVirtual(0);
+        backends.emplace();
         ResetSuite();
         MachineInformation::SystemRoot = (scratch / "root").string();
     }
 
     void TearDown() override {
         ResetSuite();
-        MachineInformation::SystemRoot = "/";
-        platform::Clock::UseReal();
+        backends.reset();
         for (const auto& [name, value] : savedEnv) {
             if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
@@ -85,17 +85,12 @@ protected:
         fs::remove_all(scratch, ec);
     }
 
+    // The test's back ends: the virtual clock from 0, a recorded debug log.
+    std::optional<platform::BackendGuard> backends;
+
     static void ResetSuite() {
-        ErrorReporter::LoggingDisabled = false;
-        ErrorReporter::HideLog = false;
-        ErrorReporter::HideObjectAndMemoryCount = false;
-        ErrorReporter::AppName.clear();
-        ErrorReporter::AdditionalInformation.clear();
-        ErrorReporter::AppVersion = {};
-        ErrorReporter::ErrorStackObjectAndFunction.clear();
-        ErrorReporter::ErrorStackDebugPoints.reset();
-        MachineInformation::MIS.clear();
-        MachineInformation::TimeZoneCache.clear();
+        ErrorReporter::ResetState();
+        MachineInformation::ResetShared();
     }
 
     // Sets (or, with nothing, unsets) an environment variable for this test.

@@ -5,6 +5,7 @@
 #include "DiagnosticsFixture.h"
 #include "objects/InGameItem.h"
 #include "platform/CountedObject.h"
+#include "platform/DebugLog.h"
 
 namespace diag_test {
 namespace {
@@ -80,7 +81,9 @@ TEST_F(LogItem, StampEndsWithTheLastThreeTickDigitsWhenCountsAreHidden) {
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        platform::Clock::UseVirtual(c.microseconds);
+        platform::BackendChoice clockAt = platform::BackendChoice::Test();
+        clockAt.clockStart = c.microseconds;
+        platform::BackendGuard backendsAt(clockAt);
         platform::Clock::SetVirtualDate(kSomeSaturday);
         ErrorReporter::LogItem("tick", false);
         expected.push_back(std::string("24-03-09 07:05:03.") + c.ticks + " tick");
@@ -93,11 +96,10 @@ TEST_F(LogItem, SystemLogLeavesTheFileAloneAndNamesTheExecutable) {
     ErrorReporter::HideObjectAndMemoryCount = true;
     ErrorReporter::LogItem("to the file", false);
     const std::string before = ReadFile(LogFile());
-    testing::internal::CaptureStderr();
     ErrorReporter::LogItem("MoviePlayerSTOPPED", true);
-    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(LogFile()), before);
-    EXPECT_EQ(errors, "24-03-09 07:05:03.0 " + ExecutableName() + " MoviePlayerSTOPPED\n");
+    EXPECT_EQ(platform::DebugLog::Recorded(),
+              std::vector<std::string>{"24-03-09 07:05:03.0 " + ExecutableName() + " MoviePlayerSTOPPED"});
 }
 
 TEST_F(LogItem, PlantedLinkIsNotFollowed) {
@@ -105,13 +107,12 @@ TEST_F(LogItem, PlantedLinkIsNotFollowed) {
     const fs::path target = scratch / "victim.txt";
     WriteFile(target, "precious\n");
     fs::create_symlink(target, LogFile());
-    testing::internal::CaptureStderr();
     ErrorReporter::LogItem("Screen Resizer Error; no display", false);
-    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(target), "precious\n");
     EXPECT_TRUE(fs::is_symlink(LogFile()));
-    EXPECT_EQ(errors, "24-03-09 07:05:03.0 " + ExecutableName() +
-                          " Screen Resizer Error; no display\n");
+    EXPECT_EQ(platform::DebugLog::Recorded(),
+              std::vector<std::string>{"24-03-09 07:05:03.0 " + ExecutableName() +
+                                       " Screen Resizer Error; no display"});
 }
 
 }  // namespace

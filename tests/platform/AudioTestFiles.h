@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/AudioDevice.h"
+#include "platform/Backends.h"
 #include "platform/FolderItem.h"
 
 // Sound files made by the tests themselves, in a folder of their own that
@@ -72,9 +73,16 @@ private:
     platform::FolderItem folder_;
 };
 
-// Opens the audio device with the given SDL driver for the life of a test
-// (the device is opened anew on entry and on exit). Nothing opened on the
-// device may outlive it.
+// The test back ends with the given mixer in place.
+inline platform::BackendChoice TestBackendsWith(std::shared_ptr<platform::AudioBackend> mixer) {
+    platform::BackendChoice choice = platform::BackendChoice::Test();
+    choice.audio = std::move(mixer);
+    return choice;
+}
+
+// Opens the audio device with the given SDL driver for the life of a test,
+// on the test back ends (the device is opened anew on entry and on exit).
+// Nothing opened on the device may outlive it.
 class ScopedAudioDriver {
 public:
     explicit ScopedAudioDriver(const char* driver) {
@@ -82,10 +90,10 @@ public:
             old_ = old;
         }
         ::setenv("SDL_AUDIODRIVER", driver, 1);
-        platform::AudioDevice::Reset();
+        backends_.emplace();
     }
     ~ScopedAudioDriver() {
-        platform::AudioDevice::Reset();
+        backends_.reset();
         if (old_) {
             ::setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
         } else {
@@ -97,4 +105,5 @@ public:
 
 private:
     std::optional<std::string> old_;
+    std::optional<platform::BackendGuard> backends_;
 };

@@ -2,24 +2,28 @@
 
 #include <set>
 
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
 using namespace platform;
 
 TEST(ClockTest, VirtualClockMovesOnlyWhenAdvanced) {
-    Clock::UseVirtual(1000000);
-    EXPECT_DOUBLE_EQ(Clock::Microseconds(), 1000000.0);
-    EXPECT_EQ(Clock::Ticks(), 60);
-    Clock::AdvanceMilliseconds(500);
-    EXPECT_DOUBLE_EQ(Clock::Microseconds(), 1500000.0);
-    EXPECT_EQ(Clock::Ticks(), 90);
-    Clock::UseReal();
+    {
+        BackendChoice choice = BackendChoice::Test();
+        choice.clockStart = 1000000;
+        BackendGuard backends(choice);
+        EXPECT_DOUBLE_EQ(Clock::Microseconds(), 1000000.0);
+        EXPECT_EQ(Clock::Ticks(), 60);
+        Clock::AdvanceMilliseconds(500);
+        EXPECT_DOUBLE_EQ(Clock::Microseconds(), 1500000.0);
+        EXPECT_EQ(Clock::Ticks(), 90);
+    }
     EXPECT_FALSE(Clock::IsVirtual());
 }
 
 TEST(ClockTest, RealClockIsMonotonic) {
-    Clock::UseReal();
+    BackendGuard backends(BackendChoice::Real());
     const double a = Clock::Microseconds();
     const double b = Clock::Microseconds();
     EXPECT_GT(a, 0.0);

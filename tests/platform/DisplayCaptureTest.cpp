@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/Backends.h"
 #include "platform/DisplayCapture.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
@@ -17,7 +18,6 @@ class SdlDisplayCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        DisplayCapture::UseReal();
         std::string error;
         window = Window::CreateSdl("", 800, 600, &error);
         ASSERT_NE(window, nullptr) << error;
@@ -41,6 +41,7 @@ protected:
         return pixel & 0xFFFFFF;
     }
 
+    BackendGuard backends{BackendChoice::Real()};
     std::unique_ptr<Window> window;
 };
 
@@ -81,7 +82,7 @@ TEST_F(SdlDisplayCaptureTest, FadesVeilTheLastFrame) {
 }
 
 TEST(DisplayCaptureTest, WithoutADisplayNothingCanBeCaptured) {
-    DisplayCapture::UseReal();
+    BackendGuard backends(BackendChoice::Real());
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         GTEST_SKIP() << "a display is open in this process";
     }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/Window.h"
 
 using namespace platform;
 
@@ -29,8 +34,7 @@ public:
 
 class EventLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::UseVirtual(0); }
-    void TearDown() override { Clock::UseReal(); }
+    BackendGuard backends;
     EventLoop loop;
 };
 
@@ -120,4 +124,64 @@ TEST_F(EventLoopTest, EscapingErrorsReachTheHandlerAndTheLoopGoesOn) {
     EXPECT_FALSE(loop.FrameTaskRunning());
     loop.Guard([] { throw std::logic_error("dispatch failed"); });
     EXPECT_EQ(errors.back(), "dispatch failed");
+}
+
+namespace {
+
+// A frame task whose passes take the given time, as a present that waits for
+// the display's refresh does.
+class TimedTask : public FrameTask {
+public:
+    explicit TimedTask(double passMs) : passMs_(passMs) {}
+    int passes = 0;
+    void Begin() override {}
+    bool Pass() override {
+        ++passes;
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(passMs_));
+        return true;
+    }
+
+private:
+    double passMs_;
+};
+
+// One second of the loop on the real clock and the headless window.
+struct PacedSecond {
+    int passes;
+    double waitedMs;
+    double elapsedMs;
+};
+
+PacedSecond RunOneSecond(double passMs) {
+    BackendChoice choice = BackendChoice::Test();
+    choice.virtualClock = false;
+    BackendGuard backends(choice);
+    const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
+    EventLoop loop;
+    loop.SetWindow(window.get());
+    TimedTask task(passMs);
+    loop.StartFrameTask(&task);
+    loop.AddTimer(1000, [&] { loop.Quit(); });
+    const auto start = std::chrono::steady_clock::now();
+    loop.Run();
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return PacedSecond{task.passes, loop.WaitedMilliseconds(), elapsed};
+}
+
+}  // namespace
+
+TEST(EventLoopPacingTest, WithNothingToDoTheLoopSleepsBetweenFrames) {
+    const PacedSecond second = RunOneSecond(0);
+    EXPECT_GT(second.waitedMs, 0.9 * second.elapsedMs);
+    // No faster than the display's 60 Hz, and still drawing.
+    EXPECT_LE(second.passes, 61 * second.elapsedMs / 1000.0 + 1);
+    EXPECT_GE(second.passes, 30);
+}
+
+TEST(EventLoopPacingTest, PassesThatTakeTheWholePeriodAreNotHeldBack) {
+    // As with vsync: each pass already lasts a refresh, so nothing is added.
+    const PacedSecond second = RunOneSecond(17);
+    EXPECT_LT(second.waitedMs, 0.1 * second.elapsedMs);
+    EXPECT_GE(second.passes, 40);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Backends.h"
 #include "platform/Launcher.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +41,12 @@ TEST(LauncherTest, AddressIsOneArgumentNeverAShellCommand) {
 }
 
 TEST(LauncherTest, RecordingBackEndKeepsTheAddresses) {
-    platform::Launcher::UseRecording();
-    platform::Launcher::OpenURL("https://www.example.org/");
-    ASSERT_EQ(platform::Launcher::Opened().size(), 1u);
-    EXPECT_EQ(platform::Launcher::Opened()[0], "https://www.example.org/");
-    platform::Launcher::UseReal();
+    {
+        platform::BackendGuard backends;
+        platform::Launcher::OpenURL("https://www.example.org/");
+        ASSERT_EQ(platform::Launcher::Opened().size(), 1u);
+        EXPECT_EQ(platform::Launcher::Opened()[0], "https://www.example.org/");
+    }
+    // The next back ends start with nothing recorded.
+    EXPECT_TRUE(platform::Launcher::Opened().empty());
 }

@@ -25,23 +25,19 @@ namespace {
 class RecordedMoviePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mixer = std::make_shared<RecordingAudioBackend>();
-        AudioDevice::Install(mixer);
         player = std::make_unique<MoviePlayer>();
         player->OnPlay = [this] { ++plays; };
         player->OnStop = [this] { ++stops; };
     }
-    void TearDown() override {
-        player.reset();
-        AudioDevice::Reset();
-    }
+    void TearDown() override { player.reset(); }
 
     std::shared_ptr<Movie> Song(const std::string& name) {
         return Movie::Open(files.Wav(name, 50));
     }
 
     AudioScratchFolder files;
-    std::shared_ptr<RecordingAudioBackend> mixer;
+    std::shared_ptr<RecordingAudioBackend> mixer = std::make_shared<RecordingAudioBackend>();
+    platform::BackendGuard backends{TestBackendsWith(mixer)};
     std::unique_ptr<MoviePlayer> player;
     int plays = 0;
     int stops = 0;
@@ -93,7 +89,6 @@ TEST_F(RecordedMoviePlayerTest, StopRaisesStopInsideTheCallAndKeepsThePosition) 
 }
 
 TEST_F(RecordedMoviePlayerTest, TheEndOfASongReachesTheLoopAsOneStopEvent) {
-    platform::Clock::UseVirtual(0);
     platform::EventLoop loop;
     const int hook = loop.AddTurnHook([this] { player->DeliverEvents(); });
     player->SetMovie(Song("song.wav"));
@@ -113,7 +108,6 @@ TEST_F(RecordedMoviePlayerTest, TheEndOfASongReachesTheLoopAsOneStopEvent) {
     mixer->EndMusic();
     loop.RunOnce();
     EXPECT_EQ(stops, 1);
-    platform::Clock::UseReal();
 }
 
 TEST_F(RecordedMoviePlayerTest, ANewSongReplacesTheOldWithoutAStopEvent) {

@@ -22,21 +22,14 @@ namespace {
 // Sounds on the recording mixer.
 class RecordedSoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mixer = std::make_shared<RecordingAudioBackend>();
-        AudioDevice::Install(mixer);
-    }
-    void TearDown() override {
-        DebugLog::StopRecording();
-        AudioDevice::Reset();
-    }
 
     std::shared_ptr<Sound> Open(const std::string& name) {
         return Sound::Open(files.Wav(name, 50));
     }
 
     AudioScratchFolder files;
-    std::shared_ptr<RecordingAudioBackend> mixer;
+    std::shared_ptr<RecordingAudioBackend> mixer = std::make_shared<RecordingAudioBackend>();
+    platform::BackendGuard backends{TestBackendsWith(mixer)};
 };
 
 bool LogMentions(const std::string& text) {
@@ -130,7 +123,6 @@ TEST_F(RecordedSoundTest, AStartFindingEveryChannelBusyIsDropped) {
 }
 
 TEST_F(RecordedSoundTest, MissingFilesFoldersAndEmptyFilesOpenNoSound) {
-    DebugLog::StartRecording();
     EXPECT_EQ(Sound::Open(files.File("missing.wav")), nullptr);
     EXPECT_EQ(Sound::Open(files.File("")), nullptr);
     EXPECT_EQ(Sound::Open(platform::FolderItem()), nullptr);
@@ -152,10 +144,8 @@ TEST(SdlSoundTest, TheRealMixerPlaysSoundsAndRefusesOtherFiles) {
     ScopedAudioDriver driver("dummy");
     AudioScratchFolder files;
     ASSERT_FALSE(AudioDevice::IsSilent());
-    DebugLog::StartRecording();
     EXPECT_EQ(Sound::Open(files.Bytes("noise.wav", "this is no sound at all")), nullptr);
     EXPECT_TRUE(LogMentions("noise.wav"));
-    DebugLog::StopRecording();
 
     auto sound = Sound::Open(files.Wav("tone.wav", 2000));
     ASSERT_NE(sound, nullptr);
@@ -172,9 +162,7 @@ TEST(SdlSoundTest, TheRealMixerPlaysSoundsAndRefusesOtherFiles) {
 TEST(SilentAudioTest, ADriverThatCannotOpenGivesTheSilentMixerAndOneLogLine) {
     ScopedAudioDriver driver("no-such-audio-driver");
     AudioScratchFolder files;
-    DebugLog::StartRecording();
     ASSERT_TRUE(AudioDevice::IsSilent());
-    DebugLog::StopRecording();
     ASSERT_EQ(DebugLog::Recorded().size(), 1u);
     EXPECT_NE(DebugLog::Recorded()[0].find("no audio device"), std::string::npos);
 

@@ -5,9 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "FreshProgram.h"
 #include "services/SharedGameFunctions.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 namespace fs = std::filesystem;
 using namespace SharedGameFunctions;
@@ -23,9 +24,10 @@ protected:
             saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
             unsetenv(name);
         }
-        SharedGameFunctions::testing::ResetLocaleCaches();
+        program.emplace();
     }
     void TearDown() override {
+        program.reset();
         for (const auto& [name, value] : saved) {
             if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
@@ -33,7 +35,6 @@ protected:
                 unsetenv(name.c_str());
             }
         }
-        SharedGameFunctions::testing::ResetLocaleCaches();
         if (!localeDir.empty()) {
             fs::remove_all(localeDir);
         }
@@ -66,6 +67,7 @@ protected:
 
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     fs::path localeDir;
+    std::optional<FreshProgram> program;
 };
 
 }  // namespace
@@ -84,7 +86,8 @@ TEST_F(LocaleTest, EuroStaysWholeAndUsIsNotMetric) {
     EXPECT_EQ(CurrencySymbol(), "\xE2\x82\xAC");
     EXPECT_TRUE(isMetric());
 
-    SharedGameFunctions::testing::ResetLocaleCaches();
+    // A new start asks the locale again.
+    ResetProgramState();
     ASSERT_TRUE(MakeLocale("en_US", "en_US.UTF-8"));
     setenv("LC_ALL", "en_US.UTF-8", 1);
     EXPECT_FALSE(isMetric());

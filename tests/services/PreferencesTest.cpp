@@ -126,7 +126,7 @@ protected:
     }
     // As at start-up: default tables, then the file.
     void Restart() {
-        prefs_test::ClearGameState();
+        ResetProgramState();
         initateHighScores();
         LoadPrefs();
     }
@@ -310,7 +310,7 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
         SCOPED_TRACE(c.what);
         prefs_test::WriteFile(PrefsFile(), c.content);
         prefs_test::WriteFile(BadFile(), "an older broken file");
-        platform::DebugLog::StartRecording();
+        platform::DebugLog::ClearRecorded();
         Restart();
 
         if (c.keptAside) {

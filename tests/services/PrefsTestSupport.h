@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProgram.h"
 #include "TestFiles.h"
 #include "platform/DebugLog.h"
 #include "services/SharedGameFunctions.h"
@@ -23,16 +24,9 @@ using test_files::Lines;
 using test_files::ReadFile;
 using test_files::WriteFile;
 
-// Empties the profiles, the current profile and both high-score tables.
-inline void ClearGameState() {
-    SharedGameFunctions::UserProfiles.clear();
-    SharedGameFunctions::CurrentProfile.reset();
-    SharedGameFunctions::highScoreCareer.clear();
-    SharedGameFunctions::highScoreEndless.clear();
-}
-
-// Each test gets its own empty preferences folder ($XDG_CONFIG_HOME), empty
-// game state and a recorded debug log; everything is put back afterwards.
+// Each test gets its own empty preferences folder ($XDG_CONFIG_HOME), the
+// program as at start and a recorded debug log; everything is put back
+// afterwards.
 class PrefsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,13 +37,11 @@ protected:
             oldConfigHome = old;
         }
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        ClearGameState();
-        platform::DebugLog::StartRecording();
+        program.emplace();
     }
 
     void TearDown() override {
-        platform::DebugLog::StopRecording();
-        ClearGameState();
+        program.reset();
         if (oldConfigHome) {
             ::setenv("XDG_CONFIG_HOME", oldConfigHome->c_str(), 1);
         } else {
@@ -73,6 +65,7 @@ protected:
 
     fs::path configHome;
     std::optional<std::string> oldConfigHome;
+    std::optional<FreshProgram> program;
 };
 
 }  // namespace prefs_test

@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "FreshProgram.h"
 #include "objects/InGameItem.h"
 #include "platform/Alert.h"
+#include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
 #include "services/PictureHelpers.h"
 #include "services/SharedGameFunctions.h"
-#include "services/SharedGameFunctionsTesting.h"
 
 namespace fs = std::filesystem;
 using namespace SharedGameFunctions;
@@ -29,21 +31,21 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "bin");
         std::ofstream(root / "bin" / "sortomatica") << "";
-        SharedGameFunctions::testing::SetExecutable(platform::FolderItem((root / "bin" / "sortomatica").string()));
-        platform::Alert::UseScripted();
-        platform::Launcher::UseRecording();
+        // The game looks for its resources beside a program of ours.
+        platform::BackendChoice choice = platform::BackendChoice::Test();
+        choice.executable = (root / "bin" / "sortomatica").string();
+        program.emplace(choice);
         ApplicationName = "Sortomatica";
         SetApplicationPublisher("Pellworks");
         SupportEmailAddress = "support@example.org";
         SupportPageURL = "https://www.example.org/helpme/";
     }
     void TearDown() override {
-        SharedGameFunctions::testing::ResetResourcesFolder();
-        platform::Alert::UseReal();
-        platform::Launcher::UseReal();
+        program.reset();
         fs::remove_all(root);
     }
     fs::path root;
+    std::optional<FreshProgram> program;
 };
 
 }  // namespace
@@ -66,23 +68,25 @@ TEST_F(ResourcesTest, FindsAnInstalledCopy) {
 
 TEST_F(ResourcesTest, MissingResourcesTellThePlayerOpenTheDownloadPageAndFail) {
     SupportPageURL = "";
-    EXPECT_EXIT(
-        {
-            ResourcesFolder();
-            // The scripted box and the recorder saw what the player would see.
-            const std::string expected =
-                "Sortomatica is missing its resources and is unable to continue until it can "
-                "access its resources. Clicking \"OK\" will take you to a web page where you can "
-                "download and install a fresh copy of Sortomatica. If you still get this error "
-                "then please contact Pellworks using support@example.org";
-            const bool ok = platform::Alert::History().size() == 1 &&
-                            platform::Alert::History()[0].message == expected &&
-                            platform::Launcher::Opened().size() == 1 &&
-                            platform::Launcher::Opened()[0] == ApplicationPageURL &&
-                            SupportPageURL == "support@example.org";
-            std::exit(ok ? 3 : 4);  // not reached: ResourcesFolder ends the program
-        },
-        ::testing::ExitedWithCode(1), "");
+    // The program's event loop is told to end with a failure.
+    platform::EventLoop loop;
+    loop.MakeCurrent();
+    EXPECT_FALSE(ResourcesFolder().IsValid());
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(loop.ExitCode(), 1);
+    // The scripted box and the recorder saw what the player would see.
+    ASSERT_EQ(platform::Alert::History().size(), 1u);
+    EXPECT_EQ(platform::Alert::History()[0].message,
+              "Sortomatica is missing its resources and is unable to continue until it can "
+              "access its resources. Clicking \"OK\" will take you to a web page where you can "
+              "download and install a fresh copy of Sortomatica. If you still get this error "
+              "then please contact Pellworks using support@example.org");
+    EXPECT_EQ(platform::Launcher::Opened(), std::vector<std::string>{ApplicationPageURL});
+    EXPECT_EQ(SupportPageURL, "support@example.org");
+}
+
+TEST_F(ResourcesTest, MissingResourcesWithoutAnEventLoopEndTheProgramAtOnce) {
+    EXPECT_EXIT(ResourcesFolder(), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ResourcesTest, OpenAsPngReadsMaskOrNothing) {
@@ -100,9 +104,9 @@ TEST_F(ResourcesTest, OpenAsPngReadsMaskOrNothing) {
 }
 
 TEST(PublisherTest, ReadsDefaultAndAcceptsOnlyKnownNames) {
+    FreshProgram program;
     ApplicationPublisherID = 0;
     EXPECT_EQ(ApplicationPublisher(), "Quarrytone");
-    platform::Alert::UseScripted();
     SetApplicationPublisher("pellworks");
     EXPECT_EQ(ApplicationPublisher(), "Pellworks");
     EXPECT_TRUE(platform::Alert::History().empty());
@@ -111,7 +115,6 @@ TEST(PublisherTest, ReadsDefaultAndAcceptsOnlyKnownNames) {
     EXPECT_EQ(platform::Alert::History()[0].message,
               "Unrecognized Application publisher \"Acme Games\"");
     EXPECT_EQ(ApplicationPublisher(), "Pellworks");
-    platform::Alert::UseReal();
 }
 
 TEST(IdentifierTest, GuidsHaveTheirShapeAndDiffer) {

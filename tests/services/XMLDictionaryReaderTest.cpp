@@ -26,8 +26,7 @@ bool ReadPairs(const DictionaryPtr& into, const std::string& pairs) {
 // Every test here keeps the debug log to itself.
 class XMLDictionaryReader : public ::testing::Test {
 protected:
-    void SetUp() override { platform::DebugLog::StartRecording(); }
-    void TearDown() override { platform::DebugLog::StopRecording(); }
+    platform::BackendGuard backends;
     static const std::vector<std::string>& Log() { return platform::DebugLog::Recorded(); }
 };
 
@@ -146,6 +145,7 @@ TEST_F(XMLDictionaryReader, ReadsValueTextsLeniently) {
         {"<color>#123456789</color>", Variant(platform::Color{0xFFFFFFFF})},
         {"<color>none</color>", Variant(platform::Color{0})},
         {"<date>2001-02-03 04:05:06</date>", Variant(platform::Date{981173106})},
+        {"<date>2001-02-03T04:05:06Z</date>", Variant(platform::Date{981173106})},
         {"<date>2001-02-03</date>", Variant(platform::Date{981158400})},
         {"<date>2001-02-03 24:00:00</date>", Variant(platform::Date{981158400})},
         {"<date>2001-13-03</date>", Variant(platform::Date{})},

@@ -3,6 +3,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,7 @@ TEST(XMLDictionaryWriter, EachKindOfValueHasItsElement) {
         {Variant("Scrap Scout"), true, "\t<string>Scrap Scout</string>"},
         {Variant(int32_t(12)), true, "\t<integer>12</integer>"},
         {Variant(platform::Date{981173106}), false, "\t<date>2001-02-03 04:05:06</date>"},
+        {Variant(platform::Date{981173106}), true, "\t<date>2001-02-03T04:05:06Z</date>"},
         {Variant(platform::FolderItem("/tmp/x")), true, "\t<false/>"},
     };
     for (const Case& c : cases) {
@@ -187,6 +191,54 @@ TEST(XMLDictionaryWriter, PropertyListVariantHasItsOwnFrame) {
                      }));
 }
 
+// A property-list export is what property-list readers take: Python's
+// plistlib reads one holding every kind the variant writes, dates included.
+TEST(XMLDictionaryWriter, APropertyListExportIsReadByPythonsPlistlib) {
+    if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "python3 is not installed";
+    }
+    DictionaryPtr d = Dictionary::Create();
+    d->SetValue("When", platform::Date{981173106});
+    d->SetValue("Name", "Scrap Scout");
+    d->SetValue("Level", 2);
+    d->SetValue("Score", 1250.5);
+    d->SetValue("Seen", true);
+    d->SetValue("Bytes", platform::Bytes{std::string(50, 'x')});
+    platform::CollectionPtr list = platform::Collection::Create();
+    list->Add(1);
+    list->Add("two");
+    d->SetValue("List", list);
+    DictionaryPtr inner = Dictionary::Create();
+    inner->SetValue("Day", platform::Date{0});
+    d->SetValue("Inner", inner);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "sorto-plist-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string file = pattern + "/export.plist";
+    prefs_test::WriteFile(file, XMLDictionary::ExportXMLString(d, true));
+    const std::string command =
+        "python3 -c 'import plistlib, sys\n"
+        "d = plistlib.load(open(sys.argv[1], \"rb\"))\n"
+        "for k in sorted(d): print(k, repr(d[k]))' '" + file + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            output += buffer;
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+    }
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(output, "Bytes b'" + std::string(50, 'x') + "'\n"
+                      "Inner {'Day': datetime.datetime(1970, 1, 1, 0, 0)}\n"
+                      "Level 2\n"
+                      "List [1, 'two']\n"
+                      "Name 'Scrap Scout'\n"
+                      "Score 1250.5\n"
+                      "Seen True\n"
+                      "When datetime.datetime(2001, 2, 3, 4, 5, 6)\n");
+}
+
 // No name a player can type makes the file unreadable.
 TEST(XMLDictionaryWriter, EscapesMarkupAndLeavesOutWhatXmlForbids) {
     const std::string typed = "Tom & Jerry <3> \"x\"\x01\x1F\xEF\xBF\xBE\xFF end\r";
@@ -198,9 +250,8 @@ TEST(XMLDictionaryWriter, EscapesMarkupAndLeavesOutWhatXmlForbids) {
     EXPECT_EQ(body[1], "\t<string>Tom &amp; Jerry &lt;3&gt; \"x\"\xEF\xBF\xBD end&#13;</string>");
 
     DictionaryPtr back = Dictionary::Create();
-    platform::DebugLog::StartRecording();
+    platform::BackendGuard backends;
     ASSERT_TRUE(XMLDictionary::LoadXML(back, XMLDictionary::ExportXMLString(d, false)));
-    platform::DebugLog::StopRecording();
     EXPECT_EQ(back->Lookup("Name <&>", "").StringValue(), "Tom & Jerry <3> \"x\"\xEF\xBF\xBD end\r");
 }
 

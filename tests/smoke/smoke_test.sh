@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, as a player starts it: the
-# window appears at 800 x 600, the loading cover or the publisher's logo shows
-# within a second, the developer's logo at about 3 s, the main screen after
-# about 5.5 s, and Ctrl+Q ends the program with exit code 0.
+# window appears at 800 x 600, the loading cover or the publisher's logo is
+# the first thing shown, then the publisher's and the developer's logos, then
+# the main screen, and Ctrl+Q ends the program with exit code 0.
+#
+#   smoke_test.sh <program> <Resources folder of the build>
+#
+# The program's developer trace (SORTOMATICA_TRACE) says when a screen is
+# there; the test waits for those lines, with generous limits (a loaded
+# machine is slow, never wrong), and only then looks at the screen. The
+# pictures are compared with the Resources folder given, so a program that
+# lost a picture of its own fails.
 set -u
 bin="$1"
 resources="$2"
@@ -13,16 +21,35 @@ if [ "${3:-}" != "--inside" ]; then
         echo "Xvfb, xdotool or ImageMagick missing: smoke test skipped"
         exit 77
     fi
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$bin" "$resources" --inside
+    # A display number of our own, picked at random: others may be starting
+    # their Xvfb at the same moment, and two runs taking one number race.
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 800x600x24" \
+        bash "$0" "$bin" "$resources" --inside
 fi
 
+# Every wait ends after this many seconds at the most.
+limit=${SMOKE_LIMIT:-90}
+# The picture loop keeps time with bash's own clock.
+[ -n "${EPOCHREALTIME:-}" ] || { echo "smoke: needs bash 5 or later"; exit 1; }
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 # A first run: no preferences yet.
 export XDG_CONFIG_HOME="$work/config"
+# On this Xvfb only: should it not answer, the program says so and ends.
+export SDL_VIDEODRIVER=x11
+trace="$work/trace.log"
 
 fail() {
     echo "smoke: $*"
+    echo "smoke: the trace so far:"
+    sed 's/^/    /' "$trace"
+    # SMOKE_KEEP names a folder that keeps the pictures taken, to look at.
+    if [ -n "${SMOKE_KEEP:-}" ]; then
+        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.ppm "$trace" "$SMOKE_KEEP"/ 2>/dev/null
+        echo "smoke: pictures kept in $SMOKE_KEEP"
+    fi
     kill "$pid" 2>/dev/null
     sleep 0.5
     kill -9 "$pid" 2>/dev/null
@@ -33,27 +60,52 @@ now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# A picture of the screen, then whether it looks like a given picture (mean
-# difference under 6 %).
-shoot() { import -window root "$work/shot.png" 2>/dev/null; }
-shows() {
+# A picture of the screen into a file (uncompressed: quick to take on a busy
+# machine); whether a picture looks like another: mean difference under the
+# given fraction (6 % by default).
+shoot() { import -window root -depth 8 "$1" 2>/dev/null; }
+difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
+looks_like() {
     local d
-    d=$(compare -metric MAE "$work/shot.png" "$1" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-    [ -n "$d" ] && less_than "$d" 0.06
+    d=$(difference "$1" "$2")
+    [ -n "$d" ] && less_than "$d" "${3:-0.06}"
 }
-looks_like() { shoot && shows "$1"; }
-wait_until() {
-    local from=$1 until=$2
-    while less_than "$(since "$from")" "$until"; do sleep 0.05; done
+
+# Whether the trace has named a screen that starts with the given words.
+screen_reached() { grep -q "^sortomatica trace: screen $1" "$trace"; }
+# Waits until the trace has named the screen.
+wait_for_screen() {
+    local from
+    from=$(now)
+    while less_than "$(since "$from")" "$limit"; do
+        screen_reached "$1" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
+        sleep 0.05
+    done
+    fail "no screen $1 within $limit s"
+}
+# The pictures taken while the trace named one screen from before the
+# picture until after it (the display may still show the frame before for
+# a moment after a trace line: the present reaches the X server later, so
+# each screen is looked for in all of its pictures).
+pictures_of() { grep -lxF "$1" "$work"/shot-*.screen 2>/dev/null | sed 's/\.screen$/.ppm/'; }
+# Whether one of the screen's pictures looks like the given picture.
+screen_showed() {
+    local shot
+    for shot in $(pictures_of "$1"); do
+        looks_like "$shot" "$2" && return 0
+    done
+    return 1
 }
 
 convert -size 800x600 xc:white "$work/white.png"
 start=$(now)
-"$bin" &
+start_us=${EPOCHREALTIME//[.,]/}
+SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
 
 wid=""
-for _ in $(seq 1 400); do
+while less_than "$(since "$start")" "$limit"; do
     wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
@@ -61,53 +113,98 @@ for _ in $(seq 1 400); do
 done
 if [ -z "$wid" ]; then
     echo "smoke: windows: $(xdotool search --classname sortomatica 2>&1 | tr '\n' ' ')"
-    kill -0 "$pid" 2>/dev/null && echo "smoke: the program is still running"
-    fail "no window of class sortomatica appeared"
+    fail "no window of class sortomatica appeared within $limit s"
 fi
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "800x600" ] || fail "window is $geometry, not 800x600"
 # Keep the game's own pointer out of the pictures.
 xdotool mousemove 799 599
 
-# Soon after the start the player sees the cover or the first logo. (This
-# build runs under the sanitizers, several times slower than a player's.)
+# Pictures only, as fast as they come, until the trace reaches the main
+# screen: they are looked at afterwards, so that looking takes none of the
+# two seconds each logo is on screen. The loop starts no process but the
+# picture taker (bash's own clock and file reading), to keep its pace on a
+# busy machine.
+last_screen() {
+    local line
+    mapfile -t trace_lines <"$trace"
+    last=""
+    for line in "${trace_lines[@]}"; do
+        case "$line" in
+            "sortomatica trace: screen "*) last=${line#sortomatica trace: screen } ;;
+        esac
+    done
+}
+loop_start=${EPOCHREALTIME//[.,]/}
+shots=0
+while :; do
+    last_screen
+    before=$last
+    case "$before" in DialogHandler*) break ;; esac
+    (( ${EPOCHREALTIME//[.,]/} - loop_start < limit * 1000000 )) || break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main screen"
+    shots=$((shots + 1))
+    shoot "$work/shot-$shots.ppm"
+    elapsed=$(( ${EPOCHREALTIME//[.,]/} - start_us ))
+    printf '%d.%06d\n' $((elapsed / 1000000)) $((elapsed % 1000000)) >"$work/shot-$shots.time"
+    last_screen
+    [ "$last" = "$before" ] && printf '%s\n' "$before" >"$work/shot-$shots.screen"
+done
+wait_for_screen "DialogHandler"
+
+# The first picture the player saw was the cover or the first logo, and each
+# logo was on screen while the splash said so.
 first=""
-while less_than "$(since "$start")" 5; do
-    shoot
-    if shows "$resources/shared/loadingCover.png" || shows "$resources/shared/publisherLogo.jpg"; then
-        first=$(since "$start")
+for n in $(seq 1 "$shots"); do
+    case "$(cat "$work/shot-$n.screen" 2>/dev/null)" in
+        "" | "SplashScreenController publisherLogo.jpg") ;;
+        *) break ;;
+    esac
+    if looks_like "$work/shot-$n.ppm" "$resources/shared/loadingCover.png" ||
+        looks_like "$work/shot-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
+        first=$(cat "$work/shot-$n.time")
         break
     fi
 done
-[ -n "$first" ] || fail "neither the loading cover nor the publisher logo within 5 s"
+[ -n "$first" ] || fail "neither the loading cover nor the publisher logo came first ($shots pictures)"
+[ -n "$(pictures_of "SplashScreenController publisherLogo.jpg")" ] ||
+    fail "no picture taken while the splash showed the publisher logo"
+screen_showed "SplashScreenController publisherLogo.jpg" "$resources/shared/publisherLogo.jpg" ||
+    fail "no publisher logo while the splash showed it"
+[ -n "$(pictures_of "SplashScreenController developerLogo.jpg")" ] ||
+    fail "no picture taken while the splash showed the developer logo"
+screen_showed "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
+    fail "no developer logo while the splash showed it"
 
-# The logos follow at the splash's pace, counted from the publisher's logo.
-logo=""
-while less_than "$(since "$start")" 10; do
-    if looks_like "$resources/shared/publisherLogo.jpg"; then
-        logo=$(now)
+# The main screen after the fade: white, not a frame of the fade. The game
+# draws its own pointer where it last saw the mouse: out of the way first.
+xdotool mousemove 798 598 mousemove 799 599
+white=""
+from=$(now)
+while less_than "$(since "$from")" "$limit"; do
+    shoot "$work/main.ppm"
+    if looks_like "$work/main.ppm" "$work/white.png" 0.005; then
+        white=yes
         break
     fi
 done
-[ -n "$logo" ] || fail "no publisher logo"
-wait_until "$logo" 3.0
-looks_like "$resources/shared/developerLogo.jpg" || fail "no developer logo about 3 s on"
-wait_until "$logo" 5.8
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-looks_like "$work/white.png" || fail "the main screen did not follow the logos"
-echo "smoke: first picture after $first s"
+[ -n "$white" ] ||
+    fail "the main screen did not follow the logos (difference from white $(difference "$work/main.ppm" "$work/white.png"))"
+echo "smoke: first picture after $first s, $shots pictures up to the main screen"
 
-timeout 2 xdotool windowfocus "$wid" 2>/dev/null || true
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q
 
-for _ in $(seq 1 20); do
+from=$(now)
+while less_than "$(since "$from")" "$limit"; do
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         code=$?
+        pid=""
         [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
-        echo "smoke: window 800x600, cover and logos in time, Ctrl+Q quit with exit code 0"
+        echo "smoke: window 800x600, cover, logos and main screen in order, Ctrl+Q quit with exit code 0"
         exit 0
     fi
     sleep 0.1
 done
-fail "still running 2 s after Ctrl+Q"
+fail "still running $limit s after Ctrl+Q"

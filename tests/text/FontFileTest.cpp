@@ -5,6 +5,7 @@
 #include <set>
 
 #include "TextTestSupport.h"
+#include "platform/Backends.h"
 #include "platform/DebugLog.h"
 #include "platform/Text.h"
 
@@ -90,10 +91,9 @@ TEST_F(FontFileTest, RejectedVersionLeavesTheFontEmpty) {
 TEST_F(FontFileTest, ShortLastChunkAfterTableAndAtlasStillLoads) {
     const FolderItem f = scratch.write(
         "short.pwff", FileBytes().preamble().raw(validChunks()).raw("tail").u32(1000).raw("only a few").str());
-    platform::DebugLog::StartRecording();
+    platform::BackendGuard backends;
     bitMapTextEnginev2 font;
     const bool loaded = font.loadFont(f);
-    platform::DebugLog::StopRecording();
 
     const std::string message =
         "PellworksBitMaptextEngine, failure reading " + f.Path() + " file shorter than specified in tail";

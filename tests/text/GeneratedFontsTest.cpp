@@ -19,10 +19,11 @@ FolderItem fontsFolder() {
     return FolderItem::ExecutableFile().Parent().Parent().Child("Resources").Child("fonts");
 }
 
-// Where the test leaves its pictures for a person to look at.
+// Where the test leaves its pictures for a person to look at: the folder
+// SORTOMATICA_TEXT_SAMPLES names, else "text-samples" in the temporary folder.
 FolderItem samplesFolder() {
     const char* env = std::getenv("SORTOMATICA_TEXT_SAMPLES");
-    return FolderItem(env && *env ? env : "text-samples");
+    return env && *env ? FolderItem(env) : FolderItem::TemporaryFolder().Child("text-samples");
 }
 
 enum class Look { Bright, Engraved, Dark };

@@ -1,9 +1,10 @@
 #include "dialogs/host/DialogHandler.h"
 
-#include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
+#include "dialogs/screens/DialogKinds.h"
+#include "screens/ScreenHost.h"
 
-void DialogHandler::Constructor(TheMainWindow* window) {
+void DialogHandler::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
     if (window) {
         MusicPlayer = std::make_shared<MusicPlayerInterface>();
@@ -15,9 +16,22 @@ void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameH
     DialogData = std::move(data);
     PreviousController = caller ? caller : (Parent ? Parent->Currenthandler : nullptr);
     Backdrop = PreviousController ? PreviousController->ScreenShot() : nullptr;
+    if (const DialogKindEntry* builder = FindDialogKind(kind)) {
+        builder->build(*this);
+    }
+    // The host's layers: the picture behind the dialog in the static layer,
+    // copied into the cache that every frame starts from. Without them a
+    // frame would keep whatever the screen before left in the buffer.
+    createBackground();
+    UpdateBackground();
 }
 
-void DialogHandler::handleUpdateForeground(platform::Graphics& g) {
+std::string DialogHandler::ScreenName() const {
+    const DialogKindEntry* kind = FindDialogKind(DialogKind);
+    return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(DialogKind));
+}
+
+void DialogHandler::handleCreateBackground(platform::Graphics& g) {
     if (Backdrop) {
         g.DrawPicture(*Backdrop, 0, 0);
     }

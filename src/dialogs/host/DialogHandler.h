@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
 #include "platform/Dictionary.h"
 
 // The dialog host: the screen controller of every dialog screen. For now it
-// only records the dialog it was asked to prepare and draws its backdrop.
+// records the dialog it was asked to prepare and shows its backdrop.
 class DialogHandler : public GameHandlerClass {
 public:
     static constexpr int32_t MainMenuDialog = 356283756;
@@ -19,12 +19,16 @@ public:
     GameHandlerPtr PreviousController;
     platform::PicturePtr Backdrop;
 
-    void Constructor(TheMainWindow* window) override;
+    void Constructor(ScreenHost* window) override;
     // Prepares a dialog without making the host current: the kind, the
     // previous controller (the caller, else the current controller) and a
-    // still picture of that controller's screen as the backdrop.
+    // still picture of that controller's screen as the backdrop, then the
+    // kind's widgets (see dialogs/screens/DialogKinds.h), then the layers.
     void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+    // The class name and the kind shown.
+    std::string ScreenName() const override;
 
 protected:
-    void handleUpdateForeground(platform::Graphics& g) override;
+    // The backdrop, first thing in the static layer.
+    void handleCreateBackground(platform::Graphics& g) override;
 };

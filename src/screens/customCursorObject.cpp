@@ -1,4 +1,4 @@
-#include "app/customCursorObject.h"
+#include "screens/customCursorObject.h"
 
 void customCursorObject::Constructor(platform::PicturePtr pic, int32_t x, int32_t y) {
     cursor = std::move(pic);

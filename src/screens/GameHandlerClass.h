@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/CountedObject.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
-class TheMainWindow;
+class ScreenHost;
 class MusicPlayerInterface;
 class customCursorObject;
 class DialogResponse;
@@ -16,13 +17,14 @@ class DialogResponse;
 // public operation into an event (the handle... functions) that the concrete
 // controller handles. An event a controller does not handle does nothing, and
 // an operation with a result then answers False.
-class GameHandlerClass : public std::enable_shared_from_this<GameHandlerClass> {
+class GameHandlerClass : public std::enable_shared_from_this<GameHandlerClass>, public platform::CountedObject {
 public:
     virtual ~GameHandlerClass() = default;
 
     platform::PicturePtr BackgroundCache;
     std::shared_ptr<MusicPlayerInterface> MusicPlayer;
-    TheMainWindow* Parent = nullptr;
+    // The window the controller runs in; set by Constructor.
+    ScreenHost* Parent = nullptr;
     platform::PicturePtr backgroundImage;
     std::shared_ptr<customCursorObject> Cursor;
 
@@ -46,9 +48,13 @@ public:
     virtual void DrawToBackground(const platform::PicturePtr& pic, int x, int y, bool restoreFirst);
     // Copies a rectangle of the static layer onto the cache layer.
     virtual void RefreshBackgroundRect(int x, int y, int w, int h);
-    virtual void Constructor(TheMainWindow* window);
+    virtual void Constructor(ScreenHost* window);
     // Makes both layers afresh and lets the controller draw the static layer.
     virtual void createBackground();
+
+    // What the screen shows, in a few words, for the developer trace: the
+    // controller's class name unless the controller says more.
+    virtual std::string ScreenName() const;
 
 protected:
     virtual bool handleKeyDown(const std::string& key) { return false; }

@@ -1,6 +1,11 @@
-#include "ShellFixture.h"
+#include <gtest/gtest.h>
+
+#include "diagnostics/ErrorReporter.h"
+#include "platform/Backends.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
+#include "screens/GameHandlerClass.h"
 
 namespace {
 // Draws a static layer of one colour and a dot as its dynamic content.
@@ -20,10 +25,9 @@ protected:
 
 TEST(GameHandlerClassTest, UpdateBackgroundCreatesTheCacheOnceAndSaysSo) {
     LayeredController c;
-    platform::DebugLog::StartRecording();
+    platform::BackendGuard backends;
     c.UpdateBackground();
     c.UpdateBackground();
-    platform::DebugLog::StopRecording();
     ASSERT_EQ(platform::DebugLog::Recorded().size(), 1u);
     EXPECT_EQ(platform::DebugLog::Recorded()[0], "Creating BackGroundCache");
     EXPECT_EQ(c.backgroundUpdates, 2);
@@ -83,4 +87,24 @@ TEST(GameHandlerClassTest, MissingLayersAreReportedOrIgnoredAsTheyShouldBe) {
     EXPECT_THROW(c.DrawToBackground(platform::NewPicture(2, 2), 0, 0, false),
                  platform::NilObjectException);
     EXPECT_THROW(c.DrawToBackground(nullptr, 0, 0, true), platform::NilObjectException);
+}
+
+TEST(GameHandlerClassTest, AScreenShotWithoutMemoryRaisesTheProgramsErrorWithTheDisplaysDepth) {
+    // Memory for anything up to one byte short of an 800 x 600 picture.
+    platform::BackendChoice choice = platform::BackendChoice::Test();
+    choice.pictureMemoryLimit = 800 * 600 * 4 - 1;
+    platform::BackendGuard backends(choice);
+    backends.Display().screenDepth = 24;
+    LayeredController c;
+    try {
+        c.ScreenShot();
+        FAIL() << "a screen shot without memory came back";
+    } catch (const CustomRuntimeException& e) {
+        EXPECT_EQ(e.CustomType, "NilObjectException");
+        EXPECT_EQ(e.Message, "Unable to create picture (800 x 600 x 32) Screen Depth=1280 x 1024 x 24");
+        EXPECT_EQ(e.ErrorNumber, 0);
+    }
+    // Smaller pictures are still made.
+    EXPECT_NE(platform::TryNewPicture(799, 600), nullptr);
+    EXPECT_EQ(platform::TryNewPicture(800, 600), nullptr);
 }

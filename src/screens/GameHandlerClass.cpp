@@ -1,7 +1,13 @@
-#include "app/GameHandlerClass.h"
+#include "screens/GameHandlerClass.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
 
 #include "diagnostics/ErrorReporter.h"
 #include "platform/DebugLog.h"
+#include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
 
 namespace {
@@ -57,11 +63,17 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g) {
 }
 
 platform::PicturePtr GameHandlerClass::ScreenShot() {
-    platform::PicturePtr shot = platform::NewPicture(kScreenWidth, kScreenHeight);
+    platform::PicturePtr shot = platform::TryNewPicture(kScreenWidth, kScreenHeight);
     if (!shot) {
-        ErrorReporter::CreateError("NilObjectException",
-                                   "Unable to create picture (800 x 600 x 32) Screen Depth=800 x 600 x 32",
-                                   0);
+        using platform::DisplayCapture;
+        ErrorReporter::CreateError(
+            "NilObjectException",
+            "Unable to create picture (" + std::to_string(kScreenWidth) + " x " +
+                std::to_string(kScreenHeight) + " x 32) Screen Depth=" +
+                std::to_string(DisplayCapture::MainScreenWidth()) + " x " +
+                std::to_string(DisplayCapture::MainScreenHeight()) + " x " +
+                std::to_string(DisplayCapture::MainScreenDepth()),
+            0);
     }
     platform::Graphics g = shot->GetGraphics();
     UpdateForeground(g);
@@ -100,8 +112,17 @@ void GameHandlerClass::RefreshBackgroundRect(int x, int y, int w, int h) {
     g.DrawPicture(*backgroundImage, x, y, w, h, x, y, w, h);
 }
 
-void GameHandlerClass::Constructor(TheMainWindow* window) {
+void GameHandlerClass::Constructor(ScreenHost* window) {
     Parent = window;
+}
+
+std::string GameHandlerClass::ScreenName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain != nullptr ? plain : mangled;
+    std::free(plain);
+    return name;
 }
 
 void GameHandlerClass::createBackground() {

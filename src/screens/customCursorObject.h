@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/CountedObject.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
 // A software pointer: a picture and its hot spot, drawn into every frame at
 // the mouse position.
-class customCursorObject {
+class customCursorObject : public platform::CountedObject {
 public:
     platform::PicturePtr cursor;
     int32_t xOffset = 0;

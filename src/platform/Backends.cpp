@@ -1,0 +1,134 @@
+#include "platform/Backends.h"
+
+#include <csignal>
+
+#include "platform/Alert.h"
+#include "platform/AudioDevice.h"
+#include "platform/Clock.h"
+#include "platform/DebugLog.h"
+#include "platform/DisplayCapture.h"
+#include "platform/FolderItem.h"
+#include "platform/Launcher.h"
+#include "platform/Picture.h"
+#include "platform/RuntimeException.h"
+
+namespace platform {
+
+namespace {
+
+BackendChoice& Current() {
+    static BackendChoice choice = BackendChoice::Real();
+    return choice;
+}
+
+volatile std::sig_atomic_t gTerminationRequested = 0;
+
+void NoteTermination(int) {
+    gTerminationRequested = 1;
+}
+
+void QuitOnSignals(bool on) {
+    struct sigaction action {};
+    action.sa_handler = on ? NoteTermination : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    gTerminationRequested = 0;
+}
+
+}  // namespace
+
+BackendChoice BackendChoice::Real() {
+    return BackendChoice{};
+}
+
+BackendChoice BackendChoice::Headless() {
+    BackendChoice choice;
+    choice.headlessWindow = true;
+    choice.audio = MakeSilentBackend();
+    choice.scriptedAlerts = true;
+    choice.echoAlerts = true;
+    choice.recordedUrls = true;
+    choice.echoUrls = true;
+    choice.scriptedDisplay = true;
+    choice.scriptedScreenWidth = 800;
+    choice.scriptedScreenHeight = 600;
+    choice.quitOnSignals = true;
+    return choice;
+}
+
+BackendChoice BackendChoice::Test() {
+    BackendChoice choice;
+    choice.headlessWindow = true;
+    choice.virtualClock = true;
+    choice.scriptedAlerts = true;
+    choice.recordedUrls = true;
+    choice.scriptedDisplay = true;
+    choice.recordedDebugLog = true;
+    return choice;
+}
+
+void Backends::Install(const BackendChoice& choice) {
+    Current() = choice;
+    if (choice.virtualClock) {
+        Clock::UseVirtual(choice.clockStart);
+    } else {
+        Clock::UseReal();
+    }
+    AudioDevice::Install(choice.audio);
+    if (choice.scriptedAlerts) {
+        Alert::UseScripted(choice.echoAlerts);
+    } else {
+        Alert::UseReal();
+    }
+    if (choice.recordedUrls) {
+        Launcher::UseRecording(choice.echoUrls);
+    } else {
+        Launcher::UseReal();
+    }
+    if (choice.scriptedDisplay) {
+        ScriptedDisplayCapture& display = DisplayCapture::UseScripted();
+        display.screenWidth = choice.scriptedScreenWidth;
+        display.screenHeight = choice.scriptedScreenHeight;
+    } else {
+        DisplayCapture::UseReal();
+    }
+    if (choice.recordedDebugLog) {
+        DebugLog::StartRecording();
+    } else {
+        DebugLog::StopRecording();
+    }
+    FolderItem::UseExecutable(choice.executable);
+    Picture::LimitMemory(choice.pictureMemoryLimit);
+    QuitOnSignals(choice.quitOnSignals);
+}
+
+const BackendChoice& Backends::Installed() {
+    return Current();
+}
+
+bool Backends::TakeTerminationRequest() {
+    if (gTerminationRequested == 0) {
+        return false;
+    }
+    gTerminationRequested = 0;
+    return true;
+}
+
+BackendGuard::BackendGuard(const BackendChoice& choice) : previous_(Backends::Installed()) {
+    Backends::Install(choice);
+}
+
+BackendGuard::~BackendGuard() {
+    Backends::Install(previous_);
+}
+
+ScriptedDisplayCapture& BackendGuard::Display() {
+    ScriptedDisplayCapture* display = DisplayCapture::Scripted();
+    if (display == nullptr) {
+        throw NilObjectException("the back ends have no scripted display");
+    }
+    return *display;
+}
+
+}  // namespace platform

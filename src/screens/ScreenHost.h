@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class GameHandlerClass;
+class DialogHandler;
+
+// What a screen controller may ask of the window it runs in: which screen is
+// current, switching to another, the long-lived dialog host, where the
+// pointer was last seen, and quitting. The main window is the one host; the
+// screens reach it through their `Parent` and never include the window.
+class ScreenHost {
+public:
+    virtual ~ScreenHost() = default;
+
+    // The current screen controller. Some callers assign it directly: the
+    // new controller is current at once, with no fade and no music hand-over.
+    std::shared_ptr<GameHandlerClass> Currenthandler;
+    // The long-lived dialog host: main menu, pause, upgrade shop, quit
+    // confirmation, truck pages, awards and day end.
+    std::shared_ptr<DialogHandler> Dialogs;
+
+    // Makes newHandler current at once (immediate), or through the 1000 ms
+    // cross-fade that hands the music over.
+    virtual void SwitchHandler(std::shared_ptr<GameHandlerClass> newHandler, bool immediate) = 0;
+    // Prepares the main menu on Dialogs and cross-fades to it.
+    virtual void returnToMainMenu() = 0;
+    // The pointer's last position in the 800 x 600 screen (it may lie
+    // outside the screen).
+    virtual int32_t PointerX() const = 0;
+    virtual int32_t PointerY() const = 0;
+    // Ends the program with the exit code once the current event is over.
+    virtual void Quit(int exitCode) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Picture.h"
+
+// Pictures of glyphs, as the font file and the text pictures make them.
+namespace GlyphPictures {
+
+// Mask values: transparent and opaque.
+constexpr uint8_t kTransparent = 255;
+constexpr uint8_t kOpaque = 0;
+
+// A new picture with a mask that is transparent all over.
+platform::PicturePtr Transparent(int w, int h);
+
+// Copies the pixels of a rectangle of one picture into another picture at
+// (dx, dy): colours as they are, and the mask (or opaque, for a picture
+// without one). Whatever falls outside either picture is left out.
+void CopyRect(const platform::Picture& src, int sx, int sy, int w, int h, platform::Picture& dst,
+              int64_t dx, int64_t dy);
+
+}  // namespace GlyphPictures

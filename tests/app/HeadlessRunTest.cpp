@@ -1,0 +1,130 @@
+// The program run without a display, as `sortomatica --headless` runs it:
+// counted frames on the virtual clock, or until SIGTERM, with the developer
+// trace telling what the screen shows.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FreshProgram.h"
+#include "app/App.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's entry with the given arguments, on a preferences folder of
+// its own, with the trace switched on.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = fs::temp_directory_path() / ("sorto-headless-" + std::to_string(::getpid()));
+        fs::remove_all(config);
+        fs::create_directories(config);
+        Keep("XDG_CONFIG_HOME", config.string());
+        Keep("SORTOMATICA_TRACE", "1");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+        fs::remove_all(config);
+    }
+
+    void Keep(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    int Main(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "sortomatica");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        return App::Main(int(arguments.size()), argv.data());
+    }
+
+    // The trace's lines among what went to standard error.
+    static std::vector<std::string> TraceLines(const std::string& errors) {
+        std::vector<std::string> lines;
+        std::istringstream in(errors);
+        for (std::string line; std::getline(in, line);) {
+            const std::string prefix = "sortomatica trace: ";
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line.substr(prefix.size()));
+            }
+        }
+        return lines;
+    }
+
+    FreshProgram program;
+    fs::path config;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRunTest, CountedTicksRunTheSplashToTheMainMenuAndEndWithZero) {
+    testing::internal::CaptureStderr();
+    const int code = Main({"--headless", "--ticks", "400"});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << errors;
+    // 400 ticks are 6.7 s of the game's time: three logos' worth and the fade.
+    EXPECT_EQ(TraceLines(errors), (std::vector<std::string>{
+                                      "first frame presented",
+                                      "screen SplashScreenController publisherLogo.jpg",
+                                      "screen SplashScreenController developerLogo.jpg",
+                                      "screen HandlerSwitcherObject",
+                                      "screen DialogHandler MainMenuDialog",
+                                  }))
+        << errors;
+    EXPECT_FALSE(App::Exists());
+}
+
+TEST_F(HeadlessRunTest, WithoutTicksItRunsUntilSigtermAndThenEndsAtOnceWithZero) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> sent;
+    std::thread terminator([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        sent = Clock::now();
+        ::kill(::getpid(), SIGTERM);
+    });
+    testing::internal::CaptureStderr();
+    const int code = Main({"--headless"});
+    const Clock::time_point ended = Clock::now();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    terminator.join();
+    EXPECT_EQ(code, 0) << errors;
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_LT(std::chrono::duration<double>(ended - *sent).count(), 1.0);
+    // It was drawing frames until then.
+    const std::vector<std::string> lines = TraceLines(errors);
+    ASSERT_FALSE(lines.empty()) << errors;
+    EXPECT_EQ(lines.front(), "first frame presented");
+}
+
+TEST_F(HeadlessRunTest, ABadCountIsRefusedBeforeAnythingStarts) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Main({"--headless", "--ticks", "many"}), 2);
+    EXPECT_EQ(Main({"--headless", "--ticks", "0"}), 2);
+    EXPECT_EQ(Main({"--ticks", "10"}), 2);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("usage: sortomatica [--headless [--ticks N]]"), std::string::npos);
+    EXPECT_FALSE(App::Exists());
+}
