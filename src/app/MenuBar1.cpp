@@ -103,6 +103,6 @@ void MenuBar1::Untitled4() {
     Menus.emplace_back("HelpMenu", "Help");
     MenuItem* menu = Child("HelpMenu");
     menu->Append(MenuItem("HelpPlayTutorial", "Play Tutorial"));
-    menu->Append(MenuItem("aboutSortomatica", "About Sortomatica...", "",
-                          MenuItem::Kind::ApplicationMenu));
+    menu->Append(
+        MenuItem("aboutSortomatica", "About Sortomatica...", "", MenuItem::Kind::ApplicationMenu));
 }

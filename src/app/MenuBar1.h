@@ -12,8 +12,7 @@ public:
     // The special kinds carry the platform's standard actions.
     enum class Kind { Plain, Quit, Preferences, ApplicationMenu };
 
-    MenuItem(std::string name, std::string text, std::string shortcut = "",
-             Kind kind = Kind::Plain)
+    MenuItem(std::string name, std::string text, std::string shortcut = "", Kind kind = Kind::Plain)
         : Name(std::move(name)), Text(std::move(text)), KeyboardShortcut(std::move(shortcut)),
           ItemKind(kind) {}
 

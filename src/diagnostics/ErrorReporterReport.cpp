@@ -182,8 +182,8 @@ std::string ReportHeader() {
     machine.Constructor();
     const platform::LocalTime now = platform::SystemInfo::LocalTimeAt(platform::Clock::Now());
     char when[64];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month,
-                  now.day, now.hour, now.minute, now.second);
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
     const VersionFacts& v = AppVersion;
 
     std::string header;
@@ -198,12 +198,11 @@ std::string ReportHeader() {
         header += kEndOfLine + Line(rule) + Line(warning) + Line(rule);
     }
     header += kEndOfLine;
-    header += Line("Command: " + AppName + " (" + platform::FolderItem::ExecutableFile().Name() +
-                   ")");
+    header +=
+        Line("Command: " + AppName + " (" + platform::FolderItem::ExecutableFile().Name() + ")");
     header += Line("Version: " + v.ShortVersion + " (" + std::to_string(v.MajorVersion) + "." +
-                   std::to_string(v.MinorVersion) + "." + std::to_string(v.BugVersion) +
-                   " build=" + std::to_string(v.NonReleaseVersion) + " " +
-                   StageWord(v.StageCode) + ")");
+                   std::to_string(v.MinorVersion) + "." + std::to_string(v.BugVersion) + " build=" +
+                   std::to_string(v.NonReleaseVersion) + " " + StageWord(v.StageCode) + ")");
     header += Line("Architecture: " +
                    std::string(machine.InRosetta() ? "PowerPC in Rosetta" : kArchitecture));
     return header;
@@ -214,10 +213,10 @@ std::string ReportFooter() {
     machine.Constructor();
     std::string footer;
     footer += Line("Model: " + machine.MachineModel + ", " +
-                   std::to_string(machine.NumberOfProcessors) + " processors, " +
-                   machine.CPUType + ", " + machine.CPUSpeed + ", " + machine.InstalledMemory);
-    footer += Line("App Usage: " + MyFileSize(double(platform::SystemInfo::MemoryInUse())) +
-                   " (" + std::to_string(platform::CountedObject::LiveCount()) + " objects)");
+                   std::to_string(machine.NumberOfProcessors) + " processors, " + machine.CPUType +
+                   ", " + machine.CPUSpeed + ", " + machine.InstalledMemory);
+    footer += Line("App Usage: " + MyFileSize(double(platform::SystemInfo::MemoryInUse())) + " (" +
+                   std::to_string(platform::CountedObject::LiveCount()) + " objects)");
     footer += Line("Quicktime: " + machine.QuickTimeInfo());
     footer += Line("User Language: " + machine.Language());
     footer += Line("User Location: " + machine.TimeZone());

@@ -44,8 +44,8 @@ void SplitLine(const std::string& line, std::string& key, std::string& value) {
     }
     key = Trimmed(line.substr(0, colon));
     const size_t second = line.find(':', colon + 1);
-    value = Trimmed(line.substr(colon + 1, second == std::string::npos ? std::string::npos
-                                                                        : second - colon - 1));
+    value = Trimmed(line.substr(
+        colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
 }
 
 struct Unit {
@@ -102,7 +102,8 @@ const OverviewKey kOverviewKeys[] = {
     {"Processor Speed", SetSpeed},
     {"L2 Cache", [](MachineInformation& m, const std::string& v) { m.L2Cache = v; }},
     {"L2 Cache (shared)", [](MachineInformation& m, const std::string& v) { m.L2Cache = v; }},
-    {"L2 Cache (per processor)", [](MachineInformation& m, const std::string& v) { m.L2Cache = v; }},
+    {"L2 Cache (per processor)",
+     [](MachineInformation& m, const std::string& v) { m.L2Cache = v; }},
     {"Memory", SetMemory},
     {"Bus Speed", [](MachineInformation& m, const std::string& v) { m.BusSpeed = v; }},
     {"Boot ROM Version", [](MachineInformation& m, const std::string& v) { m.BootROMVersion = v; }},
@@ -160,7 +161,8 @@ int32_t LanguageCode(const std::string& locale) {
     const std::string language = platform::FoldCase(locale.substr(0, end));
     std::string territory;
     if (end != std::string::npos && locale[end] == '_') {
-        territory = platform::FoldCase(locale.substr(end + 1, locale.find_first_of(".@", end) - end - 1));
+        territory =
+            platform::FoldCase(locale.substr(end + 1, locale.find_first_of(".@", end) - end - 1));
     }
     if (language.empty() || language == "c" || language == "posix") {
         return 0;
@@ -187,10 +189,11 @@ int32_t LanguageCode(const std::string& locale) {
 }
 
 const char* const kLanguageNames[] = {
-    "English",  "French",    "German",  "Italian",  "Dutch",    "Swedish",
-    "Spanish",  "Danish",    "Portuguese", "Norwegian", "Hebrew", "Japanese",
-    "Arabic",   "Finnish",   "Greek",   "Icelandic", "Maltese", "Turkish",
-    "Croatian", "Chinese (Traditional)", "Urdu", "Hindi", "Thai", "Korean",
+    "English",   "French",   "German",  "Italian",    "Dutch",
+    "Swedish",   "Spanish",  "Danish",  "Portuguese", "Norwegian",
+    "Hebrew",    "Japanese", "Arabic",  "Finnish",    "Greek",
+    "Icelandic", "Maltese",  "Turkish", "Croatian",   "Chinese (Traditional)",
+    "Urdu",      "Hindi",    "Thai",    "Korean",
 };
 
 }  // namespace
@@ -309,5 +312,6 @@ bool MachineInformation::IsAPEinstalled() const {
     const platform::FolderItem item(
         (std::filesystem::path(SystemRoot) / "Library/Frameworks/ApplicationEnhancer.framework")
             .string());
-    return item.Exists() && platform::EqualsIgnoreCase(item.Name(), "ApplicationEnhancer.framework");
+    return item.Exists() &&
+           platform::EqualsIgnoreCase(item.Name(), "ApplicationEnhancer.framework");
 }

@@ -22,8 +22,8 @@ int Alert::Show(const std::string& message, const std::string& detail,
     }
     if (gScripted) {
         if (gEcho) {
-            std::fprintf(stderr, "%s\n", detail.empty() ? message.c_str()
-                                                       : (message + "\n\n" + detail).c_str());
+            std::fprintf(stderr, "%s\n",
+                         detail.empty() ? message.c_str() : (message + "\n\n" + detail).c_str());
         }
         gHistory.push_back(Shown{message, detail, names});
         int answer = static_cast<int>(names.size()) - 1;

@@ -73,8 +73,7 @@ void AudioDevice::Install(std::shared_ptr<AudioBackend> backend) {
     gBackend = std::move(backend);
 }
 
-AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music,
-                                      const std::string& what) {
+AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music, const std::string& what) {
     Loaded loaded{Backend(), nullptr};
     std::string error;
     if (file.IsValid() && file.Exists() && !file.IsFolder()) {

@@ -39,7 +39,8 @@ std::optional<DecodedSound> DecodedSound::Read(const FolderItem& file, std::stri
         failure(error, "the mixer does not play 16-bit samples");
     } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.Path().c_str())) {
         decoded = DecodedSound{rate, channels, std::vector<int16_t>(chunk->alen / sizeof(int16_t))};
-        std::memcpy(decoded->samples.data(), chunk->abuf, decoded->samples.size() * sizeof(int16_t));
+        std::memcpy(decoded->samples.data(), chunk->abuf,
+                    decoded->samples.size() * sizeof(int16_t));
         Mix_FreeChunk(chunk);
     } else {
         failure(error, Mix_GetError());

@@ -113,8 +113,8 @@ void EventLoop::Wait(double waitMs) {
     } else if (waitMs > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
     }
-    waitedMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
+    waitedMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void EventLoop::RunFramePass() {

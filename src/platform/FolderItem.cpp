@@ -111,8 +111,8 @@ std::string temporaryNameFor(const std::string& folder, const std::string& name)
     static unsigned counter = 0;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const unsigned long long mix = (static_cast<unsigned long long>(now.tv_nsec) << 20)
-        ^ (static_cast<unsigned long long>(::getpid()) << 8) ^ ++counter;
+    const unsigned long long mix = (static_cast<unsigned long long>(now.tv_nsec) << 20) ^
+                                   (static_cast<unsigned long long>(::getpid()) << 8) ^ ++counter;
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".save-%llx", mix);
     return joinPath(folder, "." + name.substr(0, 100) + suffix);
@@ -121,8 +121,8 @@ std::string temporaryNameFor(const std::string& folder, const std::string& name)
 // A folder that only we can use: a real folder (not a link), ours, mode 0700.
 bool isPrivateFolder(const std::string& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
 }
 
 // Makes sure a folder we have just made has exactly mode 0700 (the umask may have
@@ -142,8 +142,8 @@ bool settlePrivateFolder(const std::string& path) {
 // path; "" for anything else.
 std::string expandUserDir(const std::string& value, const std::string& home) {
     for (std::string_view var : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
-        if (value.compare(0, var.size(), var) == 0
-            && (value.size() == var.size() || value[var.size()] == '/')) {
+        if (value.compare(0, var.size(), var) == 0 &&
+            (value.size() == var.size() || value[var.size()] == '/')) {
             if (home.empty()) {
                 return "";
             }
@@ -186,7 +186,8 @@ std::string userDirsValue(std::string_view line, std::string_view key, const std
         }
     } else {
         value = std::string(line.substr(i));
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+        while (!value.empty() &&
+               (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
             value.pop_back();
         }
     }
@@ -253,8 +254,8 @@ FolderItem FolderItem::Parent() const {
 }
 
 FolderItem FolderItem::Child(const std::string& name) const {
-    if (!IsValid() || name.empty() || name == "." || name == ".."
-        || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
+    if (!IsValid() || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
         return FolderItem();
     }
     FolderItem exact;
@@ -546,7 +547,8 @@ uint64_t BinaryInputStream::readNumber(int size) {
     }
     uint64_t value = 0;
     for (int i = 0; i < size; ++i) {
-        const uint64_t byte = static_cast<unsigned char>(bytes_[static_cast<size_t>(position_ + i)]);
+        const uint64_t byte =
+            static_cast<unsigned char>(bytes_[static_cast<size_t>(position_ + i)]);
         if (LittleEndian) {
             value |= byte << (8 * i);
         } else {
@@ -557,14 +559,30 @@ uint64_t BinaryInputStream::readNumber(int size) {
     return value;
 }
 
-uint8_t BinaryInputStream::ReadUInt8() { return static_cast<uint8_t>(readNumber(1)); }
-int8_t BinaryInputStream::ReadInt8() { return static_cast<int8_t>(readNumber(1)); }
-uint16_t BinaryInputStream::ReadUInt16() { return static_cast<uint16_t>(readNumber(2)); }
-int16_t BinaryInputStream::ReadInt16() { return static_cast<int16_t>(readNumber(2)); }
-uint32_t BinaryInputStream::ReadUInt32() { return static_cast<uint32_t>(readNumber(4)); }
-int32_t BinaryInputStream::ReadInt32() { return static_cast<int32_t>(readNumber(4)); }
-uint64_t BinaryInputStream::ReadUInt64() { return readNumber(8); }
-int64_t BinaryInputStream::ReadInt64() { return static_cast<int64_t>(readNumber(8)); }
+uint8_t BinaryInputStream::ReadUInt8() {
+    return static_cast<uint8_t>(readNumber(1));
+}
+int8_t BinaryInputStream::ReadInt8() {
+    return static_cast<int8_t>(readNumber(1));
+}
+uint16_t BinaryInputStream::ReadUInt16() {
+    return static_cast<uint16_t>(readNumber(2));
+}
+int16_t BinaryInputStream::ReadInt16() {
+    return static_cast<int16_t>(readNumber(2));
+}
+uint32_t BinaryInputStream::ReadUInt32() {
+    return static_cast<uint32_t>(readNumber(4));
+}
+int32_t BinaryInputStream::ReadInt32() {
+    return static_cast<int32_t>(readNumber(4));
+}
+uint64_t BinaryInputStream::ReadUInt64() {
+    return readNumber(8);
+}
+int64_t BinaryInputStream::ReadInt64() {
+    return static_cast<int64_t>(readNumber(8));
+}
 
 float BinaryInputStream::ReadSingle() {
     return std::bit_cast<float>(static_cast<uint32_t>(readNumber(4)));
@@ -609,16 +627,36 @@ void BinaryOutputStream::writeNumber(uint64_t value, int size) {
     WriteBytes(std::string_view(bytes, static_cast<size_t>(size)));
 }
 
-void BinaryOutputStream::WriteUInt8(uint8_t value) { writeNumber(value, 1); }
-void BinaryOutputStream::WriteInt8(int8_t value) { writeNumber(static_cast<uint8_t>(value), 1); }
-void BinaryOutputStream::WriteUInt16(uint16_t value) { writeNumber(value, 2); }
-void BinaryOutputStream::WriteInt16(int16_t value) { writeNumber(static_cast<uint16_t>(value), 2); }
-void BinaryOutputStream::WriteUInt32(uint32_t value) { writeNumber(value, 4); }
-void BinaryOutputStream::WriteInt32(int32_t value) { writeNumber(static_cast<uint32_t>(value), 4); }
-void BinaryOutputStream::WriteUInt64(uint64_t value) { writeNumber(value, 8); }
-void BinaryOutputStream::WriteInt64(int64_t value) { writeNumber(static_cast<uint64_t>(value), 8); }
-void BinaryOutputStream::WriteSingle(float value) { writeNumber(std::bit_cast<uint32_t>(value), 4); }
-void BinaryOutputStream::WriteDouble(double value) { writeNumber(std::bit_cast<uint64_t>(value), 8); }
+void BinaryOutputStream::WriteUInt8(uint8_t value) {
+    writeNumber(value, 1);
+}
+void BinaryOutputStream::WriteInt8(int8_t value) {
+    writeNumber(static_cast<uint8_t>(value), 1);
+}
+void BinaryOutputStream::WriteUInt16(uint16_t value) {
+    writeNumber(value, 2);
+}
+void BinaryOutputStream::WriteInt16(int16_t value) {
+    writeNumber(static_cast<uint16_t>(value), 2);
+}
+void BinaryOutputStream::WriteUInt32(uint32_t value) {
+    writeNumber(value, 4);
+}
+void BinaryOutputStream::WriteInt32(int32_t value) {
+    writeNumber(static_cast<uint32_t>(value), 4);
+}
+void BinaryOutputStream::WriteUInt64(uint64_t value) {
+    writeNumber(value, 8);
+}
+void BinaryOutputStream::WriteInt64(int64_t value) {
+    writeNumber(static_cast<uint64_t>(value), 8);
+}
+void BinaryOutputStream::WriteSingle(float value) {
+    writeNumber(std::bit_cast<uint32_t>(value), 4);
+}
+void BinaryOutputStream::WriteDouble(double value) {
+    writeNumber(std::bit_cast<uint64_t>(value), 8);
+}
 
 void BinaryOutputStream::WriteBytes(std::string_view bytes) {
     const size_t at = static_cast<size_t>(position_);

@@ -86,8 +86,8 @@ private:
     void fillSpan(int y, int x0, int x1, uint32_t value);
     void fillClipped(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t value);
     void shapeSpan(int64_t y, int64_t x0, int64_t x1, uint32_t value);
-    void roundShape(int64_t x, int64_t y, int64_t width, int64_t height, int64_t arcW,
-                    int64_t arcH, bool outline);
+    void roundShape(int64_t x, int64_t y, int64_t width, int64_t height, int64_t arcW, int64_t arcH,
+                    bool outline);
 
     Picture* target_;
     Plane plane_;

@@ -38,16 +38,23 @@ struct MemoryStream {
     size_t position;
 };
 
-MemoryStream* streamOf(SDL_RWops* rw) { return static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
+MemoryStream* streamOf(SDL_RWops* rw) {
+    return static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+}
 
-Sint64 SDLCALL streamSize(SDL_RWops* rw) { return Sint64(streamOf(rw)->bytes->size()); }
+Sint64 SDLCALL streamSize(SDL_RWops* rw) {
+    return Sint64(streamOf(rw)->bytes->size());
+}
 
 Sint64 SDLCALL streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     MemoryStream* s = streamOf(rw);
     Sint64 base = 0;
-    if (whence == RW_SEEK_CUR) base = Sint64(s->position);
-    else if (whence == RW_SEEK_END) base = Sint64(s->bytes->size());
-    else if (whence != RW_SEEK_SET) return SDL_SetError("bad seek");
+    if (whence == RW_SEEK_CUR)
+        base = Sint64(s->position);
+    else if (whence == RW_SEEK_END)
+        base = Sint64(s->bytes->size());
+    else if (whence != RW_SEEK_SET)
+        return SDL_SetError("bad seek");
     Sint64 to = base + offset;
     if (to < 0) return SDL_SetError("seek before start");
     s->position = size_t(to);
@@ -149,7 +156,8 @@ SDL_Surface* surfaceOf(const Picture& pic, bool withAlpha) {
     const uint32_t* colour = pic.Pixels();
     const uint8_t* mask = withAlpha ? pic.MaskPixels() : nullptr;
     for (int y = 0; y < pic.Height(); y++) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                size_t(y) * size_t(s->pitch));
         for (int x = 0; x < pic.Width(); x++) {
             size_t at = size_t(y) * size_t(pic.Width()) + size_t(x);
             uint32_t alpha = mask ? uint32_t(255 - mask[at]) : 255u;
@@ -206,8 +214,9 @@ bool ImageFile::WritePng(const Picture& pic, const std::string& path) {
 
 std::string ImageFile::JpegBytes(const Picture& pic, int quality) {
     quality = std::clamp(quality, 0, 100);
-    return saveToBytes(pic, false,
-                       [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+    return saveToBytes(pic, false, [quality](SDL_Surface* s, SDL_RWops* rw) {
+        return IMG_SaveJPG_RW(s, rw, 1, quality);
+    });
 }
 
 bool ImageFile::WriteJpeg(const Picture& pic, const std::string& path, int quality) {

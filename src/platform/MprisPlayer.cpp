@@ -129,10 +129,9 @@ bool MprisPlayer::Impl::Connect(const std::string& address, gint64 deadline, std
         return false;
     }
     GError* failure = nullptr;
-    GVariant* hello = g_dbus_connection_call_sync(connection, kBusName, kBusPath, kBusName, "Hello",
-                                                  nullptr, G_VARIANT_TYPE("(s)"),
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, left, nullptr,
-                                                  &failure);
+    GVariant* hello = g_dbus_connection_call_sync(
+        connection, kBusName, kBusPath, kBusName, "Hello", nullptr, G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, left, nullptr, &failure);
     if (!hello) {
         error = TakeErrorText(failure);
         return false;
@@ -172,10 +171,9 @@ GVariant* MprisPlayer::Impl::CallSync(const char* destination, const char* path,
     }
     sent.push_back(record);
     GError* failure = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(connection, destination, path, interface, method,
-                                                  parameters, replyType,
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs,
-                                                  nullptr, &failure);
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection, destination, path, interface, method, parameters, replyType,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &failure);
     if (!reply) {
         if (g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
             answering = false;
@@ -186,10 +184,10 @@ GVariant* MprisPlayer::Impl::CallSync(const char* destination, const char* path,
 }
 
 GVariant* MprisPlayer::Impl::GetProperty(const char* name, std::string& error) {
-    GVariant* reply = CallSync(busName.c_str(), kObjectPath, "org.freedesktop.DBus.Properties",
-                               "Get", g_variant_new("(ss)", kPlayerInterface, name),
-                               G_VARIANT_TYPE("(v)"), kCallTimeoutMs,
-                               std::string("Get ") + name, error);
+    GVariant* reply =
+        CallSync(busName.c_str(), kObjectPath, "org.freedesktop.DBus.Properties", "Get",
+                 g_variant_new("(ss)", kPlayerInterface, name), G_VARIANT_TYPE("(v)"),
+                 kCallTimeoutMs, std::string("Get ") + name, error);
     if (!reply) {
         return nullptr;
     }
@@ -210,10 +208,10 @@ std::unique_ptr<MprisPlayer> MprisPlayer::Find() {
     std::string error;
     if (!address.empty() && impl->Connect(address, deadline, error)) {
         const int left = MillisecondsLeft(deadline);
-        GVariant* reply =
-            left > 0 ? impl->CallSync(kBusName, kBusPath, kBusName, "ListNames", nullptr,
-                                      G_VARIANT_TYPE("(as)"), left, "ListNames", error)
-                     : nullptr;
+        GVariant* reply = left > 0
+                              ? impl->CallSync(kBusName, kBusPath, kBusName, "ListNames", nullptr,
+                                               G_VARIANT_TYPE("(as)"), left, "ListNames", error)
+                              : nullptr;
         if (reply) {
             std::vector<std::string> players;
             GVariantIter* names = nullptr;
@@ -249,9 +247,9 @@ const std::string& MprisPlayer::BusName() const {
 
 bool MprisPlayer::Call(const std::string& method, std::string* error) {
     std::string why;
-    GVariant* reply = impl_->CallSync(impl_->busName.c_str(), kObjectPath, kPlayerInterface,
-                                      method.c_str(), nullptr, nullptr, kCallTimeoutMs, method,
-                                      why);
+    GVariant* reply =
+        impl_->CallSync(impl_->busName.c_str(), kObjectPath, kPlayerInterface, method.c_str(),
+                        nullptr, nullptr, kCallTimeoutMs, method, why);
     if (!reply) {
         if (error) {
             *error = why;

@@ -22,8 +22,8 @@ size_t PixelsFor(int width, int height) {
 }  // namespace
 
 Picture::Picture(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), colour_(PixelsFor(width, height), 0xFFFFFFu) {
-}
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      colour_(PixelsFor(width, height), 0xFFFFFFu) {}
 
 void Picture::LimitMemory(size_t colourBytes) {
     gMemoryLimit = colourBytes;
@@ -93,7 +93,8 @@ PicturePtr TryNewPicture(int width, int height) {
 
 uint8_t GreyOf(uint32_t colour) {
     return uint8_t((299u * uint32_t(RedOf(colour)) + 587u * uint32_t(GreenOf(colour)) +
-                    114u * uint32_t(BlueOf(colour)) + 500u) / 1000u);
+                    114u * uint32_t(BlueOf(colour)) + 500u) /
+                   1000u);
 }
 
 }  // namespace platform

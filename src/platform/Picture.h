@@ -80,8 +80,14 @@ uint8_t GreyOf(uint32_t colour);
 constexpr uint32_t RGB(int r, int g, int b) {
     return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
 }
-constexpr int RedOf(uint32_t c) { return int((c >> 16) & 255); }
-constexpr int GreenOf(uint32_t c) { return int((c >> 8) & 255); }
-constexpr int BlueOf(uint32_t c) { return int(c & 255); }
+constexpr int RedOf(uint32_t c) {
+    return int((c >> 16) & 255);
+}
+constexpr int GreenOf(uint32_t c) {
+    return int((c >> 8) & 255);
+}
+constexpr int BlueOf(uint32_t c) {
+    return int(c & 255);
+}
 
 }  // namespace platform

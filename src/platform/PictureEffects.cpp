@@ -58,10 +58,20 @@ PicturePtr quarterTurn(const Picture& source, int quarters) {
         for (int x = 0; x < w; ++x) {
             int nx = x, ny = y;
             switch (quarters) {
-                case 1: nx = h - 1 - y; ny = x; break;          // clockwise
-                case 2: nx = w - 1 - x; ny = h - 1 - y; break;  // half turn
-                case 3: nx = y; ny = w - 1 - x; break;          // anticlockwise
-                default: break;
+                case 1:
+                    nx = h - 1 - y;
+                    ny = x;
+                    break;  // clockwise
+                case 2:
+                    nx = w - 1 - x;
+                    ny = h - 1 - y;
+                    break;  // half turn
+                case 3:
+                    nx = y;
+                    ny = w - 1 - x;
+                    break;  // anticlockwise
+                default:
+                    break;
             }
             dst[size_t(ny) * size_t(outW) + size_t(nx)] = src[size_t(y) * size_t(w) + size_t(x)];
         }
@@ -71,8 +81,8 @@ PicturePtr quarterTurn(const Picture& source, int quarters) {
 
 }  // namespace
 
-PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees,
-                                 uint32_t fillColour, int method) {
+PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees, uint32_t fillColour,
+                                 int method) {
     (void)method;
     if (!std::isfinite(angleDegrees)) {
         angleDegrees = 0;
@@ -114,8 +124,8 @@ PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees,
                 Tap ty = tapAt(sy + halfH - 0.5, h);
                 const uint32_t* row0 = src + size_t(ty.first) * size_t(w);
                 const uint32_t* row1 = src + size_t(ty.second) * size_t(w);
-                colour = mixColour(row0[tx.first], row0[tx.second], row1[tx.first],
-                                   row1[tx.second], tx.weight, ty.weight);
+                colour = mixColour(row0[tx.first], row0[tx.second], row1[tx.first], row1[tx.second],
+                                   tx.weight, ty.weight);
             }
             dst[size_t(y) * size_t(outW) + size_t(x)] = colour;
         }

@@ -28,7 +28,7 @@ private:
 // The kinds of runtime error the framework raises. Each is a class of its
 // own so that a handler can tell them apart, and a kind of one's own can
 // derive from any of them.
-#define PLATFORM_RUNTIME_EXCEPTION_KIND(Name)      \
+#define PLATFORM_RUNTIME_EXCEPTION_KIND(Name)     \
     class Name : public RuntimeException {        \
     public:                                       \
         using RuntimeException::RuntimeException; \

@@ -7,10 +7,10 @@
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <strings.h>
 #include <tuple>
 #include <vector>
 
@@ -64,7 +64,9 @@ struct SizedFace {
     bool fakeItalic = false;
 };
 
-bool sameName(const char* a, const std::string& b) { return strcasecmp(a, b.c_str()) == 0; }
+bool sameName(const char* a, const std::string& b) {
+    return strcasecmp(a, b.c_str()) == 0;
+}
 
 // The one FreeType library with every face, size and glyph we have used.
 // It lives until the program ends.
@@ -136,7 +138,8 @@ public:
         cached.glyph.advance = slot->advance.x / 64.0;
         if (!render) return &cached.glyph;
 
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+            FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
             return &cached.glyph;
         }
         const FT_Bitmap& bm = slot->bitmap;
@@ -151,8 +154,9 @@ public:
         g.coverage.assign(size_t(g.width) * size_t(g.rows), 0);
         for (int row = 0; row < g.rows; row++) {
             // A negative pitch means the rows are stored bottom-up.
-            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + ptrdiff_t(row) * bm.pitch
-                                                     : bm.buffer + ptrdiff_t(g.rows - 1 - row) * -bm.pitch;
+            const unsigned char* src = bm.pitch >= 0
+                                           ? bm.buffer + ptrdiff_t(row) * bm.pitch
+                                           : bm.buffer + ptrdiff_t(g.rows - 1 - row) * -bm.pitch;
             uint8_t* dst = g.coverage.data() + size_t(row) * size_t(g.width);
             for (int col = 0; col < g.width; col++) {
                 if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
@@ -189,7 +193,11 @@ private:
     // A family name with bold/italic to a face, through fontconfig; unknown
     // names, "" and "System" give the default family.
     Resolved resolve(const std::string& family, bool bold, bool italic) {
-        std::string key = family + (bold ? "\x01" "b" : "\x01") + (italic ? "i" : "");
+        std::string key = family +
+                          (bold ? "\x01"
+                                  "b"
+                                : "\x01") +
+                          (italic ? "i" : "");
         auto it = resolved_.find(key);
         if (it != resolved_.end()) return it->second;
 
@@ -229,7 +237,8 @@ private:
 
         bool familyOk = !exact;
         FcChar8* name = nullptr;
-        for (int i = 0; exact && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; i++) {
+        for (int i = 0; exact && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch;
+             i++) {
             if (sameName(reinterpret_cast<const char*>(name), family)) familyOk = true;
         }
         FcChar8* file = nullptr;
@@ -295,7 +304,8 @@ private:
 // Walks the text glyph by glyph, handing each glyph and its pen x (relative
 // to the start) to `visit`; returns the total advance.
 template <typename Visit>
-double walk(FontCache& cache, const SizedFace& sf, const std::string& utf8, bool render, Visit visit) {
+double walk(FontCache& cache, const SizedFace& sf, const std::string& utf8, bool render,
+            Visit visit) {
     double pen = 0;
     FT_UInt previous = 0;
     for (char32_t cp : CodePoints(utf8)) {
@@ -320,7 +330,8 @@ int toPixel(double v) {
 
 // Blends the colour (or, in the mask plane, its grey level) into one pixel
 // by coverage 0-255.
-void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t grey, unsigned coverage) {
+void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t grey,
+           unsigned coverage) {
     if (coverage == 0) return;
     size_t at = size_t(y) * size_t(target.Width()) + size_t(x);
     auto mix = [coverage](int under, int over) {
@@ -382,7 +393,8 @@ void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, doubl
         const int r1 = std::min(g.rows, h - top);
         for (int r = r0; r < r1; r++) {
             const uint8_t* row = g.coverage.data() + size_t(r) * size_t(g.width);
-            for (int c = c0; c < c1; c++) blend(target, mask, left + c, top + r, colour, grey, row[c]);
+            for (int c = c0; c < c1; c++)
+                blend(target, mask, left + c, top + r, colour, grey, row[c]);
         }
     });
 
@@ -403,7 +415,8 @@ void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, doubl
         int y0 = std::max(0, lineTop);
         int y1 = std::min(h, lineTop + lineHeight);
         for (int yy = y0; yy < y1; yy++) {
-            for (int xx = x0; xx < x1; xx++) blend(target, mask, xx, yy, colour, grey, 255);
+            for (int xx = x0; xx < x1; xx++)
+                blend(target, mask, xx, yy, colour, grey, 255);
         }
     }
 }

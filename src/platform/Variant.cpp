@@ -153,7 +153,8 @@ int64_t Variant::Int64Value() const {
                 ++begin;
             }
             const auto r = std::from_chars(begin, s.data() + s.size(), v);
-            if (r.ec == std::errc() && (r.ptr == s.data() + s.size() || (*r.ptr != '.' && *r.ptr != 'e' && *r.ptr != 'E'))) {
+            if (r.ec == std::errc() && (r.ptr == s.data() + s.size() ||
+                                        (*r.ptr != '.' && *r.ptr != 'e' && *r.ptr != 'E'))) {
                 return v;
             }
             return toInt64(DoubleValue());
@@ -334,7 +335,18 @@ ObjectPtr Variant::ObjectValue() const {
 
 namespace {
 
-enum class KeyClass { Nil, Boolean, WholeNumber, RealNumber, Currency, Text, Color, Date, Bytes, Other };
+enum class KeyClass {
+    Nil,
+    Boolean,
+    WholeNumber,
+    RealNumber,
+    Currency,
+    Text,
+    Color,
+    Date,
+    Bytes,
+    Other
+};
 
 KeyClass ClassOf(Variant::Kind kind) {
     switch (kind) {

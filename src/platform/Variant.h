@@ -59,7 +59,7 @@ public:
     enum class Kind {
         Nil,
         Boolean,
-        Integer,    // 32-bit signed
+        Integer,  // 32-bit signed
         Int64,
         Single,
         Double,
@@ -93,8 +93,8 @@ public:
     Variant(CollectionPtr v);
     Variant(ObjectPtr v);
     template <typename T>
-        requires std::is_base_of_v<Object, T>
-    Variant(std::shared_ptr<T> v) : Variant(std::static_pointer_cast<Object>(std::move(v))) {}
+    requires std::is_base_of_v<Object, T> Variant(std::shared_ptr<T> v)
+        : Variant(std::static_pointer_cast<Object>(std::move(v))) {}
 
     Kind GetKind() const { return static_cast<Kind>(value_.index()); }
     bool IsNil() const { return GetKind() == Kind::Nil; }
@@ -132,10 +132,10 @@ public:
     bool operator==(const Variant& other) const;
 
 private:
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double,
-                                 platform::Currency, std::string, platform::Color, platform::Date,
-                                 platform::Bytes, FolderItemPtr, DictionaryPtr, CollectionPtr,
-                                 ObjectPtr>;
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, float, double, platform::Currency,
+                     std::string, platform::Color, platform::Date, platform::Bytes, FolderItemPtr,
+                     DictionaryPtr, CollectionPtr, ObjectPtr>;
     Storage value_;
 };
 

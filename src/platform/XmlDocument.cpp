@@ -316,7 +316,9 @@ XmlParseError ErrorAt(std::string_view text, size_t offset, std::string message)
     const std::string_view before = text.substr(0, error.offset);
     error.line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
     const size_t lineStart = before.rfind('\n');
-    error.column = static_cast<int>(error.offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+    error.column =
+        static_cast<int>(error.offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) +
+        1;
     error.message = std::move(message);
     return error;
 }
@@ -328,7 +330,8 @@ bool CopyChildren(const pugi::xml_node& from, XmlNode& to, int depth, std::strin
     for (const pugi::xml_node& child : from.children()) {
         switch (child.type()) {
             case pugi::node_element: {
-                const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(child.offset_debug(), 0));
+                const size_t offset =
+                    static_cast<size_t>(std::max<ptrdiff_t>(child.offset_debug(), 0));
                 if (depth + 1 > XmlDocument::kMaxDepth) {
                     error = ErrorAt(text, offset, "Elements nested too deeply");
                     return false;
@@ -355,7 +358,8 @@ bool CopyChildren(const pugi::xml_node& from, XmlNode& to, int depth, std::strin
                 to.AppendChild(std::make_shared<XmlNode>(XmlNode::Type::CData, "", child.value()));
                 break;
             case pugi::node_comment:
-                to.AppendChild(std::make_shared<XmlNode>(XmlNode::Type::Comment, "", child.value()));
+                to.AppendChild(
+                    std::make_shared<XmlNode>(XmlNode::Type::Comment, "", child.value()));
                 break;
             case pugi::node_pi:
                 to.AppendChild(std::make_shared<XmlNode>(XmlNode::Type::ProcessingInstruction,
@@ -480,7 +484,8 @@ void XmlNode::write(std::string& out) const {
             // A "]]>" inside is split over two sections.
             std::string_view rest = value_;
             out += "<![CDATA[";
-            for (size_t end = rest.find("]]>"); end != std::string_view::npos; end = rest.find("]]>")) {
+            for (size_t end = rest.find("]]>"); end != std::string_view::npos;
+                 end = rest.find("]]>")) {
                 AppendValue(out, rest.substr(0, end + 2), EscapeMode::Raw);
                 out += "]]><![CDATA[";
                 rest.remove_prefix(end + 2);
@@ -516,9 +521,9 @@ XmlNodePtr XmlDocument::Parse(const std::string& text, XmlParseError& error) {
         return nullptr;
     }
     pugi::xml_document parsed;
-    const unsigned int options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
-                                 pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_comments |
-                                 pugi::parse_pi;
+    const unsigned int options = pugi::parse_cdata | pugi::parse_escapes |
+                                 pugi::parse_wconv_attribute | pugi::parse_eol |
+                                 pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
     const pugi::xml_parse_result result =
         parsed.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!result) {

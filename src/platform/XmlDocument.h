@@ -52,7 +52,9 @@ public:
     std::optional<std::string> Attribute(std::string_view name) const;
     // Sets an attribute; a new one goes after the others.
     void SetAttribute(const std::string& name, const std::string& value);
-    const std::vector<std::pair<std::string, std::string>>& Attributes() const { return attributes_; }
+    const std::vector<std::pair<std::string, std::string>>& Attributes() const {
+        return attributes_;
+    }
 
     // The node as XML text, written exactly as built: no whitespace is added,
     // an element without children is an empty-element tag, text and attribute

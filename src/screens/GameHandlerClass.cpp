@@ -69,8 +69,8 @@ platform::PicturePtr GameHandlerClass::ScreenShot() {
         ErrorReporter::CreateError(
             "NilObjectException",
             "Unable to create picture (" + std::to_string(kScreenWidth) + " x " +
-                std::to_string(kScreenHeight) + " x 32) Screen Depth=" +
-                std::to_string(DisplayCapture::MainScreenWidth()) + " x " +
+                std::to_string(kScreenHeight) +
+                " x 32) Screen Depth=" + std::to_string(DisplayCapture::MainScreenWidth()) + " x " +
                 std::to_string(DisplayCapture::MainScreenHeight()) + " x " +
                 std::to_string(DisplayCapture::MainScreenDepth()),
             0);

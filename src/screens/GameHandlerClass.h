@@ -17,7 +17,8 @@ class DialogResponse;
 // public operation into an event (the handle... functions) that the concrete
 // controller handles. An event a controller does not handle does nothing, and
 // an operation with a result then answers False.
-class GameHandlerClass : public std::enable_shared_from_this<GameHandlerClass>, public platform::CountedObject {
+class GameHandlerClass : public std::enable_shared_from_this<GameHandlerClass>,
+                         public platform::CountedObject {
 public:
     virtual ~GameHandlerClass() = default;
 

@@ -18,14 +18,15 @@ public:
     AwardObject() = default;
     // Note the order of the arguments, which is not the order of the fields.
     AwardObject(std::string Name, std::string Title, std::string shortMessage, std::string Message,
-                int32_t Type, int32_t value, platform::FolderItem image, platform::FolderItem thumbnail);
+                int32_t Type, int32_t value, platform::FolderItem image,
+                platform::FolderItem thumbnail);
 
-    std::string Name;             // unique; the key in a profile's myAwards
-    platform::FolderItem image;   // the large picture
-    int32_t value = 0;            // earned when the counter is greater than this
-    std::string Message;          // second line of the award text
-    int32_t Type = 0;             // which counter earns it
-    std::string Title;            // first line of the award text
+    std::string Name;                // unique; the key in a profile's myAwards
+    platform::FolderItem image;      // the large picture
+    int32_t value = 0;               // earned when the counter is greater than this
+    std::string Message;             // second line of the award text
+    int32_t Type = 0;                // which counter earns it
+    std::string Title;               // first line of the award text
     platform::FolderItem thumbnail;  // the small picture
-    std::string shortMessage;     // caption under the thumbnail
+    std::string shortMessage;        // caption under the thumbnail
 };

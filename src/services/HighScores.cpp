@@ -16,8 +16,8 @@ struct DefaultRow {
 };
 
 const DefaultRow kDefaultRows[kHighScoreRows] = {
-    {"Bottle Baron", 10000}, {"Can Crusher", 9000},  {"Paper Pilot", 8000},
-    {"Glass Juggler", 6000}, {"Bin Wizard", 5000},   {"Sorting Star", 4000},
+    {"Bottle Baron", 10000}, {"Can Crusher", 9000},   {"Paper Pilot", 8000},
+    {"Glass Juggler", 6000}, {"Bin Wizard", 5000},    {"Sorting Star", 4000},
     {"Tin Tinkerer", 3000},  {"Crate Captain", 2000}, {"Green Rookie", 1000},
     {"Scrap Scout", 500},
 };

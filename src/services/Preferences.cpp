@@ -42,7 +42,7 @@ std::vector<DictionaryPtr> EntriesInOrder(const DictionaryPtr& section) {
         const Variant& key = section->Key(i);
         std::string text = key.StringValue();
         bool numeric = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
+                                                    [](char c) { return c >= '0' && c <= '9'; });
         if (key.GetKind() == Variant::Kind::Integer || key.GetKind() == Variant::Kind::Int64) {
             numeric = key.Int64Value() >= 0;
         }
@@ -113,7 +113,8 @@ void LoadPrefs() {
 
     if (const DictionaryPtr profiles = prefs->Lookup("UserProfiles", Variant()).DictionaryValue()) {
         const Variant current = prefs->Lookup("CurrentProfile", Variant());
-        const bool hasCurrent = !current.IsNil() && !current.DictionaryValue() && !current.CollectionValue();
+        const bool hasCurrent =
+            !current.IsNil() && !current.DictionaryValue() && !current.CollectionValue();
         const std::string currentID = current.StringValue();
         for (const DictionaryPtr& entry : EntriesInOrder(profiles)) {
             auto profile = std::make_shared<UserProfileObject>(entry);

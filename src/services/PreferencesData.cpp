@@ -29,7 +29,8 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
     const platform::FolderItem aside = folder.Child(baseName + ".xml.bad");
-    const bool moved = aside.IsValid() && std::rename(file.Path().c_str(), aside.Path().c_str()) == 0;
+    const bool moved =
+        aside.IsValid() && std::rename(file.Path().c_str(), aside.Path().c_str()) == 0;
     if (moved) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
                                   " could not be read; it is kept as " + aside.Path());
@@ -48,8 +49,9 @@ bool PreferencesDataSave(const DictionaryPtr& dictionary, const std::string& bas
     const bool saved = folder.IsValid() && (folder.Exists() || folder.CreateAsFolder()) &&
                        SaveXML(dictionary, file, false);
     if (!saved) {
-        platform::DebugLog::Write("Preferences could not be saved to " +
-                                  (file.IsValid() ? file.Path() : folderName + "/" + baseName + ".xml"));
+        platform::DebugLog::Write(
+            "Preferences could not be saved to " +
+            (file.IsValid() ? file.Path() : folderName + "/" + baseName + ".xml"));
     }
     return saved;
 }

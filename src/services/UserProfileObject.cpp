@@ -49,7 +49,9 @@ UserProfileObject::UserProfileObject(const platform::DictionaryPtr& d) {
         const auto integer = [&](const char* key, int32_t missing, int32_t low, int32_t high) {
             return d->HasKey(key) ? std::clamp(IntegerOf(d->Value(key)), low, high) : missing;
         };
-        const auto real = [&](const char* key) { return d->HasKey(key) ? RealOf(d->Value(key)) : 0.0; };
+        const auto real = [&](const char* key) {
+            return d->HasKey(key) ? RealOf(d->Value(key)) : 0.0;
+        };
         const auto text = [&](const char* key) {
             return d->HasKey(key) ? d->Value(key).StringValue() : std::string();
         };
@@ -117,8 +119,8 @@ std::string UserProfileObject::recycledGarbage() const {
 }
 
 std::string UserProfileObject::recycledGarbage(bool metric) const {
-    const double total = double(sortedGlass) + double(sortedMetal) + double(sortedPaper) +
-                         double(sortedPlastic);
+    const double total =
+        double(sortedGlass) + double(sortedMetal) + double(sortedPaper) + double(sortedPlastic);
     double value = total;
     std::string text;
     if (metric) {

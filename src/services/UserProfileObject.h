@@ -27,19 +27,19 @@ public:
     // The same for a given choice of units.
     std::string recycledGarbage(bool metric) const;
 
-    int32_t Level = 0;            // current career location, 0 to 4
-    double Score = 0;             // career total score
+    int32_t Level = 0;                 // current career location, 0 to 4
+    double Score = 0;                  // career total score
     platform::DictionaryPtr myAwards;  // award name -> True
-    std::string Poster;           // kept in the file only
+    std::string Poster;                // kept in the file only
     std::string ID;
     std::string Name;
-    int32_t musicVolume = 100;    // 0 to 100
-    int32_t subLevel = 0;         // next day within the location, 0 to 9
-    int32_t ecoPoints = 0;        // 0 to 5
+    int32_t musicVolume = 100;  // 0 to 100
+    int32_t subLevel = 0;       // next day within the location, 0 to 9
+    int32_t ecoPoints = 0;      // 0 to 5
     bool fullScreen = true;
     int32_t effectsVolume = 100;  // 0 to 100
     int32_t satisfiedCustomers = 0;
-    int32_t sortedMetal = 0;      // pounds
+    int32_t sortedMetal = 0;  // pounds
     int32_t sortedGlass = 0;
     int32_t sortedPlastic = 0;
     int32_t sortedPaper = 0;
@@ -47,6 +47,6 @@ public:
     int32_t sortedWaste = 0;
     bool seenTutorial = false;
     bool useiTunes = false;
-    double playTime = 0;          // milliseconds
-    int32_t tempECOpoints = 0;    // satisfied trucks towards the next eco-point, 0 to 9
+    double playTime = 0;        // milliseconds
+    int32_t tempECOpoints = 0;  // satisfied trucks towards the next eco-point, 0 to 9
 };

@@ -32,8 +32,8 @@ bool SaveXML(const platform::DictionaryPtr& dictionary, const platform::FolderIt
 void ParseStorage(const platform::Variant& storage, platform::XmlNode& element, bool propertyList);
 // The walk: appends the pairs of a storage at the given depth; a container
 // already written is left empty.
-void ParseStorage(const platform::Variant& storage, platform::XmlNode& element, WrittenList& written,
-                  int32_t depth, bool propertyList);
+void ParseStorage(const platform::Variant& storage, platform::XmlNode& element,
+                  WrittenList& written, int32_t depth, bool propertyList);
 // Puts a line break and depth tabs before the node (in its parent) and, when
 // closing, also as its last child.
 void IndentNode(platform::XmlNode& node, int32_t depth, bool closing);

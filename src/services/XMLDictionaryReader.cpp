@@ -70,7 +70,8 @@ std::string ParseErrorEntry(const std::string& position, const std::string& mess
     const std::string lineEnd = kLineEnd;
     const size_t parts = text.empty() ? 0 : 1 + [&] {
         size_t count = 0;
-        for (size_t at = text.find(lineEnd); at != std::string::npos; at = text.find(lineEnd, at + 1)) {
+        for (size_t at = text.find(lineEnd); at != std::string::npos;
+             at = text.find(lineEnd, at + 1)) {
             ++count;
         }
         return count;
@@ -202,7 +203,8 @@ void ParseXML(const XmlNode& element, const Variant& storage) {
         } else if (NameIs(*child, "file")) {
             // Only an absolute path names an item; the item is not looked at.
             const std::string path = Base64::Decode(NodeContents(*child));
-            value = !path.empty() && path[0] == '/' ? Variant(platform::FolderItem(path)) : Variant();
+            value =
+                !path.empty() && path[0] == '/' ? Variant(platform::FolderItem(path)) : Variant();
         } else if (NameIs(*child, "true")) {
             value = Variant(true);
         } else if (NameIs(*child, "false")) {

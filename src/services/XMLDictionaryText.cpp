@@ -34,11 +34,12 @@ std::string RealText(double value) {
     if (std::isnan(value)) {
         value = 0;
     } else if (std::isinf(value)) {
-        value = value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        value =
+            value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
     }
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 15);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::fixed, 15);
     std::string digits(buffer, result.ptr);
     const size_t point = digits.find('.');
     std::string whole = digits.substr(0, point);

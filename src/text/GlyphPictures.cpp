@@ -14,7 +14,8 @@ PicturePtr Transparent(int w, int h) {
     return pic;
 }
 
-void CopyRect(const Picture& src, int sx, int sy, int w, int h, Picture& dst, int64_t dx, int64_t dy) {
+void CopyRect(const Picture& src, int sx, int sy, int w, int h, Picture& dst, int64_t dx,
+              int64_t dy) {
     dst.EnsureMask();
     uint8_t* dmask = dst.MaskPixels();
     const uint8_t* smask = src.MaskPixels();

@@ -107,7 +107,8 @@ void bitMapTextEnginev2::CreateFont(const std::string& name, int32_t size, int32
     Padding = platform::clampToInt32(2 * int64_t(padding));
 }
 
-void bitMapTextEnginev2::AddCreatedGlyphs(const std::vector<char32_t>& codePoints, bool oldRenderer) {
+void bitMapTextEnginev2::AddCreatedGlyphs(const std::vector<char32_t>& codePoints,
+                                          bool oldRenderer) {
     Picture scratch(10, 10);
     Graphics measure = scratch.GetGraphics();
     measure.TextFont = IntCurrentFontName;

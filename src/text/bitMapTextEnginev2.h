@@ -126,8 +126,8 @@ private:
     // The one layout walk of a text: lines break at CR and LF and wrap by the
     // rules; the sink places each glyph and each character without one. The
     // top of the last line.
-    int64_t layOut(platform::Graphics& g, const std::vector<char32_t>& text, const LayoutRules& rules,
-                   LayoutSink& sink) const;
+    int64_t layOut(platform::Graphics& g, const std::vector<char32_t>& text,
+                   const LayoutRules& rules, LayoutSink& sink) const;
     // Renders one created glyph into Glymphs and maps the character to it.
     void appendCreatedGlyph(platform::Graphics& measure, char32_t codePoint, int32_t padding,
                             bool oldRenderer);

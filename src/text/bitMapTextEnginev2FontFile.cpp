@@ -45,7 +45,8 @@ PicturePtr decodeAtlas(std::string_view png) {
     }
     const uint32_t w = be32(png, 16);
     const uint32_t h = be32(png, 20);
-    if (w == 0 || h == 0 || w > kMaxAtlasSide || h > kMaxAtlasSide || uint64_t(w) * h > kMaxAtlasPixels) {
+    if (w == 0 || h == 0 || w > kMaxAtlasSide || h > kMaxAtlasSide ||
+        uint64_t(w) * h > kMaxAtlasPixels) {
         return nullptr;
     }
     return platform::ImageFile::ReadBytes(std::string(png));
@@ -161,7 +162,8 @@ void bitMapTextEnginev2::buildGlyphs(std::string_view table, const Picture& atla
         // A glyph must have pixels, fit the atlas (and a sane size) and lie at
         // least partly on it; the part outside the atlas stays transparent.
         if (w == 0 || h == 0 || w > std::min(atlas.Width(), kMaxGlyphSide) ||
-            h > std::min(atlas.Height(), kMaxGlyphSide) || x >= atlas.Width() || y >= atlas.Height()) {
+            h > std::min(atlas.Height(), kMaxGlyphSide) || x >= atlas.Width() ||
+            y >= atlas.Height()) {
             continue;
         }
         pixels += int64_t(w) * h;
@@ -197,11 +199,12 @@ std::string bitMapTextEnginev2::FontFileBytes() const {
     cellW += 2;
     cellH += 2;
     int64_t columns = 0;
-    while (columns * columns < n) ++columns;
+    while (columns * columns < n)
+        ++columns;
 
     // A font without glyphs still gets a (one-pixel, transparent) atlas.
     PicturePtr atlas = GlyphPictures::Transparent(int(std::max<int64_t>(1, columns * cellW)),
-                                          int(std::max<int64_t>(1, columns * cellH)));
+                                                  int(std::max<int64_t>(1, columns * cellH)));
     platform::BinaryOutputStream table;
     table.LittleEndian = true;
     for (int64_t k = 0; k < n; ++k) {

@@ -18,7 +18,9 @@ constexpr char32_t kCR = 13;
 constexpr char32_t kLF = 10;
 constexpr char32_t kSpace = 32;
 
-bool isLineBreak(char32_t c) { return c == kCR || c == kLF; }
+bool isLineBreak(char32_t c) {
+    return c == kCR || c == kLF;
+}
 
 // Sets the context to the font's system font and text colour for the length of
 // one operation, and puts the context's own settings back afterwards.
@@ -58,7 +60,8 @@ int64_t bitMapTextEnginev2::spaceWidth(Graphics& g, bool full) const {
     return platform::toInt(g.StringWidth(" "));
 }
 
-int64_t bitMapTextEnginev2::wordMeasure(Graphics& g, const std::vector<char32_t>& text, size_t i) const {
+int64_t bitMapTextEnginev2::wordMeasure(Graphics& g, const std::vector<char32_t>& text,
+                                        size_t i) const {
     int64_t measure = 0;
     for (size_t k = i + 1; k < text.size(); ++k) {
         const char32_t c = text[k];
@@ -143,7 +146,8 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
                 lineAdvance();
             }
         } else if (const Picture* glyph = glyphOf(c)) {
-            const int64_t advance = rules.fullWidths ? glyph->Width() : int64_t(glyph->Width()) - Padding;
+            const int64_t advance =
+                rules.fullWidths ? glyph->Width() : int64_t(glyph->Width()) - Padding;
             const int64_t end = cursor + advance;
             if (wrapping && (rules.breakAtEdge ? right <= end : right < end)) {
                 lineAdvance();
@@ -163,7 +167,8 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
     return lineTop;
 }
 
-int32_t bitMapTextEnginev2::StringHeight(Graphics& g, const std::string& text, int32_t wrapWidth) const {
+int32_t bitMapTextEnginev2::StringHeight(Graphics& g, const std::string& text,
+                                         int32_t wrapWidth) const {
     FontContext context(g, *this);
     LayoutRules rules;
     rules.wrapWidth = wrapWidth;

@@ -20,7 +20,8 @@ inline platform::FolderItem resourcesFolder() {
 
 // How far apart two colours are: the sum of the channels' differences.
 inline int colourDistance(uint32_t a, uint32_t b) {
-    return std::abs(platform::RedOf(a) - platform::RedOf(b)) + std::abs(platform::GreenOf(a) - platform::GreenOf(b)) +
+    return std::abs(platform::RedOf(a) - platform::RedOf(b)) +
+           std::abs(platform::GreenOf(a) - platform::GreenOf(b)) +
            std::abs(platform::BlueOf(a) - platform::BlueOf(b));
 }
 
@@ -47,7 +48,8 @@ inline int differingPixels(const platform::Picture& a, const platform::Picture& 
 inline bool fullyOpaque(const platform::Picture& pic) {
     if (!pic.HasMask()) return true;
     const uint8_t* mask = pic.MaskPixels();
-    return std::all_of(mask, mask + size_t(pic.Width()) * size_t(pic.Height()), [](uint8_t m) { return m == 0; });
+    return std::all_of(mask, mask + size_t(pic.Width()) * size_t(pic.Height()),
+                       [](uint8_t m) { return m == 0; });
 }
 
 }  // namespace arttest

@@ -2,10 +2,10 @@
 
 #include "ShellFixture.h"
 #include "app/HandlerSwitcherObject.h"
-#include "screens/customCursorObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "screens/customCursorObject.h"
 
 TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
     auto c = std::make_shared<RecordingController>();

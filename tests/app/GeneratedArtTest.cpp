@@ -21,7 +21,6 @@ using namespace arttest;
 
 namespace {
 
-
 // Skips the test when this build has made no art (a build without the art
 // target, or a test program run from somewhere else).
 class GeneratedArtTest : public ::testing::Test {
@@ -43,9 +42,12 @@ protected:
     FolderItem shared, sounds;
 };
 
-bool opaqueAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
-bool clearAt(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
-
+bool opaqueAt(const Picture& pic, int x, int y) {
+    return pic.MaskValue(x, y) == 0;
+}
+bool clearAt(const Picture& pic, int x, int y) {
+    return pic.HasMask() && pic.MaskValue(x, y) == 255;
+}
 
 // The mean of each colour channel over the whole picture.
 std::vector<double> meanColour(const Picture& pic) {
@@ -58,7 +60,8 @@ std::vector<double> meanColour(const Picture& pic) {
             sum[2] += platform::BlueOf(c);
         }
     }
-    for (double& s : sum) s /= double(pic.Width()) * pic.Height();
+    for (double& s : sum)
+        s /= double(pic.Width()) * pic.Height();
     return sum;
 }
 
@@ -86,14 +89,16 @@ struct Wav {
 
 uint32_t littleEndian(const std::string& b, size_t at, int size) {
     uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | uint8_t(b[at + size_t(i)]);
     return v;
 }
 
 // Reads the RIFF chunks of a WAV file; nullopt when it is not a PCM WAV.
 std::optional<Wav> readWav(const FolderItem& file) {
     const std::optional<std::string> bytes = file.ReadAll();
-    if (!bytes || bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 || bytes->compare(8, 4, "WAVE") != 0) {
+    if (!bytes || bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 ||
+        bytes->compare(8, 4, "WAVE") != 0) {
         return std::nullopt;
     }
     const std::string& b = *bytes;
@@ -145,7 +150,8 @@ TEST_F(GeneratedArtTest, ScreensAreFullSizeOpaqueAndDistinct) {
         // A real picture, not a flat fill: many colours across the screen.
         std::set<uint32_t> colours;
         for (int y = 0; y < 600; y += 7) {
-            for (int x = 0; x < 800; x += 7) colours.insert(pic->Pixel(x, y));
+            for (int x = 0; x < 800; x += 7)
+                colours.insert(pic->Pixel(x, y));
         }
         EXPECT_GT(colours.size(), 50u);
         means.push_back(meanColour(*pic));
@@ -154,7 +160,8 @@ TEST_F(GeneratedArtTest, ScreensAreFullSizeOpaqueAndDistinct) {
     for (size_t a = 0; a < means.size(); ++a) {
         for (size_t b = a + 1; b < means.size(); ++b) {
             double distance = 0;
-            for (int c = 0; c < 3; ++c) distance += std::fabs(means[a][c] - means[b][c]);
+            for (int c = 0; c < 3; ++c)
+                distance += std::fabs(means[a][c] - means[b][c]);
             EXPECT_GT(distance, 20.0) << "screens " << a << " and " << b << " look alike";
         }
     }
@@ -179,7 +186,8 @@ TEST_F(GeneratedArtTest, ArrowTipSitsExactlyOnTheHotSpot) {
     for (int y = 0; y < arrow->Height(); ++y) {
         for (int x = 0; x < arrow->Width(); ++x) {
             if ((x < 9 || y < 3) && !clearAt(*arrow, x, y)) {
-                if (covered++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                if (covered++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
         }
     }
@@ -250,8 +258,10 @@ TEST_F(GeneratedArtTest, WidgetsHaveTheirLayoutSizesAndEvenMiddles) {
             // Stretched sideways, so each middle column must equal the first one.
             for (int x = w.stretchFrom + 1; x <= w.stretchTo; ++x) {
                 for (int y = 0; y < pic->Height(); ++y) {
-                    ASSERT_EQ(pic->Pixel(x, y), pic->Pixel(w.stretchFrom, y)) << "(" << x << ", " << y << ")";
-                    ASSERT_EQ(pic->MaskValue(x, y), pic->MaskValue(w.stretchFrom, y)) << "(" << x << ", " << y << ")";
+                    ASSERT_EQ(pic->Pixel(x, y), pic->Pixel(w.stretchFrom, y))
+                        << "(" << x << ", " << y << ")";
+                    ASSERT_EQ(pic->MaskValue(x, y), pic->MaskValue(w.stretchFrom, y))
+                        << "(" << x << ", " << y << ")";
                 }
             }
         }
@@ -267,7 +277,8 @@ TEST_F(GeneratedArtTest, WidgetsHaveTheirLayoutSizesAndEvenMiddles) {
     ASSERT_TRUE(off && on);
     int differing = 0;
     for (int y = 0; y < std::min(off->Height(), on->Height()); ++y) {
-        for (int x = 0; x < std::min(off->Width(), on->Width()); ++x) differing += off->Pixel(x, y) != on->Pixel(x, y);
+        for (int x = 0; x < std::min(off->Width(), on->Width()); ++x)
+            differing += off->Pixel(x, y) != on->Pixel(x, y);
     }
     EXPECT_GT(differing, 60);
 }
@@ -283,7 +294,8 @@ TEST_F(GeneratedArtTest, ClickSoundsAreShortPcmAndClearlyDifferent) {
         EXPECT_GE(wav->channels, 1);
         EXPECT_LE(wav->channels, 2);
         int peak = 0;
-        for (int16_t s : wav->samples) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : wav->samples)
+            peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 8000) << "too quiet";
         EXPECT_LT(peak, 32000) << "clipped";
         // Fades out rather than stopping on a step, which would pop.

@@ -37,25 +37,44 @@ struct AwardPicture {
 // Every file of the awards folder, letter for letter, in the order of the
 // My Awards grid.
 const AwardPicture kAwardPictures[] = {
-    {"satisfiedCustomer50Large.png", kLarge, kMedal},     {"satisfiedCustomer50Small.png", kSmall, kMedal},
-    {"satisfiedCustomerl116Large.png", kLarge, kMedal},   {"satisfiedCustomerl116Small.png", kSmall, kMedal},
-    {"satisfiedCustomerl182Large.png", kLarge, kMedal},   {"satisfiedCustomerl182Small.png", kSmall, kMedal},
-    {"satisfiedCustomer250Large.png", kLarge, kMedal},    {"satisfiedCustomer250Small.png", kSmall, kMedal},
-    {"singleTreeLarge.png", kLarge, kPaper},              {"singleTreeSmall.png", kSmall, kPaper},
-    {"smallHouseLarge.png", kLarge, kGlass},              {"smallHouseSmall.png", kSmall, kGlass},
-    {"tuppawareLarge.png", kLarge, kPlastic},             {"tuppawareSmall.png", kSmall, kPlastic},
-    {"sixBicyclesLarge.png", kLarge, kMetal},             {"sixBicyclesSmall.png", kSmall, kMetal},
-    {"twoScootersLarge.png", kLarge, kMetal},             {"twoScootersSmall.png", kSmall, kMetal},
-    {"fivePoolLinersLarge.png", kLarge, kPlastic},        {"fivePoolLinersSmall.png", kSmall, kPlastic},
-    {"fiveTreesLarge.png", kLarge, kPaper},               {"fiveTreesSmall.png", kSmall, kPaper},
-    {"smallApartmentsLarge.png", kLarge, kGlass},         {"smallApartmentsSmall.png", kSmall, kGlass},
-    {"oneMotorbikeLarge.png", kLarge, kMetal},            {"oneMotorbikeSmall.png", kSmall, kMetal},
-    {"75PoolChairsLarge.png", kLarge, kPlastic},          {"75PoolChairsSmall.png", kSmall, kPlastic},
-    {"1400magazinesLarge.png", kLarge, kPaper},           {"1400magazinesSmall.png", kSmall, kPaper},
-    {"LargeApartmentsLarge.png", kLarge, kGlass},         {"LargeApartmentsSmall.png", kSmall, kGlass},
-    {"elevenPoolLinersLarge.png", kLarge, kPlastic},      {"elevenPoolLinersSmall.png", kSmall, kPlastic},
-    {"oneCarLarge.png", kLarge, kMetal},                  {"oneCarSmall.png", kSmall, kMetal},
-    {"fifteenTreesLarge.png", kLarge, kPaper},            {"fifteenTreesSmall.png", kSmall, kPaper},
+    {"satisfiedCustomer50Large.png", kLarge, kMedal},
+    {"satisfiedCustomer50Small.png", kSmall, kMedal},
+    {"satisfiedCustomerl116Large.png", kLarge, kMedal},
+    {"satisfiedCustomerl116Small.png", kSmall, kMedal},
+    {"satisfiedCustomerl182Large.png", kLarge, kMedal},
+    {"satisfiedCustomerl182Small.png", kSmall, kMedal},
+    {"satisfiedCustomer250Large.png", kLarge, kMedal},
+    {"satisfiedCustomer250Small.png", kSmall, kMedal},
+    {"singleTreeLarge.png", kLarge, kPaper},
+    {"singleTreeSmall.png", kSmall, kPaper},
+    {"smallHouseLarge.png", kLarge, kGlass},
+    {"smallHouseSmall.png", kSmall, kGlass},
+    {"tuppawareLarge.png", kLarge, kPlastic},
+    {"tuppawareSmall.png", kSmall, kPlastic},
+    {"sixBicyclesLarge.png", kLarge, kMetal},
+    {"sixBicyclesSmall.png", kSmall, kMetal},
+    {"twoScootersLarge.png", kLarge, kMetal},
+    {"twoScootersSmall.png", kSmall, kMetal},
+    {"fivePoolLinersLarge.png", kLarge, kPlastic},
+    {"fivePoolLinersSmall.png", kSmall, kPlastic},
+    {"fiveTreesLarge.png", kLarge, kPaper},
+    {"fiveTreesSmall.png", kSmall, kPaper},
+    {"smallApartmentsLarge.png", kLarge, kGlass},
+    {"smallApartmentsSmall.png", kSmall, kGlass},
+    {"oneMotorbikeLarge.png", kLarge, kMetal},
+    {"oneMotorbikeSmall.png", kSmall, kMetal},
+    {"75PoolChairsLarge.png", kLarge, kPlastic},
+    {"75PoolChairsSmall.png", kSmall, kPlastic},
+    {"1400magazinesLarge.png", kLarge, kPaper},
+    {"1400magazinesSmall.png", kSmall, kPaper},
+    {"LargeApartmentsLarge.png", kLarge, kGlass},
+    {"LargeApartmentsSmall.png", kSmall, kGlass},
+    {"elevenPoolLinersLarge.png", kLarge, kPlastic},
+    {"elevenPoolLinersSmall.png", kSmall, kPlastic},
+    {"oneCarLarge.png", kLarge, kMetal},
+    {"oneCarSmall.png", kSmall, kMetal},
+    {"fifteenTreesLarge.png", kLarge, kPaper},
+    {"fifteenTreesSmall.png", kSmall, kPaper},
     {"OfficeBlockLarge.png", kBoth, kGlass},
 };
 
@@ -77,15 +96,17 @@ constexpr int kTitleBottom = 185, kMessageTop = 440, kFrameLeft = 75, kFrameRigh
 // office block stands at its own size at (607, 433).
 constexpr int kCaptionRow = 67, kOfficeX = 607, kOfficeY = 433;
 
-
-bool solidAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) < 128; }
+bool solidAt(const Picture& pic, int x, int y) {
+    return pic.MaskValue(x, y) < 128;
+}
 
 // The bounding box of the solid pixels: {left, top, right, bottom}, inclusive.
 std::array<int, 4> solidBox(const Picture& pic) {
     std::array<int, 4> box = {pic.Width(), pic.Height(), -1, -1};
     for (int y = 0; y < pic.Height(); ++y) {
         for (int x = 0; x < pic.Width(); ++x) {
-            if (solidAt(pic, x, y)) box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), y};
+            if (solidAt(pic, x, y))
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), y};
         }
     }
     return box;
@@ -96,7 +117,8 @@ template <class ColourTest>
 int countSolid(const Picture& pic, ColourTest passes) {
     int count = 0;
     for (int y = 0; y < pic.Height(); ++y) {
-        for (int x = 0; x < pic.Width(); ++x) count += solidAt(pic, x, y) && passes(pic.Pixel(x, y));
+        for (int x = 0; x < pic.Width(); ++x)
+            count += solidAt(pic, x, y) && passes(pic.Pixel(x, y));
     }
     return count;
 }
@@ -120,26 +142,27 @@ int pixelsOffTheBackdrop(const Picture& pic) {
         }
     }
     std::vector<std::pair<int, uint32_t>> byCount;
-    for (const auto& [colour, count] : histogram) byCount.push_back({count, colour});
+    for (const auto& [colour, count] : histogram)
+        byCount.push_back({count, colour});
     std::sort(byCount.rbegin(), byCount.rend());
     byCount.resize(std::min<size_t>(byCount.size(), 3));
     int count = 0;
     for (const auto& [colour, n] : histogram) {
-        const bool backdrop = std::any_of(byCount.begin(), byCount.end(),
-                                          [&](const auto& common) { return colourDistance(colour, common.second) <= 40; });
+        const bool backdrop = std::any_of(byCount.begin(), byCount.end(), [&](const auto& common) {
+            return colourDistance(colour, common.second) <= 40;
+        });
         if (!backdrop) count += n;
     }
     return count;
 }
-
-
 
 // Skips the test when this build has made no award art.
 class GeneratedAwardsArtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         awards = resourcesFolder().Child("awards");
-        if (!awards.Child("OfficeBlockLarge.png").Exists()) GTEST_SKIP() << "no generated awards in " << awards.Path();
+        if (!awards.Child("OfficeBlockLarge.png").Exists())
+            GTEST_SKIP() << "no generated awards in " << awards.Path();
     }
 
     // Loads every picture of the table in turn and hands it to a check,
@@ -161,8 +184,10 @@ protected:
 
 TEST_F(GeneratedAwardsArtTest, TheFolderHoldsExactlyTheAwardFilesLetterForLetter) {
     std::set<std::string> expected, found;
-    for (const AwardPicture& p : kAwardPictures) expected.insert(p.name);
-    for (const FolderItem& item : awards.Children()) found.insert(item.Name());
+    for (const AwardPicture& p : kAwardPictures)
+        expected.insert(p.name);
+    for (const FolderItem& item : awards.Children())
+        found.insert(item.Name());
     EXPECT_EQ(found, expected);
     EXPECT_EQ(expected.size(), 39u);
 }
@@ -200,14 +225,16 @@ TEST_F(GeneratedAwardsArtTest, LargePicturesStayBetweenTheTitleAndTheMessage) {
 TEST_F(GeneratedAwardsArtTest, ThumbnailsLeaveTheirCaptionsToBeReadAndTheOfficeBlockStaysOnScreen) {
     forEachPicture([](const AwardPicture& p, const PicturePtr& pic) {
         if (p.kind == kBoth) {
-            // In the last slot of the grid it hides its own caption, but must not run off the screen.
+            // In the last slot of the grid it hides its own caption, but must not run off the
+            // screen.
             EXPECT_LE(kOfficeX + pic->Width(), 800);
             EXPECT_LE(kOfficeY + pic->Height(), 600);
         }
         if (p.kind != kSmall) return;
         int covering = 0;
         for (int y = kCaptionRow - 1; y < pic->Height(); ++y) {
-            for (int x = 0; x < pic->Width(); ++x) covering += pic->MaskValue(x, y) < 255;
+            for (int x = 0; x < pic->Width(); ++x)
+                covering += pic->MaskValue(x, y) < 255;
         }
         EXPECT_EQ(covering, 0) << "pixels over the caption";
         // It fills its slot from side to side.
@@ -221,12 +248,14 @@ TEST_F(GeneratedAwardsArtTest, MaterialAwardsWearTheirMaterialsColour) {
     forEachPicture([](const AwardPicture& p, const PicturePtr& pic) {
         if (p.material == kMedal) return;
         std::array<int, kMaterials> counts{};
-        for (int m = 0; m < kMaterials; ++m) counts[m] = pixelsNear(*pic, kMaterialBase[m], 24);
+        for (int m = 0; m < kMaterials; ++m)
+            counts[m] = pixelsNear(*pic, kMaterialBase[m], 24);
         // The badge, the thumbnail's frame and the large picture's ribbon in
         // the material's colour...
         const int solid = solidPixels(*pic);
         EXPECT_GT(counts[p.material] * 40, solid)
-            << kMaterialNames[p.material] << " on " << counts[p.material] << " of " << solid << " pixels";
+            << kMaterialNames[p.material] << " on " << counts[p.material] << " of " << solid
+            << " pixels";
         // ...and no other material's colour anywhere near as much.
         for (int m = 0; m < kMaterials; ++m) {
             if (m == p.material) continue;
@@ -240,7 +269,8 @@ TEST_F(GeneratedAwardsArtTest, EachPictureShowsItsOwnPrize) {
     forEachPicture([&](const AwardPicture& p, const PicturePtr& pic) {
         // More than the stage: a drawing borrowed from another file that fails
         // to load leaves only the backdrop and the badge.
-        EXPECT_GT(pixelsOffTheBackdrop(*pic) * 100, solidPixels(*pic) * 15) << "hardly anything on the stage";
+        EXPECT_GT(pixelsOffTheBackdrop(*pic) * 100, solidPixels(*pic) * 15)
+            << "hardly anything on the stage";
         loaded.push_back({&p, pic});
     });
     // No picture is a copy of another of its kind, nor the same with another
@@ -250,7 +280,8 @@ TEST_F(GeneratedAwardsArtTest, EachPictureShowsItsOwnPrize) {
             const auto& [a, pa] = loaded[i];
             const auto& [b, pb] = loaded[j];
             if (a->kind != b->kind) continue;
-            EXPECT_GT(differingPixels(*pa, *pb) * 20, pa->Width() * pa->Height()) << a->name << " looks like " << b->name;
+            EXPECT_GT(differingPixels(*pa, *pb) * 20, pa->Width() * pa->Height())
+                << a->name << " looks like " << b->name;
         }
     }
 }

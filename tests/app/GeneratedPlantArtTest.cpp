@@ -32,9 +32,12 @@ const std::array<uint32_t, 3> kMaterialTones[kMaterials] = {
     {0xB3834F, 0x8B5A2B, 0x4A2D12},  // food brown
 };
 
-
-bool solidAt(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
-bool clearAt(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
+bool solidAt(const Picture& pic, int x, int y) {
+    return pic.MaskValue(x, y) == 0;
+}
+bool clearAt(const Picture& pic, int x, int y) {
+    return pic.HasMask() && pic.MaskValue(x, y) == 255;
+}
 
 // Solid pixels near a colour (the drop glow, the prize rim).
 int pixelsNear(const Picture& pic, uint32_t colour, int within) {
@@ -47,7 +50,6 @@ int pixelsNear(const Picture& pic, uint32_t colour, int within) {
     return count;
 }
 
-
 // How many solid pixels wear each material's tones; the last entry counts
 // every solid pixel.
 std::array<int, kMaterials + 1> materialCounts(const Picture& pic) {
@@ -58,8 +60,9 @@ std::array<int, kMaterials + 1> materialCounts(const Picture& pic) {
             ++counts[kMaterials];
             for (int m = 0; m < kMaterials; ++m) {
                 const auto& tones = kMaterialTones[m];
-                if (std::any_of(tones.begin(), tones.end(),
-                                [&](uint32_t t) { return colourDistance(pic.Pixel(x, y), t) <= 30; })) {
+                if (std::any_of(tones.begin(), tones.end(), [&](uint32_t t) {
+                        return colourDistance(pic.Pixel(x, y), t) <= 30;
+                    })) {
                     ++counts[m];
                     break;
                 }
@@ -75,7 +78,8 @@ std::array<int, 4> solidBounds(const Picture& pic) {
     for (int y = 0; y < pic.Height(); ++y) {
         for (int x = 0; x < pic.Width(); ++x) {
             if (pic.MaskValue(x, y) >= 128) continue;
-            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
         }
     }
     return box;
@@ -94,9 +98,13 @@ struct PlantPicture {
 
 // Garbage items: 36-44 wide and at most 48 high; a tutorial sample slot
 // holds at most 60 x 55, which that already keeps.
-constexpr PlantPicture garbage(const char* name, Material m) { return {name, 36, 44, 30, 48, kGarbage, m}; }
+constexpr PlantPicture garbage(const char* name, Material m) {
+    return {name, 36, 44, 30, 48, kGarbage, m};
+}
 // Lots fit the machines' output bays and the shelves: 60 x 40 at the most.
-constexpr PlantPicture lot(const char* name, Material m) { return {name, 50, 60, 30, 40, kLot, m}; }
+constexpr PlantPicture lot(const char* name, Material m) {
+    return {name, 50, 60, 30, 40, kLot, m};
+}
 // Bonus items: about 44 x 44, at most 64 x 48.
 constexpr PlantPicture bonus(const char* name, int maxWidth = 48) {
     return {name, 40, maxWidth, 40, 48, kBonus, kNoMaterial};
@@ -160,20 +168,22 @@ struct Machine {
 };
 
 const Machine kMachines[] = {
-    {"washingMachineReady.png", "washingMachineBusy.png", "washingMachineHighlight.png", 15, 140, 60, 21, 15},
-    {"compactingMachineReady.png", "compactingMachineBusy.png", "compactingMachineHighl.png", 20, 160, 60, 26, 30},
+    {"washingMachineReady.png", "washingMachineBusy.png", "washingMachineHighlight.png", 15, 140,
+     60, 21, 15},
+    {"compactingMachineReady.png", "compactingMachineBusy.png", "compactingMachineHighl.png", 20,
+     160, 60, 26, 30},
 };
 
 constexpr uint32_t kGlow = 0xFF8000;
 constexpr uint32_t kPrizeRim = 0xF4A261;
-
 
 // Skips the test when this build has made no art.
 class GeneratedPlantArtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hi = resourcesFolder().Child("HI");
-        if (!hi.Child("conveyer.png").Exists()) GTEST_SKIP() << "no generated plant art in " << hi.Path();
+        if (!hi.Child("conveyer.png").Exists())
+            GTEST_SKIP() << "no generated plant art in " << hi.Path();
     }
 
     PicturePtr load(const std::string& name) const {
@@ -208,7 +218,8 @@ TEST_F(GeneratedPlantArtTest, MachinesKeepTheirOutputBayClearAndAFaceUnderTheGau
             // The finished lot is drawn under the machine: every pixel of the bay shows it.
             int covered = 0;
             for (int y = m.bayTop; y < pic->Height(); ++y) {
-                for (int x = m.bayLeft; x < m.bayLeft + m.bayWidth; ++x) covered += !clearAt(*pic, x, y);
+                for (int x = m.bayLeft; x < m.bayLeft + m.bayWidth; ++x)
+                    covered += !clearAt(*pic, x, y);
             }
             EXPECT_EQ(covered, 0) << "pixels over the output bay";
             // The legs beside the bay are solid, so the bay reads as part of the machine.
@@ -219,7 +230,8 @@ TEST_F(GeneratedPlantArtTest, MachinesKeepTheirOutputBayClearAndAFaceUnderTheGau
             for (int y = 0; y < 48; ++y) {
                 for (int x = 0; x < 48; ++x) {
                     const int dx = 2 * x - 47, dy = 2 * y - 47;
-                    if (dx * dx + dy * dy <= 44 * 44) open += !solidAt(*pic, m.gaugeX + x, m.gaugeY + y);
+                    if (dx * dx + dy * dy <= 44 * 44)
+                        open += !solidAt(*pic, m.gaugeX + x, m.gaugeY + y);
                 }
             }
             EXPECT_EQ(open, 0) << "holes under the time gauge";
@@ -234,7 +246,8 @@ TEST_F(GeneratedPlantArtTest, BusyLooksDifferAndDropTargetsGlowOverTheirIdleLook
     };
     std::vector<Looks> looks = {{"storage.png", nullptr, "storageHighlight.png"},
                                 {"wasteChute.jpg", nullptr, "wasteChuteHighlighted.jpg"}};
-    for (const Machine& m : kMachines) looks.push_back({m.ready, m.busy, m.lit});
+    for (const Machine& m : kMachines)
+        looks.push_back({m.ready, m.busy, m.lit});
     for (const Looks& l : looks) {
         SCOPED_TRACE(l.idle);
         PicturePtr idle = load(l.idle), lit = load(l.lit);
@@ -264,7 +277,8 @@ TEST_F(GeneratedPlantArtTest, GarbageAndLotsWearTheirMaterialsColour) {
         const int solid = counts[kMaterials];
         ASSERT_GT(solid, 0);
         EXPECT_GT(counts[p.material] * 100, solid * 35)
-            << kMaterialNames[p.material] << " tones on " << counts[p.material] << " of " << solid << " pixels";
+            << kMaterialNames[p.material] << " tones on " << counts[p.material] << " of " << solid
+            << " pixels";
         for (int m = 0; m < kMaterials; ++m) {
             if (m == p.material) continue;
             EXPECT_GT(counts[p.material], 3 * counts[m]) << "as much " << kMaterialNames[m];
@@ -287,7 +301,8 @@ TEST_F(GeneratedPlantArtTest, ItemsStandFreeOnTheBeltAndOnlyPrizesWearTheGoldRim
         }
         // Long along one side (a bottle stands up, a tin lies wide) and not thin along the other.
         const auto box = solidBounds(*pic);
-        const double across = double(box[2] - box[0] + 1) / w, down = double(box[3] - box[1] + 1) / h;
+        const double across = double(box[2] - box[0] + 1) / w,
+                     down = double(box[3] - box[1] + 1) / h;
         EXPECT_GE(std::max(across, down), 0.8) << "too small to read";
         EXPECT_GE(std::min(across, down), 0.5) << "too thin to read";
         // Prizes sit on a gold-rimmed badge so that they stand out from the garbage.
@@ -310,7 +325,8 @@ TEST_F(GeneratedPlantArtTest, SteamIsASoftLightPuff) {
             shown += m < 255;
             partly += m > 0 && m < 255;
             if (m < 128) {
-                EXPECT_GT(platform::GreyOf(steam->Pixel(x, y)), 190) << "(" << x << ", " << y << ")";
+                EXPECT_GT(platform::GreyOf(steam->Pixel(x, y)), 190)
+                    << "(" << x << ", " << y << ")";
             }
         }
     }
@@ -335,7 +351,8 @@ TEST_F(GeneratedPlantArtTest, ThreeBeltsSideBySideMakeOneUnbrokenConveyer) {
         }
         ASSERT_NE(top, -1) << "no belt at x " << screenX;
         for (int y = 64; y < 537; ++y) {
-            ASSERT_TRUE(solidAt(*belt, screenX - top, y)) << "a gap at (" << screenX << ", " << y << ")";
+            ASSERT_TRUE(solidAt(*belt, screenX - top, y))
+                << "a gap at (" << screenX << ", " << y << ")";
         }
     }
     // The lane the items ride down is one even belt colour on every row,
@@ -353,7 +370,8 @@ TEST_F(GeneratedPlantArtTest, TheChuteIsOpaque) {
         PicturePtr pic = load(name);
         if (!pic) continue;
         for (int y = 0; y < pic->Height(); ++y) {
-            for (int x = 0; x < pic->Width(); ++x) ASSERT_TRUE(solidAt(*pic, x, y)) << "(" << x << ", " << y << ")";
+            for (int x = 0; x < pic->Width(); ++x)
+                ASSERT_TRUE(solidAt(*pic, x, y)) << "(" << x << ", " << y << ")";
         }
     }
 }

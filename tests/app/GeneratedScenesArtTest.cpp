@@ -36,7 +36,8 @@ struct Area {
 
 // The largest difference between two colours in any one channel.
 int channelGap(uint32_t a, uint32_t b) {
-    return std::max({std::abs(platform::RedOf(a) - platform::RedOf(b)), std::abs(platform::GreenOf(a) - platform::GreenOf(b)),
+    return std::max({std::abs(platform::RedOf(a) - platform::RedOf(b)),
+                     std::abs(platform::GreenOf(a) - platform::GreenOf(b)),
                      std::abs(platform::BlueOf(a) - platform::BlueOf(b))});
 }
 
@@ -50,8 +51,9 @@ Area look(const Picture& pic, Rect r, int tolerance = 10) {
             if (pic.HasMask() && pic.MaskValue(x, y) != 0) area.opaque = false;
         }
     }
-    const uint32_t common =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const uint32_t common = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             area.strays += channelGap(pic.Pixel(x, y), common) > tolerance;
@@ -64,7 +66,8 @@ Area look(const Picture& pic, Rect r, int tolerance = 10) {
 int inkIn(const Picture& pic, Rect r) {
     int ink = 0;
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) ink += platform::GreyOf(pic.Pixel(x, y)) < 110;
+        for (int x = r.left; x < r.right; ++x)
+            ink += platform::GreyOf(pic.Pixel(x, y)) < 110;
     }
     return ink;
 }
@@ -76,7 +79,8 @@ double colourfulness(const Picture& pic, Rect r) {
         for (int x = r.left; x < r.right; ++x) {
             const uint32_t c = pic.Pixel(x, y);
             const int channels[] = {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)};
-            sum += *std::max_element(channels, channels + 3) - *std::min_element(channels, channels + 3);
+            sum += *std::max_element(channels, channels + 3) -
+                   *std::min_element(channels, channels + 3);
         }
     }
     return sum / (double(r.right - r.left) * (r.bottom - r.top));
@@ -91,15 +95,19 @@ void expectEachOwn(const std::vector<PicturePtr>& pictures, Rect r, int gap, int
             int differing = 0;
             for (int y = r.top; y < r.bottom; ++y) {
                 for (int x = r.left; x < r.right; ++x) {
-                    differing += channelGap(pictures[a]->Pixel(x, y), pictures[b]->Pixel(x, y)) > gap;
+                    differing +=
+                        channelGap(pictures[a]->Pixel(x, y), pictures[b]->Pixel(x, y)) > gap;
                 }
             }
-            EXPECT_GT(differing, minimum) << kLocations[a] << " and " << kLocations[b] << " look alike";
+            EXPECT_GT(differing, minimum)
+                << kLocations[a] << " and " << kLocations[b] << " look alike";
         }
     }
 }
 
-std::string where(const char* location, const char* file) { return std::string(location) + "/" + file; }
+std::string where(const char* location, const char* file) {
+    return std::string(location) + "/" + file;
+}
 
 // The Resources folder the build makes beside the test's folder, the same
 // place the game looks. Skips when this build made no art.
@@ -152,7 +160,8 @@ TEST_F(GeneratedScenesArtTest, EveryLocationHasItsPicturesAtTheirSizes) {
 TEST_F(GeneratedScenesArtTest, BackgroundsAreOpaqueCalmUnderTheMachinesAndOwnedByTheirLocation) {
     // Floor where machines and shelves stand when they are in use; bare on
     // other days, and always the ground items and lots are judged against.
-    const Rect floors[] = {{204, 285, 304, 485}, {315, 285, 415, 485}, {421, 293, 541, 485}, {209, 130, 519, 254}};
+    const Rect floors[] = {
+        {204, 285, 304, 485}, {315, 285, 415, 485}, {421, 293, 541, 485}, {209, 130, 519, 254}};
     std::vector<PicturePtr> backgrounds;
     for (const char* location : kLocations) {
         SCOPED_TRACE(location);
@@ -184,11 +193,13 @@ TEST_F(GeneratedScenesArtTest, LocationButtonsPinTheirPlaceWithTheirOwnName) {
         ASSERT_TRUE(pin->HasMask());
         // The map shows all around the pin ...
         for (int x : {0, 149}) {
-            for (int y : {0, 99}) EXPECT_EQ(pin->MaskValue(x, y), 255) << "(" << x << ", " << y << ")";
+            for (int y : {0, 99})
+                EXPECT_EQ(pin->MaskValue(x, y), 255) << "(" << x << ", " << y << ")";
         }
         int clear = 0;
         for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 150; ++x) clear += pin->MaskValue(x, y) == 255;
+            for (int x = 0; x < 150; ++x)
+                clear += pin->MaskValue(x, y) == 255;
         }
         EXPECT_GT(clear, 150 * 100 / 2);
         // ... whose point sits on the place: the picture is drawn 2 px up and
@@ -294,7 +305,8 @@ TEST_F(GeneratedScenesArtTest, ReportFormsPrintLabelsAndLightBoxesForTheHandwrit
         if (!good || !bad) continue;
         // The bad day's report is the gloomier one: greyer all over.
         SCOPED_TRACE(location);
-        EXPECT_LT(colourfulness(*bad, {246, 28, 794, 598}) + 10, colourfulness(*good, {246, 28, 794, 598}));
+        EXPECT_LT(colourfulness(*bad, {246, 28, 794, 598}) + 10,
+                  colourfulness(*good, {246, 28, 794, 598}));
     }
 }
 
@@ -304,7 +316,8 @@ TEST_F(GeneratedScenesArtTest, ExpertRosetteHangsFromTheTopClearOfTheReport) {
     ASSERT_TRUE(rosette->HasMask());
     constexpr int kLeft = 641;  // where the form lays it
     int hanging = 0;
-    for (int x = 0; x < rosette->Width(); ++x) hanging += rosette->MaskValue(x, 0) == 0;
+    for (int x = 0; x < rosette->Width(); ++x)
+        hanging += rosette->MaskValue(x, 0) == 0;
     EXPECT_GT(hanging, 20) << "it should hang from the top edge";
     EXPECT_EQ(rosette->MaskValue(0, 250), 255);
     EXPECT_EQ(rosette->MaskValue(0, 0), 255);
@@ -313,14 +326,16 @@ TEST_F(GeneratedScenesArtTest, ExpertRosetteHangsFromTheTopClearOfTheReport) {
     for (const Rect& r : keepClear) {
         for (int y = r.top; y < std::min(r.bottom, rosette->Height()); ++y) {
             for (int x = std::max(r.left, kLeft); x < r.right; ++x) {
-                ASSERT_EQ(rosette->MaskValue(x - kLeft, y), 255) << "covers the form at (" << x << ", " << y << ")";
+                ASSERT_EQ(rosette->MaskValue(x - kLeft, y), 255)
+                    << "covers the form at (" << x << ", " << y << ")";
             }
         }
     }
     // A real badge, not a sliver: a good part of the corner is covered.
     int covered = 0;
     for (int y = 0; y < rosette->Height(); ++y) {
-        for (int x = 0; x < rosette->Width(); ++x) covered += rosette->MaskValue(x, y) == 0;
+        for (int x = 0; x < rosette->Width(); ++x)
+            covered += rosette->MaskValue(x, y) == 0;
     }
     EXPECT_GT(covered, 8000);
 }

@@ -26,7 +26,6 @@ using namespace arttest;
 
 namespace {
 
-
 // What a rectangle of a picture must be.
 enum class Rule {
     Light,   // no dark pixel and light on the whole: dark text is written there
@@ -54,13 +53,20 @@ struct ScreenArt {
 
 const char* ruleName(Rule rule) {
     switch (rule) {
-    case Rule::Light: return "light";
-    case Rule::Plain: return "plain";
-    case Rule::Dark: return "dark";
-    case Rule::Opaque: return "opaque";
-    case Rule::Clear: return "clear";
-    case Rule::Land: return "land";
-    case Rule::Busy: return "busy";
+        case Rule::Light:
+            return "light";
+        case Rule::Plain:
+            return "plain";
+        case Rule::Dark:
+            return "dark";
+        case Rule::Opaque:
+            return "opaque";
+        case Rule::Clear:
+            return "clear";
+        case Rule::Land:
+            return "land";
+        case Rule::Busy:
+            return "busy";
     }
     return "?";
 }
@@ -97,30 +103,32 @@ bool keeps(const Picture& pic, const Area& a, std::string& why) {
     }
     const double meanGrey = greySum / count;
     switch (a.rule) {
-    case Rule::Light:
-        why = "darkest grey " + std::to_string(darkest) + ", mean " + std::to_string(int(meanGrey));
-        return darkest >= 150 && meanGrey >= 215;
-    case Rule::Plain: {
-        int spread = 0;
-        for (int i = 0; i < 3; ++i) spread = std::max(spread, maxChannel[i] - minChannel[i]);
-        why = "colours spread over " + std::to_string(spread) + " levels";
-        return spread <= 24;
-    }
-    case Rule::Dark:
-        why = "mean grey " + std::to_string(int(meanGrey));
-        return meanGrey <= 190;
-    case Rule::Opaque:
-        why = "mask reaches " + std::to_string(maxMask);
-        return maxMask == 0;
-    case Rule::Clear:
-        why = "mask falls to " + std::to_string(minMask);
-        return minMask == 255;
-    case Rule::Land:
-        why = std::to_string(notGreen) + " pixels are not green";
-        return notGreen == 0;
-    case Rule::Busy:
-        why = std::to_string(colours.size()) + " colours";
-        return colours.size() >= 40;
+        case Rule::Light:
+            why = "darkest grey " + std::to_string(darkest) + ", mean " +
+                  std::to_string(int(meanGrey));
+            return darkest >= 150 && meanGrey >= 215;
+        case Rule::Plain: {
+            int spread = 0;
+            for (int i = 0; i < 3; ++i)
+                spread = std::max(spread, maxChannel[i] - minChannel[i]);
+            why = "colours spread over " + std::to_string(spread) + " levels";
+            return spread <= 24;
+        }
+        case Rule::Dark:
+            why = "mean grey " + std::to_string(int(meanGrey));
+            return meanGrey <= 190;
+        case Rule::Opaque:
+            why = "mask reaches " + std::to_string(maxMask);
+            return maxMask == 0;
+        case Rule::Clear:
+            why = "mask falls to " + std::to_string(minMask);
+            return minMask == 255;
+        case Rule::Land:
+            why = std::to_string(notGreen) + " pixels are not green";
+            return notGreen == 0;
+        case Rule::Busy:
+            why = std::to_string(colours.size()) + " colours";
+            return colours.size() >= 40;
     }
     return false;
 }
@@ -137,7 +145,8 @@ std::vector<Area> awardPlaces() {
     const int tops[] = {105, 215, 325, 435};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 5; ++column) {
-            places.push_back({48 + 140 * column + (row > 0 ? 1 : 0), tops[row], 130, 92, Rule::Light, "award place"});
+            places.push_back({48 + 140 * column + (row > 0 ? 1 : 0), tops[row], 130, 92,
+                              Rule::Light, "award place"});
         }
     }
     return places;
@@ -158,21 +167,30 @@ std::vector<Area> scoreRows() {
 std::vector<Area> mapPlaces() {
     const int points[][2] = {{75, 308}, {234, 256}, {403, 232}, {618, 294}, {666, 415}};
     std::vector<Area> places;
-    for (const auto& p : points) places.push_back({p[0] - 2, p[1] - 2, 5, 5, Rule::Land, "a city's map point"});
+    for (const auto& p : points)
+        places.push_back({p[0] - 2, p[1] - 2, 5, 5, Rule::Land, "a city's map point"});
     return places;
 }
 
 // One list of areas from several.
 std::vector<Area> joined(std::vector<std::vector<Area>> parts) {
     std::vector<Area> all;
-    for (const std::vector<Area>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const std::vector<Area>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
 // A story page: a picture with the bottom centre plain for its button.
 ScreenArt storyPage(const char* name) {
-    return {"cartoons", name, 800, 800, 600, 600, true,
-            joined({{{0, 110, 800, 410, Rule::Busy, "the story's picture"}}, buttonPlace(322, 539, "the button")})};
+    return {"cartoons",
+            name,
+            800,
+            800,
+            600,
+            600,
+            true,
+            joined({{{0, 110, 800, 410, Rule::Busy, "the story's picture"}},
+                    buttonPlace(322, 539, "the button")})};
 }
 
 // Dialog frames: light page from the title down, opaque rim, clear corners.
@@ -197,13 +215,25 @@ const std::vector<ScreenArt> kScreenArt = {
               {12, 115, 626, 210, Rule::Light, "the shop's buy buttons"},
               {161, 340, 323, 31, Rule::Light, "upper button row"},
               {161, 400, 323, 31, Rule::Light, "lower button row"}}})},
-    {"shared", "interface_buy_button.png", 140, 158, 200, 225, false,
+    {"shared",
+     "interface_buy_button.png",
+     140,
+     158,
+     200,
+     225,
+     false,
      {{20, 12, 110, 24, Rule::Light, "label"},
       {40, 40, 66, 133, Rule::Light, "machine"},
       {20, 60, 120, 58, Rule::Light, "shelf"},
       {20, 174, 110, 22, Rule::Light, "price"},
       {20, 20, 110, 170, Rule::Opaque, "card"}}},
-    {"shared", "interface_buy_button_Disabl.png", 140, 158, 200, 225, false,
+    {"shared",
+     "interface_buy_button_Disabl.png",
+     140,
+     158,
+     200,
+     225,
+     false,
      {{20, 12, 110, 24, Rule::Light, "label"},
       {40, 40, 66, 133, Rule::Light, "machine"},
       {20, 174, 110, 22, Rule::Light, "price"},
@@ -212,7 +242,13 @@ const std::vector<ScreenArt> kScreenArt = {
      joined({{{150, 72, 500, 30, Rule::Light, "title"}, {150, 72, 500, 30, Rule::Plain, "title"}},
              awardPlaces(),
              buttonPlace(322, 539, "Done")})},
-    {"shared", "menubackground.jpg", 800, 800, 600, 600, true,
+    {"shared",
+     "menubackground.jpg",
+     800,
+     800,
+     600,
+     600,
+     true,
      {{0, 0, 800, 60, Rule::Light, "greeting and hint"},
       {0, 0, 800, 60, Rule::Plain, "greeting and hint"},
       {110, 222, 260, 337, Rule::Light, "button column"},
@@ -226,7 +262,8 @@ const std::vector<ScreenArt> kScreenArt = {
              mapPlaces(),
              buttonPlace(322, 539, "Cancel")})},
     {"shared", "scoreBoard.jpg", 800, 800, 600, 600, true,
-     joined({{{250, 72, 300, 30, Rule::Light, "title"}}, scoreRows(), buttonPlace(322, 539, "Done")})},
+     joined(
+         {{{250, 72, 300, 30, Rule::Light, "title"}}, scoreRows(), buttonPlace(322, 539, "Done")})},
     storyPage("introductionPage1.jpg"),
     storyPage("introductionPage2.jpg"),
     storyPage("NY.jpg"),
@@ -234,27 +271,51 @@ const std::vector<ScreenArt> kScreenArt = {
     storyPage("TW.jpg"),
     storyPage("AU.jpg"),
     storyPage("theLastPage.jpg"),
-    {"Tutorial", "westFacingArrow.png", 224, 224, 224, 224, false,
+    {"Tutorial",
+     "westFacingArrow.png",
+     224,
+     224,
+     224,
+     224,
+     false,
      {{0, 110, 3, 4, Rule::Opaque, "tip at the middle of the left edge"},
       {0, 111, 214, 2, Rule::Opaque, "shaft along the middle row"},
       {0, 0, 40, 40, Rule::Clear, "top left"},
       {0, 184, 40, 40, Rule::Clear, "bottom left"},
       {150, 0, 74, 60, Rule::Clear, "top right"},
       {150, 164, 74, 60, Rule::Clear, "bottom right"}}},
-    {"Tutorial", "informationPanel.png", 330, 488, 190, 230, false,
+    {"Tutorial",
+     "informationPanel.png",
+     330,
+     488,
+     190,
+     230,
+     false,
      {{0, 0, 2, 2, Rule::Clear, "outer corner"},
       {0, 40, 8, 140, Rule::Opaque, "left frame"},
       {352, 40, 8, 140, Rule::Opaque, "right frame"},
       {40, 0, 280, 8, Rule::Opaque, "top frame"},
       {40, 212, 280, 8, Rule::Opaque, "bottom frame"},
       {16, 16, 328, 188, Rule::Light, "the text"}}},
-    {"Tutorial", "truckSymbolsLayer2.png", 800, 800, 600, 600, true,
+    {"Tutorial",
+     "truckSymbolsLayer2.png",
+     800,
+     800,
+     600,
+     600,
+     true,
      {{264, 223, 309, 120, Rule::Opaque, "zoom spot"},
       {255, 214, 6, 138, Rule::Dark, "frame left of the zoom spot"},
       {576, 214, 6, 138, Rule::Dark, "frame right of the zoom spot"},
       {151, 371, 569, 149, Rule::Light, "page texts"},
       {140, 200, 590, 330, Rule::Busy, "the page"}}},
-    {"Tutorial", "truckSymbolsLayer1.png", 800, 800, 600, 600, false,
+    {"Tutorial",
+     "truckSymbolsLayer1.png",
+     800,
+     800,
+     600,
+     600,
+     false,
      {{140, 200, 590, 330, Rule::Clear, "the hole"},
       {0, 0, 800, 180, Rule::Opaque, "above the hole"},
       {0, 550, 800, 50, Rule::Opaque, "below the hole"},
@@ -263,7 +324,9 @@ const std::vector<ScreenArt> kScreenArt = {
 };
 
 // Names the picture in test reports.
-void PrintTo(const ScreenArt& art, std::ostream* out) { *out << art.folder << "/" << art.name; }
+void PrintTo(const ScreenArt& art, std::ostream* out) {
+    *out << art.folder << "/" << art.name;
+}
 
 // Skips the tests when this build has made no art (a build without the art
 // target, or a test program run from somewhere else).
@@ -299,26 +362,27 @@ TEST_P(GeneratedScreensArtFileTest, HasItsSizeAndKeepsTheLayoutsRules) {
     }
     for (const Area& a : art.areas) {
         std::string why;
-        EXPECT_TRUE(keeps(*pic, a, why)) << a.what << " (" << a.x << "," << a.y << " " << a.w << "x" << a.h
-                                         << ") is not " << ruleName(a.rule) << ": " << why;
+        EXPECT_TRUE(keeps(*pic, a, why)) << a.what << " (" << a.x << "," << a.y << " " << a.w << "x"
+                                         << a.h << ") is not " << ruleName(a.rule) << ": " << why;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GeneratedScreensArtFileTest, ::testing::ValuesIn(kScreenArt),
                          [](const ::testing::TestParamInfo<ScreenArt>& info) {
-                             std::string name = std::string(info.param.folder) + "_" + info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::string name =
+                                 std::string(info.param.folder) + "_" + info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
                              return name;
                          });
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(GeneratedScreensArtTest, StoryPagesTellDifferentStoriesAndHawaiiHasNone) {
-    const char* pages[] = {"introductionPage1.jpg", "introductionPage2.jpg", "NY.jpg", "DE.jpg",
-                           "TW.jpg",                "AU.jpg",                "theLastPage.jpg"};
+    const char* pages[] = {
+        "introductionPage1.jpg", "introductionPage2.jpg", "NY.jpg", "DE.jpg", "TW.jpg", "AU.jpg",
+        "theLastPage.jpg"};
     std::vector<PicturePtr> loaded;
     for (const char* page : pages) {
         loaded.push_back(load("cartoons", page));
@@ -380,7 +444,8 @@ TEST_F(GeneratedScreensArtTest, ArrowIsSymmetricAboutItsMiddleRowAndPointsLeft) 
     // The head (wide) is on the left, the shaft (narrow) on the right.
     auto opaqueRows = [&](int x) {
         int rows = 0;
-        for (int y = 0; y < size; ++y) rows += arrow->MaskValue(x, y) < 128;
+        for (int y = 0; y < size; ++y)
+            rows += arrow->MaskValue(x, y) < 128;
         return rows;
     };
     EXPECT_GT(opaqueRows(size / 3), 2 * opaqueRows(size * 3 / 4));

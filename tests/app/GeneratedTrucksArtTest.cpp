@@ -26,24 +26,34 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-
 struct Rgb {
     int r, g, b;
 };
 
-Rgb rgbOf(uint32_t c) { return {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)}; }
+Rgb rgbOf(uint32_t c) {
+    return {platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)};
+}
 
-bool solid(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) == 0; }
-bool clear(const Picture& pic, int x, int y) { return pic.HasMask() && pic.MaskValue(x, y) == 255; }
-bool mostlySolid(const Picture& pic, int x, int y) { return pic.MaskValue(x, y) < 128; }
+bool solid(const Picture& pic, int x, int y) {
+    return pic.MaskValue(x, y) == 0;
+}
+bool clear(const Picture& pic, int x, int y) {
+    return pic.HasMask() && pic.MaskValue(x, y) == 255;
+}
+bool mostlySolid(const Picture& pic, int x, int y) {
+    return pic.MaskValue(x, y) < 128;
+}
 
 // The materials' colours as the game's texts name them.
 struct Material {
     const char* colour;
     uint32_t base;
 };
-const Material kMaterials[] = {
-    {"Red", 0xD94B3D}, {"Blue", 0x3D7DD9}, {"Green", 0x3DA65A}, {"Yellow", 0xE8C440}, {"Brown", 0x8B5A2B}};
+const Material kMaterials[] = {{"Red", 0xD94B3D},
+                               {"Blue", 0x3D7DD9},
+                               {"Green", 0x3DA65A},
+                               {"Yellow", 0xE8C440},
+                               {"Brown", 0x8B5A2B}};
 
 // The material colour nearest to c.
 const char* nearestMaterial(uint32_t c) {
@@ -108,7 +118,8 @@ struct Truck {
     const char* colour;
     uint32_t base;
 };
-const Truck kTrucks[] = {{"Green", 0x3DA65A}, {"Blue", 0x3D7DD9}, {"Red", 0xD94B3D}, {"Yellow", 0xE8C440}};
+const Truck kTrucks[] = {
+    {"Green", 0x3DA65A}, {"Blue", 0x3D7DD9}, {"Red", 0xD94B3D}, {"Yellow", 0xE8C440}};
 
 }  // namespace
 
@@ -143,7 +154,8 @@ TEST_F(GeneratedTrucksArtTest, TrucksWearTheirMaterialColourWithAPlainSideUnderT
                     off += !solid(*pic, x, y) || colourDistance(pic->Pixel(x, y), side) > 12;
                 }
             }
-            EXPECT_EQ(off, 0) << "pixels under the shield that are see-through or not the plain side";
+            EXPECT_EQ(off, 0)
+                << "pixels under the shield that are see-through or not the plain side";
             // Transparent around the body: the lanes overlap.
             for (int x = 0; x < pic->Width(); ++x) {
                 ASSERT_TRUE(clear(*pic, x, 0)) << "top row at x " << x;
@@ -175,16 +187,20 @@ TEST_F(GeneratedTrucksArtTest, AllTrucksShareOneOutlineAndTheGlowFollowsIt) {
         ASSERT_TRUE(other);
         int differ = 0;
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) differ += mostlySolid(*other, x, y) != mostlySolid(*shape, x, y);
+            for (int x = 0; x < w; ++x)
+                differ += mostlySolid(*other, x, y) != mostlySolid(*shape, x, y);
         }
         EXPECT_EQ(differ, 0) << t.colour << " truck's outline differs from the green one's";
     }
     // The outline: truck pixels with a see-through neighbour.
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mostlySolid(*shape, x, y); };
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && mostlySolid(*shape, x, y);
+    };
     std::vector<std::pair<int, int>> outline;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))) {
+            if (inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                                 !inside(x, y + 1))) {
                 outline.emplace_back(x, y);
             }
         }
@@ -220,7 +236,8 @@ TEST_F(GeneratedTrucksArtTest, AllTrucksShareOneOutlineAndTheGlowFollowsIt) {
     EXPECT_EQ(unlit, 0) << "stretches of outline without glow";
     // The middle of the truck stays clear, so the parked truck shows through.
     for (int y = kShieldY; y < kShieldY + kShieldH; ++y) {
-        for (int x = kShieldX; x < kShieldX + kShieldW; ++x) ASSERT_TRUE(clear(*glow, x, y)) << x << ", " << y;
+        for (int x = kShieldX; x < kShieldX + kShieldW; ++x)
+            ASSERT_TRUE(clear(*glow, x, y)) << x << ", " << y;
     }
 }
 
@@ -238,8 +255,10 @@ std::vector<bool> whiteFromBorder(const Picture& pic) {
         seen[i] = true;
         todo.emplace_back(x, y);
     };
-    for (int x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
-    for (int y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+    for (int x = 0; x < w; ++x)
+        visit(x, 0), visit(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        visit(0, y), visit(w - 1, y);
     while (!todo.empty()) {
         const auto [x, y] = todo.front();
         todo.pop_front();
@@ -254,7 +273,8 @@ std::vector<std::pair<int, int>> wheelSpans(const Picture& pic) {
     bool inWheel = false;
     for (int x = 0; x < pic.Width(); ++x) {
         bool any = false;
-        for (int y = 0; y < pic.Height() && !any; ++y) any = (pic.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        for (int y = 0; y < pic.Height() && !any; ++y)
+            any = (pic.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         if (any && !inWheel) spans.emplace_back(x, x);
         if (any) spans.back().second = x;
         inWheel = any;
@@ -298,20 +318,24 @@ TEST_F(GeneratedTrucksArtTest, WheelFramesSurviveTheWhiteCutOutAndSitOnTheParked
         int holes = 0;
         for (int y = 0; y < f.Height(); ++y) {
             for (int x = 0; x < f.Width(); ++x) {
-                holes += (f.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF && !outside[size_t(y) * size_t(f.Width()) + size_t(x)];
+                holes += (f.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF &&
+                         !outside[size_t(y) * size_t(f.Width()) + size_t(x)];
             }
         }
         EXPECT_EQ(holes, 0) << "white pixels inside the wheels turn see-through";
         // After the game's cut-out only dark outline pixels touch the clear part.
         PicturePtr cut = SharedGameFunctions::convertMaskto1Bit(f);
         auto white = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < cut->Width() && y < cut->Height() && (cut->Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            return x >= 0 && y >= 0 && x < cut->Width() && y < cut->Height() &&
+                   (cut->Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
         };
         int lightEdge = 0;
         std::string first;
         for (int y = 0; y < cut->Height(); ++y) {
             for (int x = 0; x < cut->Width(); ++x) {
-                if (white(x, y) || !(white(x - 1, y) || white(x + 1, y) || white(x, y - 1) || white(x, y + 1))) continue;
+                if (white(x, y) ||
+                    !(white(x - 1, y) || white(x + 1, y) || white(x, y - 1) || white(x, y + 1)))
+                    continue;
                 const Rgb c = rgbOf(cut->Pixel(x, y));
                 if (c.r <= 50 && c.g <= 50 && c.b <= 50) continue;
                 if (lightEdge++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
@@ -334,7 +358,9 @@ TEST_F(GeneratedTrucksArtTest, WheelFramesSurviveTheWhiteCutOutAndSitOnTheParked
                 // the parked truck's soft.
                 bool deep = true;
                 for (int dy = -2; dy <= 2; ++dy) {
-                    for (int dx = -2; dx <= 2; ++dx) deep = deep && !outside[size_t(y + dy) * size_t(f0.Width()) + size_t(x + dx)];
+                    for (int dx = -2; dx <= 2; ++dx)
+                        deep =
+                            deep && !outside[size_t(y + dy) * size_t(f0.Width()) + size_t(x + dx)];
                 }
                 if (!deep) continue;
                 ++wheelPixels;
@@ -346,14 +372,16 @@ TEST_F(GeneratedTrucksArtTest, WheelFramesSurviveTheWhiteCutOutAndSitOnTheParked
                     for (int dx = -1; dx <= 1; ++dx) {
                         const Rgb c = rgbOf(f0.Pixel(x + dx, y + dy));
                         low = {std::min(low.r, c.r), std::min(low.g, c.g), std::min(low.b, c.b)};
-                        high = {std::max(high.r, c.r), std::max(high.g, c.g), std::max(high.b, c.b)};
+                        high = {std::max(high.r, c.r), std::max(high.g, c.g),
+                                std::max(high.b, c.b)};
                     }
                 }
                 const Rgb c = rgbOf(ready->Pixel(tx, ty));
                 auto within = [](int v, int lo, int hi) { return v >= lo - 8 && v <= hi + 8; };
-                mismatched += !solid(*ready, tx, ty) || !within(c.r, low.r, high.r) || !within(c.g, low.g, high.g) ||
-                              !within(c.b, low.b, high.b);
-                movingWheels += solid(*moving, tx, ty) && colourDistance(moving->Pixel(tx, ty), f0.Pixel(x, y)) <= 24 &&
+                mismatched += !solid(*ready, tx, ty) || !within(c.r, low.r, high.r) ||
+                              !within(c.g, low.g, high.g) || !within(c.b, low.b, high.b);
+                movingWheels += solid(*moving, tx, ty) &&
+                                colourDistance(moving->Pixel(tx, ty), f0.Pixel(x, y)) <= 24 &&
                                 platform::GreyOf(f0.Pixel(x, y)) > 120;
             }
         }
@@ -371,8 +399,10 @@ TEST_F(GeneratedTrucksArtTest, WheelFramesSurviveTheWhiteCutOutAndSitOnTheParked
         const double cy = f0.Height() / 2.0;
         for (int i = 0; i < 3; ++i) {
             double step = hubPhase(*frames[(i + 1) % 3], cx, cy) - hubPhase(*frames[i], cx, cy);
-            while (step > 180.0) step -= 360.0;
-            while (step <= -180.0) step += 360.0;
+            while (step > 180.0)
+                step -= 360.0;
+            while (step <= -180.0)
+                step += 360.0;
             EXPECT_LT(step, -60.0) << "wheel at x " << cx << ", frame " << i;
             EXPECT_GT(step, -180.0) << "wheel at x " << cx << ", frame " << i;
         }
@@ -401,7 +431,8 @@ TEST_F(GeneratedTrucksArtTest, ShadowIsSoftAndDarkAndTheTickIsAGreenMark) {
     PicturePtr tick = load("HI", "truckSatisfiedTick.png");
     ASSERT_TRUE(tick && tick->HasMask());
     const int tw = tick->Width(), th = tick->Height();
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{tw - 1, 0}, std::pair{0, th - 1}, std::pair{tw - 1, th - 1}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{tw - 1, 0}, std::pair{0, th - 1}, std::pair{tw - 1, th - 1}}) {
         EXPECT_TRUE(clear(*tick, x, y));
     }
     int green = 0, opaque = 0, top = 0;
@@ -430,9 +461,9 @@ struct TextArea {
     int x, y, w, h;
 };
 const TextArea kTextAreas[] = {
-    {"score", 209, 540, 137, 26},          {"goal line", 205, 579, 141, 17},
-    {"day label", 236, 520, 110, 16},      {"elapsed time", 215, 520, 131, 16},
-    {"bonus caption", 372, 519, 136, 16},  {"eco-point cells", 370, 542, 130, 30},
+    {"score", 209, 540, 137, 26},           {"goal line", 205, 579, 141, 17},
+    {"day label", 236, 520, 110, 16},       {"elapsed time", 215, 520, 131, 16},
+    {"bonus caption", 372, 519, 136, 16},   {"eco-point cells", 370, 542, 130, 30},
     {"ECO-Points label", 374, 579, 90, 17},
 };
 
@@ -463,7 +494,8 @@ TEST_F(GeneratedTrucksArtTest, HudIsLightUnderItsTextsAndMarksTheDaySweep) {
     // The lowest truck is cut off along x 594 from y 486 down: the HUD covers
     // all of that corner, so the truck seems to pass behind it.
     for (int y = 486; y < 600; ++y) {
-        for (int x = 542; x < 594; ++x) ASSERT_TRUE(solid(*hud, x - kHudX, y - kHudY)) << x << ", " << y;
+        for (int x = 542; x < 594; ++x)
+            ASSERT_TRUE(solid(*hud, x - kHudX, y - kHudY)) << x << ", " << y;
     }
     // The face marks the hand's sweep, 240 to 448.8 degrees, in colour; the
     // rest of the dial stays plain.
@@ -503,7 +535,8 @@ TEST_F(GeneratedTrucksArtTest, ClockHandIsAnOpaqueMaskPointingUpFromTheCentre) {
     EXPECT_GT(dark, 60);
     EXPECT_LT(top, 16) << "reaches up towards the rim";
     EXPECT_EQ(below, 0) << "nothing below the hub";
-    EXPECT_NEAR(leftWeight, rightWeight, 0.1 * (leftWeight + rightWeight) + 1) << "straight up, not leaning";
+    EXPECT_NEAR(leftWeight, rightWeight, 0.1 * (leftWeight + rightWeight) + 1)
+        << "straight up, not leaning";
     EXPECT_TRUE((hand->Pixel(30, 30) & 0xFFFFFF) != 0xFFFFFF) << "starts at the centre";
 }
 
@@ -519,12 +552,14 @@ TEST_F(GeneratedTrucksArtTest, UpgradeButtonCoversTheClockFace) {
         for (int x = 505; x < 565; ++x) {
             const double r = std::hypot(x + 0.5 - 534.0, y + 0.5 - 548.0);
             const uint32_t below = hud->Pixel(x - kHudX, y - kHudY);
-            const bool face = r < 31.0 && colourDistance(below, 0x9AA5B1) > 30 && colourDistance(below, 0xFFF6E0) > 30;
+            const bool face = r < 31.0 && colourDistance(below, 0x9AA5B1) > 30 &&
+                              colourDistance(below, 0xFFF6E0) > 30;
             if (!face || mostlySolid(*button, x - 505, y - 519)) continue;
             if (peeking++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
         }
     }
-    EXPECT_EQ(peeking, 0) << "HUD clock pixels that show beside the Upgrade button, the first at " << first;
+    EXPECT_EQ(peeking, 0) << "HUD clock pixels that show beside the Upgrade button, the first at "
+                          << first;
     // Round, with see-through corners that show the HUD.
     EXPECT_TRUE(clear(*button, 0, 0));
     EXPECT_TRUE(clear(*button, 59, 59));
@@ -593,7 +628,8 @@ TEST_F(GeneratedTrucksArtTest, TimeGaugesFillUpClockwiseInThreeColours) {
                 }
             }
             EXPECT_TRUE(solid(*sheet, ox + 24, oy + 24));
-            EXPECT_TRUE(rowColour(row, rgbOf(sheet->Pixel(ox + 24, oy + 5)))) << "the rim shows the row's colour";
+            EXPECT_TRUE(rowColour(row, rgbOf(sheet->Pixel(ox + 24, oy + 5))))
+                << "the rim shows the row's colour";
             EXPECT_NEAR(double(filled) / inside, n / 10.0, 0.08);
             EXPECT_GT(filled, previous);
             previous = filled;

@@ -41,24 +41,26 @@ std::string StateOfTheProgram() {
     out << "endless " << Rows(S::highScoreEndless) << "\n";
     out << "awards " << S::availableAwards.size() << "\n";
     for (const auto& font : {S::scoreText, S::mainTextSmall, S::mainTextLarge, S::engraved20font}) {
-        out << "font " << (font ? font->FontName() + " " + std::to_string(font->TextHeight()) : "(none)")
+        out << "font "
+            << (font ? font->FontName() + " " + std::to_string(font->TextHeight()) : "(none)")
             << "\n";
     }
     out << "button font is the engraved font " << (DialogButton::Font == S::engraved20font) << "\n";
-    for (const auto& pic : {DialogButton::normalImage, DialogButton::disabledImage,
-                            DialogButton::pressedImage, DialogButton::defaultImage,
-                            DialogButton::mouseOverImage, DialogCheckBox::valueFalseImage,
-                            DialogCheckBox::valueTrueImage, DialogSlider::sliderTrack,
-                            DialogSlider::sliderKnob, DialogEditField::editfieldtrack}) {
-        out << "widget " << (pic ? std::to_string(pic->Width()) + "x" + std::to_string(pic->Height())
-                                 : "(none)")
+    for (const auto& pic :
+         {DialogButton::normalImage, DialogButton::disabledImage, DialogButton::pressedImage,
+          DialogButton::defaultImage, DialogButton::mouseOverImage, DialogCheckBox::valueFalseImage,
+          DialogCheckBox::valueTrueImage, DialogSlider::sliderTrack, DialogSlider::sliderKnob,
+          DialogEditField::editfieldtrack}) {
+        out << "widget "
+            << (pic ? std::to_string(pic->Width()) + "x" + std::to_string(pic->Height()) : "(none)")
             << "\n";
     }
     out << "sounds " << (sharedSoundEffects::click && sharedSoundEffects::click->mySound) << " "
         << (sharedSoundEffects::cantClick && sharedSoundEffects::cantClick->mySound) << "\n";
     out << "reporter " << ErrorReporter::LoggingDisabled << "|" << ErrorReporter::AppName << "|"
         << ErrorReporter::AppPublisher << "|" << ErrorReporter::eMailAddress << "|"
-        << ErrorReporter::MailServer << "|" << ErrorReporter::ErrorStackObjectAndFunction.size() << "\n";
+        << ErrorReporter::MailServer << "|" << ErrorReporter::ErrorStackObjectAndFunction.size()
+        << "\n";
     return out.str();
 }
 

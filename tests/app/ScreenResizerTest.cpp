@@ -174,10 +174,15 @@ TEST_F(ScreenResizerTest, WindowsDisplaySettingsAreNotHere) {
     EXPECT_EQ(Resizer().ErrorMessage, "eNumDisplaySettings Error: ");
     EXPECT_EQ(TakeLog(), (Lines{"Screen Resizer Error; eNumDisplaySettings Error: "}));
 
-    const std::pair<int32_t, const char*> codes[] = {
-        {0, "DISP_CHANGE_SUCCESSFUL"}, {1, "DISP_CHANGE_RESTART"},   {-1, "DISP_CHANGE_FAILED"},
-        {-2, "DISP_CHANGE_BADMODE"},   {-3, "DISP_CHANGE_NOTUPDATED"}, {-4, "DISP_CHANGE_BADFLAGS"},
-        {-5, "DISP_CHANGE_BADPARAM"},  {2, ""},                      {-6, ""}};
+    const std::pair<int32_t, const char*> codes[] = {{0, "DISP_CHANGE_SUCCESSFUL"},
+                                                     {1, "DISP_CHANGE_RESTART"},
+                                                     {-1, "DISP_CHANGE_FAILED"},
+                                                     {-2, "DISP_CHANGE_BADMODE"},
+                                                     {-3, "DISP_CHANGE_NOTUPDATED"},
+                                                     {-4, "DISP_CHANGE_BADFLAGS"},
+                                                     {-5, "DISP_CHANGE_BADPARAM"},
+                                                     {2, ""},
+                                                     {-6, ""}};
     for (const auto& [code, text] : codes) {
         EXPECT_EQ(ScreenResizer::retValAsString(code), text) << code;
     }

@@ -4,11 +4,11 @@
 
 #include "FreshProgram.h"
 #include "app/App.h"
-#include "screens/GameHandlerClass.h"
 #include "app/TheMainWindow.h"
 #include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "screens/GameHandlerClass.h"
 #include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backends.h"
 #include "platform/AudioDevice.h"
+#include "platform/Backends.h"
 #include "platform/DecodedSound.h"
 #include "platform/FolderItem.h"
 #include "platform/MoviePlayer.h"
@@ -53,18 +53,20 @@ const Expected kSounds[] = {
     {"awardWon.mp3", 3.0, 8.0, false},
 };
 
-bool isSong(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0; }
+bool isSong(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
+}
 
 // A decoded file's figures, levels as fractions of full scale.
 struct Figures {
     double seconds = 0;
     int rate = 0;
     double peak = 0;
-    size_t clipped = 0;         // samples at the very end of the scale
+    size_t clipped = 0;  // samples at the very end of the scale
     double rms = 0;
     double crossingsPerSecond = 0;  // sign changes: roughly how high it sounds
-    double centre = 0;          // where its energy lies, 0 (start) to 1 (end)
-    std::vector<double> mono;   // the channels averaged
+    double centre = 0;              // where its energy lies, 0 (start) to 1 (end)
+    std::vector<double> mono;       // the channels averaged
 };
 
 Figures measure(const DecodedSound& sound) {
@@ -81,7 +83,8 @@ Figures measure(const DecodedSound& sound) {
     int crossings = 0;
     for (size_t i = 0; i < frames; i++) {
         double sum = 0;
-        for (size_t c = 0; c < channels; c++) sum += sound.samples[i * channels + c];
+        for (size_t c = 0; c < channels; c++)
+            sum += sound.samples[i * channels + c];
         const double v = sum / double(channels) / 32768.0;
         f.mono[i] = v;
         energy += v * v;
@@ -98,7 +101,8 @@ Figures measure(const DecodedSound& sound) {
 bool sixteenBitPcm(const FolderItem& file) {
     const std::string bytes = file.ReadAll().value_or("");
     const size_t fmt = bytes.find("fmt ");
-    if (bytes.compare(0, 4, "RIFF") != 0 || fmt == std::string::npos || fmt + 24 > bytes.size()) return false;
+    if (bytes.compare(0, 4, "RIFF") != 0 || fmt == std::string::npos || fmt + 24 > bytes.size())
+        return false;
     auto word = [&](size_t at) { return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8; };
     return word(fmt + 8) == 1 && word(fmt + 22) == 16;
 }
@@ -172,7 +176,8 @@ TEST_F(GeneratedSoundsTest, NoTwoEffectsSoundAlike) {
     for (size_t a = 0; a < shapes.size(); a++) {
         for (size_t b = a + 1; b < shapes.size(); b++) {
             const Shape &x = shapes[a], &y = shapes[b];
-            EXPECT_FALSE(near(x.seconds, y.seconds) && near(x.crossings, y.crossings) && near(x.centre, y.centre))
+            EXPECT_FALSE(near(x.seconds, y.seconds) && near(x.crossings, y.crossings) &&
+                         near(x.centre, y.centre))
                 << x.name << " and " << y.name << " are alike in length, pitch and shape";
         }
     }
@@ -191,7 +196,9 @@ TEST_F(GeneratedSoundsTest, PlantMusicRunsFromItsEndBackIntoItsStartWithoutASeam
     // No gap: the decoder's start-up and the encoder's padding are cut, so
     // the music starts at once and its last beat is only a short breath.
     auto quietRun = [&](auto first, auto last) {
-        return double(std::find_if(first, last, [](double v) { return std::fabs(v) > 0.005; }) - first) / f->rate;
+        return double(std::find_if(first, last, [](double v) { return std::fabs(v) > 0.005; }) -
+                      first) /
+               f->rate;
     };
     EXPECT_LT(quietRun(s.begin(), s.end()), 0.015);
     EXPECT_LT(quietRun(s.rbegin(), s.rend()), 0.2);

@@ -95,8 +95,11 @@ TEST_F(MusicPlayerTest, AtTheEndOfASongTheLoopingTypeChoosesWhatFollows) {
         {"playlist, the next", b, Playlist, Playing, Starts("c.wav")},
         {"playlist, after the last the first", c, Playlist, Playing, Starts("a.wav")},
         // The playlist holds file items, and an equal path is not the same one.
-        {"playlist, a song not in it", std::make_shared<platform::FolderItem>(*c), Playlist,
-         Stopped, {}},
+        {"playlist, a song not in it",
+         std::make_shared<platform::FolderItem>(*c),
+         Playlist,
+         Stopped,
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -308,8 +308,8 @@ public:
 
     FakeMprisPlayer(const std::string& busAddress, const Options& options)
         : process_({ProgramPath(), "--address", busAddress, "--name", options.name, "--status",
-                    options.status, "--title", options.title, "--artist", options.artist,
-                    "--album", options.album}) {
+                    options.status, "--title", options.title, "--artist", options.artist, "--album",
+                    options.album}) {
         ready_ = process_.WaitForLine("ready");
     }
 

@@ -109,8 +109,9 @@ TEST_F(CrashReport, WholeReportForFixedInputs) {
         "",
         "",
     };
-    const std::vector<std::string> lines = ReportLines(PictureError(
-        {"sortomatica  TheMainWindow::Open() + 0x1c4", controlled255, controlled256, printable300}));
+    const std::vector<std::string> lines =
+        ReportLines(PictureError({"sortomatica  TheMainWindow::Open() + 0x1c4", controlled255,
+                                  controlled256, printable300}));
     EXPECT_EQ(lines, expected);
 }
 
@@ -167,14 +168,9 @@ TEST_F(CrashReport, FileSizes) {
         double bytes;
         const char* text;
     } cases[] = {
-        {0, "0 Byte"},
-        {1023, "1023 Byte"},
-        {1024, "1 KB"},
-        {1048575, "1024 KB"},
-        {1048576, "1 MB"},
-        {1073741824, "1.0 GB"},
-        {1610612736, "1.5 GB"},
-        {1099511627776.0, "1.0 TB"},
+        {0, "0 Byte"},          {1023, "1023 Byte"},         {1024, "1 KB"},
+        {1048575, "1024 KB"},   {1048576, "1 MB"},           {1073741824, "1.0 GB"},
+        {1610612736, "1.5 GB"}, {1099511627776.0, "1.0 TB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorReporter::MyFileSize(c.bytes), c.text) << c.bytes;
@@ -192,7 +188,8 @@ TEST_F(CrashReport, UnhandledErrorIsLoggedAndWrittenToStandardError) {
     testing::internal::CaptureStderr();
     ErrorReporter::HandleExceptionError(error);
     const std::string errors = testing::internal::GetCapturedStderr();
-    const std::string exceptionLine = "\nException: 22 NilObjectException {Graphics Class is void}\n";
+    const std::string exceptionLine =
+        "\nException: 22 NilObjectException {Graphics Class is void}\n";
     EXPECT_EQ(errors.rfind("Date/Time:      2024-03-09 12:35:03 +05.50\n", 0), 0u) << errors;
     EXPECT_NE(errors.find(exceptionLine), std::string::npos) << errors;
     EXPECT_NE(errors.find("ErrorReporter::CreateError("), std::string::npos) << errors;

@@ -42,8 +42,7 @@ inline void WriteMachineTree(const fs::path& root, bool withFrequencyScaling = t
                    std::to_string(cpu / 2) + "\n\n";
     }
     WriteFile(root / "proc/cpuinfo", cpuinfo);
-    WriteFile(root / "proc/meminfo",
-              "MemTotal:       16303056 kB\nMemFree:         9133212 kB\n");
+    WriteFile(root / "proc/meminfo", "MemTotal:       16303056 kB\nMemFree:         9133212 kB\n");
     if (withFrequencyScaling) {
         WriteFile(root / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "2900000\n");
         WriteFile(root / "sys/devices/system/cpu/online", "0-3,6,8-9\n");

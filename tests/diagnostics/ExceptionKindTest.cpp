@@ -58,9 +58,8 @@ TEST(ExceptionKind, EachErrorIsDescribedByTheFirstRowItBelongsTo) {
         {Kind_<XmlException>(), "20 XmlException"},
         {Kind_<XmlReaderException>(), "21 XmlReaderException"},
         {Kind_<PatternError>("unbalanced (", 0), "9 RegExException {unbalanced (}"},
-        {Raised([] {
-             ErrorReporter::CreateError("NilObjectException", "Graphics Class is void", 0);
-         }),
+        {Raised(
+             [] { ErrorReporter::CreateError("NilObjectException", "Graphics Class is void", 0); }),
          "22 NilObjectException {Graphics Class is void}"},
         {Raised([] { ErrorReporter::CreateError("ResourcesMissingException", "", -5); }),
          "22 ResourcesMissingException (-5)"},

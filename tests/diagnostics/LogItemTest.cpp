@@ -99,7 +99,8 @@ TEST_F(LogItem, SystemLogLeavesTheFileAloneAndNamesTheExecutable) {
     ErrorReporter::LogItem("MoviePlayerSTOPPED", true);
     EXPECT_EQ(ReadFile(LogFile()), before);
     EXPECT_EQ(platform::DebugLog::Recorded(),
-              std::vector<std::string>{"24-03-09 07:05:03.0 " + ExecutableName() + " MoviePlayerSTOPPED"});
+              std::vector<std::string>{"24-03-09 07:05:03.0 " + ExecutableName() +
+                                       " MoviePlayerSTOPPED"});
 }
 
 TEST_F(LogItem, PlantedLinkIsNotFollowed) {

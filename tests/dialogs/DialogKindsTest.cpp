@@ -15,14 +15,14 @@ namespace {
 // The codes of the sixteen kinds of the game, as the game has always used
 // them; the table may hold only some of the kinds, never another code.
 const std::map<std::string, int32_t> kKindCodes = {
-    {"MainMenuDialog", 356283756},     {"PauseDialog", 1},
-    {"EndOfGameDialog", 0},            {"BeginningOfGameDialog", 84658},
-    {"UpgradeDialog", 4767},           {"LocationMapDialog", 3701},
-    {"CustomizeDialog", 1980},         {"PlayerNameDialog", 2379564},
-    {"ChangePlayerDialog", 9823640},   {"AwardWonDialog", 333739997},
-    {"MessageBoxDialog", 13242341},    {"MyAwardsDialog", 67578},
-    {"HighScoresDialog", 34675},       {"TruckIntroDialog", 856793475},
-    {"ImageViewerDialog", 23854483},   {"QuitConfirmDialog", -1985240793},
+    {"MainMenuDialog", 356283756},   {"PauseDialog", 1},
+    {"EndOfGameDialog", 0},          {"BeginningOfGameDialog", 84658},
+    {"UpgradeDialog", 4767},         {"LocationMapDialog", 3701},
+    {"CustomizeDialog", 1980},       {"PlayerNameDialog", 2379564},
+    {"ChangePlayerDialog", 9823640}, {"AwardWonDialog", 333739997},
+    {"MessageBoxDialog", 13242341},  {"MyAwardsDialog", 67578},
+    {"HighScoresDialog", 34675},     {"TruckIntroDialog", 856793475},
+    {"ImageViewerDialog", 23854483}, {"QuitConfirmDialog", -1985240793},
 };
 
 // A screen of one colour, to stand behind a dialog.

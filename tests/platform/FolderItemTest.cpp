@@ -229,11 +229,11 @@ TEST_F(FolderItemTest, ChildFindsNamesWithoutRegardToCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"\xC3\x84rger.txt", "\xC3\xA4RGER.TXT", true},                    // Ärger / äRGER
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",                // Привет
-         "\xD0\xBF\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2", true},        // пРИВЕТ
-        {"\xCE\xA9mega", "\xCF\x89MEGA", true},                            // Ωmega / ωMEGA
-        {"\xC3\x84pfel", "apfel", false},                                  // Ä is not A
+        {"\xC3\x84rger.txt", "\xC3\xA4RGER.TXT", true},              // Ärger / äRGER
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",         // Привет
+         "\xD0\xBF\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2", true},  // пРИВЕТ
+        {"\xCE\xA9mega", "\xCF\x89MEGA", true},                      // Ωmega / ωMEGA
+        {"\xC3\x84pfel", "apfel", false},                            // Ä is not A
         {"Level1", "Level 1", false},
     };
     for (const Case& c : cases) {
@@ -473,7 +473,8 @@ TEST_F(FolderItemSpecialTest, PreferencesFolderFollowsXdgConfigHome) {
     };
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        EXPECT_EQ(FolderItem::PreferencesFolder().Path(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(FolderItem::PreferencesFolder().Path(), c.expected)
+            << (c.xdg ? c.xdg : "(unset)");
     }
 }
 
@@ -515,8 +516,7 @@ TEST_F(FolderItemSpecialTest, TemporaryFolderRefusesAFolderItCannotTrust) {
              ASSERT_EQ(::mkdir(at("elsewhere").c_str(), 0700), 0);
              ASSERT_EQ(::symlink(at("elsewhere").c_str(), usual.c_str()), 0);
          }},
-        {"a file",
-         [](const std::string& usual) { writeFile(usual, "not a folder"); }},
+        {"a file", [](const std::string& usual) { writeFile(usual, "not a folder"); }},
         {"someone else's",
          [](const std::string& usual) {
              ASSERT_EQ(::mkdir(usual.c_str(), 0700), 0);
@@ -580,9 +580,9 @@ TEST_F(FolderItemSpecialTest, DesktopFolderFollowsUserDirs) {
         "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
         "# XDG_DESKTOP_DIR=\"$HOME/Commented\"\n";
     struct Case {
-        const char* env;          // $XDG_DESKTOP_DIR; nullptr: unset
-        const char* file;         // user-dirs.dirs; nullptr: none
-        bool inXdgConfigHome;     // in $XDG_CONFIG_HOME, else ~/.config with it unset
+        const char* env;       // $XDG_DESKTOP_DIR; nullptr: unset
+        const char* file;      // user-dirs.dirs; nullptr: none
+        bool inXdgConfigHome;  // in $XDG_CONFIG_HOME, else ~/.config with it unset
         std::string expected;
     };
     const Case cases[] = {
@@ -600,7 +600,8 @@ TEST_F(FolderItemSpecialTest, DesktopFolderFollowsUserDirs) {
         {nullptr, nullptr, true, home + "/Desktop"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.env ? c.env : "(no env)") + " / " + (c.file ? c.file : "(no file)"));
+        SCOPED_TRACE(std::string(c.env ? c.env : "(no env)") + " / " +
+                     (c.file ? c.file : "(no file)"));
         fs::remove_all(at("config"));
         fs::remove_all(home);
         const std::string configFolder = c.inXdgConfigHome ? at("config") : home + "/.config";
@@ -633,10 +634,15 @@ TEST(FolderItemBinaryStream, NumbersHaveKnownBytesInBothOrders) {
         const char* little;
         const char* big;
     };
-#define ROW(Type, value, little, big)                                               \
-    Case {                                                                          \
-        #Type " " #value, [](BinaryOutputStream& out) { out.Write##Type(value); },  \
-            [](BinaryInputStream& in) { return in.Read##Type() == (value); }, little, big \
+#define ROW(Type, value, little, big)                                                             \
+    Case {                                                                                        \
+#Type " " #value,                                                                         \
+            [](BinaryOutputStream &                                                               \
+               out) { out.Write##Type(value); },                                                  \
+                                              [](BinaryInputStream &                              \
+                                                 in) { return in.Read##Type() == (value); },      \
+                                                                                          little, \
+                                                                                          big     \
     }
     const Case cases[] = {
         ROW(UInt8, uint8_t{0xAB}, "AB", "AB"),
@@ -784,7 +790,9 @@ TEST(FolderItemBinaryStream, OutputCanPatchEarlierBytes) {
     // A write across the end overwrites, then grows.
     ASSERT_TRUE(out.SetPosition(6));
     out.WriteUInt16(0x4241);
-    EXPECT_EQ(out.Bytes(), std::string("\x03\x00\x00\x00" "abAB", 8));
+    EXPECT_EQ(out.Bytes(), std::string("\x03\x00\x00\x00"
+                                       "abAB",
+                                       8));
 
     EXPECT_FALSE(out.SetPosition(9));
     EXPECT_FALSE(out.SetPosition(-1));

@@ -120,7 +120,8 @@ TEST_P(GraphicsClippingTest, DrawingPastEveryEdgeEqualsTheCropOfTheWholeDrawing)
          }},
         {"DrawPicture", [&](Graphics& g, int x, int y) { g.DrawPicture(*sprite, x, y); }},
         {"DrawPictureKeyed", [&](Graphics& g, int x, int y) { g.DrawPicture(*keyed, x, y); }},
-        {"DrawPictureScaled", [&](Graphics& g, int x, int y) { g.DrawPicture(*sprite, x, y, 25, 7); }},
+        {"DrawPictureScaled",
+         [&](Graphics& g, int x, int y) { g.DrawPicture(*sprite, x, y, 25, 7); }},
         {"DrawPictureSourceRect",
          [&](Graphics& g, int x, int y) { g.DrawPicture(*sprite, x, y, 9, 14, -3, 2, 10, 12); }},
         {"DrawPictureSourceRectOneToOne",
@@ -163,8 +164,8 @@ TEST_P(GraphicsClippingTest, DrawingPastEveryEdgeEqualsTheCropOfTheWholeDrawing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Graphics, GraphicsClippingTest, ::testing::Values(Plane::Colour, Plane::Mask),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Graphics, GraphicsClippingTest,
+                         ::testing::Values(Plane::Colour, Plane::Mask), [](const auto& info) {
                              return std::string(info.param == Plane::Colour ? "Colour" : "Mask");
                          });
 
@@ -179,33 +180,55 @@ TEST(GraphicsTest, ExtremeCoordinatesClipWithoutOverflowOrLongLoops) {
     Points diagonal{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     Points topRow{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     const std::vector<Case> cases = {
-        {"FillRect far left", [](Graphics& g) { g.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, {}, false},
+        {"FillRect far left",
+         [](Graphics& g) { g.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+         {},
+         false},
         {"FillRect covering", [](Graphics& g) { g.FillRect(-5, -5, INT_MAX, INT_MAX); }, {}, true},
-        {"FillRect far right", [](Graphics& g) { g.FillRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX); }, {}, false},
+        {"FillRect far right",
+         [](Graphics& g) { g.FillRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX); },
+         {},
+         false},
         {"FillOval huge around us",
-         [](Graphics& g) { g.FillOval(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX); }, {}, true},
+         [](Graphics& g) { g.FillOval(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX); },
+         {},
+         true},
         {"DrawOval huge around us",
-         [](Graphics& g) { g.DrawOval(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX); }, {}, false},
+         [](Graphics& g) { g.DrawOval(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX); },
+         {},
+         false},
         {"FillRoundRect huge arcs",
-         [](Graphics& g) { g.FillRoundRect(-3, -3, INT_MAX, INT_MAX, INT_MAX, INT_MAX); }, {}, false},
+         [](Graphics& g) { g.FillRoundRect(-3, -3, INT_MAX, INT_MAX, INT_MAX, INT_MAX); },
+         {},
+         false},
         {"DrawRect huge pen",
          [](Graphics& g) {
              g.PenWidth = INT_MAX;
              g.PenHeight = INT_MAX;
              g.DrawRect(-2, -2, 100, 100);
          },
-         {}, true},
+         {},
+         true},
         {"DrawLine long diagonal",
-         [](Graphics& g) { g.DrawLine(-1000000000, -1000000000, 1000000000, 1000000000); }, diagonal, false},
+         [](Graphics& g) { g.DrawLine(-1000000000, -1000000000, 1000000000, 1000000000); },
+         diagonal, false},
         {"DrawLine full int range",
          [](Graphics& g) { g.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, diagonal, false},
         {"DrawLine across", [](Graphics& g) { g.DrawLine(INT_MAX, 0, INT_MIN, 0); }, topRow, false},
-        {"DrawPicture far away", [&](Graphics& g) { g.DrawPicture(*sprite, INT_MAX, INT_MIN); }, {}, false},
+        {"DrawPicture far away",
+         [&](Graphics& g) { g.DrawPicture(*sprite, INT_MAX, INT_MIN); },
+         {},
+         false},
         {"DrawPicture huge source rect",
-         [&](Graphics& g) { g.DrawPicture(*sprite, -2, -2, 5, 5, INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
-         {}, false},
+         [&](Graphics& g) {
+             g.DrawPicture(*sprite, -2, -2, 5, 5, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+         },
+         {},
+         false},
         {"DrawPicture one-to-one far source",
-         [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 50, 50, INT_MIN, INT_MIN, 50, 50); }, {}, false},
+         [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 50, 50, INT_MIN, INT_MIN, 50, 50); },
+         {},
+         false},
     };
     for (const Case& c : cases) {
         Picture pic(6, 5);
@@ -242,7 +265,9 @@ TEST(GraphicsTest, EmptyOrNegativeSizesDrawNothing) {
         [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 5, -5); },
         [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 5, 5, 0, 0, 0, 3); },
         [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 5, 5, 0, 0, 3, -3); },
-        [&](Graphics& g) { g.DrawPicture(*sprite, 0, 0, 5, 5, 13, 0, 4, 4); },  // right of the source
+        [&](Graphics& g) {
+            g.DrawPicture(*sprite, 0, 0, 5, 5, 13, 0, 4, 4);
+        },  // right of the source
     };
     for (size_t i = 0; i < draws.size(); ++i) {
         Picture pic(6, 6);
@@ -287,10 +312,11 @@ TEST(GraphicsTest, MaskedDrawFollowsTheBlendRuleOnEveryPixel) {
             uint8_t even = evenGrey[random() % 3];
             for (int i = 0; i < run && x < kWidth; ++i, ++x) {
                 src.SetPixel(x, y, random() & 0xFFFFFFu);
-                src.SetMaskValue(x, y, uint8_t(kind == 0   ? 0
-                                               : kind == 1 ? 255
-                                               : kind == 2 ? random() & 255
-                                                           : even));
+                src.SetMaskValue(x, y,
+                                 uint8_t(kind == 0   ? 0
+                                         : kind == 1 ? 255
+                                         : kind == 2 ? random() & 255
+                                                     : even));
             }
         }
     }
@@ -370,7 +396,7 @@ TEST(GraphicsTest, DrawingIntoTheMaskPlaneUsesGreyLevels) {
     EXPECT_EQ(dst.MaskValue(3, 0), 255);  // the source's mask hides it
     EXPECT_EQ(dst.MaskValue(4, 0), 128);  // black half over white
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(dst.MaskValue(x, 1), 29);  // blue's grey
+        EXPECT_EQ(dst.MaskValue(x, 1), 29);     // blue's grey
         EXPECT_EQ(dst.Pixel(x, 1), 0xFFFFFFu);  // colour plane untouched
     }
     EXPECT_EQ(g.Pixel(1, 0), RGB(76, 76, 76));
@@ -420,20 +446,106 @@ TEST(GraphicsTest, ScaledAndSourceRectDrawsLandOnTheRightPixels) {
         std::vector<P> expected;
     };
     const std::vector<Case> cases = {
-        {"doubled", 2, 2, 0, 0, 4, 4, 0, 0, 2, 2, 4, 4,
-         {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0},
-          {0, 1}, {0, 1}, {1, 1}, {1, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}}},
+        {"doubled",
+         2,
+         2,
+         0,
+         0,
+         4,
+         4,
+         0,
+         0,
+         2,
+         2,
+         4,
+         4,
+         {{0, 0},
+          {0, 0},
+          {1, 0},
+          {1, 0},
+          {0, 0},
+          {0, 0},
+          {1, 0},
+          {1, 0},
+          {0, 1},
+          {0, 1},
+          {1, 1},
+          {1, 1},
+          {0, 1},
+          {0, 1},
+          {1, 1},
+          {1, 1}}},
         // Halving samples at pixel centres: columns 1 and 3.
         {"halved", 4, 1, 0, 0, 2, 1, 0, 0, 4, 1, 2, 1, {{1, 0}, {3, 0}}},
-        {"three to seven", 3, 1, 0, 0, 7, 1, 0, 0, 3, 1, 7, 1,
+        {"three to seven",
+         3,
+         1,
+         0,
+         0,
+         7,
+         1,
+         0,
+         0,
+         3,
+         1,
+         7,
+         1,
          {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}}},
-        {"source rect", 4, 4, 1, 1, 2, 2, 1, 2, 2, 2, 4, 4,
+        {"source rect",
+         4,
+         4,
+         1,
+         1,
+         2,
+         2,
+         1,
+         2,
+         2,
+         2,
+         4,
+         4,
          {n, n, n, n, n, {1, 2}, {2, 2}, n, n, {1, 3}, {2, 3}, n, n, n, n, n}},
-        {"source rect scaled", 4, 1, 0, 0, 4, 2, 2, 0, 2, 1, 4, 2,
+        {"source rect scaled",
+         4,
+         1,
+         0,
+         0,
+         4,
+         2,
+         2,
+         0,
+         2,
+         1,
+         4,
+         2,
          {{2, 0}, {2, 0}, {3, 0}, {3, 0}, {2, 0}, {2, 0}, {3, 0}, {3, 0}}},
-        {"source rect partly outside", 2, 2, 0, 0, 3, 3, -1, -1, 3, 3, 3, 3,
+        {"source rect partly outside",
+         2,
+         2,
+         0,
+         0,
+         3,
+         3,
+         -1,
+         -1,
+         3,
+         3,
+         3,
+         3,
          {n, n, n, n, {0, 0}, {1, 0}, n, {0, 1}, {1, 1}}},
-        {"scaled source rect partly outside", 2, 1, 0, 0, 6, 1, -1, 0, 3, 1, 6, 1,
+        {"scaled source rect partly outside",
+         2,
+         1,
+         0,
+         0,
+         6,
+         1,
+         -1,
+         0,
+         3,
+         1,
+         6,
+         1,
          {n, n, {0, 0}, {0, 0}, {1, 0}, {1, 0}}},
     };
     for (const Case& c : cases) {
@@ -449,7 +561,8 @@ TEST(GraphicsTest, ScaledAndSourceRectDrawsLandOnTheRightPixels) {
     Picture target(5, 2);
     target.GetGraphics().DrawPicture(*src, 3, 1);
     target.GetGraphics().DrawPicture(*src, 0, 0, 4, 1);
-    EXPECT_EQ(sources(target), (std::vector<P>{{0, 0}, {0, 0}, {1, 0}, {1, 0}, n, n, n, n, {0, 0}, {1, 0}}));
+    EXPECT_EQ(sources(target),
+              (std::vector<P>{{0, 0}, {0, 0}, {1, 0}, {1, 0}, n, n, n, n, {0, 0}, {1, 0}}));
 }
 
 TEST(GraphicsTest, DrawingAPictureOntoItselfWorksFromItsOldPixels) {
@@ -496,16 +609,18 @@ TEST(GraphicsTest, RectOutlineTakesThePenWidthOnSidesAndHeightOnTopAndBottom) {
     EXPECT_EQ(outline, expected);
     EXPECT_EQ(lit(6, 6, [](Graphics& g) { g.FillRect(1, 2, 3, 2); }), rectPoints(1, 2, 3, 2));
     // A pen too wide for the rectangle fills it; a pen below 1 is 1.
-    EXPECT_EQ(lit(9, 9, [](Graphics& g) {
-                  g.PenWidth = 4;
-                  g.DrawRect(1, 1, 7, 5);
-              }),
+    EXPECT_EQ(lit(9, 9,
+                  [](Graphics& g) {
+                      g.PenWidth = 4;
+                      g.DrawRect(1, 1, 7, 5);
+                  }),
               rectPoints(1, 1, 7, 5));
-    EXPECT_EQ(lit(9, 9, [](Graphics& g) {
-                  g.PenWidth = 0;
-                  g.PenHeight = -3;
-                  g.DrawRect(1, 1, 7, 5);
-              }),
+    EXPECT_EQ(lit(9, 9,
+                  [](Graphics& g) {
+                      g.PenWidth = 0;
+                      g.PenHeight = -3;
+                      g.DrawRect(1, 1, 7, 5);
+                  }),
               lit(9, 9, [](Graphics& g) { g.DrawRect(1, 1, 7, 5); }));
 }
 
@@ -590,8 +705,10 @@ TEST(GraphicsTest, RoundRectsCutTheirCornersAndClampLargeArcs) {
     }
 
     auto oval = [](Graphics& g) { g.FillOval(1, 1, 20, 12); };
-    EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.FillRoundRect(1, 1, 20, 12, 500, 90); }), lit(22, 14, oval));
-    EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.FillRoundRect(1, 1, 20, 12, 0, 0); }), rectPoints(1, 1, 20, 12));
+    EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.FillRoundRect(1, 1, 20, 12, 500, 90); }),
+              lit(22, 14, oval));
+    EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.FillRoundRect(1, 1, 20, 12, 0, 0); }),
+              rectPoints(1, 1, 20, 12));
     EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.DrawRoundRect(1, 1, 20, 12, 0, 0); }),
               lit(22, 14, [](Graphics& g) { g.DrawRect(1, 1, 20, 12); }));
     EXPECT_EQ(lit(22, 14, [](Graphics& g) { g.DrawRoundRect(1, 1, 20, 12, 20, 12); }),
@@ -600,8 +717,8 @@ TEST(GraphicsTest, RoundRectsCutTheirCornersAndClampLargeArcs) {
     // The outline follows the fill's edge: every filled edge pixel is drawn.
     Points frame = lit(22, 14, [](Graphics& g) { g.DrawRoundRect(1, 1, 20, 12, 8, 6); });
     for (const auto& [x, y] : round) {
-        bool edge = !round.count({x - 1, y}) || !round.count({x + 1, y}) || !round.count({x, y - 1}) ||
-                    !round.count({x, y + 1});
+        bool edge = !round.count({x - 1, y}) || !round.count({x + 1, y}) ||
+                    !round.count({x, y - 1}) || !round.count({x, y + 1});
         EXPECT_EQ(frame.count({x, y}) == 1, edge) << x << "," << y;
     }
 }

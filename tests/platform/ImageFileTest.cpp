@@ -34,7 +34,8 @@ public:
         std::string raw;
         for (int y = 0; y < h; y++) {
             raw += '\0';  // filter: none
-            raw.append(reinterpret_cast<const char*>(samples.data()) + size_t(y) * rowBytes, rowBytes);
+            raw.append(reinterpret_cast<const char*>(samples.data()) + size_t(y) * rowBytes,
+                       rowBytes);
         }
         std::string z = "\x78\x01";
         for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
@@ -59,13 +60,15 @@ public:
 
 private:
     static void put32(std::string& s, uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 255);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += char((v >> shift) & 255);
     }
     static uint32_t crc(const std::string& data) {
         uint32_t c = 0xFFFFFFFFu;
         for (unsigned char byte : data) {
             c ^= byte;
-            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+            for (int k = 0; k < 8; k++)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
         }
         return c ^ 0xFFFFFFFFu;
     }
@@ -125,7 +128,8 @@ void expectSamePicture(const Picture& expected, const Picture& actual) {
 
 TEST_F(ImageFileTest, PngAlphaBecomesTheMask) {
     // 3 x 1 RGBA: half transparent, opaque, fully transparent.
-    const std::string png = TestPng::Make(3, 1, 6, {10, 20, 30, 128, 200, 100, 50, 255, 1, 2, 3, 0});
+    const std::string png =
+        TestPng::Make(3, 1, 6, {10, 20, 30, 128, 200, 100, 50, 255, 1, 2, 3, 0});
     writeFile("alpha.png", png);
     for (const auto& pic : {ImageFile::Read(pathOf("alpha.png")), ImageFile::ReadBytes(png)}) {
         ASSERT_NE(pic, nullptr);
@@ -156,7 +160,8 @@ TEST_F(ImageFileTest, PaletteTransparencyBecomesTheMask) {
 }
 
 TEST_F(ImageFileTest, PictureWithoutAlphaLoadsWithoutMask) {
-    auto pic = ImageFile::ReadBytes(TestPng::Make(2, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 251, 252}));
+    auto pic =
+        ImageFile::ReadBytes(TestPng::Make(2, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 251, 252}));
     ASSERT_NE(pic, nullptr);
     EXPECT_FALSE(pic->HasMask());
     EXPECT_EQ(pic->Pixel(0, 0), RGB(1, 2, 3));
@@ -182,11 +187,13 @@ TEST_F(ImageFileTest, PngRoundTripKeepsColourAndMask) {
 
 TEST_F(ImageFileTest, JpegRoundTripKeepsColoursRoughly) {
     // Flat 16 x 16 blocks survive JPEG well.
-    const uint32_t colours[] = {RGB(217, 75, 61), RGB(61, 125, 217), RGB(61, 166, 90), RGB(232, 196, 64)};
+    const uint32_t colours[] = {RGB(217, 75, 61), RGB(61, 125, 217), RGB(61, 166, 90),
+                                RGB(232, 196, 64)};
     auto pic = NewPicture(32, 32);
     pic->EnsureMask();
     for (int y = 0; y < 32; y++) {
-        for (int x = 0; x < 32; x++) pic->SetPixel(x, y, colours[(y / 16) * 2 + x / 16]);
+        for (int x = 0; x < 32; x++)
+            pic->SetPixel(x, y, colours[(y / 16) * 2 + x / 16]);
     }
     const std::string bytes = ImageFile::JpegBytes(*pic, 90);
     ASSERT_GE(bytes.size(), 2u);

@@ -29,7 +29,8 @@ TEST(LauncherTest, AddressIsOneArgumentNeverAShellCommand) {
     const std::string saved = oldPath ? oldPath : "";
     setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
 
-    const std::string url = "https://www.example.org/a b?x=1&y=$(touch " + (dir / "owned").string() + ");";
+    const std::string url =
+        "https://www.example.org/a b?x=1&y=$(touch " + (dir / "owned").string() + ");";
     EXPECT_TRUE(platform::Launcher::OpenURL(url));
     setenv("PATH", saved.c_str(), 1);
 

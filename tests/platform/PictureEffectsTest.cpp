@@ -59,10 +59,10 @@ TEST(PictureEffectsTest, PositiveAnglesTurnClockwiseOnScreen) {
         int leanX, leanY;  // -1, 0 or 1: which way the arrow points
     };
     const Case cases[] = {
-        {0, -1, 0}, {-90, 0, 1}, {90, 0, -1}, {180, 1, 0}, {270, 0, 1}, {-270, 0, -1}, {450, 0, -1},
-        {70, -1, -1},   // not quite pointing up
-        {-110, 1, 1},   // a little past pointing down
-        {135, 1, -1},   // up and to the right
+        {0, -1, 0},   {-90, 0, 1},   {90, 0, -1},  {180, 1, 0},
+        {270, 0, 1},  {-270, 0, -1}, {450, 0, -1}, {70, -1, -1},  // not quite pointing up
+        {-110, 1, 1},                                             // a little past pointing down
+        {135, 1, -1},                                             // up and to the right
     };
     PicturePtr arrow = leftArrow();
     for (const Case& c : cases) {
@@ -164,7 +164,8 @@ TEST(PictureEffectsTest, BilinearScaleGivesTheSizeAskedFor) {
     struct Case {
         int width, height, expectWidth, expectHeight;
     };
-    const Case cases[] = {{7, 5, 7, 5}, {17, 2, 17, 2}, {1, 40, 1, 40}, {0, -4, 1, 1}, {3, 3, 3, 3}};
+    const Case cases[] = {
+        {7, 5, 7, 5}, {17, 2, 17, 2}, {1, 40, 1, 40}, {0, -4, 1, 1}, {3, 3, 3, 3}};
     for (const Case& c : cases) {
         PicturePtr out = BilinearScale(*src, c.width, c.height);
         EXPECT_EQ(out->Width(), c.expectWidth);

@@ -22,7 +22,6 @@ namespace {
 // Sounds on the recording mixer.
 class RecordedSoundTest : public ::testing::Test {
 protected:
-
     std::shared_ptr<Sound> Open(const std::string& name) {
         return Sound::Open(files.Wav(name, 50));
     }

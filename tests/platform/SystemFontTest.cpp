@@ -9,7 +9,8 @@ using namespace platform;
 
 namespace {
 
-SystemFont::Style styleOf(double size, bool bold = false, const std::string& family = "DejaVu Sans") {
+SystemFont::Style styleOf(double size, bool bold = false,
+                          const std::string& family = "DejaVu Sans") {
     SystemFont::Style s;
     s.family = family;
     s.size = size;
@@ -21,7 +22,8 @@ SystemFont::Style styleOf(double size, bool bold = false, const std::string& fam
 long inkOf(const Picture& pic) {
     long ink = 0;
     for (int y = 0; y < pic.Height(); y++) {
-        for (int x = 0; x < pic.Width(); x++) ink += 255 - GreenOf(pic.Pixel(x, y));
+        for (int x = 0; x < pic.Width(); x++)
+            ink += 255 - GreenOf(pic.Pixel(x, y));
     }
     return ink;
 }
@@ -81,7 +83,8 @@ TEST(SystemFontTest, ItalicLooksDifferentEvenWithoutAnItalicFace) {
         SCOPED_TRACE(family);
         auto italic = styleOf(20, false, family);
         italic.italic = true;
-        EXPECT_FALSE(samePixels(*drawn("Illl", styleOf(20, false, family)), *drawn("Illl", italic)));
+        EXPECT_FALSE(
+            samePixels(*drawn("Illl", styleOf(20, false, family)), *drawn("Illl", italic)));
     }
 }
 
@@ -94,7 +97,8 @@ TEST(SystemFontTest, DefaultAndUnknownFamiliesFallBackToDejaVuSans) {
         EXPECT_EQ(SystemFont::Ascent(styleOf(14, false, family)), SystemFont::Ascent(styleOf(14)));
     }
     // A family that exists is taken, not the default.
-    EXPECT_NE(SystemFont::StringWidth("Recycling 123", styleOf(14, false, "DejaVu Sans Mono")), expected);
+    EXPECT_NE(SystemFont::StringWidth("Recycling 123", styleOf(14, false, "DejaVu Sans Mono")),
+              expected);
 }
 
 TEST(SystemFontTest, AscentAndLineHeightAreSensible) {
@@ -170,7 +174,8 @@ TEST(SystemFontTest, DrawsGreyLevelsIntoTheMask) {
     auto pic = NewPicture(120, 50);
     pic->EnsureMask();
     for (int y = 0; y < pic->Height(); y++) {
-        for (int x = 0; x < pic->Width(); x++) pic->SetMaskValue(x, y, 255);
+        for (int x = 0; x < pic->Width(); x++)
+            pic->SetMaskValue(x, y, 255);
     }
     SystemFont::Draw(*pic, true, "Mask", 5, 35, 0x000000, styleOf(24));
     int opaque = 0;
@@ -188,7 +193,8 @@ TEST(SystemFontTest, DrawsGreyLevelsIntoTheMask) {
     ASSERT_TRUE(bare->HasMask());
     int transparent = 0;
     for (int y = 0; y < bare->Height(); y++) {
-        for (int x = 0; x < bare->Width(); x++) transparent += bare->MaskValue(x, y) > 128;
+        for (int x = 0; x < bare->Width(); x++)
+            transparent += bare->MaskValue(x, y) > 128;
     }
     EXPECT_GT(transparent, 10);
 }
@@ -234,9 +240,9 @@ TEST(SystemFontTest, InvalidUtf8BecomesReplacementCharacters) {
     const Case cases[] = {
         {"\xFF", replacement},
         {"\x80\x80", 2 * replacement},
-        {"a\xC3", a + replacement},           // cut off at the end
-        {"\xC0\xAF", 2 * replacement},        // overlong '/'
-        {"\xED\xA0\x80", 3 * replacement},    // a surrogate
+        {"a\xC3", a + replacement},                     // cut off at the end
+        {"\xC0\xAF", 2 * replacement},                  // overlong '/'
+        {"\xED\xA0\x80", 3 * replacement},              // a surrogate
         {"\xC3\xBC", SystemFont::StringWidth("u", s)},  // ü is one character as wide as u
     };
     for (const Case& c : cases) {

@@ -7,7 +7,7 @@ using namespace platform;
 TEST(TextTest, DecodesCodePointsAndReplacesInvalidBytes) {
     // "aé€😀" then a lone continuation byte, a truncated 3-byte sequence and an overlong '/'.
     const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\xE2\x82\xC0\xAF";
-    const std::vector<char32_t> expected = {U'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD,
+    const std::vector<char32_t> expected = {U'a',   0xE9,   0x20AC, 0x1F600, 0xFFFD,
                                             0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD};
     EXPECT_EQ(CodePoints(text), expected);
     EXPECT_EQ(CharacterCount("a\xC3\xA9"), 2u);

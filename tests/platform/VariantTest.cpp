@@ -109,8 +109,12 @@ TEST(NumbersTest, ToIntTruncatesTowardZero) {
         int32_t out;
     };
     const Case cases[] = {
-        {0.0, 0},      {2.999, 2},   {-2.999, -2},        {0.5, 0},
-        {-0.5, 0},     {1e12, std::numeric_limits<int32_t>::max()},
+        {0.0, 0},
+        {2.999, 2},
+        {-2.999, -2},
+        {0.5, 0},
+        {-0.5, 0},
+        {1e12, std::numeric_limits<int32_t>::max()},
         {-1e12, std::numeric_limits<int32_t>::min()},
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), std::numeric_limits<int32_t>::max()},

@@ -17,7 +17,8 @@ TEST(XmlDocument, RefusesWhatXmlForbidsEvenWhereTheParserIsTolerant) {
     const Case cases[] = {
         {"<a/>", true},
         {"\xEF\xBB\xBF<a/>\n", true},
-        {"<?xml version=\"1.0\"?>\n<!-- c -->\n<a>&amp;&lt;&#65;&#x42;&nbsp;</a>\n<?pi x?>\n", true},
+        {"<?xml version=\"1.0\"?>\n<!-- c -->\n<a>&amp;&lt;&#65;&#x42;&nbsp;</a>\n<?pi x?>\n",
+         true},
         {"<!DOCTYPE a [<!ENTITY e 'x>y'> <!-- ] --> ]><a/>", true},
         {"<a><![CDATA[<&>]]><!-- & < --></a>", true},
         {"", false},
@@ -42,7 +43,7 @@ TEST(XmlDocument, RefusesWhatXmlForbidsEvenWhereTheParserIsTolerant) {
         {"<a>\xED\xA0\x80</a>", false},      // surrogate
         {"<a>\xF4\x90\x80\x80</a>", false},  // beyond U+10FFFF
         {"<a>\x01</a>", false},
-        {"<a>\xEF\xBF\xBE</a>", false},      // U+FFFE
+        {"<a>\xEF\xBF\xBE</a>", false},  // U+FFFE
         {std::string("<a>\0</a>", 8), false},
         {"<a/><!DOCTYPE a>", false},
     };
@@ -59,7 +60,8 @@ TEST(XmlDocument, RefusesWhatXmlForbidsEvenWhereTheParserIsTolerant) {
 
 TEST(XmlDocument, KeepsWhitespaceAndExpandsOnlyThePredefinedReferences) {
     XmlParseError error;
-    const XmlNodePtr doc = XmlDocument::Parse("<!DOCTYPE r [<!ENTITY e 'E'>]><r a=\"1&amp;2\"> <b/>\t&e;&#13;&lt;</r>", error);
+    const XmlNodePtr doc = XmlDocument::Parse(
+        "<!DOCTYPE r [<!ENTITY e 'E'>]><r a=\"1&amp;2\"> <b/>\t&e;&#13;&lt;</r>", error);
     ASSERT_TRUE(doc) << error.message;
     const XmlNodePtr root = doc->FirstElementChild();
     ASSERT_TRUE(root);
@@ -117,7 +119,8 @@ TEST(XmlDocument, WritesTheTreeExactlyAsBuilt) {
 
     const std::string text = doc->ToXml();
     EXPECT_EQ(text,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r v=\"a&quot;&lt;&amp;&gt;&#9;&#10;\"><empty/>\n"
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r "
+              "v=\"a&quot;&lt;&amp;&gt;&#9;&#10;\"><empty/>\n"
               "<t></t><![CDATA[x]]]]><![CDATA[>y]]><!-- c --><?pi d?></r>\n");
 
     // What it writes reads back the same.

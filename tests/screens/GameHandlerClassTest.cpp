@@ -101,7 +101,8 @@ TEST(GameHandlerClassTest, AScreenShotWithoutMemoryRaisesTheProgramsErrorWithThe
         FAIL() << "a screen shot without memory came back";
     } catch (const CustomRuntimeException& e) {
         EXPECT_EQ(e.CustomType, "NilObjectException");
-        EXPECT_EQ(e.Message, "Unable to create picture (800 x 600 x 32) Screen Depth=1280 x 1024 x 24");
+        EXPECT_EQ(e.Message,
+                  "Unable to create picture (800 x 600 x 32) Screen Depth=1280 x 1024 x 24");
         EXPECT_EQ(e.ErrorNumber, 0);
     }
     // Smaller pictures are still made.

@@ -28,9 +28,10 @@ std::vector<std::pair<std::string, int32_t>> RowsOf(const Table& table) {
 }
 
 const std::vector<std::pair<std::string, int32_t>> kDefaults = {
-    {"Bottle Baron", 10000}, {"Can Crusher", 9000},   {"Paper Pilot", 8000}, {"Glass Juggler", 6000},
-    {"Bin Wizard", 5000},    {"Sorting Star", 4000},  {"Tin Tinkerer", 3000}, {"Crate Captain", 2000},
-    {"Green Rookie", 1000},  {"Scrap Scout", 500},
+    {"Bottle Baron", 10000}, {"Can Crusher", 9000},   {"Paper Pilot", 8000},
+    {"Glass Juggler", 6000}, {"Bin Wizard", 5000},    {"Sorting Star", 4000},
+    {"Tin Tinkerer", 3000},  {"Crate Captain", 2000}, {"Green Rookie", 1000},
+    {"Scrap Scout", 500},
 };
 
 class HighScoresTest : public prefs_test::PrefsFolderTest {
@@ -67,7 +68,8 @@ TEST_F(HighScoresTest, EntryLandsAboveTheFirstRowItReachesAndTheFileIsRewritten)
         int32_t score;
         int position;  // -1: no place
     };
-    const Case cases[] = {{7000, 3}, {5000, 4}, {10001, 0}, {600, 9}, {500, 9}, {499, -1}, {INT_MIN, -1}};
+    const Case cases[] = {{7000, 3}, {5000, 4}, {10001, 0},   {600, 9},
+                          {500, 9},  {499, -1}, {INT_MIN, -1}};
     for (const Case& c : cases) {
         highScoreCareer.clear();
         highScoreEndless.clear();
@@ -86,7 +88,8 @@ TEST_F(HighScoresTest, EntryLandsAboveTheFirstRowItReachesAndTheFileIsRewritten)
         EXPECT_EQ(RowsOf(highScoreCareer), expected) << c.score;
         EXPECT_EQ(RowsOf(highScoreEndless), kDefaults) << c.score;
         ASSERT_TRUE(prefs_test::fs::exists(PrefsFile())) << c.score;
-        EXPECT_EQ(prefs_test::ReadFile(PrefsFile()).find("<string>" + name + "</string>") != std::string::npos,
+        EXPECT_EQ(prefs_test::ReadFile(PrefsFile()).find("<string>" + name + "</string>") !=
+                      std::string::npos,
                   c.position >= 0)
             << c.score;
     }
@@ -97,8 +100,8 @@ TEST_F(HighScoresTest, TablesKeepTheirLength) {
     for (int i = 0; i < 5; ++i) {
         highScoreAdd("E" + std::to_string(i), 20000 + i, true);
     }
-    EXPECT_EQ(RowsOf(highScoreEndless),
-              (std::vector<std::pair<std::string, int32_t>>{{"E4", 20004}, {"E3", 20003}, {"E2", 20002}}));
+    EXPECT_EQ(RowsOf(highScoreEndless), (std::vector<std::pair<std::string, int32_t>>{
+                                            {"E4", 20004}, {"E3", 20003}, {"E2", 20002}}));
     EXPECT_EQ(RowsOf(highScoreCareer), kDefaults);
 
     highScoreCareer.clear();

@@ -93,7 +93,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             return;
         }
         port_ = ntohs(address.sin_port);
@@ -145,10 +146,11 @@ TEST_F(PreferencesTest, FirstRunHasNothingAndTheFirstSaveMakesTheFile) {
     EXPECT_TRUE(SavePrefs());
     ASSERT_TRUE(fs::is_regular_file(PrefsFile()));
     const std::string text = prefs_test::ReadFile(PrefsFile());
-    EXPECT_NE(text.find("\n<xmldict version=\"1.1\">\n\t<key>UserProfiles</key>\n\t<dict>\n\t</dict>\n"
-                        "\t<key>careerHighScores</key>\n\t<dict>\n\t\t<key>0</key>\n\t\t<dict>\n"
-                        "\t\t\t<key>Name</key>\n\t\t\t<string>Bottle Baron</string>\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\n<xmldict version=\"1.1\">\n\t<key>UserProfiles</key>\n\t<dict>\n\t</dict>\n"
+                  "\t<key>careerHighScores</key>\n\t<dict>\n\t\t<key>0</key>\n\t\t<dict>\n"
+                  "\t\t\t<key>Name</key>\n\t\t\t<string>Bottle Baron</string>\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("CurrentProfile"), std::string::npos);
 
@@ -181,7 +183,8 @@ TEST_F(PreferencesTest, SaveAndLoadRestoreEveryProfileInOrderAndTheCurrentOneByI
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     const std::string stored = "<key>CurrentProfile</key>\n\t<string>";
-    prefs_test::WriteFile(PrefsFile(), Replace(prefs_test::ReadFile(PrefsFile()), stored + id, stored + upper));
+    prefs_test::WriteFile(PrefsFile(),
+                          Replace(prefs_test::ReadFile(PrefsFile()), stored + id, stored + upper));
 
     Restart();
     ASSERT_EQ(UserProfiles.size(), 5u);
@@ -223,13 +226,14 @@ TEST_F(PreferencesTest, StoredTablesComeBackWithTenRowsInTheOrderOfTheirPlaces) 
     for (int i = 0; i < 12; ++i) {
         twelve += row(std::to_string(i), "E" + std::to_string(i), 100 - i);
     }
-    prefs_test::WriteFile(PrefsFile(), "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">"
-                                       "<key>careerHighScores</key><dict>" +
-                                           row("10", "Ten", 10) + row("2", "Two", 20) +
-                                           "<key>x</key><string>not a row</string>" + row("0", "Zero", 30) +
-                                           "</dict><key>endlessHighScores</key><dict>" + twelve +
-                                           "</dict><key>UserProfiles</key><string>not profiles</string>"
-                                           "<key>CurrentProfile</key><string>abc</string></xmldict>\n");
+    prefs_test::WriteFile(PrefsFile(),
+                          "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">"
+                          "<key>careerHighScores</key><dict>" +
+                              row("10", "Ten", 10) + row("2", "Two", 20) +
+                              "<key>x</key><string>not a row</string>" + row("0", "Zero", 30) +
+                              "</dict><key>endlessHighScores</key><dict>" + twelve +
+                              "</dict><key>UserProfiles</key><string>not profiles</string>"
+                              "<key>CurrentProfile</key><string>abc</string></xmldict>\n");
     Restart();
     Rows career = DefaultRows();
     career[0] = {"Zero", 30};
@@ -245,8 +249,8 @@ TEST_F(PreferencesTest, StoredTablesComeBackWithTenRowsInTheOrderOfTheirPlaces) 
     EXPECT_FALSE(CurrentProfile);
 
     // A file with only the career table leaves the endless defaults.
-    prefs_test::WriteFile(PrefsFile(), "<xmldict><key>careerHighScores</key><dict>" + row("0", "Solo", 1) +
-                                           "</dict></xmldict>");
+    prefs_test::WriteFile(PrefsFile(), "<xmldict><key>careerHighScores</key><dict>" +
+                                           row("0", "Solo", 1) + "</dict></xmldict>");
     Restart();
     EXPECT_EQ(RowsOf(highScoreCareer)[0], (std::pair<std::string, int32_t>{"Solo", 1}));
     EXPECT_EQ(RowsOf(highScoreCareer)[1], DefaultRows()[1]);
@@ -275,18 +279,23 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
         {"empty", "", true, nullptr},
         {"truncated in a tag", good.substr(0, good.find("<key>Name") + 6), true, nullptr},
         {"wrong root: a property list of an array",
-         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><array><string>x</string></array></plist>\n", true, nullptr},
-        {"a version from the future", Replace(good, "version=\"1.1\"", "version=\"1.2\""), true, nullptr},
+         "<?xml version=\"1.0\"?>\n<plist "
+         "version=\"1.0\"><array><string>x</string></array></plist>\n",
+         true, nullptr},
+        {"a version from the future", Replace(good, "version=\"1.1\"", "version=\"1.2\""), true,
+         nullptr},
         {"invalid UTF-8", Replace(good, "Player 1", "Play\xFF\xFEr 1"), true, nullptr},
         {"a bare ampersand", Replace(good, "Player 1", "Salt&Pepper"), true, nullptr},
-        {"another root name", Replace(Replace(good, "<xmldict", "<settings"), "</xmldict>", "</settings>"), false,
+        {"another root name",
+         Replace(Replace(good, "<xmldict", "<settings"), "</xmldict>", "</settings>"), false,
          [] {
              ASSERT_EQ(UserProfiles.size(), 1u);
              EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
              EXPECT_EQ(CurrentProfile, UserProfiles[0]);
          }},
         {"a 5,000-digit number",
-         Replace(Replace(good, "<integer>10000</integer>", "<integer>" + std::string(5000, '9') + "</integer>"),
+         Replace(Replace(good, "<integer>10000</integer>",
+                         "<integer>" + std::string(5000, '9') + "</integer>"),
                  "<key>Level</key>\n\t\t\t<integer>1</integer>",
                  "<key>Level</key>\n\t\t\t<integer>" + std::string(5000, '8') + "</integer>"),
          false,
@@ -297,8 +306,10 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
          }},
         {"a DOCTYPE naming a network address",
          Replace(Replace(good, doctypeLine,
-                         "<!DOCTYPE xmldict SYSTEM \"" + address + "/evil.dtd\" [\n<!ENTITY % remote SYSTEM \"" +
-                             address + "/remote.dtd\">\n%remote;\n<!ENTITY ext SYSTEM \"" + address + "/ext\">\n]>"),
+                         "<!DOCTYPE xmldict SYSTEM \"" + address +
+                             "/evil.dtd\" [\n<!ENTITY % remote SYSTEM \"" + address +
+                             "/remote.dtd\">\n%remote;\n<!ENTITY ext SYSTEM \"" + address +
+                             "/ext\">\n]>"),
                  "Player 1", "&ext;"),
          false,
          [] {

@@ -173,18 +173,14 @@ TEST(PictureHelpersTest, CloneCopiesColourMaskAndMode) {
 
 TEST(PictureHelpersTest, RemoveEdgesTakesOneLightRingAtTheThreshold) {
     const std::map<char, uint32_t> colours = {
-        {'.', 0xFFFFFF}, {'L', 0xC0C0C0}, {'t', 0x330000},  // 0x33 = 51: value 0.2
-        {'d', 0x323232},                                    // 50: below
+        {'.', 0xFFFFFF},
+        {'L', 0xC0C0C0},
+        {'t', 0x330000},  // 0x33 = 51: value 0.2
+        {'d', 0x323232},  // 50: below
     };
-    auto pic = PictureOf({".......",
-                          ".LLLLL.",
-                          ".LLLLL.",
-                          ".LLLLL.",
-                          ".LLLLL.",
-                          ".LLLLL.",
-                          ".......",
-                          "..t.d.."},
-                         colours);
+    auto pic = PictureOf(
+        {".......", ".LLLLL.", ".LLLLL.", ".LLLLL.", ".LLLLL.", ".LLLLL.", ".......", "..t.d.."},
+        colours);
     RemoveEdges(*pic, 0.2);
     const std::vector<std::string> expected = {".......", ".......", "..LLL..", "..LLL..",
                                                "..LLL..", ".......", ".......", "....d.."};

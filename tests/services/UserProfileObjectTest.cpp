@@ -65,11 +65,28 @@ TEST(UserProfileObject, DictionaryFormHasEveryFieldInItsOrderAndKind) {
     for (const Variant& key : d->Keys()) {
         keys.push_back(key.StringValue());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "myAwards", "ID", "Level", "SubLevel", "Poster", "Score", "Name", "musicVolume",
-                        "ecoPoints", "FullScreen", "effectsVolume", "expertAwards", "satisfiedCustomers",
-                        "sortedGlass", "sortedMetal", "sortedPaper", "sortedPlastic", "sortedWaste",
-                        "seenTutorial", "useiTunes", "playTime", "tempECOpoints"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"myAwards",
+                                              "ID",
+                                              "Level",
+                                              "SubLevel",
+                                              "Poster",
+                                              "Score",
+                                              "Name",
+                                              "musicVolume",
+                                              "ecoPoints",
+                                              "FullScreen",
+                                              "effectsVolume",
+                                              "expertAwards",
+                                              "satisfiedCustomers",
+                                              "sortedGlass",
+                                              "sortedMetal",
+                                              "sortedPaper",
+                                              "sortedPlastic",
+                                              "sortedWaste",
+                                              "seenTutorial",
+                                              "useiTunes",
+                                              "playTime",
+                                              "tempECOpoints"}));
     EXPECT_EQ(d->Value("myAwards").DictionaryValue(), p.myAwards);  // not a copy
     EXPECT_EQ(d->Value("Level").GetKind(), Variant::Kind::Integer);
     EXPECT_EQ(d->Value("Score").GetKind(), Variant::Kind::Double);
@@ -182,7 +199,8 @@ TEST(UserProfileObject, RecycledGarbageInPoundsTonsOrKilograms) {
 }
 
 TEST(AwardObject, ConstructorTakesItsArgumentsInTheirOwnOrder) {
-    const AwardObject award("Glass Act", "Glass Act!", "100 lbs of glass", "You sorted 100 lbs of glass.", 2, 100,
+    const AwardObject award("Glass Act", "Glass Act!", "100 lbs of glass",
+                            "You sorted 100 lbs of glass.", 2, 100,
                             platform::FolderItem("/r/awards/glass.png"),
                             platform::FolderItem("/r/awards/glass_small.png"));
     EXPECT_EQ(award.Name, "Glass Act");

@@ -19,8 +19,8 @@ namespace {
 
 // Reads an "xmldict" document made of the given pairs.
 bool ReadPairs(const DictionaryPtr& into, const std::string& pairs) {
-    return XMLDictionary::LoadXML(into, "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">" + pairs +
-                                            "</xmldict>\n");
+    return XMLDictionary::LoadXML(
+        into, "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">" + pairs + "</xmldict>\n");
 }
 
 // Every test here keeps the debug log to itself.
@@ -153,7 +153,8 @@ TEST_F(XMLDictionaryReader, ReadsValueTextsLeniently) {
         {"<string>Salt & Pepper</string>", Variant("Salt and Pepper")},
         {"<string>one<br />two</string>", Variant("onetwo")},
         {"<string>   </string>", Variant("   ")},
-        {"<string>a<b>c</b><!--n--><![CDATA[<d>]]></string>", Variant("a<b>c</b><!--n--><![CDATA[<d>]]>")},
+        {"<string>a<b>c</b><!--n--><![CDATA[<d>]]></string>",
+         Variant("a<b>c</b><!--n--><![CDATA[<d>]]>")},
         {"<string>x&#13;y&amp;&lt;</string>", Variant("x\ry&<")},
         {"<string>a\r\nb\rc</string>", Variant("a\nb\nc")},
         {"<data></data>", Variant()},
@@ -178,11 +179,12 @@ TEST_F(XMLDictionaryReader, PairsThatDoNotFitAreDropped) {
                           "<key>a</key><key>b</key><integer>1</integer>"  // two keys in a row
                           "<integer>2</integer>"                          // a value without a key
                           "<key>c</key><unknown>3</unknown><integer>4</integer>"  // unknown element
-                          "<key>d</key>"));                                        // a key with no value
+                          "<key>d</key>"));  // a key with no value
     EXPECT_EQ(d->Count(), 0);
 
-    XMLDictionary::LoadXML(d, std::string("<xmldict><key>list</key><array><key>k</key><integer>1</integer>"
-                                          "<integer>2</integer></array></xmldict>"));
+    XMLDictionary::LoadXML(
+        d, std::string("<xmldict><key>list</key><array><key>k</key><integer>1</integer>"
+                       "<integer>2</integer></array></xmldict>"));
     ASSERT_TRUE(d->Value("list").CollectionValue());
     EXPECT_EQ(d->Value("list").CollectionValue()->Count(), 2);  // keys in an array are ignored
 }
@@ -193,8 +195,9 @@ TEST_F(XMLDictionaryReader, DictionaryMergesIntoTheOneAlreadyThere) {
     DictionaryPtr d = Dictionary::Create();
     d->SetValue("Prefs", prefs);
     d->SetValue("other", 5);
-    ASSERT_TRUE(ReadPairs(d, "<key>prefs</key><dict><key>new</key><integer>2</integer>"
-                             "<key>KEEP</key><integer>3</integer></dict>"));
+    ASSERT_TRUE(ReadPairs(d,
+                          "<key>prefs</key><dict><key>new</key><integer>2</integer>"
+                          "<key>KEEP</key><integer>3</integer></dict>"));
     EXPECT_EQ(d->Value("prefs").DictionaryValue(), prefs);  // the same dictionary, filled
     EXPECT_EQ(prefs->Count(), 2);
     EXPECT_EQ(prefs->Value("keep"), Variant(3));
@@ -207,7 +210,8 @@ TEST_F(XMLDictionaryReader, MalformedTextIsLoggedWithItsLineAndReadsNothing) {
     d->SetValue("before", 1);
     const std::string line4 = "\t<string>Salt&Pepper</string>";
     EXPECT_FALSE(XMLDictionary::LoadXML(
-        d, std::string("<?xml version=\"1.0\"?>\r\n<xmldict>\r\n\t<key>a</key>\r\n") + line4 + "\r\n</xmldict>\r\n"));
+        d, std::string("<?xml version=\"1.0\"?>\r\n<xmldict>\r\n\t<key>a</key>\r\n") + line4 +
+               "\r\n</xmldict>\r\n"));
     EXPECT_EQ(d->Count(), 1);
     ASSERT_EQ(Log().size(), 1u);
     const std::string& entry = Log()[0];
@@ -219,7 +223,8 @@ TEST_F(XMLDictionaryReader, MalformedTextIsLoggedWithItsLineAndReadsNothing) {
     EXPECT_FALSE(XMLDictionary::LoadXML(d, "<xmldict>\n\n\n" + longLine + "\n</xmldict>"));
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[1].rfind("line:4:", 0), 0u) << Log()[1];
-    EXPECT_NE(Log()[1].find(", \"" + longLine.substr(0, 128) + "\""), std::string::npos) << Log()[1];
+    EXPECT_NE(Log()[1].find(", \"" + longLine.substr(0, 128) + "\""), std::string::npos)
+        << Log()[1];
 
     // When the position names no line with text, the entry says so.
     EXPECT_FALSE(XMLDictionary::LoadXML(d, std::string()));
@@ -233,10 +238,11 @@ TEST_F(XMLDictionaryReader, NeverLoadsWhatTheDocumentTypeNames) {
     const prefs_test::fs::path secret =
         prefs_test::fs::temp_directory_path() / ("sorto-secret-" + std::to_string(::getpid()));
     prefs_test::WriteFile(secret, "SECRET");
-    const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE xmldict SYSTEM \"file://" + secret.string() +
-                             "\" [\n<!ENTITY leak SYSTEM \"file://" + secret.string() +
-                             "\">\n<!ENTITY inner \"INNER\">\n]>\n"
-                             "<xmldict version=\"1.1\"><key>a</key><string>&leak;&inner;</string></xmldict>\n";
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE xmldict SYSTEM \"file://" + secret.string() +
+        "\" [\n<!ENTITY leak SYSTEM \"file://" + secret.string() +
+        "\">\n<!ENTITY inner \"INNER\">\n]>\n"
+        "<xmldict version=\"1.1\"><key>a</key><string>&leak;&inner;</string></xmldict>\n";
     DictionaryPtr d = Dictionary::Create();
     EXPECT_TRUE(XMLDictionary::LoadXML(d, text));
     EXPECT_EQ(d->Lookup("a", Variant()), Variant("&leak;&inner;"));
@@ -244,8 +250,8 @@ TEST_F(XMLDictionaryReader, NeverLoadsWhatTheDocumentTypeNames) {
 }
 
 TEST_F(XMLDictionaryReader, ReadsAFileAndReportsOneThatCannotBeRead) {
-    const prefs_test::fs::path path =
-        prefs_test::fs::temp_directory_path() / ("sorto-read-" + std::to_string(::getpid()) + ".xml");
+    const prefs_test::fs::path path = prefs_test::fs::temp_directory_path() /
+                                      ("sorto-read-" + std::to_string(::getpid()) + ".xml");
     prefs_test::WriteFile(path, "<xmldict><key>a</key><integer>5</integer></xmldict>");
     DictionaryPtr d = Dictionary::Create();
     EXPECT_TRUE(XMLDictionary::LoadXML(d, platform::FolderItem(path.string())));

@@ -50,19 +50,22 @@ TEST(XMLDictionaryWriter, WritesTheExampleDocumentLineForLine) {
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 12u) << text;  // eleven lines and the final line break
     EXPECT_EQ(lines[0], kDeclaration);
-    EXPECT_EQ(lines[1].rfind("<!DOCTYPE xmldict PUBLIC \"-//Ferncastle//DTD XMLDICT 1.1//EN\" \"", 0), 0u);
+    EXPECT_EQ(
+        lines[1].rfind("<!DOCTYPE xmldict PUBLIC \"-//Ferncastle//DTD XMLDICT 1.1//EN\" \"", 0),
+        0u);
     const std::string tail = "/DTDs/XMLDictionary-1.1.dtd\">";
     EXPECT_EQ(lines[1].substr(lines[1].size() - tail.size()), tail);
     const std::vector<std::string> rest(lines.begin() + 2, lines.end());
     EXPECT_EQ(rest, (std::vector<std::string>{"<xmldict version=\"1.1\">", "\t<key>Level</key>",
                                               "\t<integer>2</integer>", "\t<key>Score</key>",
-                                              "\t<real>1250.0</real>", "\t<key>myAwards</key>", "\t<dict>",
-                                              "\t</dict>", "</xmldict>", ""}));
+                                              "\t<real>1250.0</real>", "\t<key>myAwards</key>",
+                                              "\t<dict>", "\t</dict>", "</xmldict>", ""}));
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
 TEST(XMLDictionaryWriter, EmptyDictionaryIsFourLines) {
-    const std::vector<std::string> lines = Lines(XMLDictionary::ExportXMLString(Dictionary::Create(), false));
+    const std::vector<std::string> lines =
+        Lines(XMLDictionary::ExportXMLString(Dictionary::Create(), false));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], "<xmldict version=\"1.1\">");
     EXPECT_EQ(lines[3], "</xmldict>");
@@ -219,7 +222,8 @@ TEST(XMLDictionaryWriter, APropertyListExportIsReadByPythonsPlistlib) {
     const std::string command =
         "python3 -c 'import plistlib, sys\n"
         "d = plistlib.load(open(sys.argv[1], \"rb\"))\n"
-        "for k in sorted(d): print(k, repr(d[k]))' '" + file + "' 2>&1";
+        "for k in sorted(d): print(k, repr(d[k]))' '" +
+        file + "' 2>&1";
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
@@ -229,14 +233,15 @@ TEST(XMLDictionaryWriter, APropertyListExportIsReadByPythonsPlistlib) {
         EXPECT_EQ(::pclose(pipe), 0) << output;
     }
     std::filesystem::remove_all(pattern);
-    EXPECT_EQ(output, "Bytes b'" + std::string(50, 'x') + "'\n"
-                      "Inner {'Day': datetime.datetime(1970, 1, 1, 0, 0)}\n"
-                      "Level 2\n"
-                      "List [1, 'two']\n"
-                      "Name 'Scrap Scout'\n"
-                      "Score 1250.5\n"
-                      "Seen True\n"
-                      "When datetime.datetime(2001, 2, 3, 4, 5, 6)\n");
+    EXPECT_EQ(output, "Bytes b'" + std::string(50, 'x') +
+                          "'\n"
+                          "Inner {'Day': datetime.datetime(1970, 1, 1, 0, 0)}\n"
+                          "Level 2\n"
+                          "List [1, 'two']\n"
+                          "Name 'Scrap Scout'\n"
+                          "Score 1250.5\n"
+                          "Seen True\n"
+                          "When datetime.datetime(2001, 2, 3, 4, 5, 6)\n");
 }
 
 // No name a player can type makes the file unreadable.
@@ -252,7 +257,8 @@ TEST(XMLDictionaryWriter, EscapesMarkupAndLeavesOutWhatXmlForbids) {
     DictionaryPtr back = Dictionary::Create();
     platform::BackendGuard backends;
     ASSERT_TRUE(XMLDictionary::LoadXML(back, XMLDictionary::ExportXMLString(d, false)));
-    EXPECT_EQ(back->Lookup("Name <&>", "").StringValue(), "Tom & Jerry <3> \"x\"\xEF\xBF\xBD end\r");
+    EXPECT_EQ(back->Lookup("Name <&>", "").StringValue(),
+              "Tom & Jerry <3> \"x\"\xEF\xBF\xBD end\r");
 }
 
 TEST(XMLDictionaryWriter, IndentNodeLaysOutAroundANode) {
@@ -326,5 +332,6 @@ TEST_F(SaveXMLTest, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(prefs_test::ReadFile(path), "old content");
-    EXPECT_FALSE(XMLDictionary::SaveXML(d, platform::FolderItem((configHome / "no" / "doc.xml").string()), false));
+    EXPECT_FALSE(XMLDictionary::SaveXML(
+        d, platform::FolderItem((configHome / "no" / "doc.xml").string()), false));
 }

@@ -18,7 +18,8 @@ bool sameGlyphs(const bitMapTextEnginev2& a, const bitMapTextEnginev2& b) {
         const Picture& x = *a.Glymphs[i];
         const Picture& y = *b.Glymphs[i];
         if (x.Width() != y.Width() || x.Height() != y.Height()) return false;
-        if (std::memcmp(x.MaskPixels(), y.MaskPixels(), size_t(x.Width()) * size_t(x.Height())) != 0) {
+        if (std::memcmp(x.MaskPixels(), y.MaskPixels(), size_t(x.Width()) * size_t(x.Height())) !=
+            0) {
             return false;
         }
     }
@@ -38,7 +39,8 @@ TEST(CreateFontTest, MakesTheLatinOneCharactersWithTheirMetrics) {
     EXPECT_EQ(font.Padding, 4);
     EXPECT_EQ(font.Glymphs.size(), 224u);
     std::vector<std::string> expected;
-    for (char32_t c = 32; c <= 255; ++c) expected.push_back(platform::ToUtf8(c));
+    for (char32_t c = 32; c <= 255; ++c)
+        expected.push_back(platform::ToUtf8(c));
     EXPECT_EQ(font.AvailableGlymphs(), expected);
     EXPECT_EQ(font.FontName(), "DejaVu Sans");
     EXPECT_EQ(font.FontSize(), 16);
@@ -78,9 +80,11 @@ TEST(CreateFontTest, PaddingAddsATransparentMarginAndMeasuresTheSame) {
         EXPECT_EQ(p.Height(), b.Height() + 4);
         // The character starts two pixels in; the margin is transparent.
         for (int y = 0; y < b.Height(); ++y) {
-            for (int x = 0; x < b.Width(); ++x) ASSERT_EQ(p.MaskValue(x + 2, y + 2), b.MaskValue(x, y));
+            for (int x = 0; x < b.Width(); ++x)
+                ASSERT_EQ(p.MaskValue(x + 2, y + 2), b.MaskValue(x, y));
         }
-        for (int x = 0; x < p.Width(); ++x) EXPECT_EQ(p.MaskValue(x, 0), 255);
+        for (int x = 0; x < p.Width(); ++x)
+            EXPECT_EQ(p.MaskValue(x, 0), 255);
     }
     Picture canvas(10, 10);
     Graphics g = canvas.GetGraphics();

@@ -44,27 +44,39 @@ TEST_F(FontFileTest, LoadResultsAndMessages) {
     const std::string shortChunk = FileBytes().raw("junk").u32(100).raw("abc").str();
     const std::vector<LoadCase> cases = {
         {"missing", "", false, "Unable to open file"},
-        {"not_a_font", FileBytes().raw("GIF89a-------").str(), false, "Not a Pellworks Bitmap Font File."},
+        {"not_a_font", FileBytes().raw("GIF89a-------").str(), false,
+         "Not a Pellworks Bitmap Font File."},
         {"three_bytes", "PWB", false, "Not a Pellworks Bitmap Font File."},
-        {"version_1_2", FileBytes().preamble(1.2).raw(body).str(), false, "Not a compatible version of file."},
+        {"version_1_2", FileBytes().preamble(1.2).raw(body).str(), false,
+         "Not a compatible version of file."},
         {"version_nan", FileBytes().preamble(std::nan("")).raw(body).str(), false,
          "Not a compatible version of file."},
         {"lower_case_magic", FileBytes().preamble(1.1, "pwbf").raw(body).str(), true, ""},
         {"version_1_0", FileBytes().preamble(1.0).raw(body).str(), true, ""},
         {"magic_only", "PWBF", false, ""},
         {"no_table",
-         FileBytes().preamble().chunk("hddr", header("X", 1, 0, 1, 0, 0)).chunk("ibis", redBlueAtlas()).str(),
+         FileBytes()
+             .preamble()
+             .chunk("hddr", header("X", 1, 0, 1, 0, 0))
+             .chunk("ibis", redBlueAtlas())
+             .str(),
          false, ""},
-        {"no_atlas", FileBytes().preamble().chunk("gllc", table({{'A', 0, 0, 4, 4}})).str(), false, ""},
+        {"no_atlas", FileBytes().preamble().chunk("gllc", table({{'A', 0, 0, 4, 4}})).str(), false,
+         ""},
         {"atlas_not_png",
-         FileBytes().preamble().chunk("gllc", table({{'A', 0, 0, 4, 4}})).chunk("ibis", "not a picture").str(),
+         FileBytes()
+             .preamble()
+             .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
+             .chunk("ibis", "not a picture")
+             .str(),
          false, ""},
         {"later_bad_atlas_replaces_good",
          FileBytes().preamble().raw(body).chunk("ibis", std::string(30, 'x')).str(), false, ""},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const FolderItem f = c.bytes.empty() ? scratch.file(c.name) : scratch.write(c.name, c.bytes);
+        const FolderItem f =
+            c.bytes.empty() ? scratch.file(c.name) : scratch.write(c.name, c.bytes);
         bitMapTextEnginev2 font;
         EXPECT_EQ(font.loadFont(f), c.result);
         EXPECT_EQ(font.ErrorMessage, c.message);
@@ -78,7 +90,8 @@ TEST_F(FontFileTest, LoadResultsAndMessages) {
 }
 
 TEST_F(FontFileTest, RejectedVersionLeavesTheFontEmpty) {
-    bitMapTextEnginev2 font(scratch.write("v12", FileBytes().preamble(1.2).raw(validChunks()).str()));
+    bitMapTextEnginev2 font(
+        scratch.write("v12", FileBytes().preamble(1.2).raw(validChunks()).str()));
     EXPECT_EQ(font.ErrorMessage, "Not a compatible version of file.");
     EXPECT_FALSE(font.Characters.has_value());
     EXPECT_TRUE(font.Glymphs.empty());
@@ -90,13 +103,14 @@ TEST_F(FontFileTest, RejectedVersionLeavesTheFontEmpty) {
 
 TEST_F(FontFileTest, ShortLastChunkAfterTableAndAtlasStillLoads) {
     const FolderItem f = scratch.write(
-        "short.pwff", FileBytes().preamble().raw(validChunks()).raw("tail").u32(1000).raw("only a few").str());
+        "short.pwff",
+        FileBytes().preamble().raw(validChunks()).raw("tail").u32(1000).raw("only a few").str());
     platform::BackendGuard backends;
     bitMapTextEnginev2 font;
     const bool loaded = font.loadFont(f);
 
-    const std::string message =
-        "PellworksBitMaptextEngine, failure reading " + f.Path() + " file shorter than specified in tail";
+    const std::string message = "PellworksBitMaptextEngine, failure reading " + f.Path() +
+                                " file shorter than specified in tail";
     EXPECT_TRUE(loaded);
     EXPECT_EQ(font.ErrorMessage, message);
     ASSERT_EQ(platform::DebugLog::Recorded().size(), 1u);
@@ -105,8 +119,14 @@ TEST_F(FontFileTest, ShortLastChunkAfterTableAndAtlasStillLoads) {
 
     // The same short chunk before the atlas: the read stops there without one.
     bitMapTextEnginev2 early;
-    EXPECT_FALSE(early.loadFont(scratch.write(
-        "early.pwff", FileBytes().preamble().chunk("gllc", table({{'A', 0, 0, 4, 4}})).raw("ibis").u32(99).raw("x").str())));
+    EXPECT_FALSE(
+        early.loadFont(scratch.write("early.pwff", FileBytes()
+                                                       .preamble()
+                                                       .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
+                                                       .raw("ibis")
+                                                       .u32(99)
+                                                       .raw("x")
+                                                       .str())));
     EXPECT_NE(early.ErrorMessage.find("file shorter than specified in ibis"), std::string::npos);
 }
 
@@ -119,12 +139,13 @@ TEST_F(FontFileTest, HeaderFieldsAndThePaddingByteOfVersionOnePointOne) {
     for (const Case c : {Case{1.1, 4}, Case{1.0, 0}, Case{1.05, 0}, Case{0.5, 0}}) {
         SCOPED_TRACE(c.version);
         bitMapTextEnginev2 font;
-        font.loadFont(scratch.write("h.pwff", FileBytes()
-                                                  .preamble(c.version)
-                                                  .chunk("hddr", header("Comic Neue", 20, 5, 17, 223, 4))
-                                                  .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
-                                                  .chunk("ibis", redBlueAtlas())
-                                                  .str()));
+        font.loadFont(
+            scratch.write("h.pwff", FileBytes()
+                                        .preamble(c.version)
+                                        .chunk("hddr", header("Comic Neue", 20, 5, 17, 223, 4))
+                                        .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
+                                        .chunk("ibis", redBlueAtlas())
+                                        .str()));
         EXPECT_EQ(font.FontName(), "Comic Neue");
         EXPECT_EQ(font.FontSize(), 20);
         EXPECT_EQ(font.TextStyle(), 5);
@@ -137,18 +158,22 @@ TEST_F(FontFileTest, HeaderNeverReadsPastItsChunk) {
     // A 1.1 header without its padding byte, followed by a chunk whose tag would
     // give 'g' (103) if the reader ran on; and a header cut inside the name.
     bitMapTextEnginev2 font;
-    EXPECT_TRUE(font.loadFont(scratch.write("h.pwff", FileBytes()
-                                                          .preamble()
-                                                          .chunk("hddr", header("Sans", 12, 0, 10, 0, -1))
-                                                          .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
-                                                          .chunk("ibis", redBlueAtlas())
-                                                          .str())));
+    EXPECT_TRUE(
+        font.loadFont(scratch.write("h.pwff", FileBytes()
+                                                  .preamble()
+                                                  .chunk("hddr", header("Sans", 12, 0, 10, 0, -1))
+                                                  .chunk("gllc", table({{'A', 0, 0, 4, 4}}))
+                                                  .chunk("ibis", redBlueAtlas())
+                                                  .str())));
     EXPECT_EQ(font.Padding, 0);
     EXPECT_EQ(font.FontName(), "Sans");
 
     bitMapTextEnginev2 cut;
-    cut.loadFont(scratch.write(
-        "cut.pwff", FileBytes().preamble().chunk("hddr", header("LongName", 12, 3, 10, 0, 2).substr(0, 13)).str()));
+    cut.loadFont(scratch.write("cut.pwff",
+                               FileBytes()
+                                   .preamble()
+                                   .chunk("hddr", header("LongName", 12, 3, 10, 0, 2).substr(0, 13))
+                                   .str()));
     EXPECT_EQ(cut.FontSize(), 12);
     EXPECT_EQ(cut.TextStyle(), 3);
     EXPECT_EQ(cut.TextAscent(), 10);
@@ -161,7 +186,8 @@ TEST_F(FontFileTest, GlyphTableOfTwentyFiveBytesGivesTwoGlyphs) {
     ASSERT_EQ(entries.size(), 25u);
     bitMapTextEnginev2 font;
     EXPECT_TRUE(font.loadFont(scratch.write(
-        "t.pwff", FileBytes().preamble().chunk("gllc", entries).chunk("ibis", redBlueAtlas()).str())));
+        "t.pwff",
+        FileBytes().preamble().chunk("gllc", entries).chunk("ibis", redBlueAtlas()).str())));
     EXPECT_EQ(font.Glymphs.size(), 2u);
     EXPECT_EQ(font.AvailableGlymphs(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(font.Glymph("B")->Width(), 7);
@@ -171,17 +197,19 @@ TEST_F(FontFileTest, GlyphTableOfTwentyFiveBytesGivesTwoGlyphs) {
 
 TEST_F(FontFileTest, ChunksInAnyOrderAnyCaseAndUnknownOnesSkipped) {
     const std::string atlas = redBlueAtlas();
-    const std::string entries = table({{'A', 2, 3, 10, 12}, {'B', 25, 3, 10, 12}, {'A', 25, 0, 3, 3}});
+    const std::string entries =
+        table({{'A', 2, 3, 10, 12}, {'B', 25, 3, 10, 12}, {'A', 25, 0, 3, 3}});
     bitMapTextEnginev2 font;
-    EXPECT_TRUE(font.loadFont(scratch.write("o.pwff", FileBytes()
-                                                          .preamble()
-                                                          .chunk("IBIS", atlas)
-                                                          .chunk("zzzz", "skipped by its size")
-                                                          .chunk("Gllc", entries)
-                                                          .chunk("hDDr", header("N", 9, 0, 7, 2, 0))
-                                                          .raw("junk")
-                                                          .u32(0)  // eight bytes at the end are ignored
-                                                          .str())));
+    EXPECT_TRUE(
+        font.loadFont(scratch.write("o.pwff", FileBytes()
+                                                  .preamble()
+                                                  .chunk("IBIS", atlas)
+                                                  .chunk("zzzz", "skipped by its size")
+                                                  .chunk("Gllc", entries)
+                                                  .chunk("hDDr", header("N", 9, 0, 7, 2, 0))
+                                                  .raw("junk")
+                                                  .u32(0)  // eight bytes at the end are ignored
+                                                  .str())));
     EXPECT_EQ(font.ErrorMessage, "");
     EXPECT_EQ(font.FontName(), "N");
     // "A" twice: the later entry wins, both pictures stay.
@@ -203,16 +231,17 @@ TEST_F(FontFileTest, DamagedGlyphRectanglesAreClippedOrSkipped) {
                                        {'S', 0, 0, 3, 3}});
     bitMapTextEnginev2 font;
     ASSERT_TRUE(font.loadFont(scratch.write(
-        "d.pwff", FileBytes().preamble().chunk("gllc", entries).chunk("ibis", redBlueAtlas()).str())));
+        "d.pwff",
+        FileBytes().preamble().chunk("gllc", entries).chunk("ibis", redBlueAtlas()).str())));
     EXPECT_EQ(font.AvailableGlymphs(), (std::vector<std::string>{"P", "S"}));
     const auto p = font.Glymph("P");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Width(), 8);
     EXPECT_EQ(p->Height(), 8);
-    EXPECT_EQ(p->MaskValue(3, 3), 0);      // inside the atlas: copied
+    EXPECT_EQ(p->MaskValue(3, 3), 0);  // inside the atlas: copied
     EXPECT_EQ(p->Pixel(3, 3), 0x0000FFu);
-    EXPECT_EQ(p->MaskValue(4, 3), 255);    // beyond its right edge: transparent
-    EXPECT_EQ(p->MaskValue(3, 4), 255);    // beyond its bottom edge: transparent
+    EXPECT_EQ(p->MaskValue(4, 3), 255);  // beyond its right edge: transparent
+    EXPECT_EQ(p->MaskValue(3, 4), 255);  // beyond its bottom edge: transparent
 }
 
 TEST_F(FontFileTest, AtlasOfUnreasonableSizeIsRefused) {
@@ -220,11 +249,12 @@ TEST_F(FontFileTest, AtlasOfUnreasonableSizeIsRefused) {
     auto wide = platform::NewPicture(9000, 2);
     wide->EnsureMask();
     bitMapTextEnginev2 font;
-    EXPECT_FALSE(font.loadFont(scratch.write("w.pwff", FileBytes()
-                                                           .preamble()
-                                                           .chunk("gllc", table({{'A', 0, 0, 4, 2}}))
-                                                           .chunk("ibis", platform::ImageFile::PngBytes(*wide))
-                                                           .str())));
+    EXPECT_FALSE(font.loadFont(
+        scratch.write("w.pwff", FileBytes()
+                                    .preamble()
+                                    .chunk("gllc", table({{'A', 0, 0, 4, 2}}))
+                                    .chunk("ibis", platform::ImageFile::PngBytes(*wide))
+                                    .str())));
     EXPECT_TRUE(font.Glymphs.empty());
 }
 
@@ -258,7 +288,8 @@ TEST_F(FontFileTest, WriterLayout) {
     const int cellW = maxW + 2, cellH = maxH + 2;
     std::vector<Entry> entries;
     for (int k = 0; k < 224; ++k) {
-        Entry e{in.ReadUInt16(), in.ReadUInt16(), in.ReadUInt16(), in.ReadUInt16(), in.ReadUInt16()};
+        Entry e{in.ReadUInt16(), in.ReadUInt16(), in.ReadUInt16(), in.ReadUInt16(),
+                in.ReadUInt16()};
         entries.push_back(e);
     }
     EXPECT_EQ(in.ReadBytes(4), "ibis");
@@ -288,8 +319,11 @@ TEST_F(FontFileTest, WriterLayout) {
 }
 
 TEST_F(FontFileTest, FiveGlyphsMakeAThreeByThreeGrid) {
-    auto font = makeFont({{'a', makeGlyph(5, 9, 0)}, {'b', makeGlyph(7, 9, 0)}, {'c', makeGlyph(3, 9, 0)},
-                          {'d', makeGlyph(6, 4, 0)}, {'e', makeGlyph(2, 2, 0)}},
+    auto font = makeFont({{'a', makeGlyph(5, 9, 0)},
+                          {'b', makeGlyph(7, 9, 0)},
+                          {'c', makeGlyph(3, 9, 0)},
+                          {'d', makeGlyph(6, 4, 0)},
+                          {'e', makeGlyph(2, 2, 0)}},
                          0, 7);
     const FolderItem f = scratch.file("five.pwff");
     font.saveFont(f);
@@ -309,7 +343,8 @@ TEST_F(FontFileTest, SavedFontReadsBackAndDrawsTheSamePixels) {
     // Colour the glyphs so that colours are carried too, not only shapes.
     for (auto& glyph : font.Glymphs) {
         for (int y = 0; y < glyph->Height(); ++y) {
-            for (int x = 0; x < glyph->Width(); ++x) glyph->SetPixel(x, y, platform::RGB(40 * x, 9 * y, 200));
+            for (int x = 0; x < glyph->Width(); ++x)
+                glyph->SetPixel(x, y, platform::RGB(40 * x, 9 * y, 200));
         }
     }
     const FolderItem f = scratch.file("round.pwff");

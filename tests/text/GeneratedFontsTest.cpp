@@ -56,8 +56,10 @@ void tally(const Picture& glyph, int& dark, int& light) {
 
 TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
     std::string needed = "0123456789 $\xC2\xA3\xE2\x82\xAC\xC2\xA5\xC2\xB1%+-,.:\xE2\x80\x99";
-    for (char c = 'A'; c <= 'Z'; ++c) needed += c;
-    for (char c = 'a'; c <= 'z'; ++c) needed += c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        needed += c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        needed += c;
     const FolderItem samples = samplesFolder();
     ASSERT_TRUE(samples.CreateAsFolder());
 
@@ -76,7 +78,8 @@ TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
         EXPECT_LE(font.TextHeight(), made.maxHeight);
 
         int dark = 0, light = 0;
-        for (const char* ch : {"S", "8", "m"}) tally(*font.Glymph(ch), dark, light);
+        for (const char* ch : {"S", "8", "m"})
+            tally(*font.Glymph(ch), dark, light);
         switch (made.look) {
             case Look::Bright:  // a bright fill inside a dark outline
                 EXPECT_GT(light, 40);
@@ -93,8 +96,9 @@ TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
         }
 
         // A picture to look at: the text on the game's light, accent and steel tones.
-        const std::string lines[] = {"Sortomatica 1,234 \xC2\xB1",
-                                     "$ \xC2\xA3 \xE2\x82\xAC \xC2\xA5 % We didn\xE2\x80\x99t reach"};
+        const std::string lines[] = {
+            "Sortomatica 1,234 \xC2\xB1",
+            "$ \xC2\xA3 \xE2\x82\xAC \xC2\xA5 % We didn\xE2\x80\x99t reach"};
         const uint32_t grounds[] = {0xFFF6E0, 0x2A9D8F, 0x9AA5B1};
         const int band = font.TextHeight() * 2 + 8;
         Picture sample(420, band * 3);
@@ -102,13 +106,16 @@ TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
         for (int i = 0; i < 3; ++i) {
             g.ForeColor = grounds[i];
             g.FillRect(0, i * band, 420, band);
-            font.DrawString(g, lines[0] + "\r" + lines[1], 8, i * band + 4 + font.TextAscent(), NoWrap);
+            font.DrawString(g, lines[0] + "\r" + lines[1], 8, i * band + 4 + font.TextAscent(),
+                            NoWrap);
         }
-        const std::string name = std::string(made.file).substr(0, std::string(made.file).find('.')) + ".png";
+        const std::string name =
+            std::string(made.file).substr(0, std::string(made.file).find('.')) + ".png";
         EXPECT_TRUE(platform::ImageFile::WritePng(sample, samples.Child(name).Path()));
         // The one-line caption as a picture, as buttons and floating texts use it.
         const auto caption = font.asPicture(lines[0], NoWrap);
         ASSERT_TRUE(caption);
-        EXPECT_TRUE(platform::ImageFile::WritePng(*caption, samples.Child("caption-" + name).Path()));
+        EXPECT_TRUE(
+            platform::ImageFile::WritePng(*caption, samples.Child("caption-" + name).Path()));
     }
 }

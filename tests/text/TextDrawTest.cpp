@@ -110,11 +110,11 @@ TEST_F(TextDrawTest, LineBreaksAndTheStrictWrapTest) {
         int bx, by;  // where the blue glyph lands
     };
     const Case cases[] = {
-        {"AB", 20, 15, 34},        // ends exactly at x + wrap: stays on the line
-        {"AB", 19, 5, 54},         // one pixel more: the next line
-        {"A\r\nB", NoWrap, 5, 74}, // CR then LF: two lines down, back at x
+        {"AB", 20, 15, 34},         // ends exactly at x + wrap: stays on the line
+        {"AB", 19, 5, 54},          // one pixel more: the next line
+        {"A\r\nB", NoWrap, 5, 74},  // CR then LF: two lines down, back at x
         {"A B", NoWrap, 25, 34},
-        {"W", 20, 5, 54},          // too wide even at the start: an empty line first
+        {"W", 20, 5, 54},  // too wide even at the start: an empty line first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " @ " + std::to_string(c.wrap));
@@ -145,7 +145,8 @@ TEST_F(TextDrawTest, SpacesAreNotDrawnWhileWrapping) {
 TEST_F(TextDrawTest, WordThatFitsByAdvancesButNotByFullWidthsMovesDown) {
     // Glyphs 14 wide with 2-pixel margins (Padding 4, advances 10), a space of
     // advance 6: at wrap 50 the second word goes to the next line.
-    auto font = makeFont({{' ', makeGlyph(10, 24, kGreen, 2)}, {'B', makeGlyph(14, 24, kBlue, 2)}}, 4, 16);
+    auto font =
+        makeFont({{' ', makeGlyph(10, 24, kGreen, 2)}, {'B', makeGlyph(14, 24, kBlue, 2)}}, 4, 16);
     font.DrawString(g, "BB BB", 0, 40, 50);
     // First line top 22, second 42; the second word starts at x 0 again.
     EXPECT_TRUE(hasColour(canvas, kBlue, 0, 24, 30, 44));
@@ -177,7 +178,8 @@ TEST_F(TextDrawTest, AsPictureOfOneLineIsTheGlyphsSideBySide) {
 }
 
 TEST_F(TextDrawTest, AsPictureWrapsAndBreaksLinesByTextHeight) {
-    auto font = makeFont({{' ', makeGlyph(10, 20, kGreen)}, {'A', makeGlyph(10, 20, kRed)},
+    auto font = makeFont({{' ', makeGlyph(10, 20, kGreen)},
+                          {'A', makeGlyph(10, 20, kRed)},
                           {'B', makeGlyph(10, 20, kBlue)}},
                          0, 16);
     font.LineSpacing(30);

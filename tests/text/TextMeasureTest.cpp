@@ -37,7 +37,8 @@ TEST_F(TextMeasureTest, WidthSubtractsPaddingAndMeasuresMissingCharactersWithThe
     g.TextSize = 40;
     g.ForeColor = 0x123456;
     g.Bold = false;
-    const int32_t expected = platform::toInt(platform::toInt(10 + systemWidth("x")) + systemWidth("y"));
+    const int32_t expected =
+        platform::toInt(platform::toInt(10 + systemWidth("x")) + systemWidth("y"));
     EXPECT_EQ(font.StringWidth(g, "AxyB"), expected + 10);
     EXPECT_EQ(g.TextFont, "DejaVu Serif");
     EXPECT_EQ(g.TextSize, 40);
@@ -60,35 +61,33 @@ TEST_F(TextMeasureTest, TextHeightAndLineSpacing) {
     EXPECT_EQ(empty.TextHeight(), 0);
     EXPECT_EQ(empty.LineSpacing(), 0);
     EXPECT_EQ(empty.StringHeight(g, "a\rb", 5), 0);
-    EXPECT_EQ(empty.StringWidth(g, "ab"), platform::toInt(platform::toInt(Picture(1, 1).GetGraphics().StringWidth("a")) +
-                                                         Picture(1, 1).GetGraphics().StringWidth("b")));
+    EXPECT_EQ(empty.StringWidth(g, "ab"),
+              platform::toInt(platform::toInt(Picture(1, 1).GetGraphics().StringWidth("a")) +
+                              Picture(1, 1).GetGraphics().StringWidth("b")));
 }
 
 TEST_F(TextMeasureTest, StringHeightCountsLineAdvances) {
     // Glyphs 10 wide and 20 high, no padding: advances of 10, lines of 20.
-    auto font = makeFont({{' ', makeGlyph(10, 20, 0)}, {'A', makeGlyph(10, 20, 0)}, {'W', makeGlyph(30, 20, 0)}},
-                         0, 16);
+    auto font = makeFont(
+        {{' ', makeGlyph(10, 20, 0)}, {'A', makeGlyph(10, 20, 0)}, {'W', makeGlyph(30, 20, 0)}}, 0,
+        16);
     struct Case {
         const char* text;
         int32_t wrap;
         int32_t lines;
     };
     const Case cases[] = {
-        {"", NoWrap, 1},
-        {"", 5, 1},
-        {"A\r\nA", NoWrap, 3},       // CR then LF: two advances
-        {"A\rA\nA", NoWrap, 3},
-        {"AAAAAAAA", NoWrap, 1},
-        {"AAAAAAAA", -7, 1},         // any negative width is no wrapping
-        {"AA", 20, 2},               // the second ends exactly at the width: a new line
-        {"AA", 21, 1},
-        {"AA", 0, 3},                // width 0: every glyph advances, the first too
-        {"W", 20, 2},                // too wide even at a line's start: an empty line first
-        {"AA AA", 51, 1},
-        {"AA AA", 50, 2},            // the last glyph ends exactly at the width
-        {"AA AA", 49, 2},            // the word after the space does not fit
-        {"AA AAA", 25, 4},           // the space does not fit, nor the word: an empty line; then A A | A
-        {"AA ", 30, 1},              // a space at the end measures an empty word
+        {"", NoWrap, 1},        {"", 5, 1},
+        {"A\r\nA", NoWrap, 3},  // CR then LF: two advances
+        {"A\rA\nA", NoWrap, 3}, {"AAAAAAAA", NoWrap, 1},
+        {"AAAAAAAA", -7, 1},                   // any negative width is no wrapping
+        {"AA", 20, 2},                         // the second ends exactly at the width: a new line
+        {"AA", 21, 1},          {"AA", 0, 3},  // width 0: every glyph advances, the first too
+        {"W", 20, 2},  // too wide even at a line's start: an empty line first
+        {"AA AA", 51, 1},       {"AA AA", 50, 2},  // the last glyph ends exactly at the width
+        {"AA AA", 49, 2},                          // the word after the space does not fit
+        {"AA AAA", 25, 4},  // the space does not fit, nor the word: an empty line; then A A | A
+        {"AA ", 30, 1},     // a space at the end measures an empty word
         {"A A\rA", 100, 2},
     };
     for (const Case& c : cases) {

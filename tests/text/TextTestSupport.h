@@ -3,10 +3,10 @@
 // Small fonts made by hand and font files put together byte by byte, for the
 // text engine's tests.
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -34,8 +34,9 @@ inline platform::PicturePtr makeGlyph(int w, int h, uint32_t colour, int margin 
 
 // A font whose characters are given as (code point, glyph); the first glyph
 // decides the line height.
-inline bitMapTextEnginev2 makeFont(const std::vector<std::pair<char32_t, platform::PicturePtr>>& glyphs,
-                                   int32_t padding, int32_t ascent) {
+inline bitMapTextEnginev2 makeFont(
+    const std::vector<std::pair<char32_t, platform::PicturePtr>>& glyphs, int32_t padding,
+    int32_t ascent) {
     bitMapTextEnginev2 font;
     font.Characters.emplace();
     for (const auto& [code, pic] : glyphs) {
@@ -94,7 +95,8 @@ struct Entry {
 
 inline std::string table(const std::vector<Entry>& entries) {
     FileBytes b;
-    for (const Entry& e : entries) b.u16(e.code).u16(e.x).u16(e.y).u16(e.w).u16(e.h);
+    for (const Entry& e : entries)
+        b.u16(e.code).u16(e.x).u16(e.y).u16(e.w).u16(e.h);
     return b.str();
 }
 
@@ -103,7 +105,8 @@ inline std::string redBlueAtlas() {
     auto pic = platform::NewPicture(40, 20);
     pic->EnsureMask();
     for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 40; ++x) pic->SetPixel(x, y, x < 20 ? 0xFF0000 : 0x0000FF);
+        for (int x = 0; x < 40; ++x)
+            pic->SetPixel(x, y, x < 20 ? 0xFF0000 : 0x0000FF);
     }
     return platform::ImageFile::PngBytes(*pic);
 }
@@ -117,7 +120,8 @@ public:
         folder_.CreateAsFolder();
     }
     ~ScratchFolder() {
-        for (const auto& child : folder_.Children()) child.Delete();
+        for (const auto& child : folder_.Children())
+            child.Delete();
         folder_.Delete();
     }
     ScratchFolder(const ScratchFolder&) = delete;

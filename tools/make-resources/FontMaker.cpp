@@ -64,15 +64,16 @@ uint32_t mix(uint32_t a, uint32_t b, double t) {
 std::vector<int> coverageOf(const Picture& pic) {
     std::vector<int> cov(size_t(pic.Width()) * size_t(pic.Height()), 0);
     const uint8_t* mask = pic.MaskPixels();
-    for (size_t i = 0; i < cov.size(); ++i) cov[i] = mask ? 255 - mask[i] : 255;
+    for (size_t i = 0; i < cov.size(); ++i)
+        cov[i] = mask ? 255 - mask[i] : 255;
     return cov;
 }
 
 // Lays a fill of coverage `cov` over a backing of coverage `back` (at least
 // `cov` everywhere): colour and mask of the result.
 template <typename FillColour>
-void composite(Picture& pic, const std::vector<int>& cov, const std::vector<int>& back, FillColour fill,
-               uint32_t backColour) {
+void composite(Picture& pic, const std::vector<int>& cov, const std::vector<int>& back,
+               FillColour fill, uint32_t backColour) {
     pic.EnsureMask();
     const int w = pic.Width();
     for (int y = 0; y < pic.Height(); ++y) {
@@ -120,7 +121,8 @@ void outlineGlyph(Picture& pic, int32_t ascent) {
     const double bottom = kPadding + ascent;
     auto fill = [&](int y) {
         const double t = (y - top) / (bottom - top);
-        return t < 0.5 ? mix(kScoreTop, kScoreMiddle, t * 2) : mix(kScoreMiddle, kScoreBottom, t * 2 - 1);
+        return t < 0.5 ? mix(kScoreTop, kScoreMiddle, t * 2)
+                       : mix(kScoreMiddle, kScoreBottom, t * 2 - 1);
     };
     composite(pic, cov, ring, fill, kScoreOutline);
 }
@@ -136,7 +138,8 @@ void engraveGlyph(Picture& pic, uint32_t ink) {
             edge[i] = std::max(cov[i], cov[i - size_t(w)] * 3 / 4);
         }
     }
-    composite(pic, cov, edge, [ink](int) { return ink; }, kEngraveLight);
+    composite(
+        pic, cov, edge, [ink](int) { return ink; }, kEngraveLight);
 }
 
 bool sameMask(const Picture& a, const Picture& b) {
@@ -170,9 +173,15 @@ bool makeFont(const Recipe& recipe, const platform::FolderItem& folder) {
     const int dropped = dropMissing(font);
     for (const platform::PicturePtr& glyph : font.Glymphs) {
         switch (recipe.look) {
-            case Look::Ink: inkGlyph(*glyph, recipe.ink); break;
-            case Look::Outlined: outlineGlyph(*glyph, font.TextAscent()); break;
-            case Look::Engraved: engraveGlyph(*glyph, recipe.ink); break;
+            case Look::Ink:
+                inkGlyph(*glyph, recipe.ink);
+                break;
+            case Look::Outlined:
+                outlineGlyph(*glyph, font.TextAscent());
+                break;
+            case Look::Engraved:
+                engraveGlyph(*glyph, recipe.ink);
+                break;
         }
     }
     const platform::FolderItem file = folder.Child(recipe.file);
@@ -180,10 +189,11 @@ bool makeFont(const Recipe& recipe, const platform::FolderItem& folder) {
 
     bitMapTextEnginev2 check(file);
     const size_t carried = check.Characters ? check.Characters->size() : 0;
-    std::printf("make-resources: %s from %s %d: %zu characters (%d missing in the face), "
-                "line height %d, ascent %d\n",
-                recipe.file, recipe.face, recipe.size, carried, dropped, check.TextHeight(),
-                check.TextAscent());
+    std::printf(
+        "make-resources: %s from %s %d: %zu characters (%d missing in the face), "
+        "line height %d, ascent %d\n",
+        recipe.file, recipe.face, recipe.size, carried, dropped, check.TextHeight(),
+        check.TextAscent());
     if (carried == 0 || carried != font.Characters->size()) {
         std::fprintf(stderr, "make-resources: %s does not read back: %s\n", file.Path().c_str(),
                      check.ErrorMessage.c_str());
@@ -201,6 +211,7 @@ bool FontMaker::Make(const platform::FolderItem& resources) {
         return false;
     }
     bool ok = true;
-    for (const Recipe& recipe : kRecipes) ok = makeFont(recipe, folder) && ok;
+    for (const Recipe& recipe : kRecipes)
+        ok = makeFont(recipe, folder) && ok;
     return ok;
 }

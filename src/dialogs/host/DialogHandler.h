@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "screens/GameHandlerClass.h"
 #include "platform/Dictionary.h"
+#include "screens/GameHandlerClass.h"
 
 // The dialog host: the screen controller of every dialog screen. For now it
 // records the dialog it was asked to prepare and shows its backdrop.

@@ -20,10 +20,12 @@ std::optional<std::string> failure(std::string* error, const std::string& what) 
 
 }  // namespace
 
-std::optional<std::string> Mp3Encoder::Encode(const std::vector<double>& left, const std::vector<double>& right,
-                                              int sampleRate, int kilobitsPerSecond, std::string* error) {
+std::optional<std::string> Mp3Encoder::Encode(const std::vector<double>& left,
+                                              const std::vector<double>& right, int sampleRate,
+                                              int kilobitsPerSecond, std::string* error) {
     const bool stereo = !right.empty();
-    if (stereo && right.size() != left.size()) return failure(error, "the two channels differ in length");
+    if (stereo && right.size() != left.size())
+        return failure(error, "the two channels differ in length");
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
     if (!lame) return failure(error, "LAME does not start");
     lame_set_in_samplerate(lame.get(), sampleRate);
@@ -45,7 +47,8 @@ std::optional<std::string> Mp3Encoder::Encode(const std::vector<double>& left, c
         const int frames = int(std::min(kBlock, left.size() - at));
         const double* l = left.data() + at;
         const double* r = stereo ? right.data() + at : l;
-        const int made = lame_encode_buffer_ieee_double(lame.get(), l, r, frames, out.data(), int(out.size()));
+        const int made =
+            lame_encode_buffer_ieee_double(lame.get(), l, r, frames, out.data(), int(out.size()));
         if (made < 0) return failure(error, "LAME fails to encode (" + std::to_string(made) + ")");
         file.append(reinterpret_cast<const char*>(out.data()), size_t(made));
     }
@@ -56,7 +59,8 @@ std::optional<std::string> Mp3Encoder::Encode(const std::vector<double>& left, c
     // The info frame goes over the empty frame LAME left for it at the start.
     std::vector<unsigned char> tag(8192);
     const size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
-    if (tagSize == 0 || tagSize > file.size() || tagSize > tag.size()) return failure(error, "LAME makes no info frame");
+    if (tagSize == 0 || tagSize > file.size() || tagSize > tag.size())
+        return failure(error, "LAME makes no info frame");
     std::copy(tag.begin(), tag.begin() + std::ptrdiff_t(tagSize), file.begin());
     return file;
 }

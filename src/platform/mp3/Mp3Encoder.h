@@ -18,8 +18,9 @@ public:
     // `left` and `right` hold samples in -1..1 at `sampleRate`; an empty
     // `right` makes a mono file. Returns the file's bytes, or nothing with
     // the reason in `error`.
-    static std::optional<std::string> Encode(const std::vector<double>& left, const std::vector<double>& right,
-                                             int sampleRate, int kilobitsPerSecond, std::string* error);
+    static std::optional<std::string> Encode(const std::vector<double>& left,
+                                             const std::vector<double>& right, int sampleRate,
+                                             int kilobitsPerSecond, std::string* error);
 };
 
 }  // namespace platform

@@ -58,8 +58,7 @@ void Say(const std::string& line) {
 }
 
 void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
-                gpointer data) {
+                const gchar* method, GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
     auto* player = static_cast<Player*>(data);
     Say(method);
     const std::string m = method;
@@ -79,8 +78,8 @@ void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* inter
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                      const gchar* name, GError**, gpointer data) {
+GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
+                      GError**, gpointer data) {
     auto* player = static_cast<Player*>(data);
     Say(std::string("Get ") + name);
     const std::string n = name;

@@ -41,6 +41,7 @@ double tailOf(Voice voice);
 // (then rings out for tailOf(voice)), at the MIDI `pitch`, scaled by `level`.
 // `seed` picks the noise of the drums, so that hits differ yet every build
 // is the same. Samples past the end of `out` are left out.
-void addNote(Samples& out, Voice voice, double start, double length, double pitch, double level, uint32_t seed);
+void addNote(Samples& out, Voice voice, double start, double length, double pitch, double level,
+             uint32_t seed);
 
 }  // namespace synth

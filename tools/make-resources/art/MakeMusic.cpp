@@ -89,11 +89,13 @@ Mix play(const Song& song) {
 void master(const Song& song, Mix& mix) {
     double loudest = 0;
     for (const Samples* s : {&mix.left, &mix.right}) {
-        for (double v : *s) loudest = std::max(loudest, std::fabs(v));
+        for (double v : *s)
+            loudest = std::max(loudest, std::fabs(v));
     }
     const double gain = loudest > 0 ? song.peak / loudest : 0;
     for (Samples* s : {&mix.left, &mix.right}) {
-        for (double& v : *s) v *= gain;
+        for (double& v : *s)
+            v *= gain;
         if (song.loop) {
             fadeEdges(*s, 0.003, 0.04);
         } else {

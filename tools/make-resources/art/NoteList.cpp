@@ -37,10 +37,12 @@ public:
             raw = raw.substr(0, raw.find('#'));
             // A bar line may touch its notes: "| c4/4 |" and "|c4/4|" are alike.
             std::string spaced;
-            for (char c : raw) spaced += c == '|' ? std::string(" | ") : std::string(1, c);
+            for (char c : raw)
+                spaced += c == '|' ? std::string(" | ") : std::string(1, c);
             std::istringstream in(spaced);
             std::vector<std::string> words;
-            for (std::string w; in >> w;) words.push_back(w);
+            for (std::string w; in >> w;)
+                words.push_back(w);
             if (!words.empty() && !statement(words)) return false;
         }
         if (open_) return fail(open_->line, "section " + open_->name + " has no end");
@@ -76,7 +78,8 @@ private:
             const int track = trackNamed(key);
             if (track < 0) return fail(line_, "no voice named " + key);
             // A line's end ends its last bar too.
-            for (size_t i = 1; i < w.size(); i++) open_->words[track].push_back({w[i], line_});
+            for (size_t i = 1; i < w.size(); i++)
+                open_->words[track].push_back({w[i], line_});
             open_->words[track].push_back({"|", line_});
             return true;
         }
@@ -116,19 +119,25 @@ private:
     }
 
     bool voice(const std::vector<std::string>& w) {
-        if (w.size() < 3 || w.size() % 2 == 0) return fail(line_, "voice <track> <instrument> [level|pan|echo <number>]...");
+        if (w.size() < 3 || w.size() % 2 == 0)
+            return fail(line_, "voice <track> <instrument> [level|pan|echo <number>]...");
         Track track;
         track.name = w[1];
         if (trackNamed(track.name) >= 0) return fail(line_, "a second voice named " + track.name);
         track.drums = w[2] == "kit";
-        if (!track.drums && !voiceNamed(w[2], &track.voice)) return fail(line_, "no instrument named " + w[2]);
+        if (!track.drums && !voiceNamed(w[2], &track.voice))
+            return fail(line_, "no instrument named " + w[2]);
         for (size_t i = 3; i + 1 < w.size(); i += 2) {
             double value = 0;
             if (!number(w[i + 1], &value)) return fail(line_, w[i + 1] + " is not a number");
-            if (w[i] == "level") track.level = value;
-            else if (w[i] == "pan") track.pan = std::clamp(value, -1.0, 1.0);
-            else if (w[i] == "echo") track.echo = std::clamp(value, 0.0, 0.9);
-            else return fail(line_, "a voice has no " + w[i]);
+            if (w[i] == "level")
+                track.level = value;
+            else if (w[i] == "pan")
+                track.pan = std::clamp(value, -1.0, 1.0);
+            else if (w[i] == "echo")
+                track.echo = std::clamp(value, 0.0, 0.9);
+            else
+                return fail(line_, "a voice has no " + w[i]);
         }
         song_.tracks.push_back(track);
         return true;
@@ -142,9 +151,10 @@ private:
             int trackBars = 0;
             if (!compileTrack(s, track, words, &trackBars)) return false;
             if (bars >= 0 && trackBars != bars) {
-                return fail(words.front().line, "track " + song_.tracks[size_t(track)].name + " has " +
-                                                    std::to_string(trackBars) + " bars in section " + s.name +
-                                                    ", the others " + std::to_string(bars));
+                return fail(words.front().line, "track " + song_.tracks[size_t(track)].name +
+                                                    " has " + std::to_string(trackBars) +
+                                                    " bars in section " + s.name + ", the others " +
+                                                    std::to_string(bars));
             }
             bars = trackBars;
         }
@@ -163,7 +173,8 @@ private:
             if (w.text == "|") {
                 close();
             } else if (w.text == "%") {
-                if (!bar.empty() || bars->empty()) return fail(w.line, "% stands alone in a bar, after another bar");
+                if (!bar.empty() || bars->empty())
+                    return fail(w.line, "% stands alone in a bar, after another bar");
                 bars->push_back(bars->back());
             } else {
                 bar.push_back(w);
@@ -187,9 +198,11 @@ private:
                 if (!note(w, t, &duration, &chord, &tie)) return false;
                 if (!tied.empty()) {
                     bool same = chord.size() == tied.size();
-                    for (size_t i = 0; same && i < tied.size(); i++) same = s.notes[tied[i]].pitch == chord[i].pitch;
+                    for (size_t i = 0; same && i < tied.size(); i++)
+                        same = s.notes[tied[i]].pitch == chord[i].pitch;
                     if (!same) return fail(w.line, "a tie into a different note: " + w.text);
-                    for (size_t i : tied) s.notes[i].length += duration;
+                    for (size_t i : tied)
+                        s.notes[i].length += duration;
                     if (!tie) tied.clear();
                 } else {
                     for (NoteEvent& n : chord) {
@@ -204,8 +217,10 @@ private:
             }
             const int held = tick - barStart, wanted = song_.beats * kTicksPerBeat;
             if (held != wanted) {
-                return fail(bar.front().line, "a bar of " + t.name + " holds " + std::to_string(held) + " ticks, not " +
-                                                  std::to_string(wanted) + " (from \"" + bar.front().text + "\")");
+                return fail(bar.front().line, "a bar of " + t.name + " holds " +
+                                                  std::to_string(held) + " ticks, not " +
+                                                  std::to_string(wanted) + " (from \"" +
+                                                  bar.front().text + "\")");
             }
         }
         if (!tied.empty()) return fail(words.back().line, "a tie at the end of section " + s.name);
@@ -214,7 +229,8 @@ private:
     }
 
     // One word: a note, a chord, a rest or drums, with its length and marks.
-    bool note(const Word& w, const Track& t, int* duration, std::vector<NoteEvent>* chord, bool* tie) {
+    bool note(const Word& w, const Track& t, int* duration, std::vector<NoteEvent>* chord,
+              bool* tie) {
         std::string text = w.text;
         double level = 1.0;
         while (!text.empty() && std::string("~!?").find(text.back()) != std::string::npos) {
@@ -228,10 +244,12 @@ private:
             const std::string length = text.substr(slash + 1);
             const size_t dots = length.find('.');
             const int division = std::atoi(length.substr(0, dots).c_str());
-            if (division <= 0 || kTicksPerWhole % division != 0) return fail(w.line, "no such length: " + w.text);
+            if (division <= 0 || kTicksPerWhole % division != 0)
+                return fail(w.line, "no such length: " + w.text);
             int ticks = kTicksPerWhole / division, add = ticks;
             for (size_t i = dots; i != std::string::npos && i < length.size(); i++) {
-                if (length[i] != '.' || add % 2 != 0) return fail(w.line, "no such length: " + w.text);
+                if (length[i] != '.' || add % 2 != 0)
+                    return fail(w.line, "no such length: " + w.text);
                 add /= 2;
                 ticks += add;
             }
@@ -247,13 +265,16 @@ private:
             NoteEvent n;
             n.level = level;
             n.voice = t.voice;
-            if (t.drums ? !drum(part, &n) : !pitch(part, &n)) return fail(w.line, "cannot read the note " + w.text);
+            if (t.drums ? !drum(part, &n) : !pitch(part, &n))
+                return fail(w.line, "cannot read the note " + w.text);
             chord->push_back(n);
         }
         return !chord->empty() || fail(w.line, "an empty note");
     }
 
-    static bool drum(const std::string& part, NoteEvent* n) { return part.size() == 1 && drumLettered(part[0], &n->voice); }
+    static bool drum(const std::string& part, NoteEvent* n) {
+        return part.size() == 1 && drumLettered(part[0], &n->voice);
+    }
 
     static bool pitch(const std::string& part, NoteEvent* n) {
         static const int kSemitones[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
@@ -268,7 +289,8 @@ private:
             i++;
         }
         const std::string octave = part.substr(i);
-        if (octave.empty() || octave.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (octave.empty() || octave.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         n->pitch = 12 * (std::atoi(octave.c_str()) + 1) + semitone;
         return true;
     }

@@ -6,28 +6,39 @@
 
 namespace synth {
 
-Samples silence(double seconds) { return Samples(size_t(std::max(0.0, seconds) * kSampleRate), 0.0); }
+Samples silence(double seconds) {
+    return Samples(size_t(std::max(0.0, seconds) * kSampleRate), 0.0);
+}
 
-size_t indexOf(double seconds) { return seconds <= 0 ? 0 : size_t(std::lround(seconds * kSampleRate)); }
+size_t indexOf(double seconds) {
+    return seconds <= 0 ? 0 : size_t(std::lround(seconds * kSampleRate));
+}
 
-double noteFrequency(double midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0); }
+double noteFrequency(double midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0);
+}
 
 Samples finish(Samples s, double peak) {
     double loudest = 0;
-    for (double v : s) loudest = std::max(loudest, std::fabs(v));
+    for (double v : s)
+        loudest = std::max(loudest, std::fabs(v));
     if (loudest > 0) {
-        for (double& v : s) v *= peak / loudest;
+        for (double& v : s)
+            v *= peak / loudest;
     }
     const size_t fade = std::min(s.size(), size_t(0.004 * kSampleRate));
-    for (size_t i = 0; i < fade; i++) s[s.size() - 1 - i] *= double(i) / double(fade);
+    for (size_t i = 0; i < fade; i++)
+        s[s.size() - 1 - i] *= double(i) / double(fade);
     return s;
 }
 
 void fadeEdges(Samples& s, double inSeconds, double outSeconds) {
     const size_t in = std::min(s.size(), indexOf(inSeconds));
     const size_t out = std::min(s.size(), indexOf(outSeconds));
-    for (size_t i = 0; i < in; i++) s[i] *= 0.5 - 0.5 * std::cos(kPi * double(i) / double(in));
-    for (size_t i = 0; i < out; i++) s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * double(i) / double(out));
+    for (size_t i = 0; i < in; i++)
+        s[i] *= 0.5 - 0.5 * std::cos(kPi * double(i) / double(in));
+    for (size_t i = 0; i < out; i++)
+        s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * double(i) / double(out));
 }
 
 double strike(double t, double attack, double decay) {
@@ -41,7 +52,9 @@ double gate(double t, double start, double end, double ramp) {
     return std::min({1.0, (t - start) / ramp, (end - t) / ramp});
 }
 
-void OnePole::setCutoff(double cutoffHz) { a_ = 1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate); }
+void OnePole::setCutoff(double cutoffHz) {
+    a_ = 1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate);
+}
 
 void BandPass::set(double centreHz, double q) {
     const double w = kTwoPi * centreHz / kSampleRate;

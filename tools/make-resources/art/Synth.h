@@ -23,7 +23,9 @@ using Samples = std::vector<double>;
 Samples silence(double seconds);
 
 // The time of sample i, in seconds.
-inline double timeOf(size_t i) { return double(i) / kSampleRate; }
+inline double timeOf(size_t i) {
+    return double(i) / kSampleRate;
+}
 
 // The sample index at a time, never before the start.
 size_t indexOf(double seconds);
@@ -34,7 +36,8 @@ template <typename Sample>
 void addSound(Samples& out, double start, double seconds, double level, Sample sample) {
     const size_t first = indexOf(start);
     const size_t last = std::min(out.size(), first + indexOf(seconds));
-    for (size_t i = first; i < last; i++) out[i] += level * sample(timeOf(i - first));
+    for (size_t i = first; i < last; i++)
+        out[i] += level * sample(timeOf(i - first));
 }
 
 // A sound of the given length, made of sample(t) for each time t.
