@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-using RowFunction = void (*)(uint32_t*, const uint32_t*, const uint8_t*, int);
 
 // Spreads the four bytes of a pixel into four 16-bit lanes, so that all of
 // them blend in one multiplication.
@@ -316,7 +315,7 @@ SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t*
 
 #endif
 
-RowFunction rowFunction(BlendForm form) {
+BlendRowFunction rowFunction(BlendForm form) {
     switch (form) {
 #if defined(SORTOMATICA_X86_BLEND)
         case BlendForm::Sse2:
@@ -349,9 +348,9 @@ const std::vector<BlendForm>& AvailableBlendForms() {
     return forms;
 }
 
-void BlendMaskedRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
-    static const RowFunction fastest = rowFunction(AvailableBlendForms().back());
-    fastest(dst, src, mask, n);
+BlendRowFunction FastestBlendRow() {
+    static const BlendRowFunction fastest = rowFunction(AvailableBlendForms().back());
+    return fastest;
 }
 
 void BlendMaskedRowAs(BlendForm form, uint32_t* dst, const uint32_t* src, const uint8_t* mask,

@@ -21,8 +21,11 @@ enum class BlendForm { Plain, Sse2, Avx2 };
 // The forms this build has on this processor, the fastest last.
 const std::vector<BlendForm>& AvailableBlendForms();
 
+// One row: dst, src and mask each hold n pixels.
+using BlendRowFunction = void (*)(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n);
+
 // The row in the fastest form available.
-void BlendMaskedRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n);
+BlendRowFunction FastestBlendRow();
 
 // The row in a given form (the plain one when that form is not available).
 void BlendMaskedRowAs(BlendForm form, uint32_t* dst, const uint32_t* src, const uint8_t* mask,

@@ -75,13 +75,14 @@ struct RowBlitter {
     BlitMode mode;
     uint32_t* colourRow = nullptr;  // exactly one of these two is set
     uint8_t* maskRow = nullptr;
+    BlendRowFunction blendRow = FastestBlendRow();
 
     void run(const uint32_t* src, const uint8_t* mask, int n) const {
         if (colourRow) {
             switch (mode) {
                 case BlitMode::Copy: copyRow(colourRow, src, n); break;
                 case BlitMode::SkipWhite: skipWhiteRow(colourRow, src, n); break;
-                case BlitMode::Masked: BlendMaskedRow(colourRow, src, mask, n); break;
+                case BlitMode::Masked: blendRow(colourRow, src, mask, n); break;
             }
         } else {
             switch (mode) {
