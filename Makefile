@@ -31,6 +31,7 @@ bench: bootstrap build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS) --target benchmarks
 	./build-bench/bench/frame_compose_bench
 	./build-bench/bench/text_prefs_bench
+	./build-bench/bench/present_bench
 
 # Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
 FUZZ_SECONDS ?= 60

@@ -1,7 +1,15 @@
-// Composes a busy plant frame (the 800 x 600 background, 200 small masked
-// items and 20 big masked trucks, some hanging over the edges) twice: with our
-// Graphics and with SDL's own blitter on ARGB8888 surfaces, and prints how the
-// two compare. Ours should never be the slower one.
+// The two kinds of frame that cost the most, each made with our Graphics and
+// with SDL's own blitter at its best on the same pictures, in the same run:
+// - a busy plant frame: the 800 x 600 background, 200 small masked items and
+//   20 big masked trucks, some hanging over the edges; SDL's sprites are
+//   run-length encoded, as an SDL game keeps them;
+// - a cross-fade frame: the outgoing screen, and over it the incoming one
+//   through a uniform grey mask; SDL blits the incoming screen with a surface
+//   alpha.
+// Each comparison prints the median ratio of ours to SDL's over the
+// repetitions. Also timed: the cross-fade's blend in each form the processor
+// has (pixel by pixel, SSE2, AVX2), to show what working on several pixels at
+// once gains.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +24,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "platform/BlendRows.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -99,9 +108,9 @@ struct Scene {
                                   spread(-kBigHeight / 2, kFrameHeight - kBigHeight / 2)});
         }
 
-        sdlBackground = ToSurface(*background, false);
+        sdlBackground = ToSurface(*background, SurfaceKind::Opaque);
         for (const PicturePtr& sprite : sprites) {
-            sdlSprites.push_back(ToSurface(*sprite, true));
+            sdlSprites.push_back(ToSurface(*sprite, SurfaceKind::PixelAlpha));
         }
     }
 
@@ -140,7 +149,7 @@ Scene& scene() {
 }
 
 SDL_Surface* newFrameSurface() {
-    return SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    return SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
 }
 
 void BM_ComposeFrameOurs(benchmark::State& state) {
@@ -168,41 +177,140 @@ void BM_ComposeFrameSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrameSdl)->Unit(benchmark::kMicrosecond);
 
-// Both composers must make the same frame (up to SDL's rounding), or the
-// comparison means nothing.
-int largestChannelDifference() {
-    const Scene& s = scene();
-    Picture ours(kFrameWidth, kFrameHeight);
-    s.composeOurs(ours);
-    SDL_Surface* theirs = newFrameSurface();
-    s.composeSdl(theirs);
-    int worst = 0;
-    for (int y = 0; y < kFrameHeight; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(theirs->pixels) +
-                                                      y * theirs->pitch);
-        for (int x = 0; x < kFrameWidth; ++x) {
-            uint32_t a = ours.Pixel(x, y);
-            uint32_t b = row[x];
-            for (int shift = 0; shift <= 16; shift += 8) {
-                worst = std::max(worst, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
+// The cross-fade half way: the incoming screen's mask is a uniform grey.
+constexpr uint8_t kFadeLevel = 128;
+
+struct CrossFade {
+    PicturePtr outgoing = NewPicture(kFrameWidth, kFrameHeight);
+    PicturePtr incoming = NewPicture(kFrameWidth, kFrameHeight);
+    SDL_Surface* sdlOutgoing = nullptr;
+    SDL_Surface* sdlIncoming = nullptr;
+
+    CrossFade() {
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
+                outgoing->SetPixel(x, y, platform::RGB(x / 4, y / 3, (x + y) / 8));
+                incoming->SetPixel(x, y, platform::RGB(255 - y / 3, x / 4, 90 + (x ^ y) % 100));
             }
         }
+        sdlOutgoing = ToSurface(*outgoing, SurfaceKind::Opaque);
+        sdlIncoming = ToSurface(*incoming, SurfaceKind::Opaque);
+        SDL_SetSurfaceBlendMode(sdlIncoming, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(sdlIncoming, 255 - kFadeLevel);
+        platform::Graphics mask = incoming->MaskGraphics();
+        mask.ForeColor = platform::RGB(kFadeLevel, kFadeLevel, kFadeLevel);
+        mask.FillRect(0, 0, kFrameWidth, kFrameHeight);
     }
-    SDL_FreeSurface(theirs);
-    return worst;
+    ~CrossFade() {
+        SDL_FreeSurface(sdlOutgoing);
+        SDL_FreeSurface(sdlIncoming);
+    }
+    CrossFade(const CrossFade&) = delete;
+    CrossFade& operator=(const CrossFade&) = delete;
+
+    // What the cross-fade controller draws every frame.
+    void drawOurs(Picture& frame) const {
+        platform::Graphics g = frame.GetGraphics();
+        g.DrawPicture(*outgoing, 0, 0);
+        g.DrawPicture(*incoming, 0, 0);
+    }
+    void drawSdl(SDL_Surface* frame) const {
+        SDL_BlitSurface(sdlOutgoing, nullptr, frame, nullptr);
+        SDL_BlitSurface(sdlIncoming, nullptr, frame, nullptr);
+    }
+};
+
+CrossFade& crossFade() {
+    static CrossFade instance;
+    return instance;
+}
+
+void BM_CrossFadeFrameOurs(benchmark::State& state) {
+    const CrossFade& f = crossFade();
+    Picture frame(kFrameWidth, kFrameHeight);
+    for (auto _ : state) {
+        f.drawOurs(frame);
+        benchmark::DoNotOptimize(frame.Pixels());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CrossFadeFrameOurs)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossFadeFrameSdl(benchmark::State& state) {
+    const CrossFade& f = crossFade();
+    SDL_Surface* frame = newFrameSurface();
+    for (auto _ : state) {
+        f.drawSdl(frame);
+        benchmark::DoNotOptimize(frame->pixels);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(frame);
+}
+BENCHMARK(BM_CrossFadeFrameSdl)->Unit(benchmark::kMicrosecond);
+
+// The incoming screen blended onto the outgoing one, row by row, in one form
+// of the blend.
+void crossFadeBlend(benchmark::State& state, platform::BlendForm form) {
+    const CrossFade& f = crossFade();
+    Picture frame(kFrameWidth, kFrameHeight);
+    for (auto _ : state) {
+        std::memcpy(frame.Pixels(), f.outgoing->Pixels(), sizeof(uint32_t) * kFrameWidth * kFrameHeight);
+        for (int y = 0; y < kFrameHeight; ++y) {
+            const size_t at = size_t(y) * kFrameWidth;
+            platform::BlendMaskedRowAs(form, frame.Pixels() + at, f.incoming->Pixels() + at,
+                                       f.incoming->MaskPixels() + at, kFrameWidth);
+        }
+        benchmark::DoNotOptimize(frame.Pixels());
+        benchmark::ClobberMemory();
+    }
+}
+const char* formName(platform::BlendForm form) {
+    switch (form) {
+        case platform::BlendForm::Sse2: return "SSE2";
+        case platform::BlendForm::Avx2: return "AVX2";
+        default: return "Plain";
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    {
+        // Both ways must make the same frames (up to SDL's rounding), or the
+        // comparison means nothing.
+        Picture ours(kFrameWidth, kFrameHeight);
+        SDL_Surface* theirs = newFrameSurface();
+        scene().composeOurs(ours);
+        scene().composeSdl(theirs);
+        std::printf("busy frame: largest channel difference ours vs SDL: %d\n",
+                    LargestChannelDifference(ours, theirs));
+        crossFade().drawOurs(ours);
+        crossFade().drawSdl(theirs);
+        std::printf("cross-fade frame: largest channel difference ours vs SDL: %d\n",
+                    LargestChannelDifference(ours, theirs));
+        SDL_FreeSurface(theirs);
+        std::printf("fastest blend: %s\n", formName(platform::AvailableBlendForms().back()));
+    }
+    // The cross-fade's blend in every form this processor has.
+    for (platform::BlendForm form : platform::AvailableBlendForms()) {
+        benchmark::RegisterBenchmark((std::string("BM_CrossFadeBlend") + formName(form)).c_str(),
+                                     crossFadeBlend, form)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    RatioReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("largest channel difference ours vs SDL: %d\n", largestChannelDifference());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("frame compose", "BM_ComposeFrameOurs", "BM_ComposeFrameSdl");
+    reporter.PrintRatio("busy frame, ours / SDL RLE", "BM_ComposeFrameOurs", "BM_ComposeFrameSdl");
+    reporter.PrintRatio("cross-fade frame, ours / SDL surface alpha", "BM_CrossFadeFrameOurs",
+                        "BM_CrossFadeFrameSdl");
+    for (platform::BlendForm form : platform::AvailableBlendForms()) {
+        if (form != platform::BlendForm::Plain) {
+            const std::string name = formName(form);
+            reporter.PrintRatio(("cross-fade blend, " + name + " / plain").c_str(),
+                                "BM_CrossFadeBlend" + name, "BM_CrossFadeBlendPlain");
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Text drawing with a bitmap font against SDL's blitter placing the same
-// glyph pictures, and the preferences document written and read back.
+// glyph pictures (run-length encoded, as an SDL game keeps them), and the
+// preferences document written and read back.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ struct TextScene {
                 continue;
             }
             const platform::PicturePtr& glyph = font.Glymphs[size_t(it->second)];
-            glyphs.push_back(ToSurface(*glyph, true));
+            glyphs.push_back(ToSurface(*glyph, SurfaceKind::PixelAlpha));
             xs.push_back(x);
             x += glyph->Width() - font.Padding;
         }
@@ -113,12 +114,10 @@ BENCHMARK(BM_PreferencesRoundTrip)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    RatioReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("text drawing", "BM_DrawTextOurs", "BM_DrawTextSdl");
     benchmark::Shutdown();
     return 0;

@@ -164,15 +164,13 @@ void TheMainWindow::Open() {
     // The preferences: profiles, the current profile, stored tables.
     SharedGameFunctions::LoadPrefs();
 
-    // Full screen when there is no profile or the profile wants it: the
-    // window goes black first. When the capture fails the game runs in the
-    // window.
+    // Full screen when there is no profile or the profile wants it. The
+    // loading cover stays up through the switch (the window shows its last
+    // frame again when it changes size), so the player never sees the
+    // window go black before the logos. When the capture fails the game runs
+    // in the window.
     const auto& profile = SharedGameFunctions::CurrentProfile;
     if (!profile || profile->fullScreen) {
-        platform::Graphics g = ScreenBuffer->GetGraphics();
-        g.ForeColor = 0x000000;
-        g.FillRect(0, 0, kWidth, kHeight);
-        window_->Present(*ScreenBuffer);
         myScreenResizer.captureScreen(800, 600);
     }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/BlendRows.h"
 #include "platform/SystemFont.h"
 
 namespace platform {
@@ -23,65 +24,12 @@ inline uint32_t div255(uint32_t t) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Spreads 0x00RRGGBB into three 16-bit lanes so that all channels blend at once.
-inline uint64_t spread(uint32_t c) {
-    return uint64_t(c & 0xFFu) | (uint64_t(c & 0xFF00u) << 8) | (uint64_t(c & 0xFF0000u) << 16);
-}
-
-inline uint32_t gather(uint64_t v) {
-    return uint32_t(v & 0xFFu) | uint32_t((v >> 8) & 0xFF00u) | uint32_t((v >> 16) & 0xFF0000u);
-}
-
-// src * a + dst * (255 - a), each channel rounded back to 0..255.
-inline uint32_t blendColour(uint32_t src, uint32_t dst, uint32_t alpha) {
-    constexpr uint64_t kLanes = 0x00FF00FF00FFull;
-    uint64_t t = spread(src) * alpha + spread(dst) * (255u - alpha) + 0x008000800080ull;
-    t = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-    return gather(t);
-}
-
 inline uint8_t blendGrey(uint32_t src, uint32_t dst, uint32_t alpha) {
     return uint8_t(div255(src * alpha + dst * (255u - alpha)));
 }
 
 inline bool isWhite(uint32_t c) {
     return (c & 0xFFFFFFu) == 0xFFFFFFu;
-}
-
-// Eight mask bytes at once, to step over opaque and transparent runs quickly.
-inline uint64_t load8(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// One row of a picture through its mask onto a colour row. Runs of fully
-// opaque or fully transparent mask are copied or skipped eight at a time.
-void maskedRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
-    int i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t m = load8(mask + i);
-            if (m == 0) {
-                std::memcpy(dst + i, src + i, 8 * sizeof(uint32_t));
-                i += 8;
-                continue;
-            }
-            if (m == ~uint64_t(0)) {
-                i += 8;
-                continue;
-            }
-        }
-        int end = std::min(n, i + 8);
-        for (; i < end; ++i) {
-            uint32_t mv = mask[i];
-            if (mv == 0) {
-                dst[i] = src[i];
-            } else if (mv != 255) {
-                dst[i] = blendColour(src[i], dst[i], 255u - mv);
-            }
-        }
-    }
 }
 
 void skipWhiteRow(uint32_t* dst, const uint32_t* src, int n) {
@@ -127,13 +75,14 @@ struct RowBlitter {
     BlitMode mode;
     uint32_t* colourRow = nullptr;  // exactly one of these two is set
     uint8_t* maskRow = nullptr;
+    BlendRowFunction blendRow = FastestBlendRow();
 
     void run(const uint32_t* src, const uint8_t* mask, int n) const {
         if (colourRow) {
             switch (mode) {
                 case BlitMode::Copy: copyRow(colourRow, src, n); break;
                 case BlitMode::SkipWhite: skipWhiteRow(colourRow, src, n); break;
-                case BlitMode::Masked: maskedRow(colourRow, src, mask, n); break;
+                case BlitMode::Masked: blendRow(colourRow, src, mask, n); break;
             }
         } else {
             switch (mode) {

@@ -1,8 +1,13 @@
 // The real main window, on SDL2.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -39,11 +44,100 @@ int SpecialKeyCode(SDL_Keycode key) {
     }
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Whether an SDL renderer draws on the processor after all: SDL's own
+// software renderer, or OpenGL on a software rasteriser, as the GL_RENDERER
+// text of its context names it (Mesa's llvmpipe and softpipe, and the like).
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return false;
+    }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        return true;
+    }
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) {
+        return false;
+    }
+    std::string name(reinterpret_cast<const char*>(text));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"llvmpipe", "softpipe", "software", "gdi generic"}) {
+        if (name.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a frame of the logical size lands in an output of another size: as
+// large as fits with its shape kept, centred, black bars on the rest (the way
+// SDL's logical size places it).
+SDL_Rect Letterbox(int logicalWidth, int logicalHeight, int outWidth, int outHeight) {
+    SDL_Rect r{0, 0, outWidth, outHeight};
+    if (int64_t(outWidth) * logicalHeight > int64_t(outHeight) * logicalWidth) {
+        r.w = int(int64_t(outHeight) * logicalWidth / logicalHeight);
+        r.x = (outWidth - r.w) / 2;
+    } else if (int64_t(outWidth) * logicalHeight < int64_t(outHeight) * logicalWidth) {
+        r.h = int(int64_t(outWidth) * logicalHeight / logicalWidth);
+        r.y = (outHeight - r.h) / 2;
+    }
+    return r;
+}
+
+// The refreshes per second of the window's display; 0 when it does not say.
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 0;
+}
+
+// One display period: the refresh rate of the window's display, 60 Hz when
+// the display does not say.
+SteadyClock::duration DisplayPeriod(SDL_Window* window) {
+    const int hz = RefreshRateOf(window);
+    return std::chrono::nanoseconds(1000000000 / (hz > 0 ? hz : 60));
+}
+
+// The veil of ShowVeiled on one pixel: each channel times (255 - level) / 255,
+// rounded.
+inline uint32_t Veiled(uint32_t pixel, uint32_t keep) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t t = ((pixel >> shift) & 255u) * keep + 128u;
+        out |= ((t + (t >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
 class SdlWindow : public Window {
 public:
+    // With a renderer and its streaming texture, or with neither (the frames
+    // go into the window's surface). rendererSyncs: the renderer's present
+    // waits for the display.
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
-              int height)
-        : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height) {}
+              int height, bool rendererSyncs)
+        : window_(window),
+          renderer_(renderer),
+          texture_(texture),
+          width_(width),
+          height_(height),
+          shown_(size_t(width) * size_t(height), 0),
+          keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
+          rendererSyncs_(rendererSyncs),
+          period_(DisplayPeriod(window)),
+          nextDue_(SteadyClock::now()) {}
 
     ~SdlWindow() override {
         SDL_StopTextInput();
@@ -67,11 +161,23 @@ public:
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
         }
-        SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), width_ * 4);
+        const size_t bytes = shown_.size() * sizeof(uint32_t);
+        if (hasFrame_ && veil_ == 0 && std::memcmp(shown_.data(), frame.Pixels(), bytes) == 0) {
+            // The screen shows this frame already: nothing to draw, but the
+            // frame still takes its display period, as a synced present would.
+            KeepRate(true);
+            return;
+        }
+        std::memcpy(shown_.data(), frame.Pixels(), bytes);
         hasFrame_ = true;
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        veil_ = 0;
+        if (!rendererSyncs_) {
+            KeepRate(false);
+        }
+        Draw();
+        if (rendererSyncs_) {
+            nextDue_ = SteadyClock::now() + period_;
+        }
     }
 
     void PumpEvents(double waitMs) override {
@@ -93,14 +199,7 @@ public:
         }
     }
 
-    int RefreshRate() const override {
-        SDL_DisplayMode mode{};
-        const int display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-            return mode.refresh_rate;
-        }
-        return 0;
-    }
+    int RefreshRate() const override { return RefreshRateOf(window_); }
 
     void ShowSystemCursor(bool visible) override {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -136,6 +235,7 @@ public:
         placed_.height = height;
         if (!fullScreen_) {
             SDL_SetWindowSize(window_, width, height);
+            ShowAgain();
         }
     }
     void SetFullScreen(bool on) override {
@@ -153,9 +253,16 @@ public:
             SDL_SetWindowSize(window_, placed_.width, placed_.height);
             SDL_SetWindowPosition(window_, placed_.left, placed_.top);
         }
+        period_ = DisplayPeriod(window_);
+        // The switch leaves the window empty: what it showed goes up again at
+        // once, so no black gap comes before the next frame.
+        ShowAgain();
     }
     bool IsFullScreen() const override { return fullScreen_; }
-    void Show() override { SDL_ShowWindow(window_); }
+    void Show() override {
+        SDL_ShowWindow(window_);
+        ShowAgain();
+    }
     void Hide() override { SDL_HideWindow(window_); }
     bool IsVisible() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
@@ -165,17 +272,8 @@ public:
         if (closed_) {
             return;
         }
-        level = level < 0 ? 0 : (level > 255 ? 255 : level);
-        SDL_RenderClear(renderer_);
-        if (hasFrame_) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(level));
-        SDL_RenderFillRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderPresent(renderer_);
+        veil_ = level < 0 ? 0 : (level > 255 ? 255 : level);
+        Draw();
     }
 
     bool IsHeadless() const override { return false; }
@@ -184,6 +282,147 @@ protected:
     void OnClosed() override { SDL_HideWindow(window_); }
 
 private:
+    // Shows the last frame again, under its veil, when the screen lost it.
+    void ShowAgain() {
+        if (hasFrame_ && !closed_) {
+            Draw();
+        }
+    }
+
+    // Puts the kept frame on the screen, under the veil when there is one.
+    void Draw() {
+        ++drawn_;
+        if (renderer_) {
+            DrawWithRenderer();
+        } else {
+            DrawIntoSurface();
+        }
+    }
+
+    void DrawWithRenderer() {
+        // Drawn 1:1 the frame keeps its exact pixels; only a window that
+        // scales it smooths them.
+        int outWidth = 0;
+        int outHeight = 0;
+        SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+        const SDL_ScaleMode mode = outWidth == width_ && outHeight == height_
+                                       ? SDL_ScaleModeNearest
+                                       : SDL_ScaleModeLinear;
+        if (mode != scaleMode_) {
+            SDL_SetTextureScaleMode(texture_, mode);
+            scaleMode_ = mode;
+        }
+        SDL_RenderClear(renderer_);
+        if (hasFrame_) {
+            SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 4);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
+        if (veil_ > 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(veil_));
+            SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    void DrawIntoSurface() {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) {
+            return;
+        }
+        const uint32_t* pixels = shown_.data();
+        if (veil_ > 0) {
+            veiled_.resize(shown_.size());
+            const uint32_t keep = 255u - uint32_t(veil_);
+            for (size_t i = 0; i < shown_.size(); ++i) {
+                veiled_[i] = Veiled(shown_[i], keep);
+            }
+            pixels = veiled_.data();
+        }
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pixels), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
+        if (!frame) {
+            return;
+        }
+        if (screen->w == width_ && screen->h == height_) {
+            target_ = SDL_Rect{0, 0, width_, height_};
+            SDL_BlitSurface(frame, nullptr, screen, nullptr);
+        } else {
+            target_ = Letterbox(width_, height_, screen->w, screen->h);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            if (screen->format->format == frame->format->format) {
+                SDL_SoftStretchLinear(frame, nullptr, screen, &target_);
+            } else {
+                SDL_BlitScaled(frame, nullptr, screen, &target_);
+            }
+        }
+        SDL_FreeSurface(frame);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    // A point of the window in the logical space: SDL's renderer maps mouse
+    // positions itself; the window's surface shows the frame at target_.
+    int LogicalX(int x) const {
+        if (renderer_ || target_.w < 1) {
+            return x;
+        }
+        return int(int64_t(x - target_.x) * width_ / target_.w);
+    }
+    int LogicalY(int y) const {
+        if (renderer_ || target_.h < 1) {
+            return y;
+        }
+        return int(int64_t(y - target_.y) * height_ / target_.h);
+    }
+
+    // Keeps one display period between frames, as a synced present does:
+    // waits until the next frame is due. While waiting for an undrawn frame
+    // (wakeOnInput) input ends the wait, and the frame it causes keeps the
+    // same due time.
+    void KeepRate(bool wakeOnInput) {
+        if (!keepRate_) {
+            return;
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (now >= nextDue_) {
+            // Late: the next period starts now.
+            nextDue_ = now + period_;
+            return;
+        }
+        if (wakeOnInput) {
+            if (WaitForInputUntil(nextDue_)) {
+                return;
+            }
+        } else {
+            std::this_thread::sleep_until(nextDue_);
+        }
+        nextDue_ += period_;
+    }
+
+    // Waits until the time comes or input arrives (left in the queue for the
+    // loop); true when input came.
+    static bool WaitForInputUntil(SteadyClock::time_point due) {
+        bool came = false;
+        for (;;) {
+            const auto left = due - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero()) {
+                break;
+            }
+            // Whole milliseconds, rounded up so the wait never ends early.
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            if (SDL_WaitEventTimeout(nullptr, int(ms)) == 1) {
+                came = true;
+                break;
+            }
+        }
+        // The wait leaves SDL's end-of-poll marker in the queue; input that
+        // comes after it would wait a whole turn of the loop.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return came;
+    }
+
     void Dispatch(const SDL_Event& e) {
         if (closed_) {
             return;
@@ -196,21 +435,26 @@ private:
                 DispatchWindowEvent(e.window);
                 break;
             case SDL_MOUSEMOTION:
-                DeliverMouseMove(e.motion.x, e.motion.y);
+                DeliverMouseMove(LogicalX(e.motion.x), LogicalY(e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (!buttonDown_) {
                     downButton_ = e.button.button;
                 }
-                DeliverMouseDown(e.button.x, e.button.y);
+                DeliverMouseDown(LogicalX(e.button.x), LogicalY(e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (buttonDown_ && e.button.button == downButton_) {
-                    DeliverMouseUp(e.button.x, e.button.y);
+                    DeliverMouseUp(LogicalX(e.button.x), LogicalY(e.button.y));
                 } else {
-                    mouseX_ = e.button.x;
-                    mouseY_ = e.button.y;
+                    mouseX_ = LogicalX(e.button.x);
+                    mouseY_ = LogicalY(e.button.y);
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost its textures: the frame goes up again.
+                ShowAgain();
                 break;
             case SDL_TEXTINPUT:
                 if (listener_) {
@@ -266,6 +510,19 @@ private:
     }
 
     void DispatchWindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // What the screen showed of the window is gone: show it again
+                // now, also while no frames come (the loop suspended).
+                ShowAgain();
+                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                period_ = DisplayPeriod(window_);
+                break;
+            default:
+                break;
+        }
         if (!listener_) {
             if (w.event == SDL_WINDOWEVENT_CLOSE) {
                 RequestClose(false);
@@ -304,8 +561,19 @@ private:
     SDL_Texture* texture_;
     int width_;
     int height_;
-    Uint8 downButton_ = 0;
+    // The frame on the screen, to know when a new one is the same.
+    std::vector<uint32_t> shown_;
+    std::vector<uint32_t> veiled_;
     bool hasFrame_ = false;
+    int veil_ = 0;
+    SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
+    // Where the window's surface shows the frame (the surface path only).
+    SDL_Rect target_{0, 0, 0, 0};
+    bool keepRate_;
+    bool rendererSyncs_;
+    SteadyClock::duration period_;
+    SteadyClock::time_point nextDue_;
+    Uint8 downButton_ = 0;
     bool fullScreen_ = false;
     WindowBounds placed_;
 };
@@ -313,13 +581,25 @@ private:
 }  // namespace
 
 std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
-                                          std::string* error) {
+                                          std::string* error, PresentPath path) {
     // The window class lets window managers and tests find us.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "sortomatica", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "sortomatica");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's surface is the display's own memory, not a texture of a
+    // graphics library that SDL would put underneath.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto fail = [error](SDL_Window* window) -> std::unique_ptr<Window> {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) {
             *error = SDL_GetError();
@@ -330,37 +610,41 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_SHOWN);
     if (!window) {
-        if (error) {
-            *error = SDL_GetError();
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
+        return fail(nullptr);
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = nullptr;
+    if (path != PresentPath::WindowSurface) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer && path == PresentPath::Renderer) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer && path == PresentPath::Automatic && DrawsOnTheProcessor(renderer)) {
+            // Uploading and drawing the frame on the processor costs many
+            // times what copying it into the window's surface does.
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     SDL_Texture* texture = nullptr;
+    bool rendererSyncs = false;
     if (renderer) {
+        SDL_RendererInfo info;
+        rendererSyncs = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_RenderSetLogicalSize(renderer, width, height);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (!renderer || !texture) {
-        if (error) {
-            *error = SDL_GetError();
-        }
-        if (renderer) {
+        if (!texture) {
             SDL_DestroyRenderer(renderer);
+            return fail(window);
         }
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    } else if (!SDL_GetWindowSurface(window)) {
+        return fail(window);
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_StartTextInput();
-    return std::make_unique<SdlWindow>(window, renderer, texture, width, height);
+    return std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
 }
 
 }  // namespace platform

@@ -81,6 +81,7 @@ void HeadlessWindow::Present(const Picture& frame) {
                 sizeof(uint32_t) * size_t(frame.Width()) * size_t(frame.Height()));
     veil_ = 0;
     ++presented_;
+    ++drawn_;
 }
 
 void HeadlessWindow::PumpEvents(double waitMs) {

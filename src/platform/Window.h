@@ -48,11 +48,20 @@ class Window {
 public:
     virtual ~Window() = default;
 
+    // How a real window puts its frames on the screen: through an SDL
+    // renderer (a graphics card's, drawn by it), or by copying into the
+    // window's own surface, which costs far less where the "renderer" would
+    // be a graphics library drawing on the processor. Automatic takes the
+    // surface exactly when SDL's renderer turns out to be such a one.
+    enum class PresentPath { Automatic, Renderer, WindowSurface };
+
     // A real window (SDL2): fixed size, not resizable, centred, system cursor
-    // hidden, vsync'd presentation scaled to the logical size. Returns nullptr
+    // hidden, its frames kept at the display's rate (see Present) and scaled
+    // to the window's size when it is not the logical one. Returns nullptr
     // (with the reason in `error`) when no display can be opened.
     static std::unique_ptr<Window> CreateSdl(const std::string& title, int width, int height,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr,
+                                             PresentPath path = PresentPath::Automatic);
     // A window without a display: input is injected, frames are kept.
     static std::unique_ptr<Window> CreateHeadless(int width, int height);
 
@@ -62,8 +71,17 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    // Shows the picture as the window's content, at once.
+    // Shows the picture as the window's content, at once. A real window
+    // draws a frame only when it differs from the one on the screen, and
+    // keeps the display's rate (60 Hz when unknown) wherever vsync is wanted
+    // (SDL_RENDER_VSYNC not 0): where SDL does not wait for the display, and
+    // for a frame it need not draw, it waits the rest of the display's period
+    // itself; input ends the wait of an undrawn frame at once.
     virtual void Present(const Picture& frame) = 0;
+    // How many times the content was drawn anew: presented frames that
+    // differed from the one shown, the last frame shown again after the
+    // screen lost it (uncovered, resized, full screen), and veiled showings.
+    int DrawnFrames() const { return drawn_; }
     // Reads pending input and dispatches it to the listener. Waits up to
     // waitMs milliseconds for it when none is pending (0: don't wait) and
     // returns as soon as something arrives.
@@ -117,6 +135,7 @@ protected:
     virtual void OnClosed() {}
 
     WindowListener* listener_ = nullptr;
+    int drawn_ = 0;
     int mouseX_ = 0;
     int mouseY_ = 0;
     bool buttonDown_ = false;

@@ -95,4 +95,7 @@ TEST_F(FirstRunTest, WithoutAProfileTheGameTakesTheWholeScreen) {
     EXPECT_TRUE(Window().myScreenResizer.pSuedoCaptured);
     EXPECT_FALSE(Window().myScreenResizer.capturedScreens);
     EXPECT_TRUE(Screen().IsFullScreen());
+    // The loading cover stays up through the switch: the cover, then the
+    // first frame of the splash, and no black frame between them.
+    EXPECT_EQ(Screen().PresentedFrames(), 2);
 }

@@ -9,6 +9,7 @@
 #include "platform/DisplayCapture.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
+#include "platform/SdlScreen.h"
 
 using namespace platform;
 
@@ -28,18 +29,7 @@ protected:
         window.reset();
     }
     // The colour the window shows in the middle of its content.
-    uint32_t Shown() {
-        // Ours is the one window that exists.
-        SDL_Window* sdlWindow = nullptr;
-        for (Uint32 id = 1; id < 1000 && !sdlWindow; ++id) {
-            sdlWindow = SDL_GetWindowFromID(id);
-        }
-        SDL_Renderer* renderer = SDL_GetRenderer(sdlWindow);
-        Uint32 pixel = 0;
-        SDL_Rect middle{400, 300, 1, 1};
-        SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        return pixel & 0xFFFFFF;
-    }
+    uint32_t Shown() { return ScreenPixel(400, 300); }
 
     BackendGuard backends{BackendChoice::Real()};
     std::unique_ptr<Window> window;

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/Graphics.h"
 #include "platform/Window.h"
+#include "platform/SdlScreen.h"
 
 using namespace platform;
 
@@ -181,3 +185,153 @@ TEST_F(SdlWindowTest, FullScreenKeepsThePlacementToGoBackTo) {
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_EQ(window->Bounds(), (WindowBounds{70, 50, 800, 600}));
 }
+
+// ---- Presenting, on both paths (on the dummy driver the renderer is SDL's
+// software one), read back from the window's own surface.
+
+namespace {
+
+void ScribbleOnTheScreen() {
+    SDL_Surface* s = SDL_GetWindowSurface(TheSdlWindow());
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 9, 9, 9));
+}
+
+// A frame with a left half and a right half of their own colours.
+void PaintHalves(Picture& frame, uint32_t left, uint32_t right) {
+    Graphics g = frame.GetGraphics();
+    g.ForeColor = left;
+    g.FillRect(0, 0, 400, 600);
+    g.ForeColor = right;
+    g.FillRect(400, 0, 400, 600);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Periods(Clock::duration d) {
+    return std::chrono::duration<double>(d).count() * 60.0;
+}
+
+class SdlPresentTest : public ::testing::TestWithParam<Window::PresentPath> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string error;
+        window = Window::CreateSdl("", 800, 600, &error, GetParam());
+        ASSERT_NE(window, nullptr) << error;
+        window->PumpEvents(0);
+    }
+    void TearDown() override {
+        window.reset();
+        unsetenv("SDL_RENDER_VSYNC");
+    }
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST_P(SdlPresentTest, DrawsOnlyFramesThatDifferAndShowsThemAgainWhenTheScreenLostThem) {
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    window->Present(frame);
+    EXPECT_EQ(window->DrawnFrames(), 1);
+    EXPECT_EQ(ScreenPixel(10, 10), 0xD94B3Du);
+    EXPECT_EQ(ScreenPixel(790, 590), 0x3D7DD9u);
+
+    window->Present(frame);
+    window->Present(frame);
+    EXPECT_EQ(window->DrawnFrames(), 1) << "an unchanged frame is not drawn again";
+
+    frame.SetPixel(799, 599, 0x3DA65A);  // one pixel is a different frame
+    window->Present(frame);
+    EXPECT_EQ(window->DrawnFrames(), 2);
+    EXPECT_EQ(ScreenPixel(799, 599), 0x3DA65Au);
+
+    // Uncovered: the window shows its frame again at once, no new frame needed.
+    ScribbleOnTheScreen();
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    window->PumpEvents(0);
+    EXPECT_EQ(window->DrawnFrames(), 3);
+    EXPECT_EQ(ScreenPixel(10, 10), 0xD94B3Du);
+
+    // Under a veil, and the same frame takes the veil away again.
+    window->ShowVeiled(255);
+    EXPECT_EQ(ScreenPixel(10, 10), 0u);
+    window->Present(frame);
+    EXPECT_EQ(ScreenPixel(10, 10), 0xD94B3Du);
+    EXPECT_EQ(window->DrawnFrames(), 5);
+}
+
+TEST_P(SdlPresentTest, FullScreenShowsTheLastFrameScaledAtOnceAndMapsThePointerBack) {
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    window->Present(frame);
+    window->SetFullScreen(true);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(TheSdlWindow(), &w, &h);
+    ASSERT_GT(w, 800) << "the dummy display is larger than the frame";
+    // Shown again by the switch itself, no new frame needed, filling the
+    // larger window.
+    EXPECT_EQ(window->DrawnFrames(), 2);
+    EXPECT_EQ(ScreenPixel(w / 4, h / 2), 0xD94B3Du);
+    EXPECT_EQ(ScreenPixel(3 * w / 4, h / 2), 0x3D7DD9u);
+    window->PumpEvents(0);
+    // The pointer in the window's corner is the frame's corner.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(TheSdlWindow());
+    motion.motion.x = w - 1;
+    motion.motion.y = h - 1;
+    SDL_PushEvent(&motion);
+    window->PumpEvents(0);
+    EXPECT_EQ(window->MouseX(), 799);
+    EXPECT_EQ(window->MouseY(), 599);
+}
+
+// Where vsync is wanted, an unchanged frame still takes its display period
+// (60 Hz on the dummy display), unless input is waiting: then it returns at
+// once and leaves the input to the loop. With SDL_RENDER_VSYNC=0 it never waits.
+TEST_P(SdlPresentTest, AnUndrawnFrameKeepsTheDisplayRateUnlessInputWaits) {
+    Picture frame(800, 600);
+    window->Present(frame);
+    constexpr int kFrames = 12;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        window->Present(frame);
+    }
+    EXPECT_GE(Periods(Clock::now() - start), kFrames - 1.0);
+
+    SDL_Event key{};
+    key.type = SDL_USEREVENT;
+    SDL_PushEvent(&key);
+    start = Clock::now();
+    for (int i = 0; i < 2 * kFrames; ++i) {
+        window->Present(frame);
+    }
+    EXPECT_LT(Periods(Clock::now() - start), kFrames) << "input ends the wait";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 1)
+        << "the input is left for the loop";
+    SDL_FlushEvent(SDL_USEREVENT);
+
+    window.reset();
+    setenv("SDL_RENDER_VSYNC", "0", 1);
+    window = Window::CreateSdl("", 800, 600, nullptr, GetParam());
+    ASSERT_NE(window, nullptr);
+    window->Present(frame);
+    start = Clock::now();
+    for (int i = 0; i < 2 * kFrames; ++i) {
+        window->Present(frame);
+    }
+    EXPECT_LT(Periods(Clock::now() - start), kFrames) << "no vsync wanted, no wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest,
+                         ::testing::Values(Window::PresentPath::WindowSurface,
+                                           Window::PresentPath::Renderer),
+                         [](const ::testing::TestParamInfo<Window::PresentPath>& info) {
+                             return std::string(info.param == Window::PresentPath::Renderer
+                                                    ? "Renderer"
+                                                    : "WindowSurface");
+                         });

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Drawing one row of a picture through its mask onto a colour row: the
+// partly transparent work of Graphics, and most of what a busy frame or a
+// cross-fade costs. Mask value m blends source and target as
+//   dst = (src * (255 - m) + dst * m + 127) / 255, on each of the four bytes,
+// so 0 copies the source pixel and 255 leaves the target pixel as it is.
+//
+// The same results come in several forms: pixel by pixel for any processor,
+// and several pixels at once where the processor has the means: SSE2 (every
+// x86-64), AVX2 (most of them, found out at run time). A run of equal mask
+// values, as a picture through one uniform level has throughout, is blended
+// with weights worked out once for the run.
+enum class BlendForm { Plain, Sse2, Avx2 };
+
+// The forms this build has on this processor, the fastest last.
+const std::vector<BlendForm>& AvailableBlendForms();
+
+// One row: dst, src and mask each hold n pixels.
+using BlendRowFunction = void (*)(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n);
+
+// The row in the fastest form available.
+BlendRowFunction FastestBlendRow();
+
+// The row in a given form (the plain one when that form is not available).
+void BlendMaskedRowAs(BlendForm form, uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+                      int n);
+
+}  // namespace platform
