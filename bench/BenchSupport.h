@@ -22,16 +22,17 @@
 
 // How an SDL surface made from one of our pictures is blitted.
 enum class SurfaceKind {
-    Opaque,       // XRGB8888, copied
-    PixelAlpha,   // ARGB8888 with alpha = 255 - mask, blended, run-length encoded
-                  // as an SDL game keeps its sprites
+    Opaque,      // XRGB8888, copied
+    PixelAlpha,  // ARGB8888 with alpha = 255 - mask, blended, run-length encoded
+                 // as an SDL game keeps its sprites
 };
 
 // The same pixels as an SDL surface of the given kind.
 inline SDL_Surface* ToSurface(const platform::Picture& pic, SurfaceKind kind) {
     const bool alpha = kind == SurfaceKind::PixelAlpha;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
-        0, pic.Width(), pic.Height(), 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, pic.Width(), pic.Height(), 32,
+                                       alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!s) {
         std::fprintf(stderr, "SDL_CreateRGBSurfaceWithFormat: %s\n", SDL_GetError());
         std::abort();
@@ -62,7 +63,8 @@ inline int LargestChannelDifference(const platform::Picture& ours, SDL_Surface* 
             const uint32_t a = ours.Pixel(x, y);
             const uint32_t b = row[x];
             for (int shift = 0; shift <= 16; shift += 8) {
-                worst = std::max(worst, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
+                worst =
+                    std::max(worst, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
             }
         }
     }
@@ -78,7 +80,8 @@ public:
         bool haveInterleaving = false;
         for (int i = 0; i < argc; ++i) {
             haveRepetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-            haveInterleaving |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+            haveInterleaving |=
+                std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
             args_.push_back(argv[i]);
         }
         if (!haveRepetitions) {
@@ -153,8 +156,9 @@ public:
             lo = std::min(lo, x[i] / y[i]);
             hi = std::max(hi, x[i] / y[i]);
         }
-        std::printf("%s: median ratio %.3f (%s / %s; single repetitions %.3f to %.3f, %zu of each)\n",
-                    what, a / b, ours.c_str(), theirs.c_str(), lo, hi, std::min(x.size(), y.size()));
+        std::printf(
+            "%s: median ratio %.3f (%s / %s; single repetitions %.3f to %.3f, %zu of each)\n", what,
+            a / b, ours.c_str(), theirs.c_str(), lo, hi, std::min(x.size(), y.size()));
         return a / b;
     }
 

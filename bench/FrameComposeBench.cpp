@@ -59,7 +59,8 @@ PicturePtr makeSprite(int width, int height, int cornerRadius, uint32_t seed) {
             double cover = std::clamp(d / kRim, 0.0, 1.0);
             size_t at = size_t(y) * size_t(width) + size_t(x);
             mask[at] = uint8_t(std::lround(cover * 255.0));
-            colour[at] = platform::RGB(int(seed * 37 + x * 3), int(seed * 91 + y * 2), int(seed * 53 + x + y));
+            colour[at] = platform::RGB(int(seed * 37 + x * 3), int(seed * 91 + y * 2),
+                                       int(seed * 53 + x + y));
         }
     }
     return pic;
@@ -97,9 +98,12 @@ struct Scene {
             sprites.push_back(makeSprite(kBigWidth, kBigHeight, 40, uint32_t(i + 11)));
         }
         std::mt19937 random(20240601u);
-        auto spread = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        auto spread = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
         for (int i = 0; i < kSmallCount; ++i) {
-            placements.push_back({i % kSmallKinds, spread(-kSmallSize / 2, kFrameWidth - kSmallSize / 2),
+            placements.push_back({i % kSmallKinds,
+                                  spread(-kSmallSize / 2, kFrameWidth - kSmallSize / 2),
                                   spread(-kSmallSize / 2, kFrameHeight - kSmallSize / 2)});
         }
         for (int i = 0; i < kBigCount; ++i) {
@@ -254,7 +258,8 @@ void crossFadeBlend(benchmark::State& state, platform::BlendForm form) {
     const CrossFade& f = crossFade();
     Picture frame(kFrameWidth, kFrameHeight);
     for (auto _ : state) {
-        std::memcpy(frame.Pixels(), f.outgoing->Pixels(), sizeof(uint32_t) * kFrameWidth * kFrameHeight);
+        std::memcpy(frame.Pixels(), f.outgoing->Pixels(),
+                    sizeof(uint32_t) * kFrameWidth * kFrameHeight);
         for (int y = 0; y < kFrameHeight; ++y) {
             const size_t at = size_t(y) * kFrameWidth;
             platform::BlendMaskedRowAs(form, frame.Pixels() + at, f.incoming->Pixels() + at,
@@ -266,9 +271,12 @@ void crossFadeBlend(benchmark::State& state, platform::BlendForm form) {
 }
 const char* formName(platform::BlendForm form) {
     switch (form) {
-        case platform::BlendForm::Sse2: return "SSE2";
-        case platform::BlendForm::Avx2: return "AVX2";
-        default: return "Plain";
+        case platform::BlendForm::Sse2:
+            return "SSE2";
+        case platform::BlendForm::Avx2:
+            return "AVX2";
+        default:
+            return "Plain";
     }
 }
 

@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_VSYNC", "0", 1);
     std::string error;
-    gSurfaceWindow = Window::CreateSdl("surface", 800, 600, &error, Window::PresentPath::WindowSurface);
-    gRendererWindow = Window::CreateSdl("renderer", 800, 600, &error, Window::PresentPath::Renderer);
+    gSurfaceWindow =
+        Window::CreateSdl("surface", 800, 600, &error, Window::PresentPath::WindowSurface);
+    gRendererWindow =
+        Window::CreateSdl("renderer", 800, 600, &error, Window::PresentPath::Renderer);
     if (!gSurfaceWindow || !gRendererWindow) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
         return 1;

@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-
 // Spreads the four bytes of a pixel into four 16-bit lanes, so that all of
 // them blend in one multiplication.
 inline uint64_t spread(uint32_t c) {
@@ -90,8 +89,7 @@ inline __m128i sseHalf(__m128i s16, __m128i d16, __m128i a16, __m128i m16) {
 
 // Four pixels with the weights of each half given (m for the target, a =
 // 255 - m for the source, in every 16-bit lane of the half's pixels).
-inline __m128i sseBlend4(__m128i s, __m128i d, __m128i aLo, __m128i mLo, __m128i aHi,
-                         __m128i mHi) {
+inline __m128i sseBlend4(__m128i s, __m128i d, __m128i aLo, __m128i mLo, __m128i aHi, __m128i mHi) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lo = sseHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), aLo, mLo);
     const __m128i hi = sseHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHi, mHi);
@@ -208,9 +206,8 @@ SORTOMATICA_AVX2 inline __m256i avxBlendMask8(__m256i s, __m256i d, uint64_t m8)
     const __m256i k255 = _mm256_set1_epi16(255);
     // Each pixel's mask byte into the four bytes of that pixel: the low lane
     // takes bytes 0-3, the high lane bytes 4-7.
-    const __m256i spreadBytes =
-        _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
-                         4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i spreadBytes = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
+                                                 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
     const __m256i m = _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(m8)), spreadBytes);
     const __m256i mLo = _mm256_unpacklo_epi8(m, zero);
     const __m256i mHi = _mm256_unpackhi_epi8(m, zero);

@@ -80,15 +80,27 @@ struct RowBlitter {
     void run(const uint32_t* src, const uint8_t* mask, int n) const {
         if (colourRow) {
             switch (mode) {
-                case BlitMode::Copy: copyRow(colourRow, src, n); break;
-                case BlitMode::SkipWhite: skipWhiteRow(colourRow, src, n); break;
-                case BlitMode::Masked: blendRow(colourRow, src, mask, n); break;
+                case BlitMode::Copy:
+                    copyRow(colourRow, src, n);
+                    break;
+                case BlitMode::SkipWhite:
+                    skipWhiteRow(colourRow, src, n);
+                    break;
+                case BlitMode::Masked:
+                    blendRow(colourRow, src, mask, n);
+                    break;
             }
         } else {
             switch (mode) {
-                case BlitMode::Copy: copyGreyRow(maskRow, src, n); break;
-                case BlitMode::SkipWhite: skipWhiteGreyRow(maskRow, src, n); break;
-                case BlitMode::Masked: maskedGreyRow(maskRow, src, mask, n); break;
+                case BlitMode::Copy:
+                    copyGreyRow(maskRow, src, n);
+                    break;
+                case BlitMode::SkipWhite:
+                    skipWhiteGreyRow(maskRow, src, n);
+                    break;
+                case BlitMode::Masked:
+                    maskedGreyRow(maskRow, src, mask, n);
+                    break;
             }
         }
     }
@@ -209,7 +221,8 @@ void Graphics::roundShape(Int64 x, Int64 y, Int64 width, Int64 height, Int64 arc
             continue;
         }
         Int64 innerRow = row - penH;
-        Int64 inner = penW + edgeInset(innerArcW, innerArcH, std::min(innerRow, innerH - 1 - innerRow));
+        Int64 inner =
+            penW + edgeInset(innerArcW, innerArcH, std::min(innerRow, innerH - 1 - innerRow));
         // The side runs at least one pixel in, and far enough to meet the
         // row nearer the edge, so that flat or thin rings never break.
         Int64 edge = std::max({inner, outer + 1, edgeInset(arcW, arcH, t - 1)});
@@ -226,8 +239,8 @@ void Graphics::DrawPicture(const Picture& pic, int x, int y, int destWidth, int 
     DrawPicture(pic, x, y, destWidth, destHeight, 0, 0, pic.Width(), pic.Height());
 }
 
-void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWidth,
-                           int destHeight, int srcX, int srcY, int srcWidth, int srcHeight) {
+void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWidth, int destHeight,
+                           int srcX, int srcY, int srcWidth, int srcHeight) {
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
         return;
     }
@@ -406,9 +419,10 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
     first = std::max<Int64>(first, 0);
     last = std::min<Int64>(last, majorDelta);
     for (Int64 i = first; i <= last; ++i) {
-        Int64 offset = majorDelta == 0
-                           ? 0
-                           : Int64((Int128(2) * i * minorDelta + majorDelta) / (Int128(2) * majorDelta));
+        Int64 offset =
+            majorDelta == 0
+                ? 0
+                : Int64((Int128(2) * i * minorDelta + majorDelta) / (Int128(2) * majorDelta));
         Int64 major = major0 + majorStep * i;
         Int64 minor = minor0 + minorStep * offset;
         Int64 px = xMajor ? major : minor;
@@ -422,7 +436,6 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
         }
     }
 }
-
 
 void Graphics::DrawString(const std::string& text, double x, double y) {
     SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));

@@ -128,15 +128,10 @@ public:
     // waits for the display.
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
               int height, bool rendererSyncs)
-        : window_(window),
-          renderer_(renderer),
-          texture_(texture),
-          width_(width),
-          height_(height),
+        : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height),
           shown_(size_t(width) * size_t(height), 0),
           keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
-          rendererSyncs_(rendererSyncs),
-          period_(DisplayPeriod(window)),
+          rendererSyncs_(rendererSyncs), period_(DisplayPeriod(window)),
           nextDue_(SteadyClock::now()) {}
 
     ~SdlWindow() override {
@@ -192,7 +187,8 @@ public:
         }
         if (!arrived && waitMs > wholeMs) {
             // The part of a millisecond SDL cannot wait for.
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs - wholeMs));
+            std::this_thread::sleep_for(
+                std::chrono::duration<double, std::milli>(waitMs - wholeMs));
         }
         while (SDL_PollEvent(&event)) {
             Dispatch(event);
@@ -305,9 +301,8 @@ private:
         int outWidth = 0;
         int outHeight = 0;
         SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-        const SDL_ScaleMode mode = outWidth == width_ && outHeight == height_
-                                       ? SDL_ScaleModeNearest
-                                       : SDL_ScaleModeLinear;
+        const SDL_ScaleMode mode =
+            outWidth == width_ && outHeight == height_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
         if (mode != scaleMode_) {
             SDL_SetTextureScaleMode(texture_, mode);
             scaleMode_ = mode;
@@ -606,15 +601,15 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         }
         return nullptr;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!window) {
         return fail(nullptr);
     }
     SDL_Renderer* renderer = nullptr;
     if (path != PresentPath::WindowSurface) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer && path == PresentPath::Renderer) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -632,8 +627,8 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         rendererSyncs = SDL_GetRendererInfo(renderer, &info) == 0 &&
                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_RenderSetLogicalSize(renderer, width, height);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
         if (!texture) {
             SDL_DestroyRenderer(renderer);
             return fail(window);

@@ -1,16 +1,16 @@
 #include "ShellFixture.h"
 #include "app/SplashScreenController.h"
-#include "screens/customCursorObject.h"
-#include "core/TheGameCoreObject.h"
 #include "audio/sharedSoundEffects.h"
+#include "core/TheGameCoreObject.h"
+#include "diagnostics/ErrorReporter.h"
+#include "diagnostics/MachineInformation.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
-#include "diagnostics/ErrorReporter.h"
-#include "diagnostics/MachineInformation.h"
 #include "platform/DisplayCapture.h"
+#include "screens/customCursorObject.h"
 #include "services/HighScoreLineItem.h"
 #include "text/bitMapTextEnginev2.h"
 
@@ -52,11 +52,11 @@ TEST_F(StartUpTest, EverythingSharedIsLoadedAndTheSplashComesFirst) {
         ASSERT_TRUE(font);
         EXPECT_GT(font->TextHeight(), 0);
     }
-    for (const auto& pic : {DialogButton::normalImage, DialogButton::disabledImage,
-                            DialogButton::pressedImage, DialogButton::defaultImage,
-                            DialogButton::mouseOverImage, DialogCheckBox::valueFalseImage,
-                            DialogCheckBox::valueTrueImage, DialogSlider::sliderTrack,
-                            DialogSlider::sliderKnob, DialogEditField::editfieldtrack}) {
+    for (const auto& pic :
+         {DialogButton::normalImage, DialogButton::disabledImage, DialogButton::pressedImage,
+          DialogButton::defaultImage, DialogButton::mouseOverImage, DialogCheckBox::valueFalseImage,
+          DialogCheckBox::valueTrueImage, DialogSlider::sliderTrack, DialogSlider::sliderKnob,
+          DialogEditField::editfieldtrack}) {
         EXPECT_TRUE(pic);
     }
     EXPECT_TRUE(sharedSoundEffects::click && sharedSoundEffects::click->mySound);
@@ -80,8 +80,9 @@ TEST_F(StartUpTest, TheErrorReporterKnowsTheProductAndItsBuild) {
     EXPECT_TRUE(ErrorReporter::MailServer.ends_with(":25")) << ErrorReporter::MailServer;
     const ErrorReporter::VersionFacts& v = ErrorReporter::AppVersion;
     EXPECT_EQ(v.ShortVersion, App::ShortVersion);
-    EXPECT_EQ(v.ShortVersion, std::to_string(v.MajorVersion) + "." + std::to_string(v.MinorVersion) +
-                                  "." + std::to_string(v.BugVersion));
+    EXPECT_EQ(v.ShortVersion, std::to_string(v.MajorVersion) + "." +
+                                  std::to_string(v.MinorVersion) + "." +
+                                  std::to_string(v.BugVersion));
     EXPECT_EQ(v.NonReleaseVersion, App::NonReleaseVersion);
     EXPECT_EQ(v.StageCode, App::StageCode);
     // The start-up point is popped again, and the machine was looked at once.

@@ -18,9 +18,12 @@ namespace {
 
 const char* FormName(BlendForm form) {
     switch (form) {
-        case BlendForm::Plain: return "plain";
-        case BlendForm::Sse2: return "SSE2";
-        case BlendForm::Avx2: return "AVX2";
+        case BlendForm::Plain:
+            return "plain";
+        case BlendForm::Sse2:
+            return "SSE2";
+        case BlendForm::Avx2:
+            return "AVX2";
     }
     return "?";
 }
@@ -39,7 +42,8 @@ const std::vector<MaskKind>& MaskKinds() {
         {"random", [](std::mt19937& r, int) { return uint8_t(r()); }},
         // Runs of 0, 255 and greys, short ones and then long ones, as
         // sprites have them.
-        {"runs", [](std::mt19937&, int i) {
+        {"runs",
+         [](std::mt19937&, int i) {
              static const uint8_t levels[] = {0, 255, 77, 0, 255, 1, 254};
              return levels[(i < 40 ? i / 3 : i / 17) % 7];
          }},
@@ -159,8 +163,8 @@ TEST(BlendRowsTest, PicturesReachingPastEveryEdgeBlendAsPixelByPixel) {
                                 BlendMaskedRowAs(BlendForm::Plain, &want, &s, &m, 1);
                             }
                             ASSERT_EQ(target.Pixel(x, y), want)
-                                << kind.name << " mask, " << size.w << "x" << size.h << " at "
-                                << px << "," << py << ", pixel " << x << "," << y;
+                                << kind.name << " mask, " << size.w << "x" << size.h << " at " << px
+                                << "," << py << ", pixel " << x << "," << y;
                         }
                     }
                 }

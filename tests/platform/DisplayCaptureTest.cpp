@@ -8,8 +8,8 @@
 #include "platform/Backends.h"
 #include "platform/DisplayCapture.h"
 #include "platform/Picture.h"
-#include "platform/Window.h"
 #include "platform/SdlScreen.h"
+#include "platform/Window.h"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/Graphics.h"
-#include "platform/Window.h"
 #include "platform/SdlScreen.h"
+#include "platform/Window.h"
 
 using namespace platform;
 
@@ -94,15 +94,16 @@ protected:
 }  // namespace
 
 TEST_F(SdlWindowTest, PrintableKeysComeOnceFromTextAndSpecialKeysAsControlCharacters) {
-    PushKey(SDLK_a);  // the key event of a printable key is not delivered...
+    PushKey(SDLK_a);        // the key event of a printable key is not delivered...
     PushText("a\xC3\xA9");  // ...its text is, one character at a time
     struct Case {
         SDL_Keycode key;
         char code;
     };
-    const Case cases[] = {{SDLK_RETURN, 13}, {SDLK_KP_ENTER, 3}, {SDLK_ESCAPE, 27},
-                          {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_DELETE, 127},
-                          {SDLK_LEFT, 28}, {SDLK_RIGHT, 29}, {SDLK_UP, 30}, {SDLK_DOWN, 31}};
+    const Case cases[] = {{SDLK_RETURN, 13},   {SDLK_KP_ENTER, 3}, {SDLK_ESCAPE, 27},
+                          {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},      {SDLK_DELETE, 127},
+                          {SDLK_LEFT, 28},     {SDLK_RIGHT, 29},   {SDLK_UP, 30},
+                          {SDLK_DOWN, 31}};
     std::vector<std::string> expected = {"key:a", "key:\xC3\xA9"};
     for (const Case& c : cases) {
         PushKey(c.key);

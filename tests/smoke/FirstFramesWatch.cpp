@@ -36,8 +36,8 @@ constexpr auto kEvery = std::chrono::milliseconds(50);
 // The screen's pixels as 0x00RRGGBB, or nothing when it cannot be read.
 std::vector<uint32_t> Shoot(Display* display) {
     std::vector<uint32_t> out;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     if (!image) {
         return out;
     }
@@ -85,7 +85,8 @@ std::vector<uint32_t> LoadPicture(const std::string& path) {
     }
     out.resize(size_t(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < kWidth; ++x) {
             out[size_t(y) * kWidth + size_t(x)] = row[x] & 0xFFFFFFu;
         }
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PROGRAM RESOURCES-FOLDER\n", argv[0]);
         return 2;
     }
-    const std::vector<uint32_t> logo = LoadPicture(std::string(argv[2]) + "/shared/publisherLogo.jpg");
+    const std::vector<uint32_t> logo =
+        LoadPicture(std::string(argv[2]) + "/shared/publisherLogo.jpg");
     if (logo.empty()) {
         std::fprintf(stderr, "first frames: cannot read the publisher logo\n");
         return 1;
@@ -154,14 +156,17 @@ int main(int argc, char** argv) {
             first = Clock::now();
         }
         ++shots;
-        const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first).count());
+        const long ms = long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first).count());
         if (black) {
-            std::printf("first frames: the screen is all black %ld ms after the first picture\n", ms);
+            std::printf("first frames: the screen is all black %ld ms after the first picture\n",
+                        ms);
             return finish(1, "a black gap before the publisher logo");
         }
         if (Difference(shot, logo) < 0.06) {
-            std::printf("first frames: the publisher logo %ld ms after the first picture, %d pictures\n",
-                        ms, shots);
+            std::printf(
+                "first frames: the publisher logo %ld ms after the first picture, %d pictures\n",
+                ms, shots);
             return finish(0, "no black picture before the publisher logo");
         }
     }
