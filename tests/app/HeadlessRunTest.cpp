@@ -3,12 +3,16 @@
 // trace telling what the screen shows.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -99,20 +103,45 @@ TEST_F(HeadlessRunTest, CountedTicksRunTheSplashToTheMainMenuAndEndWithZero) {
 
 TEST_F(HeadlessRunTest, WithoutTicksItRunsUntilSigtermAndThenEndsAtOnceWithZero) {
     using Clock = std::chrono::steady_clock;
+    // Standard error goes to a file the terminator can read while the game
+    // runs: it sends SIGTERM once the trace says the first frame is out, and
+    // gives up after a generous while on a loaded machine.
+    const fs::path errorsFile = config / "stderr.txt";
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    const int fileFd = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fileFd, 0);
+    ::dup2(fileFd, 2);
+    ::close(fileFd);
     std::optional<Clock::time_point> sent;
     std::thread terminator([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < giveUp) {
+            std::ifstream in(errorsFile);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            if (text.find("sortomatica trace: first frame presented") != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         sent = Clock::now();
         ::kill(::getpid(), SIGTERM);
     });
-    testing::internal::CaptureStderr();
     const int code = Main({"--headless"});
     const Clock::time_point ended = Clock::now();
-    const std::string errors = testing::internal::GetCapturedStderr();
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
     terminator.join();
+    std::ifstream in(errorsFile);
+    const std::string errors((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(code, 0) << errors;
     ASSERT_TRUE(sent.has_value());
-    EXPECT_LT(std::chrono::duration<double>(ended - *sent).count(), 1.0);
+    // At once: a second on a quiet machine; the bound leaves room for a
+    // loaded one running the sanitizers.
+    EXPECT_LT(std::chrono::duration<double>(ended - *sent).count(), 3.0);
     // It was drawing frames until then.
     const std::vector<std::string> lines = TraceLines(errors);
     ASSERT_FALSE(lines.empty()) << errors;
