@@ -35,9 +35,14 @@ void toolTipObject::Display(const std::string& text, int32_t x, int32_t y) {
     platform::Graphics measure = scratch->GetGraphics();
     int32_t w = font.StringWidth(measure, text) + kMargin;
     int32_t h = 0;
+    // A text that fits is drawn as the one line it was measured as: wrapped
+    // at its own width, the font's look-ahead would push its last word out
+    // of the panel.
+    int32_t drawWrap = NoWrap;
     if (w > kMaxWidth) {
         w = kMaxWidth;
         h = font.StringHeight(measure, text, kWrapWidth) + kMargin;
+        drawWrap = w - kMargin;
     } else {
         h = font.TextHeight() + kMargin;
     }
@@ -48,7 +53,7 @@ void toolTipObject::Display(const std::string& text, int32_t x, int32_t y) {
     colour.FillRect(0, 0, toolTipImage->Width(), toolTipImage->Height());
     colour.ForeColor = kWhite;
     colour.FillRoundRect(2, 2, w - 4, h - 4, kCorner, kCorner);
-    font.DrawString(colour, text, 4, 4 + font.TextAscent(), w - kMargin, 0);
+    font.DrawString(colour, text, 4, 4 + font.TextAscent(), drawWrap, 0);
     platform::Graphics mask = toolTipImage->MaskGraphics();
     mask.ForeColor = kWhite;
     mask.FillRect(0, 0, toolTipImage->Width(), toolTipImage->Height());
