@@ -180,6 +180,7 @@ public:
     // Shows the hint bubble with text at the pointer: the one bubble in the
     // list, made and appended when there is none. x and y are not used.
     virtual void DisplayToolTip(const std::string& text, int32_t x, int32_t y);
+    // The truck colour of a material: "Red" to "Brown"; "" for any other value.
     virtual std::string GarbageColorAsString(int32_t type);
     // Hands obj to the game core and appends it at the end of the list.
     virtual void AppendUpdateableObject(const NonTrashablePtr& obj);

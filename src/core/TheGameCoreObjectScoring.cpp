@@ -26,12 +26,20 @@ void TheGameCoreObject::IncrementEcoPoints(int32_t x, int32_t y) {}
 
 void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {}
 
-std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) {
-    static const char* const kWords[] = {"Metal", "Plastic", "Glass", "Paper", "Food"};
+namespace {
+// The word of a material from a list in material order; "" for any other
+// value.
+std::string materialWord(int32_t type, const char* const (&words)[GarbageTypeFood + 1]) {
     if (type < GarbageTypeMetal || type > GarbageTypeFood) {
         return "";
     }
-    return kWords[type];
+    return words[type];
+}
+}  // namespace
+
+std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) {
+    static const char* const kWords[] = {"Metal", "Plastic", "Glass", "Paper", "Food"};
+    return materialWord(type, kWords);
 }
 
 uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) {
@@ -39,5 +47,6 @@ uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) {
 }
 
 std::string TheGameCoreObject::GarbageColorAsString(int32_t type) {
-    return "";
+    static const char* const kColours[] = {"Red", "Blue", "Green", "Yellow", "Brown"};
+    return materialWord(type, kColours);
 }
