@@ -9,6 +9,8 @@
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
+#include "objects/ConveyerObject.h"
+#include "objects/TrashProcessor.h"
 #include "services/SharedGameFunctions.h"
 
 void ResetProgramState() {
@@ -29,6 +31,9 @@ void ResetProgramState() {
     DialogSlider::sliderTrack.reset();
     DialogSlider::sliderKnob.reset();
     DialogEditField::editfieldtrack.reset();
+
+    TrashProcessor::ResetShared();
+    ConveyerObject::ResetShared();
 
     ErrorReporter::ResetState();
     MachineInformation::ResetShared();

@@ -43,7 +43,6 @@ public:
     double LastUpdateTimeDifference = 0;
     platform::PicturePtr ScreenBuffer;
     int32_t musicStatus = 0;
-    std::unique_ptr<platform::Random> rng;
     bool stopThread = false;
     std::shared_ptr<customCursorObject> customCursor;
     std::shared_ptr<customCursorObject> cursorPointer;

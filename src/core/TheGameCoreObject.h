@@ -1,21 +1,200 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/SoundEffectObject.h"
+#include "objects/NonTrashable.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
 #include "screens/GameHandlerClass.h"
 
-// The game core: the plant screen's controller, one for the whole run. For
-// now it draws nothing.
+class AwardObject;
+class ConveyerObject;
+class CurrentGameSettings;
+class DialogButton;
+class InGameItem;
+class LevelObject;
+class NonRecyclableChuteObject;
+class StorageObject;
+class SubLevelObject;
+class TrashableItem;
+class TrashProcessor;
+class TruckObject;
+class TutorialObject;
+
+// The day's status: running, or past closing time.
+constexpr int32_t StatusPlaying = 0;
+constexpr int32_t StatusTimeUp = 1;
+
+// The game core: the plant screen's controller, one for the whole run, and
+// the owner of everything a working day needs: the locations and their days,
+// the plant objects and the effects in UpdateAbleObjects, the running day's
+// state, the location's pictures and sounds, the screen buttons and the
+// tutorial. The plant objects reach it through their GameCore; every call
+// they make back into it is virtual, so a test can stand in for the core.
 //
 // Its definitions are spread over several files by concern, under this one
 // header:
 //   TheGameCoreObject.cpp          set-up and content: the constructor, the
 //                                  locations and days, the plant layout,
 //                                  the awards, the day set-up
-//   TheGameCoreObjectFrame.cpp     the frame update and the drawing layers
-//   TheGameCoreObjectInput.cpp     pointer input, hints and keys
-//   TheGameCoreObjectScoring.cpp   score, multipliers, goals, eco-points
+//   TheGameCoreObjectFrame.cpp     the frame update, the object list and the
+//                                  drawing layers, the garbage generator
+//   TheGameCoreObjectInput.cpp     pointer input, drop rings, hints and keys
+//   TheGameCoreObjectScoring.cpp   score, multipliers, goals, eco-points,
+//                                  material words
 //   TheGameCoreObjectEndOfDay.cpp  the end of a day and the answers of the
 //                                  dialogs it opens
 class TheGameCoreObject : public GameHandlerClass {
 public:
+    // The five career locations in map order.
+    std::vector<std::shared_ptr<LevelObject>> AvailableLevels;
+    // The running day's state, made by the constructor.
+    std::shared_ptr<CurrentGameSettings> CurrentGame;
+    // The location whose pictures and sounds were loaded last.
+    std::string LastLoadedLevelID;
+    // Every object of the plant screen in drawing order: the plant objects,
+    // then the effects, the hint bubble and the tutorial's pictures. Drawn
+    // and hit-tested from the first up, timed from the last down.
+    std::vector<NonTrashablePtr> UpdateAbleObjects;
+    std::vector<std::shared_ptr<ConveyerObject>> Conveyers;
+    // Washer, compactor, washer, compactor, washer.
+    std::vector<std::shared_ptr<TrashProcessor>> Machines;
+    std::vector<std::shared_ptr<TruckObject>> Trucks;
+    std::shared_ptr<NonRecyclableChuteObject> WasteChute;
+    // The last index of UpdateAbleObjects (-1 when empty), always read from
+    // the list itself.
+    int32_t UpdateableObjectCount() const;
+    // Declared; nothing reads or writes it.
+    int32_t ScoreUpdatorCount = 0;
+    // StatusPlaying while the day runs, StatusTimeUp from closing time.
+    int32_t status = 0;
+    std::vector<std::shared_ptr<StorageObject>> StorageAreas;
+    NonTrashablePtr UpgradeButton;
+    // The carried items' picture at the pointer, and its offsets.
+    platform::PicturePtr MouseAttachment;
+    int32_t MouseAttachmentxOffSet = 0;
+    int32_t MouseAttachmentYOffSet = 0;
+    std::shared_ptr<DialogButton> pauseButton;
+    // Awards earned on the day that has just ended.
+    std::vector<std::shared_ptr<AwardObject>> EndOfGameAwards;
+    // The location's garbage and bonus pictures.
+    std::vector<platform::PicturePtr> trashImagesMetal;
+    std::vector<platform::PicturePtr> trashImagesGlass;
+    std::vector<platform::PicturePtr> trashImagesPaper;
+    std::vector<platform::PicturePtr> trashImagesPlastic;
+    std::vector<platform::PicturePtr> bonusItemImages;
+    std::vector<platform::PicturePtr> trashImagesFood;
+    // Full and empty cells of the eco meter.
+    platform::PicturePtr satisfactionMeterFull;
+    platform::PicturePtr satisfactionMeterEmpty;
+    // Ticks of the last redraw of the day clock.
+    double lastClockUpdate = 0;
+    platform::PicturePtr clockHand;
+    platform::PicturePtr currentClockHand;
+    // The time gauge's sheet: eleven 48 x 48 frames in three rows of colour.
+    platform::PicturePtr clocks;
+    std::shared_ptr<DialogButton> skipButton;
+    // The tutorial day's stage machine, else nothing.
+    std::shared_ptr<TutorialObject> Tutorial;
+    SoundEffectPtr soundEffectMultiplier;
+    SoundEffectPtr soundEffectMadeCash;
+    SoundEffectPtr soundEffectLostCash;
+    SoundEffectPtr soundEffectMadeSatisfaction;
+    SoundEffectPtr soundEffectLostSatisfaction;
+    SoundEffectPtr soundEffectPickUpProcessedGarbage;
+    SoundEffectPtr soundEffectTimesUp;
+    bool soundedTimesUp = false;
+    // The tutorial's pick and drop rules apply.
+    bool tutorialRestrictions = false;
+    // Keys typed during play, for the developer console.
+    std::string cheatlogin;
+
+    // Makes the game core's content: the running day's state for now.
     void Constructor(ScreenHost* window) override;
+
+protected:
+    // The nine screen events the plant screen answers; a drag does nothing.
+    void handleUpdateForeground(platform::Graphics& g) override { Event_handleUpdateForeground(g); }
+    void handleMouseMove(int x, int y) override { Event_handleMouseMove(x, y); }
+    bool handleMouseDown(int x, int y) override { return Event_handleMouseDown(x, y); }
+    void handleTimerUpdate(double ms) override { Event_handleTimerUpdate(ms); }
+    void handleDialogResponse(std::shared_ptr<DialogResponse> r) override {
+        Event_handleDialogResponse(std::move(r));
+    }
+    bool handleKeyDown(const std::string& key) override { return Event_handleKeyDown(key); }
+    void handleMouseUp(int x, int y) override { Event_handleMouseUp(x, y); }
+    void handleUpdateBackground(platform::Graphics& g) override { Event_handleUpdateBackground(g); }
+    void handleCreateBackground(platform::Graphics& g) override { Event_handleCreateBackground(g); }
+
+    // Draws every shown object, first to last.
+    void Event_handleUpdateForeground(platform::Graphics& g);
+    void Event_handleMouseMove(int32_t x, int32_t y);
+    bool Event_handleMouseDown(int32_t x, int32_t y);
+    // Steps every object, from the last entry down to the first.
+    void Event_handleTimerUpdate(double ms);
+    void Event_handleDialogResponse(std::shared_ptr<DialogResponse> r);
+    bool Event_handleKeyDown(const std::string& key);
+    void Event_handleMouseUp(int32_t x, int32_t y);
+    // Lets every object draw its part of the background cache.
+    void Event_handleUpdateBackground(platform::Graphics& g);
+    // Lets every object draw into the static background.
+    void Event_handleCreateBackground(platform::Graphics& g);
+
+public:
+    // The next conveyer item, a new one on every call, never nothing.
+    virtual std::shared_ptr<TrashableItem> CreateGarbage();
+    // The shown object under the point (the one lowest in the list).
+    std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
+    void StartGame(const std::shared_ptr<SubLevelObject>& day);
+    // Adds amount times the day's item price (times a multiplier in force)
+    // plus bonus to the day's score, never below 0.
+    virtual void IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
+                                const std::string& caption, bool showGain);
+    // Lights the drop ring of every object that would take item (no item:
+    // the first carried one) and answers how many would. With no item and an
+    // empty hand it changes nothing and answers 0.
+    virtual int32_t UpdateDropLocations(const std::shared_ptr<InGameItem>& item);
+    virtual void EndGame(bool immediate);
+    void CreateReport();
+    // The word of a material: "Metal" to "Food"; "" for any other value.
+    virtual std::string GarbageTypeAsString(int32_t type);
+    uint32_t GarbageTypeAsColor(int32_t type);
+    virtual void IncrementEcoPoints(int32_t x, int32_t y);
+    void StartQuickGame(int32_t locationIndex);
+    void UpdateMouseAttachment();
+    platform::PicturePtr loadGraphic(const std::string& fileName);
+    // Takes the last occurrence of obj out of UpdateAbleObjects; nothing when
+    // it is not there.
+    virtual void Remove(const InGameItem* obj);
+    virtual void drawEcoMeter();
+    virtual void DrawClockHand();
+    // Draws one w x h cell of the gauge sheet `clocks` at (x, y): the cell of
+    // the elapsed tenth, from the row of the style (0, 1 or 2).
+    virtual void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
+                               int32_t elapsed, int32_t total, int32_t style);
+    void loadGraphics(bool force);
+    // Shows the hint bubble with text at the pointer: the one bubble in the
+    // list, made and appended when there is none. x and y are not used.
+    virtual void DisplayToolTip(const std::string& text, int32_t x, int32_t y);
+    // The truck colour of a material: "Red" to "Brown"; "" for any other value.
+    virtual std::string GarbageColorAsString(int32_t type);
+    // Hands obj to the game core and appends it at the end of the list.
+    virtual void AppendUpdateableObject(const NonTrashablePtr& obj);
+    virtual void decrementEcoPoints(int32_t x, int32_t y);
+
+private:
+    // Calls fn on every object from the first entry up. Each object is held
+    // while fn runs and the end is checked again before each step, so objects
+    // may leave or join the list under the walk.
+    template <class Fn>
+    void walkUp(Fn&& fn) {
+        for (size_t i = 0; i < UpdateAbleObjects.size(); ++i) {
+            const NonTrashablePtr object = UpdateAbleObjects[i];
+            fn(*object);
+        }
+    }
 };

@@ -1,2 +1,52 @@
-// The game core's score, multipliers, goals and eco-points. Nothing yet.
+// The game core's score, multipliers, goals, eco-points and material words.
+#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/BonusItem.h"
+#include "objects/SubLevelObject.h"
+#include "platform/Numbers.h"
+#include "platform/RuntimeException.h"
+
+void TheGameCoreObject::IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
+                                       const std::string& caption, bool showGain) {
+    CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
+    int64_t value = platform::toInt(amount * day.itemPrice);
+    if (game.CurrentBonus && game.CurrentBonus->Type == BonusTypeMultiplier) {
+        value *= game.CurrentBonus->MultiplierValue;
+    }
+    value += bonus;
+    game.Score += double(value);
+    if (game.Score < 0) {
+        game.Score = 0;
+    }
+    game.BonusPoints += bonus;
+}
+
+void TheGameCoreObject::IncrementEcoPoints(int32_t x, int32_t y) {}
+
+void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {}
+
+namespace {
+// The word of a material from a list in material order; "" for any other
+// value.
+std::string materialWord(int32_t type, const char* const (&words)[GarbageTypeFood + 1]) {
+    if (type < GarbageTypeMetal || type > GarbageTypeFood) {
+        return "";
+    }
+    return words[type];
+}
+}  // namespace
+
+std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) {
+    static const char* const kWords[] = {"Metal", "Plastic", "Glass", "Paper", "Food"};
+    return materialWord(type, kWords);
+}
+
+uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) {
+    return 0;
+}
+
+std::string TheGameCoreObject::GarbageColorAsString(int32_t type) {
+    static const char* const kColours[] = {"Red", "Blue", "Green", "Yellow", "Brown"};
+    return materialWord(type, kColours);
+}

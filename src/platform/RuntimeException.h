@@ -81,4 +81,14 @@ PLATFORM_RUNTIME_EXCEPTION_KIND(XmlReaderException)
 
 #undef PLATFORM_RUNTIME_EXCEPTION_KIND
 
+// What a pointer points to; a NilObjectException with the text when it points
+// nowhere, as the framework raises for any use of Nil.
+template <class Pointer>
+auto& NotNil(const Pointer& pointer, const char* what) {
+    if (!pointer) {
+        throw NilObjectException(what);
+    }
+    return *pointer;
+}
+
 }  // namespace platform

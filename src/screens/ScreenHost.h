@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Random.h"
+
 class GameHandlerClass;
 class DialogHandler;
 
 // What a screen controller may ask of the window it runs in: which screen is
 // current, switching to another, the long-lived dialog host, where the
-// pointer was last seen, and quitting. The main window is the one host; the
+// pointer was last seen, the window's size, the program's random generator,
+// and quitting. The main window is the one host; the
 // screens reach it through their `Parent` and never include the window.
 class ScreenHost {
 public:
@@ -20,6 +23,12 @@ public:
     // The long-lived dialog host: main menu, pause, upgrade shop, quit
     // confirmation, truck pages, awards and day end.
     std::shared_ptr<DialogHandler> Dialogs;
+    // The program's one random generator, made when the window opens.
+    std::unique_ptr<platform::Random> rng;
+
+    // The fixed size of the game's screen.
+    static constexpr int32_t kScreenWidth = 800;
+    static constexpr int32_t kScreenHeight = 600;
 
     // Makes newHandler current at once (immediate), or through the 1000 ms
     // cross-fade that hands the music over.
@@ -30,6 +39,9 @@ public:
     // outside the screen).
     virtual int32_t PointerX() const = 0;
     virtual int32_t PointerY() const = 0;
+    // The window's size, fixed when it opens: the game's 800 x 600 screen.
+    virtual int32_t Width() const { return kScreenWidth; }
+    virtual int32_t Height() const { return kScreenHeight; }
     // Ends the program with the exit code once the current event is over.
     virtual void Quit(int exitCode) = 0;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "objects/InGameItem.h"
+#include "platform/Picture.h"
+
+class TheGameCoreObject;
+
+// The plant's hand: the items the player carries, first picked first.
+using HeldItems = std::vector<std::shared_ptr<InGameItem>>;
+
+// A plant object that stays on the plant and is never carried: conveyers,
+// machines, trucks, shelves, the waste chute, the Upgrade button, the
+// effects and the hint bubble. It adds the visibility switch, the drop ring
+// and the drop protocol: AcceptItem judges what the player carries by its
+// first item, Action takes the whole hand. A hidden object is not on today's
+// plant: no background drawing, no timer, and it takes nothing.
+class NonTrashable : public InGameItem {
+public:
+    // The object's own picture, where its class uses one.
+    platform::PicturePtr backgroundImage;
+    // Storage of drawDropIndicator; off at creation.
+    bool intDrawDropIndicator = false;
+    bool isHidden = false;
+    // The game core that owns the object, set by its maker; every call back
+    // into the game goes through it. Not owned: the core outlives its objects.
+    TheGameCoreObject* GameCore = nullptr;
+    // Drawn instead of backgroundImage while the drop ring is on.
+    platform::PicturePtr backgroundImageHighlighted;
+
+    // The drop ring: on while the carried items could be dropped here.
+    bool drawDropIndicator() const { return intDrawDropIndicator; }
+    // Switching it raises drawDropRingChanged; setting the same value does nothing.
+    void drawDropIndicator(bool value);
+
+    // Draws the object's part of the background cache (not while hidden).
+    void DrawBackground(platform::Graphics& g);
+    // One frame's step with its milliseconds (not while hidden).
+    void TimerUpdate(double ms);
+    // Would the object take a hand whose first item is item? False for no
+    // item and while hidden; changes nothing.
+    bool AcceptItem(const std::shared_ptr<InGameItem>& item);
+    // Drops the whole hand here: True when the object took it. False while
+    // hidden; the handler may show a hint before it refuses.
+    bool Action(const HeldItems& items);
+
+protected:
+    virtual void handleDrawbackground(platform::Graphics& g) {}
+    virtual void handleTimerUpdate(double ms) {}
+    virtual bool handleAcceptItem(const std::shared_ptr<InGameItem>& item) { return false; }
+    virtual bool handleAction(const HeldItems& items) { return false; }
+    virtual void drawDropRingChanged() {}
+
+    // The game core, or a NilObjectException when the object has none.
+    TheGameCoreObject& Core() const;
+    // Tells a running tutorial that something happened (a TutorialEvent
+    // code); nothing without a tutorial.
+    void tellTutorial(int32_t event) const;
+    // The main window's size, through the game core; the game's fixed screen
+    // while the object has no core yet (an effect is prepared before its
+    // maker hands it to the core).
+    int32_t WindowWidth() const;
+    int32_t WindowHeight() const;
+};
+
+using NonTrashablePtr = std::shared_ptr<NonTrashable>;

@@ -1,0 +1,5 @@
+#include "objects/ProcessedTrashObject.h"
+
+void ProcessedTrashObject::handleDrawforeground(platform::Graphics& g) {
+    drawHoverRing(g);
+}
