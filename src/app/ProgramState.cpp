@@ -10,12 +10,14 @@
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
 #include "services/SharedGameFunctions.h"
+#include "services/XMLDictionary.h"
 
 void ResetProgramState() {
     App::Destroy();
     MenuBar1::Destroy();
 
     SharedGameFunctions::ResetSharedState();
+    XMLDictionary::ResetPreferencesFiles();
     sharedSoundEffects::Reset();
 
     DialogButton::Font.reset();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -105,8 +107,13 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
+// How the temporary files of a save of `name` begin; a number in hex follows.
 // Long names are cut so the temporary name stays within the file system's limit.
+std::string temporaryPrefixFor(const std::string& name) {
+    return "." + name.substr(0, 100) + ".save-";
+}
+
+// A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
 std::string temporaryNameFor(const std::string& folder, const std::string& name) {
     static unsigned counter = 0;
     struct timespec now {};
@@ -114,8 +121,8 @@ std::string temporaryNameFor(const std::string& folder, const std::string& name)
     const unsigned long long mix = (static_cast<unsigned long long>(now.tv_nsec) << 20) ^
                                    (static_cast<unsigned long long>(::getpid()) << 8) ^ ++counter;
     char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".save-%llx", mix);
-    return joinPath(folder, "." + name.substr(0, 100) + suffix);
+    std::snprintf(suffix, sizeof suffix, "%llx", mix);
+    return joinPath(folder, temporaryPrefixFor(name) + suffix);
 }
 
 // A folder that only we can use: a real folder (not a link), ours, mode 0700.
@@ -329,6 +336,31 @@ bool FolderItem::Delete() const {
         return ::rmdir(path_.c_str()) == 0;
     }
     return ::unlink(path_.c_str()) == 0;
+}
+
+bool FolderItem::IsPlainFile() const {
+    struct stat info {};
+    return IsValid() && ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderItem::MoveWithoutReplacing(const FolderItem& to) const {
+    if (!IsValid() || !to.IsValid() || path_ == "/") {
+        errno = EINVAL;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.path_.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system that cannot refuse by itself: we look first.
+    struct stat info {};
+    if (::lstat(to.path_.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(path_.c_str(), to.path_.c_str()) == 0;
 }
 
 std::optional<std::string> FolderItem::ReadAll() const {

@@ -46,6 +46,12 @@ public:
     bool CreateAsFolder() const;
     // Removes a file, a symbolic link or an empty folder; true when it is gone.
     bool Delete() const;
+    // True when this names a regular file itself (a symbolic link is not followed).
+    bool IsPlainFile() const;
+    // Gives the item the name `to` (on the same file system), but never over
+    // something that already bears that name. False when it did not move,
+    // with errno saying why: EEXIST when the name is taken.
+    bool MoveWithoutReplacing(const FolderItem& to) const;
 
     // The whole content of a regular file; nothing when it cannot be read.
     std::optional<std::string> ReadAll() const;

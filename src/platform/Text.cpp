@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <cstdio>
+
 namespace platform {
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {
@@ -97,6 +99,28 @@ std::string Trimmed(std::string_view text) {
         return "";
     }
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        const bool undecodable = c == 0xFFFD && bytes != "\xEF\xBF\xBD";
+        if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F) || undecodable) {
+            for (const char byte : bytes) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(byte));
+                out += escaped;
+            }
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
 }
 
 size_t CharacterCount(std::string_view text) {
