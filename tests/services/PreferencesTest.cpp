@@ -509,3 +509,42 @@ TEST_F(PreferencesTest, AFileLeftInPlaceIsSavedOverOnceItIsOutOfHarm) {
         EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
     }
 }
+
+// What interrupted saves left beside the file goes with the next save, but
+// not what may be another game's save in progress.
+TEST_F(PreferencesTest, StaleTemporaryFilesGoWithTheNextSave) {
+    ASSERT_TRUE(SavePrefs());
+    const fs::path folder = PrefsFile().parent_path();
+    const auto before = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto put = [&](const std::string& name, bool old) {
+        prefs_test::WriteFile(folder / name, "<?xml version=\"1.0\"?>\n<xmld");
+        if (old) {
+            fs::last_write_time(folder / name, before);
+        }
+        return folder / name;
+    };
+    const fs::path stale[] = {put(".garbageGame.xml.save-1a2b", true),
+                              put(".garbageGame.xml.save-ffff00001", true),
+                              put(".garbageGame.xml.save-9", true)};
+    const fs::path kept[] = {
+        put(".garbageGame.xml.save-77", false),   // newer than this run
+        put(".garbageGame.xml.save-open", true),  // no save's name
+        put(".otherGame.xml.save-1a2b", true),    // another file's
+        put("garbageGame.xml.save-1a2b", true),   // not hidden: no save's name
+        put(".garbageGame.xml.save-abc0", true),  // open, see below
+    };
+    const int open = ::open(kept[4].c_str(), O_RDONLY);
+    ASSERT_GE(open, 0);
+
+    UserProfiles = {MakeProfile(1)};
+    ASSERT_TRUE(SavePrefs());
+    ::close(open);
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const fs::path& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    Restart();
+    EXPECT_EQ(UserProfiles.size(), 1u);
+}
