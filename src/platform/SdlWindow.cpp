@@ -200,6 +200,7 @@ public:
     void ShowSystemCursor(bool visible) override {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
+    bool SystemCursorVisible() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
     void Minimize() override { SDL_MinimizeWindow(window_); }
     void Restore() override { SDL_RestoreWindow(window_); }

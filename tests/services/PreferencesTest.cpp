@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -460,13 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "garbageGame.xml.bad",
                     {"\\x1b]0;owned\\x07\\x1b[2J"}}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p != '\0'; ++p) {
-            if (std::isalnum(static_cast<unsigned char>(*p))) {
-                name += *p;
-            }
-        }
-        return name;
+        return test_files::CaseName(info.param.what);
     });
 
 // A damaged file left where it was is saved over once the player has moved
