@@ -576,6 +576,12 @@ private:
 
 }  // namespace
 
+bool Window::SdlShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
 std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
                                           std::string* error, PresentPath path) {
     // The window class lets window managers and tests find us.

@@ -64,6 +64,9 @@ public:
                                              PresentPath path = PresentPath::Automatic);
     // A window without a display: input is injected, frames are kept.
     static std::unique_ptr<Window> CreateHeadless(int width, int height);
+    // True when SDL's video runs on one of its drivers that show nothing on
+    // any screen (offscreen, dummy): a window made there is never seen.
+    static bool SdlShowsNothing();
 
     void SetListener(WindowListener* listener) { listener_ = listener; }
     WindowListener* Listener() const { return listener_; }
