@@ -53,3 +53,27 @@ TEST(TextTest, EscapesWhatCouldSteerATerminal) {
         EXPECT_EQ(EscapeControls(text), escaped);
     }
 }
+
+TEST(TextTest, WrapsLinesAtBlanksAndInsideWordsLongerThanALine) {
+    struct Case {
+        std::string text;
+        size_t width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"", 10, ""},
+        {"short", 10, "short"},
+        {"exactly ten", 11, "exactly ten"},
+        {"the quick brown fox jumps", 10, "the quick\nbrown fox\njumps"},
+        {"two  blanks   between", 10, "two blanks\nbetween"},
+        {"keeps\nits own\n\nbreaks", 20, "keeps\nits own\n\nbreaks"},
+        {"see https://example.org/a/long/path here", 10,
+         "see\nhttps://ex\nample.org/\na/long/pat\nh here"},
+        // Characters, not bytes: five two-byte letters fit in five.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9", 5,
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapLines(c.text, c.width), c.wrapped) << c.text;
+    }
+}
