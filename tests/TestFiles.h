@@ -26,6 +26,17 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A name for a test case: the letters and digits of its description.
+inline std::string CaseName(const char* description) {
+    std::string name;
+    for (const char* p = description; *p != '\0'; ++p) {
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')) {
+            name += *p;
+        }
+    }
+    return name;
+}
+
 // Writes the bytes, making the folders above the file as needed.
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

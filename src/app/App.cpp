@@ -300,6 +300,27 @@ platform::Window* App::GetWindow() {
     return TheMainWindow::Exists() ? &TheMainWindow::Get().PlatformWindow() : nullptr;
 }
 
+namespace {
+
+// True when the environment names a display a window can be opened on.
+bool HasGraphicalDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Says why the game cannot run here; the result is the exit code.
+int NoDisplay() {
+    std::fprintf(stderr, "Sortomatica cannot open its window: it needs a graphical display\n");
+    return 1;
+}
+
+}  // namespace
+
 std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height) {
     if (platform::Backends::Installed().headlessWindow) {
         return platform::Window::CreateHeadless(width, height);
@@ -310,6 +331,12 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
         std::fprintf(stderr, "Sortomatica cannot open its window: %s\n", error.c_str());
         std::fprintf(stderr, "It needs a graphical display (X11 or Wayland).\n");
         std::exit(1);
+    }
+    if (platform::Window::SdlShowsNothing()) {
+        // SDL fell back to a driver that draws for nobody: a game nobody
+        // sees would only burn the processor.
+        window.reset();
+        std::exit(NoDisplay());
     }
     return window;
 }
@@ -343,6 +370,9 @@ int App::Main(int argc, char** argv) {
     }
     if (options.ticks > 0 && !headless) {
         return UsageError("--ticks counts frames of a headless run only");
+    }
+    if (!headless && !HasGraphicalDisplay()) {
+        return NoDisplay();
     }
     const char* trace = std::getenv("SORTOMATICA_TRACE");
     options.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";

@@ -12,12 +12,14 @@
 #include "objects/ConveyerObject.h"
 #include "objects/TrashProcessor.h"
 #include "services/SharedGameFunctions.h"
+#include "services/XMLDictionary.h"
 
 void ResetProgramState() {
     App::Destroy();
     MenuBar1::Destroy();
 
     SharedGameFunctions::ResetSharedState();
+    XMLDictionary::ResetPreferencesFiles();
     sharedSoundEffects::Reset();
 
     DialogButton::Font.reset();

@@ -189,13 +189,21 @@ void TheMainWindow::Open() {
     Currenthandler = splash;
     customCursor = cursorPointer;
 
-    // From now on the only pointer is the one the frame loop draws.
-    window_->ShowSystemCursor(false);
+    // From now on the only pointer is the one the frame loop draws, when it
+    // has a picture.
+    matchSystemPointer(cursorPointer.get());
 
     // The splash loads its logos, then the frame loop starts and its first
     // frames replace the loading cover.
     splash->createBackground();
     App::Get().Loop().StartFrameTask(this);
+}
+
+void TheMainWindow::matchSystemPointer(const customCursorObject* drawn) {
+    const bool hasPicture = drawn != nullptr && drawn->cursor != nullptr;
+    if (window_->SystemCursorVisible() == hasPicture) {
+        window_->ShowSystemCursor(!hasPicture);
+    }
 }
 
 void TheMainWindow::showLoadingCover() {
@@ -342,13 +350,13 @@ bool TheMainWindow::Pass() {
     }
     {
         const GameHandlerPtr h = Currenthandler;
-        const int x = SharedGameFunctions::mouseXpostion();
-        const int y = SharedGameFunctions::mouseYposition();
-        if (h && h->Cursor) {
-            h->Cursor->DrawTo(g, x, y);
-        } else if (customCursor) {
-            customCursor->DrawTo(g, x, y);
+        const std::shared_ptr<customCursorObject> pointer =
+            h && h->Cursor ? h->Cursor : customCursor;
+        if (pointer) {
+            pointer->DrawTo(g, SharedGameFunctions::mouseXpostion(),
+                            SharedGameFunctions::mouseYposition());
         }
+        matchSystemPointer(pointer.get());
     }
     if (DisplayFrames) {
         g.TextSize = 24;

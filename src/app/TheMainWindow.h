@@ -121,6 +121,10 @@ private:
     // The developer trace after a present: the first frame, and the screen
     // whenever it shows something new.
     void TraceFrame();
+    // Hides the system pointer while the frame draws a pointer picture, and
+    // shows it while there is none (missing or unreadable), so that the
+    // player always has a pointer.
+    void matchSystemPointer(const customCursorObject* drawn);
 
     std::unique_ptr<platform::Window> window_;
     std::optional<platform::Graphics> bufferGraphics_;

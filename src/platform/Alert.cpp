@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/Text.h"
+
 namespace platform {
 
 namespace {
+// Characters on a line of a message box: well inside the narrowest screen
+// the game runs on (800 pixels) in the system's font.
+constexpr size_t kBoxLineCharacters = 60;
+
 bool gScripted = false;
 bool gEcho = false;
 std::deque<int> gAnswers;
@@ -44,10 +50,12 @@ int Alert::Show(const std::string& message, const std::string& detail,
         data.push_back(b);
     }
     const std::string text = detail.empty() ? message : message + "\n\n" + detail;
+    // SDL's box is as wide as its longest line: the lines must fit a screen.
+    const std::string lines = WrapLines(text, kBoxLineCharacters);
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.title = "";
-    box.message = text.c_str();
+    box.message = lines.c_str();
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int pressed = -1;

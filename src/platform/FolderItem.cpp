@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -105,8 +107,13 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
+// How the temporary files of a save of `name` begin; a number in hex follows.
 // Long names are cut so the temporary name stays within the file system's limit.
+std::string temporaryPrefixFor(const std::string& name) {
+    return "." + name.substr(0, 100) + ".save-";
+}
+
+// A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
 std::string temporaryNameFor(const std::string& folder, const std::string& name) {
     static unsigned counter = 0;
     struct timespec now {};
@@ -114,8 +121,109 @@ std::string temporaryNameFor(const std::string& folder, const std::string& name)
     const unsigned long long mix = (static_cast<unsigned long long>(now.tv_nsec) << 20) ^
                                    (static_cast<unsigned long long>(::getpid()) << 8) ^ ++counter;
     char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".save-%llx", mix);
-    return joinPath(folder, "." + name.substr(0, 100) + suffix);
+    std::snprintf(suffix, sizeof suffix, "%llx", mix);
+    return joinPath(folder, temporaryPrefixFor(name) + suffix);
+}
+
+// When this run of the program began (near enough: when it was loaded). A
+// temporary file older than that cannot belong to a save we are making.
+const struct timespec gRunStart = [] {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool modifiedBeforeRunStart(const struct stat& info) {
+    return info.st_mtim.tv_sec < gRunStart.tv_sec ||
+           (info.st_mtim.tv_sec == gRunStart.tv_sec && info.st_mtim.tv_nsec < gRunStart.tv_nsec);
+}
+
+// A file by its identity on disk.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity& other) const = default;
+};
+
+// Calls visit(entry) for each entry of a folder that can be read, stopping
+// quietly at an error; false when the folder cannot be opened at all.
+template <typename Visit>
+bool forEachEntry(const fs::path& folder, Visit visit) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        return false;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        visit(*it);
+    }
+    return true;
+}
+
+// Whether the text goes on after `from` with digits only (hex digits when hex).
+bool digitsFrom(const std::string& text, size_t from, bool hex) {
+    return from < text.size() &&
+           std::all_of(text.begin() + std::ptrdiff_t(from), text.end(), [hex](char c) {
+               const auto u = static_cast<unsigned char>(c);
+               return hex ? std::isxdigit(u) != 0 : std::isdigit(u) != 0;
+           });
+}
+
+// Which of the files some process has open, as far as /proc lets us see (the
+// processes of other users are closed to us). When /proc cannot be read at
+// all, every file counts as open.
+std::vector<bool> openAnywhere(const std::vector<FileIdentity>& files) {
+    std::vector<bool> open(files.size(), false);
+    const bool readable = forEachEntry("/proc", [&](const fs::directory_entry& process) {
+        const std::string pid = process.path().filename().string();
+        if (!digitsFrom(pid, 0, false)) {
+            return;
+        }
+        forEachEntry(process.path() / "fd", [&](const fs::directory_entry& fd) {
+            struct stat info {};
+            if (::stat(fd.path().c_str(), &info) != 0) {
+                return;
+            }
+            for (size_t i = 0; i < files.size(); ++i) {
+                open[i] = open[i] || files[i] == FileIdentity{info.st_dev, info.st_ino};
+            }
+        });
+    });
+    if (!readable) {
+        open.assign(files.size(), true);
+    }
+    return open;
+}
+
+// Removes what interrupted saves of `name` left in `folder`: its temporary
+// files that are older than this run and open nowhere. A newer one may be
+// another copy of the game saving right now, and stays.
+void removeStaleSaves(const std::string& folder, const std::string& name) {
+    const std::string prefix = temporaryPrefixFor(name);
+    std::vector<std::string> stale;
+    std::vector<FileIdentity> identities;
+    forEachEntry(folder, [&](const fs::directory_entry& entry) {
+        const std::string child = entry.path().filename().string();
+        if (child.compare(0, prefix.size(), prefix) != 0 ||
+            !digitsFrom(child, prefix.size(), true)) {
+            return;
+        }
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            modifiedBeforeRunStart(info)) {
+            stale.push_back(entry.path().string());
+            identities.push_back(FileIdentity{info.st_dev, info.st_ino});
+        }
+    });
+    if (stale.empty()) {
+        return;
+    }
+    const std::vector<bool> open = openAnywhere(identities);
+    for (size_t i = 0; i < stale.size(); ++i) {
+        if (!open[i]) {
+            ::unlink(stale[i].c_str());
+        }
+    }
 }
 
 // A folder that only we can use: a real folder (not a link), ours, mode 0700.
@@ -331,6 +439,31 @@ bool FolderItem::Delete() const {
     return ::unlink(path_.c_str()) == 0;
 }
 
+bool FolderItem::IsPlainFile() const {
+    struct stat info {};
+    return IsValid() && ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderItem::MoveWithoutReplacing(const FolderItem& to) const {
+    if (!IsValid() || !to.IsValid() || path_ == "/") {
+        errno = EINVAL;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.path_.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system that cannot refuse by itself: we look first.
+    struct stat info {};
+    if (::lstat(to.path_.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(path_.c_str(), to.path_.c_str()) == 0;
+}
+
 std::optional<std::string> FolderItem::ReadAll() const {
     if (!IsValid()) {
         return std::nullopt;
@@ -441,6 +574,7 @@ bool FolderItem::SaveAtomically(const std::string& bytes) const {
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    removeStaleSaves(folder, name);
     return true;
 }
 

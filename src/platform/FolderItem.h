@@ -46,6 +46,12 @@ public:
     bool CreateAsFolder() const;
     // Removes a file, a symbolic link or an empty folder; true when it is gone.
     bool Delete() const;
+    // True when this names a regular file itself (a symbolic link is not followed).
+    bool IsPlainFile() const;
+    // Gives the item the name `to` (on the same file system), but never over
+    // something that already bears that name. False when it did not move,
+    // with errno saying why: EEXIST when the name is taken.
+    bool MoveWithoutReplacing(const FolderItem& to) const;
 
     // The whole content of a regular file; nothing when it cannot be read.
     std::optional<std::string> ReadAll() const;
@@ -57,7 +63,9 @@ public:
     // rename over the old file and an fsync of the folder. A replaced file keeps its
     // permission bits; a new one gets the usual 0666 less the umask. Saving through a
     // symbolic link replaces the file the link points at. On any failure it returns
-    // false, the temporary file is removed and the old file is untouched.
+    // false, the temporary file is removed and the old file is untouched. After a
+    // save that worked, the temporary files an interrupted save of the same file
+    // left behind (older than this run of the program and open nowhere) go.
     bool SaveAtomically(const std::string& bytes) const;
     // Appends the bytes at the end of the file, which is made readable by this
     // user only (0600) when it is missing. A symbolic link in the file's place

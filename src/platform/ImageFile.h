@@ -11,7 +11,10 @@ namespace platform {
 class ImageFile {
 public:
     // PNG or JPEG from a file / from bytes. A picture without alpha has no
-    // mask; ignoreMask == true drops the alpha. Unreadable input gives nullptr.
+    // mask; ignoreMask == true drops the alpha. Unreadable input, and input
+    // of any other format, gives nullptr. So does a picture whose header
+    // declares more than 8192 pixels on a side or more than 64 million in
+    // all, with a line in the debug log; it is never decoded.
     static PicturePtr Read(const std::string& path, bool ignoreMask = false);
     static PicturePtr ReadBytes(const std::string& bytes, bool ignoreMask = false);
 

@@ -200,6 +200,7 @@ public:
     void ShowSystemCursor(bool visible) override {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
+    bool SystemCursorVisible() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
     void Minimize() override { SDL_MinimizeWindow(window_); }
     void Restore() override { SDL_RestoreWindow(window_); }
@@ -574,6 +575,12 @@ private:
 };
 
 }  // namespace
+
+bool Window::SdlShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
 
 std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
                                           std::string* error, PresentPath path) {

@@ -1,5 +1,9 @@
 #include "platform/Text.h"
 
+#include <algorithm>
+
+#include <cstdio>
+
 namespace platform {
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {
@@ -99,6 +103,28 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        const bool undecodable = c == 0xFFFD && bytes != "\xEF\xBF\xBD";
+        if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F) || undecodable) {
+            for (const char byte : bytes) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(byte));
+                out += escaped;
+            }
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
+}
+
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
     size_t pos = 0;
@@ -179,6 +205,59 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 size_t HashIgnoreCase(std::string_view text) {
     return std::hash<std::string>{}(FoldCase(text));
+}
+
+std::string WrapLines(std::string_view text, size_t maxCharacters) {
+    maxCharacters = std::max<size_t>(maxCharacters, 1);
+    std::string out;
+    size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) {
+            lineEnd = text.size();
+        }
+        std::string line;
+        size_t lineCount = 0;
+        size_t wordStart = lineStart;
+        while (wordStart < lineEnd) {
+            if (text[wordStart] == ' ') {
+                ++wordStart;
+                continue;
+            }
+            size_t wordEnd = text.find(' ', wordStart);
+            wordEnd = std::min(wordEnd == std::string_view::npos ? lineEnd : wordEnd, lineEnd);
+            std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+            size_t wordCount = CharacterCount(word);
+            if (lineCount > 0 && lineCount + 1 + wordCount <= maxCharacters) {
+                line += ' ';
+                lineCount += 1;
+            } else if (lineCount > 0) {
+                out += line + '\n';
+                line.clear();
+                lineCount = 0;
+            }
+            // A word longer than a line fills whole lines of its own first.
+            while (wordCount > maxCharacters) {
+                size_t pos = 0;
+                for (size_t n = 0; n < maxCharacters; ++n) {
+                    DecodeUtf8(word, pos);
+                }
+                out += std::string(word.substr(0, pos)) + '\n';
+                word.remove_prefix(pos);
+                wordCount -= maxCharacters;
+            }
+            line += word;
+            lineCount += wordCount;
+            wordStart = wordEnd;
+        }
+        out += line;
+        if (lineEnd == text.size()) {
+            break;
+        }
+        out += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return out;
 }
 
 }  // namespace platform

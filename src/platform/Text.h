@@ -21,6 +21,14 @@ std::string ToUtf8(char32_t codePoint);
 size_t CharacterCount(std::string_view text);
 // The text without the blanks, tabs and line ends around it.
 std::string Trimmed(std::string_view text);
+// The text safe to print on one line of a terminal: every control character
+// (C0 but the tab, DEL and C1) and every byte that is no part of UTF-8 written
+// out as \xNN, byte by byte (ESC becomes \x1b); everything else as it stands.
+std::string EscapeControls(std::string_view text);
+// The text broken into lines of at most `maxCharacters` characters: at
+// blanks where it can, inside a word only where the word alone is longer.
+// Line breaks of the text stay; blanks where a line breaks go.
+std::string WrapLines(std::string_view text, size_t maxCharacters);
 
 // Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
 // rule the game uses wherever texts are compared without regard to case.

@@ -64,6 +64,9 @@ public:
                                              PresentPath path = PresentPath::Automatic);
     // A window without a display: input is injected, frames are kept.
     static std::unique_ptr<Window> CreateHeadless(int width, int height);
+    // True when SDL's video runs on one of its drivers that show nothing on
+    // any screen (offscreen, dummy): a window made there is never seen.
+    static bool SdlShowsNothing();
 
     void SetListener(WindowListener* listener) { listener_ = listener; }
     WindowListener* Listener() const { return listener_; }
@@ -93,7 +96,9 @@ public:
     int MouseX() const { return mouseX_; }
     int MouseY() const { return mouseY_; }
 
+    // The system's own pointer over the window: shown or hidden.
     virtual void ShowSystemCursor(bool visible) = 0;
+    virtual bool SystemCursorVisible() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
@@ -181,7 +186,7 @@ public:
     // What the window showed.
     int PresentedFrames() const { return presented_; }
     const Picture* LastFrame() const { return lastFrame_.get(); }
-    bool SystemCursorVisible() const { return systemCursorVisible_; }
+    bool SystemCursorVisible() const override { return systemCursorVisible_; }
     const std::string& Title() const { return title_; }
     // The veil over the last frame (0 when the last thing shown was a frame).
     int VeilLevel() const { return veil_; }

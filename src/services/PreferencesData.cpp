@@ -1,51 +1,124 @@
 // Where a preferences document lives and what happens when it cannot be read
 // or written.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/DebugLog.h"
 #include "services/XMLDictionary.h"
 
 using platform::Dictionary;
 using platform::DictionaryPtr;
+using platform::FolderItem;
 
 namespace XMLDictionary {
+
+namespace {
+
+// Damaged preferences files that could be neither read nor moved aside in
+// this run: a save over one would lose what the player had.
+std::set<std::string> gLeftInPlace;
+
+// How many damaged copies of one file are kept at most (".bad" to ".bad-999").
+constexpr int kMostKeptCopies = 999;
+
+// Moves a file that cannot be read out of the way, to the first free name of
+// <baseName>.xml.bad, .bad-2, .bad-3, ..., so that every damaged file the
+// player had stays. A name taken by anything but such a kept copy (a folder,
+// a link) ends the search: something is amiss there, and the file stays
+// where it is. Gives "" when it moved (`aside` is then its new name), else why
+// it did not.
+std::string MoveAside(const FolderItem& folder, const std::string& baseName, const FolderItem& file,
+                      FolderItem& aside) {
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
+        aside = folder.Child(baseName + ".xml.bad" + (n == 1 ? "" : "-" + std::to_string(n)));
+        if (!aside.IsValid()) {
+            return "no name for the copy";
+        }
+        if (file.MoveWithoutReplacing(aside)) {
+            return "";
+        }
+        const int error = errno;
+        if (error != EEXIST) {
+            return std::strerror(error);
+        }
+        if (!aside.IsPlainFile()) {
+            return aside.Path() + " is in the way";
+        }
+    }
+    return "too many damaged copies are kept already";
+}
+
+// Moves the damaged file aside and says so in the debug log. When it cannot
+// be moved, it is remembered, so that no save takes its place, and the
+// reason comes back ("" when it moved).
+std::string KeepDamagedFile(const FolderItem& folder, const std::string& baseName,
+                            const FolderItem& file) {
+    FolderItem aside;
+    const std::string why = MoveAside(folder, baseName, file, aside);
+    if (why.empty()) {
+        gLeftInPlace.erase(file.Path());
+        platform::DebugLog::Write("Preferences file " + file.Path() +
+                                  " could not be read; it is kept as " + aside.Path());
+    } else {
+        gLeftInPlace.insert(file.Path());
+    }
+    return why;
+}
+
+// Whether a save may take the place of the file. Not while it is a damaged
+// file that loading had to leave where it was, unless it has gone since, reads
+// now, or can be moved aside now; "" when it may, else why not.
+std::string WhyNotReplace(const FolderItem& folder, const std::string& baseName,
+                          const FolderItem& file) {
+    if (gLeftInPlace.count(file.Path()) == 0 || !file.Exists() ||
+        LoadXML(Dictionary::Create(), file)) {
+        gLeftInPlace.erase(file.Path());
+        return "";
+    }
+    return KeepDamagedFile(folder, baseName, file);
+}
+
+}  // namespace
 
 // --- The preferences file ---
 
 DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string& folderName) {
     DictionaryPtr dictionary = Dictionary::Create();
-    const platform::FolderItem folder = platform::FolderItem::PreferencesFolder().Child(folderName);
+    const FolderItem folder = FolderItem::PreferencesFolder().Child(folderName);
     if (!folder.IsValid() || !folder.Exists()) {
         return dictionary;
     }
-    const platform::FolderItem file = folder.Child(baseName + ".xml");
+    const FolderItem file = folder.Child(baseName + ".xml");
     if (!file.IsValid() || !file.Exists()) {
         return dictionary;
     }
     if (LoadXML(dictionary, file)) {
+        gLeftInPlace.erase(file.Path());
         return dictionary;
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
-    const platform::FolderItem aside = folder.Child(baseName + ".xml.bad");
-    const bool moved =
-        aside.IsValid() && std::rename(file.Path().c_str(), aside.Path().c_str()) == 0;
-    if (moved) {
+    const std::string why = KeepDamagedFile(folder, baseName, file);
+    if (!why.empty()) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
-                                  " could not be read; it is kept as " + aside.Path());
-    } else {
-        const std::string why = aside.IsValid() ? std::strerror(errno) : "no name for the copy";
-        platform::DebugLog::Write("Preferences file " + file.Path() +
-                                  " could not be read, nor moved aside: " + why);
+                                  " could not be read, nor moved aside: " + why +
+                                  "; the game does not save over it until it is moved away or "
+                                  "can be read");
     }
     return dictionary;
 }
 
 bool PreferencesDataSave(const DictionaryPtr& dictionary, const std::string& baseName,
                          const std::string& folderName) {
-    const platform::FolderItem folder = platform::FolderItem::PreferencesFolder().Child(folderName);
-    const platform::FolderItem file = folder.IsValid() ? folder.Child(baseName + ".xml") : folder;
+    const FolderItem folder = FolderItem::PreferencesFolder().Child(folderName);
+    const FolderItem file = folder.IsValid() ? folder.Child(baseName + ".xml") : folder;
+    if (const std::string why = file.IsValid() ? WhyNotReplace(folder, baseName, file) : "";
+        !why.empty()) {
+        platform::DebugLog::Write("Preferences not saved: " + file.Path() +
+                                  " could not be read, nor moved aside: " + why +
+                                  "; it stays as it is until it is moved away or can be read");
+        return false;
+    }
     const bool saved = folder.IsValid() && (folder.Exists() || folder.CreateAsFolder()) &&
                        SaveXML(dictionary, file, false);
     if (!saved) {
@@ -54,6 +127,10 @@ bool PreferencesDataSave(const DictionaryPtr& dictionary, const std::string& bas
             (file.IsValid() ? file.Path() : folderName + "/" + baseName + ".xml"));
     }
     return saved;
+}
+
+void ResetPreferencesFiles() {
+    gLeftInPlace.clear();
 }
 
 }  // namespace XMLDictionary

@@ -1,5 +1,6 @@
 #include "services/SharedGameFunctions.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Alert.h"
@@ -79,6 +80,11 @@ void ReportMissingResources() {
         "where you can download and install a fresh copy of " + ApplicationName +
         ". If you still " + "get this error then please contact " + ApplicationPublisher() +
         " using " + SupportPageURL;
+    // A player who started the game from a terminal reads it there too (the
+    // scripted boxes of headless runs write their texts there themselves).
+    if (!platform::Alert::IsScripted()) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
     platform::Alert::Show(message);
     platform::Launcher::OpenURL(ApplicationPageURL);
     QuitWithFailure();

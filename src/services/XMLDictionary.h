@@ -72,12 +72,18 @@ std::string NodeContents(const platform::XmlNode& node);
 
 // The tree stored in <preferences folder>/<folderName>/<baseName>.xml; an empty
 // dictionary when there is none. A file that is there but cannot be read is
-// moved aside to <baseName>.xml.bad, so that the next save does not wipe it.
+// moved aside to the first free name of <baseName>.xml.bad, .bad-2, .bad-3,
+// ..., so that the next save does not wipe it and no earlier damaged file is
+// replaced. One that cannot be moved stays, and no save replaces it.
 platform::DictionaryPtr PreferencesDataLoad(const std::string& baseName,
                                             const std::string& folderName);
 // Stores the tree there, creating the folder when needed; False (and a line in
-// the debug log) when it could not be saved.
+// the debug log) when it could not be saved, or when the file there is a
+// damaged one that loading had to leave in place and that still can neither
+// be read nor moved aside.
 bool PreferencesDataSave(const platform::DictionaryPtr& dictionary, const std::string& baseName,
                          const std::string& folderName);
+// Forgets the damaged files left in place (a new run of the program).
+void ResetPreferencesFiles();
 
 }  // namespace XMLDictionary

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 // A headless application on the test back ends (virtual clock, scripted
@@ -82,6 +83,38 @@ protected:
     std::optional<FreshProgram> program;
     std::filesystem::path configDir;
     std::optional<std::string> savedConfig;
+};
+
+// A ShellTest whose game finds its resources beside a program of the test's
+// own: a Resources folder that holds only what the test puts there, in
+// PutResources, before the game starts.
+class OwnResourcesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorto-resources-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_directories(Shared());
+        std::ofstream(root / "bin" / "sortomatica") << "";
+        PutResources();
+        ShellTest::SetUp();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        std::filesystem::remove_all(root);
+    }
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.executable = (root / "bin" / "sortomatica").string();
+        return choice;
+    }
+    virtual void PutResources() {}
+
+    std::filesystem::path Shared() const { return root / "Resources" / "shared"; }
+
+    std::filesystem::path root;
 };
 
 // A controller that fills the frame with one colour and counts what reaches it.

@@ -27,30 +27,8 @@ bool Near(uint32_t a, uint32_t b) {
 }
 
 // A resources folder of our own with small one-colour logos.
-class SplashTest : public ShellTest {
+class SplashTest : public OwnResourcesTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("sorto-splash-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "bin");
-        fs::create_directories(Shared());
-        std::ofstream(root / "bin" / "sortomatica") << "";
-        ShellTest::SetUp();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        fs::remove_all(root);
-    }
-    // The game looks for its resources beside a program of ours.
-    platform::BackendChoice Backends() override {
-        platform::BackendChoice choice = ShellTest::Backends();
-        choice.executable = (root / "bin" / "sortomatica").string();
-        return choice;
-    }
-
-    fs::path Shared() const { return root / "Resources" / "shared"; }
     void WriteLogo(const std::string& name, uint32_t colour) {
         platform::Picture pic(32, 24);
         platform::Graphics g = pic.GetGraphics();
@@ -60,8 +38,6 @@ protected:
     }
     // The colour in the middle of the logos' corner of the last frame.
     uint32_t Shown() { return Screen().LastFrame()->Pixel(12, 10); }
-
-    fs::path root;
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "platform/Backends.h"
+#include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
 
 using namespace platform;
@@ -54,6 +58,19 @@ public:
         }
         put32(z, (b << 16) | a);
         chunk(png, "IDAT", z);
+        chunk(png, "IEND", "");
+        return png;
+    }
+
+    // Only the signature, the header chunk and the end: a PNG of a few bytes
+    // that declares any size.
+    static std::string Declaring(uint32_t w, uint32_t h) {
+        std::string png = "\x89PNG\r\n\x1a\n";
+        std::string ihdr;
+        put32(ihdr, w);
+        put32(ihdr, h);
+        ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+        chunk(png, "IHDR", ihdr);
         chunk(png, "IEND", "");
         return png;
     }
@@ -242,4 +259,73 @@ TEST_F(ImageFileTest, WritingToAnUnwritablePlaceFails) {
     auto pic = gradient(4, 4, false);
     EXPECT_FALSE(ImageFile::WritePng(*pic, pathOf("no/such/folder/x.png")));
     EXPECT_FALSE(ImageFile::WriteJpeg(*pic, pathOf("no/such/folder/x.jpg"), 80));
+}
+
+namespace {
+
+// The most memory the process has held so far, in bytes.
+long PeakMemory() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// The start of a baseline JPEG up to its frame header, declaring the size,
+// after an application segment; no picture data follows.
+std::string JpegDeclaring(int w, int h) {
+    std::string jpeg = "\xFF\xD8";
+    jpeg += std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    jpeg += std::string("\xFF\xC0\x00\x11\x08", 5);
+    jpeg += char(h >> 8);
+    jpeg += char(h & 255);
+    jpeg += char(w >> 8);
+    jpeg += char(w & 255);
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+    return jpeg;
+}
+
+}  // namespace
+
+// A file of a few bytes must not make us take gigabytes: what its header
+// declares is checked before anything is decoded.
+TEST_F(ImageFileTest, PicturesDeclaringTooManyPixelsAreNeverDecoded) {
+    BackendGuard backends;
+    const std::pair<const char*, std::string> cases[] = {
+        {"46000 x 46000", TestPng::Declaring(46000, 46000)},
+        {"9000 x 100", TestPng::Make(9000, 100, 2, std::vector<uint8_t>(9000 * 3 * 100, 0))},
+        {"100 x 9000", TestPng::Declaring(100, 9000)},
+        {"8000 x 8001", TestPng::Declaring(8000, 8001)},
+        {"a JPEG of 9000 x 100", JpegDeclaring(9000, 100)},
+        {"a JPEG of 60000 x 60000", JpegDeclaring(60000, 60000)},
+    };
+    const long before = PeakMemory();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        DebugLog::ClearRecorded();
+        EXPECT_EQ(ImageFile::ReadBytes(bytes), nullptr);
+        writeFile("huge", bytes);
+        EXPECT_EQ(ImageFile::Read(pathOf("huge")), nullptr);
+        ASSERT_EQ(DebugLog::Recorded().size(), 2u);
+        EXPECT_NE(DebugLog::Recorded()[1].find(pathOf("huge")), std::string::npos)
+            << DebugLog::Recorded()[1];
+        const std::string size =
+            std::string(name).substr(std::string(name).find_first_of("0123456789"));
+        EXPECT_NE(DebugLog::Recorded()[0].find("declares " + size + " pixels"), std::string::npos)
+            << DebugLog::Recorded()[0];
+    }
+    EXPECT_LT(PeakMemory() - before, 64L << 20);
+
+    // Pictures within the bounds load as ever, up to a side of 8192.
+    DebugLog::ClearRecorded();
+    const auto picture = gradient(800, 600, true);
+    const auto back = ImageFile::ReadBytes(ImageFile::PngBytes(*picture));
+    ASSERT_NE(back, nullptr);
+    expectSamePicture(*picture, *back);
+    const auto jpeg = ImageFile::ReadBytes(ImageFile::JpegBytes(*gradient(800, 600, false), 90));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->Width(), 800);
+    const auto wide = ImageFile::ReadBytes(ImageFile::PngBytes(Picture(8192, 2)));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->Width(), 8192);
+    EXPECT_TRUE(DebugLog::Recorded().empty());
 }

@@ -33,3 +33,47 @@ TEST(TextTest, ComparesWithoutRegardToCase) {
     EXPECT_FALSE(EqualsIgnoreCase("a", "\xC3\xA1"));
     EXPECT_EQ(HashIgnoreCase("Level"), HashIgnoreCase("LEVEL"));
 }
+
+TEST(TextTest, EscapesWhatCouldSteerATerminal) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\ttab", "plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\ttab"},
+        {"\x1b[2J\x07", "\\x1b[2J\\x07"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"del\x7f", "del\\x7f"},
+        {"csi \xC2\x9B"
+         "2J",
+         "csi \\xc2\\x9b2J"},  // C1 control, as UTF-8
+        {"lone \x9B"
+         "2J \xFF",
+         "lone \\x9b2J \\xff"},  // bytes that are no UTF-8
+        {"replacement \xEF\xBF\xBD", "replacement \xEF\xBF\xBD"},
+        {"cr\rlf\n", "cr\\x0dlf\\x0a"},
+    };
+    for (const auto& [text, escaped] : cases) {
+        EXPECT_EQ(EscapeControls(text), escaped);
+    }
+}
+
+TEST(TextTest, WrapsLinesAtBlanksAndInsideWordsLongerThanALine) {
+    struct Case {
+        std::string text;
+        size_t width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"", 10, ""},
+        {"short", 10, "short"},
+        {"exactly ten", 11, "exactly ten"},
+        {"the quick brown fox jumps", 10, "the quick\nbrown fox\njumps"},
+        {"two  blanks   between", 10, "two blanks\nbetween"},
+        {"keeps\nits own\n\nbreaks", 20, "keeps\nits own\n\nbreaks"},
+        {"see https://example.org/a/long/path here", 10,
+         "see\nhttps://ex\nample.org/\na/long/pat\nh here"},
+        // Characters, not bytes: five two-byte letters fit in five.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9", 5,
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapLines(c.text, c.width), c.wrapped) << c.text;
+    }
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
@@ -317,10 +319,12 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
              EXPECT_EQ(UserProfiles[0]->Name, "&ext;");
          }},
     };
+    const fs::path secondBad = BadFile().string() + "-2";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prefs_test::WriteFile(PrefsFile(), c.content);
         prefs_test::WriteFile(BadFile(), "an older broken file");
+        fs::remove(secondBad);
         platform::DebugLog::ClearRecorded();
         Restart();
 
@@ -330,12 +334,13 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
             EXPECT_EQ(RowsOf(highScoreCareer), DefaultRows());
             EXPECT_EQ(RowsOf(highScoreEndless), DefaultRows());
             EXPECT_FALSE(fs::exists(PrefsFile()));
-            EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
-            EXPECT_NE(LogText().find("kept as " + BadFile().string()), std::string::npos)
+            EXPECT_EQ(prefs_test::ReadFile(secondBad), c.content);
+            EXPECT_NE(LogText().find("kept as " + secondBad.string()), std::string::npos)
                 << LogText();
-            // The next save writes a fresh file and leaves the broken one alone.
+            // The next save writes a fresh file and leaves the broken ones alone.
             EXPECT_TRUE(SavePrefs());
-            EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
+            EXPECT_EQ(prefs_test::ReadFile(secondBad), c.content);
+            EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
         } else {
             c.check();
             EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
@@ -362,4 +367,177 @@ TEST_F(PreferencesTest, ASaveThatCannotBeMadeIsReported) {
     EXPECT_EQ(prefs_test::ReadFile(configHome / "Pellworks"), "a file, not a folder");
     highScoreAdd("Still playing", 99999, false);  // goes on without the file
     EXPECT_EQ(highScoreCareer[0]->Name, "Still playing");
+}
+
+namespace {
+
+// A damaged preferences file found at start-up beside other things in the
+// folder, in a preferences folder of its own.
+struct DamagedCase {
+    const char* what;
+    std::string damaged;
+    // Files already in the folder "Pellworks" (a name with a slash lies in a
+    // folder of that name); each must stay as it was.
+    std::vector<std::pair<std::string, std::string>> before;
+    // Where the damaged file is kept; empty when it cannot be moved and must
+    // stay where it is.
+    std::string keptAs;
+    // What the debug log must say.
+    std::vector<std::string> logSays;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class DamagedPreferencesTest : public PreferencesTest,
+                               public ::testing::WithParamInterface<DamagedCase> {};
+
+const std::string kDamaged = "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\"><key>Name";
+
+}  // namespace
+
+TEST_P(DamagedPreferencesTest, TheDamagedFileAndEveryEarlierOneAreKept) {
+    const DamagedCase& c = GetParam();
+    const fs::path folder = PrefsFile().parent_path();
+    for (const auto& [name, content] : c.before) {
+        prefs_test::WriteFile(folder / name, content);
+    }
+    prefs_test::WriteFile(PrefsFile(), c.damaged);
+    Restart();
+    EXPECT_TRUE(UserProfiles.empty());
+
+    UserProfiles = {MakeProfile(1)};
+    const bool saved = SavePrefs();
+    for (const auto& [name, content] : c.before) {
+        EXPECT_EQ(prefs_test::ReadFile(folder / name), content) << name;
+    }
+    if (!c.keptAs.empty()) {
+        EXPECT_EQ(prefs_test::ReadFile(folder / c.keptAs), c.damaged);
+        EXPECT_NE(LogText().find("kept as " + (folder / c.keptAs).string()), std::string::npos)
+            << LogText();
+        EXPECT_TRUE(saved);
+        Restart();
+        ASSERT_EQ(UserProfiles.size(), 1u);
+        EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
+    } else {
+        // Never saved over: the player's file is all there is of that game.
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), c.damaged);
+        EXPECT_NE(LogText().find("Preferences not saved: " + PrefsFile().string()),
+                  std::string::npos)
+            << LogText();
+    }
+    for (const std::string& words : c.logSays) {
+        EXPECT_NE(LogText().find(words), std::string::npos) << words << "\n" << LogText();
+    }
+    EXPECT_EQ(LogText().find_first_of("\x1b\x07"), std::string::npos) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPreferencesTest,
+    ::testing::Values(
+        DamagedCase{"a second damaged file while one is kept",
+                    kDamaged,
+                    {{"garbageGame.xml.bad", "the first damaged file\x01"}},
+                    "garbageGame.xml.bad-2",
+                    {}},
+        DamagedCase{"a third one",
+                    kDamaged + "3",
+                    {{"garbageGame.xml.bad", "first"}, {"garbageGame.xml.bad-2", "second"}},
+                    "garbageGame.xml.bad-3",
+                    {}},
+        DamagedCase{"the kept name is a folder with content",
+                    kDamaged,
+                    {{"garbageGame.xml.bad/what I keep.txt", "mine"}},
+                    "",
+                    {"garbageGame.xml.bad is in the way"}},
+        DamagedCase{"a damaged line holding ESC and BEL",
+                    "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\">\n"
+                    "\t<key>Name</key><string>\x1b]0;owned\x07\x1b[2J</strin>\n</xmldict>\n",
+                    {},
+                    "garbageGame.xml.bad",
+                    {"\\x1b]0;owned\\x07\\x1b[2J"}}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) {
+        return test_files::CaseName(info.param.what);
+    });
+
+// A damaged file left where it was is saved over once the player has moved
+// it away or mended it, or once it can be moved aside after all.
+TEST_F(PreferencesTest, AFileLeftInPlaceIsSavedOverOnceItIsOutOfHarm) {
+    const fs::path folder = PrefsFile().parent_path();
+    const fs::path elsewhere = configHome / "moved away.xml";
+    UserProfiles = {MakeProfile(2)};
+    ASSERT_TRUE(SavePrefs());
+    const std::string good = prefs_test::ReadFile(PrefsFile());
+
+    struct Mend {
+        const char* what;
+        std::function<void()> mend;
+        fs::path damagedNow;  // where the damaged file is after the save; empty: mended
+    };
+    const Mend mends[] = {
+        {"moved away", [&] { fs::rename(PrefsFile(), elsewhere); }, elsewhere},
+        {"mended", [&] { prefs_test::WriteFile(PrefsFile(), good); }, {}},
+        {"the way cleared", [&] { fs::remove_all(BadFile()); }, BadFile()},
+    };
+    for (const Mend& m : mends) {
+        SCOPED_TRACE(m.what);
+        fs::remove_all(folder);
+        fs::remove(elsewhere);
+        prefs_test::WriteFile(BadFile() / "what I keep.txt", "mine");
+        prefs_test::WriteFile(PrefsFile(), kDamaged);
+        Restart();
+        UserProfiles = {MakeProfile(1)};
+        ASSERT_FALSE(SavePrefs());
+        ASSERT_FALSE(SavePrefs());  // still refused: nothing changed
+
+        m.mend();
+        EXPECT_TRUE(SavePrefs());
+        if (!m.damagedNow.empty()) {
+            EXPECT_EQ(prefs_test::ReadFile(m.damagedNow), kDamaged);
+        }
+        Restart();
+        ASSERT_EQ(UserProfiles.size(), 1u);
+        EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
+    }
+}
+
+// What interrupted saves left beside the file goes with the next save, but
+// not what may be another game's save in progress.
+TEST_F(PreferencesTest, StaleTemporaryFilesGoWithTheNextSave) {
+    ASSERT_TRUE(SavePrefs());
+    const fs::path folder = PrefsFile().parent_path();
+    const auto before = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto put = [&](const std::string& name, bool old) {
+        prefs_test::WriteFile(folder / name, "<?xml version=\"1.0\"?>\n<xmld");
+        if (old) {
+            fs::last_write_time(folder / name, before);
+        }
+        return folder / name;
+    };
+    const fs::path stale[] = {put(".garbageGame.xml.save-1a2b", true),
+                              put(".garbageGame.xml.save-ffff00001", true),
+                              put(".garbageGame.xml.save-9", true)};
+    const fs::path kept[] = {
+        put(".garbageGame.xml.save-77", false),   // newer than this run
+        put(".garbageGame.xml.save-open", true),  // no save's name
+        put(".otherGame.xml.save-1a2b", true),    // another file's
+        put("garbageGame.xml.save-1a2b", true),   // not hidden: no save's name
+        put(".garbageGame.xml.save-abc0", true),  // open, see below
+    };
+    const int open = ::open(kept[4].c_str(), O_RDONLY);
+    ASSERT_GE(open, 0);
+
+    UserProfiles = {MakeProfile(1)};
+    ASSERT_TRUE(SavePrefs());
+    ::close(open);
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const fs::path& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    Restart();
+    EXPECT_EQ(UserProfiles.size(), 1u);
 }
