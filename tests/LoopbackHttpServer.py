@@ -18,10 +18,12 @@ standard output, one line each, flushed at once:
 
 import argparse
 import http.server
+import queue
 import select
 import socket
 import ssl
 import sys
+import threading
 
 
 def main():
@@ -34,8 +36,19 @@ def main():
     parser.add_argument("--key")
     options = parser.parse_args()
 
+    # The lines go out from a thread of their own: a test reads them only
+    # when it looks for one, and a long request must not hold up the answer
+    # while the pipe is full.
+    lines = queue.Queue()
+
+    def write_lines():
+        while True:
+            print(lines.get(), flush=True)
+
+    threading.Thread(target=write_lines, daemon=True).start()
+
     def say(line):
-        print(line, flush=True)
+        lines.put(line)
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_POST(self):

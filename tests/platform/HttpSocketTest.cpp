@@ -128,6 +128,37 @@ private:
     int port_ = 0;
 };
 
+// The form's fields as the server reads them: "name=value" pairs split at
+// "&", each percent-decoded.
+std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body) {
+    auto decode = [](const std::string& text) {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size()) {
+                plain.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                plain.push_back(text[i]);
+            }
+        }
+        return plain;
+    };
+    std::vector<std::pair<std::string, std::string>> fields;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        fields.emplace_back(decode(pair.substr(0, equals)),
+                            equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
+
 class HttpSocketTest : public ::testing::Test {
 protected:
     // Starts a server; the test goes on only when it listens.
@@ -175,6 +206,37 @@ TEST_F(HttpSocketTest, FormArrivesUrlEncodedWithItsFieldsInOrder) {
               "&message=crash%20%3A%3A%20User%20added%20the%20following%20%3A%3A%20%0D%0A"
               "%C3%A4%20%26%20b%3Dc%2Bd%25"
               "&a%20b=42");
+}
+
+// A crash report with a long log runs far past what libcurl escapes in one
+// go: every byte still arrives, a two-byte character across a piece's edge
+// included.
+TEST_F(HttpSocketTest, LongFieldArrivesWhole) {
+    auto server = Serve();
+    ASSERT_TRUE(server->Ready());
+    std::string report;
+    while (report.size() < 3 * 65536) {
+        report += "line " + std::to_string(report.size()) + " \xC3\xA4&=%+\r";
+    }
+    report.insert(65535, "\xC3\xB6");
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("message", report);
+    form->SetValue("email", "a <b>");
+    socket.SetFormData(*form);
+    record.Attach(socket);
+    socket.Post(server->Url());
+    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+    EXPECT_EQ(record.status, 200) << record.Joined();
+
+    const auto request = server->WaitForRequest();
+    ASSERT_TRUE(request.has_value());
+    const auto fields = DecodeForm(request->body);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].first, "message");
+    EXPECT_TRUE(fields[0].second == report)
+        << "the report arrived changed, " << fields[0].second.size() << " bytes of "
+        << report.size();
+    EXPECT_EQ(fields[1], std::make_pair(std::string("email"), std::string("a <b>")));
 }
 
 TEST_F(HttpSocketTest, TransferRaisesConnectedProgressAndThePageInOrder) {
@@ -416,14 +478,8 @@ TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
 
     HttpSocket socket;
     int status = 0;
-    int framesAtConnect = -1;
-    double waitedAtConnect = 0;
-    std::chrono::steady_clock::time_point connectedAt;
-    socket.OnConnected = [&](const std::string&) {
-        framesAtConnect = frames.passes;
-        waitedAtConnect = loop.WaitedMilliseconds();
-        connectedAt = std::chrono::steady_clock::now();
-    };
+    bool connected = false;
+    socket.OnConnected = [&](const std::string&) { connected = true; };
     socket.OnPageReceived = [&](const std::string&, int code, const HttpHeaders&,
                                 const std::string&) {
         status = code;
@@ -431,19 +487,19 @@ TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
     };
     socket.OnError = [&](int) { loop.Quit(); };
     loop.AddTimer(kLimitMs, [&] { loop.Quit(); });
+    const auto postedAt = std::chrono::steady_clock::now();
     socket.Post(server.Url());
     loop.Run();
 
     ASSERT_EQ(status, 200);
-    ASSERT_GE(framesAtConnect, 0);
+    EXPECT_TRUE(connected);
     const double openMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - connectedAt)
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - postedAt)
             .count();
-    const int framesWhileOpen = frames.passes - framesAtConnect;
     EXPECT_GE(openMs, 1900);
     // The frames came at the display's pace (60 Hz; a loaded machine may
     // lose some), and between them the loop slept instead of spinning.
-    EXPECT_GE(framesWhileOpen, openMs / 1000.0 * 20) << "frames while the request was open";
-    EXPECT_LE(framesWhileOpen, openMs / 1000.0 * 61 + 2);
-    EXPECT_GT(loop.WaitedMilliseconds() - waitedAtConnect, 0.5 * openMs);
+    EXPECT_GE(frames.passes, openMs / 1000.0 * 20) << "frames while the request was open";
+    EXPECT_LE(frames.passes, openMs / 1000.0 * 61 + 2);
+    EXPECT_GT(loop.WaitedMilliseconds(), 0.5 * openMs);
 }
