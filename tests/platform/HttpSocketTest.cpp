@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,20 @@ protected:
         return server;
     }
 
+    // Posts the form, waits for the answer and gives the request as the
+    // server read it; nothing when the post did not arrive.
+    std::optional<LoopbackHttpServer::Request> PostAndRead(LoopbackHttpServer& server,
+                                                           const Dictionary& form) {
+        socket.SetFormData(form);
+        record.Attach(socket);
+        socket.Post(server.Url());
+        if (!RunUntil(loop, [&] { return record.Ended(); }) || record.status != 200) {
+            ADD_FAILURE() << "the post was not answered: " << record.Joined();
+            return std::nullopt;
+        }
+        return server.WaitForRequest();
+    }
+
     BackendGuard backends;
     EventLoop loop;
     HttpSocket socket;
@@ -189,13 +204,7 @@ TEST_F(HttpSocketTest, FormArrivesUrlEncodedWithItsFieldsInOrder) {
     form->SetValue("subject", "Sortomatica Error Report [id:1]");
     form->SetValue("message", "crash :: User added the following :: \r\n\xC3\xA4 & b=c+d%");
     form->SetValue("a b", 42);
-    socket.SetFormData(*form);
-    record.Attach(socket);
-    socket.Post(server->Url());
-    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
-    EXPECT_EQ(record.status, 200) << record.Joined();
-
-    const auto request = server->WaitForRequest();
+    const auto request = PostAndRead(*server, *form);
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->path, kPath);
@@ -222,13 +231,7 @@ TEST_F(HttpSocketTest, LongFieldArrivesWhole) {
     DictionaryPtr form = Dictionary::Create();
     form->SetValue("message", report);
     form->SetValue("email", "a <b>");
-    socket.SetFormData(*form);
-    record.Attach(socket);
-    socket.Post(server->Url());
-    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
-    EXPECT_EQ(record.status, 200) << record.Joined();
-
-    const auto request = server->WaitForRequest();
+    const auto request = PostAndRead(*server, *form);
     ASSERT_TRUE(request.has_value());
     const auto fields = DecodeForm(request->body);
     ASSERT_EQ(fields.size(), 2u);
