@@ -116,8 +116,9 @@ public:
     static std::string OpensslPath() { return test_process::FindOnPath("openssl"); }
 
     SelfSignedCertificate() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/sortomatica-tls-XXXXXX";
+        std::error_code noTemporary;
+        std::string pattern =
+            std::filesystem::temp_directory_path(noTemporary).string() + "/sortomatica-tls-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             return;
         }
