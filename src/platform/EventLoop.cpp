@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/HttpSocket.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -108,6 +109,11 @@ double EventLoop::FramePeriodMs() const {
 
 void EventLoop::Wait(double waitMs) {
     const auto start = std::chrono::steady_clock::now();
+    // While a transfer runs the wait is on its network traffic, and the
+    // window's events that came meanwhile are taken right after.
+    if (waitMs > 0 && HttpSocket::WaitForTransfers(waitMs)) {
+        waitMs = 0;
+    }
     if (window_ != nullptr) {
         Guard([&] { window_->PumpEvents(waitMs); });
     } else if (waitMs > 0) {
@@ -178,6 +184,7 @@ void EventLoop::RunOnce(double idleWaitMs) {
     if (wait > 0 || window_ != nullptr) {
         Wait(wait);
     }
+    Guard(HttpSocket::StepTransfers);
     // By id, each looked up anew: a hook may add or remove hooks.
     std::vector<int> ids;
     for (const auto& hook : turnHooks_) {

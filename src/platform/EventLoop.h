@@ -23,18 +23,21 @@ public:
     virtual bool Pass() = 0;
 };
 
-// The one loop of the program, on one thread: pump the window's events, run
-// the turn hooks, fire due one-shot timers, then run one pass of the frame
-// task. Every dispatch and every pass runs inside one try: an escaping
-// exception goes to the unhandled-exception handler and the loop goes on (a
-// pass that throws also ends the task's run).
+// The one loop of the program, on one thread: pump the window's events, step
+// the HTTP transfers and raise their events, run the turn hooks, fire due
+// one-shot timers, then run one pass of the frame task. Every dispatch and
+// every pass runs inside one try: an escaping exception goes to the
+// unhandled-exception handler and the loop goes on (a pass that throws also
+// ends the task's run).
 //
 // The loop never spins. Passes are paced to the display's rate (60 Hz when
 // the display does not say): a pass that comes sooner than one period after
 // the last one waits for the rest, with the window's events still waking
-// the loop at once. Where the present already waits for the display (vsync),
-// the period is over when the next turn comes and nothing waits. On the
-// virtual clock nothing waits: whoever moves the clock sets the pace.
+// the loop at once (while an HTTP transfer runs, its traffic wakes the loop
+// instead and the window's events are taken right after). Where the present
+// already waits for the display (vsync), the period is over when the next
+// turn comes and nothing waits. On the virtual clock nothing waits: whoever
+// moves the clock sets the pace.
 class EventLoop {
 public:
     EventLoop() = default;
@@ -109,7 +112,7 @@ private:
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;
     // Waits up to waitMs for the window's events (or just waits, without a
-    // window), counting the time.
+    // window), or for the network while a transfer runs, counting the time.
     void Wait(double waitMs);
 
     Window* window_ = nullptr;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Dictionary;
+class HttpTransfer;
+
+// The header lines of an answer, name and value, in the order they came.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// An HTTP client that posts a form without ever holding up the game: Post
+// returns at once and the transfer runs in the background of the event
+// loop, which steps every live socket on each turn. What happens arrives as
+// events, raised on the loop after the step, never from inside the network
+// code: a handler may Disconnect, Post again or destroy its socket.
+//
+// Only http and https addresses are taken; https checks the server's
+// certificate and name, and a server that fails the check gives an error.
+// Redirects are not followed. Each transfer has a connection of its own,
+// closed when the transfer ends.
+class HttpSocket {
+public:
+    HttpSocket();
+    // Ends a running transfer; raises nothing.
+    ~HttpSocket();
+    HttpSocket(const HttpSocket&) = delete;
+    HttpSocket& operator=(const HttpSocket&) = delete;
+
+    // The connection to the server stands and the request goes out; with
+    // the server's address.
+    std::function<void(const std::string& address)> OnConnected;
+    // Upload progress: bytes sent and bytes still to send. True ends the
+    // transfer, as Disconnect does.
+    std::function<bool(int64_t sent, int64_t left)> OnSendProgress;
+    // The answer is arriving: bytes received so far, the size the server
+    // announced (0 when it did not) and the bytes that came since the last
+    // time.
+    std::function<void(int64_t received, int64_t total, const std::string& newData)>
+        OnReceiveProgress;
+    // The whole answer came: the address posted to, the HTTP status, the
+    // header lines and the content. Any status arrives here; what it means
+    // is for the caller to say.
+    std::function<void(const std::string& url, int status, const HttpHeaders& headers,
+                       const std::string& content)>
+        OnPageReceived;
+    // The transfer failed: libcurl's error code (7 when nothing listens at
+    // the address, 60 when the server's certificate fails the check).
+    std::function<void(int code)> OnError;
+
+    // The body of the next posts: the fields in their order, as an
+    // URL-encoded form, names and values each escaped on their own.
+    void SetFormData(const Dictionary& fields);
+    // Starts posting the form to the address and returns at once. A transfer
+    // that runs is ended first, without events.
+    void Post(const std::string& url);
+    // Ends the transfer and its connection; no event of it comes afterwards.
+    void Disconnect();
+    // A transfer was posted and has not ended nor been disconnected.
+    bool IsConnected() const;
+    // The server's address as the last Connected event gave it.
+    const std::string& RemoteAddress() const;
+
+    // One step of every live socket's transfer, then their events. The
+    // event loop calls it on every turn.
+    static void StepTransfers();
+    // While a transfer runs, waits up to waitMs for its network traffic and
+    // says True; False at once (without waiting) when none runs.
+    static bool WaitForTransfers(double waitMs);
+
+private:
+    // The transfer's state, shared with the loop's step so that it outlives
+    // a socket destroyed by its own event handler.
+    std::shared_ptr<HttpTransfer> transfer_;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestProcess.h"
+
+// A web server of the test's own on 127.0.0.1, on a port the system picks:
+// python3's http.server with a handler (LoopbackHttpServer.py) that records
+// every request and answers as told. Tests never talk to any other address.
+class LoopbackHttpServer {
+public:
+    // How the server answers every request.
+    struct Answer {
+        int status = 200;
+        std::string body = "OK";
+        // Extra header lines, "Name: value".
+        std::vector<std::string> headers;
+        // Seconds each answer is held back (plain HTTP only).
+        double holdSeconds = 0;
+        // Certificate and key files (PEM): the server speaks HTTPS.
+        std::string certificate;
+        std::string key;
+    };
+    // A request as the server read it.
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string contentType;
+        std::string body;
+    };
+
+    static std::string PythonPath() { return test_process::FindOnPath("python3"); }
+
+    LoopbackHttpServer() : LoopbackHttpServer(Answer()) {}
+    explicit LoopbackHttpServer(const Answer& answer)
+        : process_(Arguments(answer)), scheme_(answer.certificate.empty() ? "http" : "https") {
+        auto portLine = [](const std::string& line) { return line.rfind("port ", 0) == 0; };
+        if (auto line = process_.WaitForLineWhere(portLine)) {
+            port_ = std::atoi(line->c_str() + 5);
+        }
+        // Web proxies of the machine stay out of the tests' way.
+        environment_.Set("no_proxy", "*");
+        environment_.Set("NO_PROXY", "*");
+    }
+
+    bool Ready() const { return port_ > 0; }
+    int Port() const { return port_; }
+    std::string Url(const std::string& path = "/contactus/emailsupport.php") const {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    // The next request the server read; nothing when none came in time.
+    std::optional<Request> WaitForRequest(int limitMs = test_process::kStartLimitMs) {
+        auto isRequest = [](const std::string& line) { return line.rfind("request\t", 0) == 0; };
+        const auto line = process_.WaitForLineWhere(isRequest, limitMs);
+        if (!line) {
+            return std::nullopt;
+        }
+        std::vector<std::string> parts;
+        size_t start = 0;
+        for (size_t tab = line->find('\t'); tab != std::string::npos;
+             tab = line->find('\t', start)) {
+            parts.push_back(line->substr(start, tab - start));
+            start = tab + 1;
+        }
+        parts.push_back(line->substr(start));
+        if (parts.size() != 5) {
+            return std::nullopt;
+        }
+        Request request{parts[1], parts[2], parts[3], ""};
+        for (size_t i = 0; i + 1 < parts[4].size(); i += 2) {
+            request.body.push_back(
+                static_cast<char>(std::stoi(parts[4].substr(i, 2), nullptr, 16)));
+        }
+        return request;
+    }
+    // Waits for one of the server's report lines ("closed", "answered").
+    bool WaitForLine(const std::string& line, int limitMs = test_process::kStartLimitMs) {
+        return process_.WaitForLine(line, limitMs);
+    }
+    // The lines that came and were not taken yet, without waiting.
+    std::vector<std::string> TakeLines() { return process_.TakeLines(); }
+
+private:
+    static std::vector<std::string> Arguments(const Answer& answer) {
+        std::vector<std::string> args{PythonPath(), std::string(LOOPBACK_HTTP_SERVER),
+                                      "--status",   std::to_string(answer.status),
+                                      "--body",     answer.body,
+                                      "--hold",     std::to_string(answer.holdSeconds)};
+        for (const std::string& header : answer.headers) {
+            args.insert(args.end(), {"--header", header});
+        }
+        if (!answer.certificate.empty()) {
+            args.insert(args.end(), {"--cert", answer.certificate, "--key", answer.key});
+        }
+        return args;
+    }
+
+    test_process::TestProcess process_;
+    std::string scheme_;
+    int port_ = 0;
+    test_process::ScopedEnvironment environment_;
+};
+
+// A certificate for 127.0.0.1 that nobody signed but itself, made by
+// openssl in a folder of its own that goes with the object.
+class SelfSignedCertificate {
+public:
+    static std::string OpensslPath() { return test_process::FindOnPath("openssl"); }
+
+    SelfSignedCertificate() {
+        std::error_code noTemporary;
+        std::string pattern =
+            std::filesystem::temp_directory_path(noTemporary).string() + "/sortomatica-tls-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return;
+        }
+        folder_ = pattern;
+        test_process::TestProcess openssl(
+            {OpensslPath(), "req", "-x509", "-newkey", "ec", "-pkeyopt",
+             "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+             "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", Key(), "-out", Certificate()});
+        made_ = openssl.WaitForExit() == 0;
+    }
+    ~SelfSignedCertificate() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    SelfSignedCertificate(const SelfSignedCertificate&) = delete;
+    SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
+
+    bool Made() const { return made_; }
+    std::string Certificate() const { return folder_ + "/certificate.pem"; }
+    std::string Key() const { return folder_ + "/key.pem"; }
+
+private:
+    std::string folder_;
+    bool made_ = false;
+};

@@ -1,0 +1,508 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LoopbackHttpServer.h"
+#include "platform/Backends.h"
+#include "platform/Dictionary.h"
+#include "platform/EventLoop.h"
+#include "platform/HttpSocket.h"
+#include "platform/Window.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kLimitMs = test_process::kStartLimitMs;
+const std::string kPath = "/contactus/emailsupport.php";
+
+// Everything a socket raised, one line per event, in order.
+struct EventRecord {
+    std::vector<std::string> lines;
+    std::string received;
+    int status = 0;
+    HttpHeaders headers;
+    std::string content;
+    std::string pageUrl;
+    // Called after each event is written down.
+    std::function<void(const std::string& kind)> after;
+    // The Send Progress handler ends the transfer once all is sent.
+    bool cancelOnSendProgress = false;
+
+    void Attach(HttpSocket& socket) {
+        socket.OnConnected = [this](const std::string& address) { Note("connected " + address); };
+        socket.OnSendProgress = [this](int64_t sent, int64_t left) {
+            const bool cancel = cancelOnSendProgress && left == 0;
+            Note("sent " + std::to_string(sent) + " " + std::to_string(left));
+            return cancel;
+        };
+        socket.OnReceiveProgress = [this](int64_t got, int64_t total, const std::string& data) {
+            received += data;
+            Note("received " + std::to_string(got) + " " + std::to_string(total));
+        };
+        socket.OnPageReceived = [this](const std::string& url, int code, const HttpHeaders& h,
+                                       const std::string& body) {
+            pageUrl = url;
+            status = code;
+            headers = h;
+            content = body;
+            Note("page " + std::to_string(code));
+        };
+        socket.OnError = [this](int code) { Note("error " + std::to_string(code)); };
+    }
+
+    void Note(const std::string& line) {
+        lines.push_back(line);
+        if (after) {
+            after(line.substr(0, line.find(' ')));
+        }
+    }
+    bool Has(const std::string& kind) const {
+        for (const std::string& line : lines) {
+            if (line.rfind(kind, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Ended() const { return Has("page") || Has("error"); }
+    std::string Joined() const {
+        std::string all;
+        for (const std::string& line : lines) {
+            all += line + "; ";
+        }
+        return all;
+    }
+};
+
+// Turns the loop until the condition holds; False when it did not within
+// the limit.
+bool RunUntil(EventLoop& loop, const std::function<bool()>& done, int limitMs = kLimitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        loop.RunOnce(10);
+    }
+    return true;
+}
+
+// A port on 127.0.0.1 where nothing listens: taken, never listened on, so
+// connections to it are refused for as long as the object lives.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~RefusingPort() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + kPath; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The form's fields as the server reads them: "name=value" pairs split at
+// "&", each percent-decoded.
+std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body) {
+    auto decode = [](const std::string& text) {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size()) {
+                plain.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                plain.push_back(text[i]);
+            }
+        }
+        return plain;
+    };
+    std::vector<std::pair<std::string, std::string>> fields;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        fields.emplace_back(decode(pair.substr(0, equals)),
+                            equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
+
+class HttpSocketTest : public ::testing::Test {
+protected:
+    // Starts a server; the test goes on only when it listens.
+    std::unique_ptr<LoopbackHttpServer> Serve(const LoopbackHttpServer::Answer& answer = {}) {
+        auto server = std::make_unique<LoopbackHttpServer>(answer);
+        EXPECT_TRUE(server->Ready())
+            << "the test's web server did not start (python3 at \""
+            << LoopbackHttpServer::PythonPath() << "\"; tools/bootstrap installs it)";
+        return server;
+    }
+
+    // Posts the form, waits for the answer and gives the request as the
+    // server read it; nothing when the post did not arrive.
+    std::optional<LoopbackHttpServer::Request> PostAndRead(LoopbackHttpServer& server,
+                                                           const Dictionary& form) {
+        socket.SetFormData(form);
+        record.Attach(socket);
+        socket.Post(server.Url());
+        if (!RunUntil(loop, [&] { return record.Ended(); }) || record.status != 200) {
+            ADD_FAILURE() << "the post was not answered: " << record.Joined();
+            return std::nullopt;
+        }
+        return server.WaitForRequest();
+    }
+
+    BackendGuard backends;
+    EventLoop loop;
+    HttpSocket socket;
+    EventRecord record;
+};
+
+}  // namespace
+
+TEST_F(HttpSocketTest, FormArrivesUrlEncodedWithItsFieldsInOrder) {
+    auto server = Serve();
+    ASSERT_TRUE(server->Ready());
+    DictionaryPtr earlier = Dictionary::Create();
+    earlier->SetValue("old", "form");
+    socket.SetFormData(*earlier);
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("email", " <>");
+    form->SetValue("subject", "Sortomatica Error Report [id:1]");
+    form->SetValue("message", "crash :: User added the following :: \r\n\xC3\xA4 & b=c+d%");
+    form->SetValue("a b", 42);
+    const auto request = PostAndRead(*server, *form);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->method, "POST");
+    EXPECT_EQ(request->path, kPath);
+    EXPECT_EQ(request->contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(request->body,
+              "email=%20%3C%3E"
+              "&subject=Sortomatica%20Error%20Report%20%5Bid%3A1%5D"
+              "&message=crash%20%3A%3A%20User%20added%20the%20following%20%3A%3A%20%0D%0A"
+              "%C3%A4%20%26%20b%3Dc%2Bd%25"
+              "&a%20b=42");
+}
+
+// A crash report with a long log runs far past what libcurl escapes in one
+// go: every byte still arrives, a two-byte character across a piece's edge
+// included.
+TEST_F(HttpSocketTest, LongFieldArrivesWhole) {
+    auto server = Serve();
+    ASSERT_TRUE(server->Ready());
+    std::string report;
+    while (report.size() < 3 * 65536) {
+        report += "line " + std::to_string(report.size()) + " \xC3\xA4&=%+\r";
+    }
+    report.insert(65535, "\xC3\xB6");
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("message", report);
+    form->SetValue("email", "a <b>");
+    const auto request = PostAndRead(*server, *form);
+    ASSERT_TRUE(request.has_value());
+    const auto fields = DecodeForm(request->body);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].first, "message");
+    EXPECT_TRUE(fields[0].second == report)
+        << "the report arrived changed, " << fields[0].second.size() << " bytes of "
+        << report.size();
+    EXPECT_EQ(fields[1], std::make_pair(std::string("email"), std::string("a <b>")));
+}
+
+TEST_F(HttpSocketTest, TransferRaisesConnectedProgressAndThePageInOrder) {
+    LoopbackHttpServer::Answer answer;
+    answer.body = "Thanks, the report is here.";
+    answer.headers = {"X-Report: 17"};
+    auto server = Serve(answer);
+    ASSERT_TRUE(server->Ready());
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("message", std::string(5000, 'x'));
+    socket.SetFormData(*form);
+    record.Attach(socket);
+    socket.Post(server->Url());
+    EXPECT_TRUE(socket.IsConnected());
+    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+
+    const std::vector<std::string>& lines = record.lines;
+    ASSERT_GE(lines.size(), 4u) << record.Joined();
+    EXPECT_EQ(lines.front(), "connected 127.0.0.1");
+    EXPECT_EQ(socket.RemoteAddress(), "127.0.0.1");
+    EXPECT_EQ(lines.back(), "page 200");
+    // Upload progress, then download progress, each ending complete.
+    const std::string lastSent = "sent " + std::to_string(8 + 5000) + " 0";
+    const std::string bodySize = std::to_string(answer.body.size());
+    const std::string lastReceived = "received " + bodySize + " " + bodySize;
+    size_t i = 1;
+    while (i < lines.size() && lines[i].rfind("sent ", 0) == 0) {
+        ++i;
+    }
+    ASSERT_GT(i, 1u) << record.Joined();
+    EXPECT_EQ(lines[i - 1], lastSent) << record.Joined();
+    const size_t firstReceived = i;
+    while (i < lines.size() && lines[i].rfind("received ", 0) == 0) {
+        ++i;
+    }
+    ASSERT_GT(i, firstReceived) << record.Joined();
+    EXPECT_EQ(lines[i - 1], lastReceived) << record.Joined();
+    EXPECT_EQ(i, lines.size() - 1) << record.Joined();
+
+    EXPECT_EQ(record.received, answer.body);
+    EXPECT_EQ(record.content, answer.body);
+    EXPECT_EQ(record.pageUrl, server->Url());
+    EXPECT_NE(std::find(record.headers.begin(), record.headers.end(),
+                        std::make_pair(std::string("X-Report"), std::string("17"))),
+              record.headers.end());
+    EXPECT_FALSE(socket.IsConnected());
+}
+
+TEST_F(HttpSocketTest, EveryStatusArrivesAsAPageWithTheStatus) {
+    record.Attach(socket);
+    for (const int status : {200, 500, 404}) {
+        SCOPED_TRACE(status);
+        LoopbackHttpServer::Answer answer;
+        answer.status = status;
+        auto server = Serve(answer);
+        ASSERT_TRUE(server->Ready());
+        record.lines.clear();
+        socket.Post(server->Url());
+        ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+        EXPECT_EQ(record.lines.back(), "page " + std::to_string(status)) << record.Joined();
+        EXPECT_FALSE(record.Has("error")) << record.Joined();
+    }
+}
+
+TEST_F(HttpSocketTest, FailuresArriveAsLibcurlErrorCodes) {
+    RefusingPort refusing;
+    const struct {
+        std::string url;
+        int code;
+    } cases[] = {
+        {refusing.Url(), 7},       // nothing listens: could not connect
+        {"file:///dev/null", 1},   // not an http address: unsupported protocol
+        {"http://[127.0.0.1", 3},  // no address at all: malformed
+    };
+    record.Attach(socket);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        record.lines.clear();
+        socket.Post(c.url);
+        ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+        EXPECT_EQ(record.lines.back(), "error " + std::to_string(c.code)) << record.Joined();
+        EXPECT_FALSE(record.Has("page")) << record.Joined();
+        EXPECT_FALSE(socket.IsConnected());
+    }
+}
+
+TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()
+                                    << "\" made no certificate (tools/bootstrap installs it)";
+    LoopbackHttpServer::Answer answer;
+    answer.certificate = certificate.Certificate();
+    answer.key = certificate.Key();
+    auto server = Serve(answer);
+    ASSERT_TRUE(server->Ready());
+    ASSERT_EQ(server->Url().rfind("https://", 0), 0u);
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("email", "Player <player@example.org>");
+    socket.SetFormData(*form);
+    record.Attach(socket);
+    socket.Post(server->Url());
+    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+    // The certificate check failed: the peer could not be verified.
+    EXPECT_EQ(record.lines.back(), "error 60") << record.Joined();
+    EXPECT_FALSE(record.Has("page"));
+    EXPECT_FALSE(record.Has("sent"));
+    for (const std::string& line : server->TakeLines()) {
+        EXPECT_NE(line.rfind("request", 0), 0u) << "the form reached the server: " << line;
+    }
+}
+
+TEST_F(HttpSocketTest, AnEventHandlerMayPostAgain) {
+    RefusingPort refusing;
+    auto server = Serve();
+    ASSERT_TRUE(server->Ready());
+    record.Attach(socket);
+    socket.OnError = [&](int code) {
+        record.Note("error " + std::to_string(code));
+        socket.Post(server->Url());
+    };
+    socket.Post(refusing.Url());
+    ASSERT_TRUE(RunUntil(loop, [&] { return record.Has("page"); }));
+    EXPECT_EQ(record.lines.front(), "error 7");
+    EXPECT_EQ(record.lines.back(), "page 200") << record.Joined();
+}
+
+namespace {
+
+// The ways a transfer is stopped while the server holds its answer back.
+enum class Stop { DisconnectAfterConnected, DisconnectInHandler, TrueFromSendProgress, Destroy };
+
+struct StopCase {
+    const char* name;
+    Stop how;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HttpSocketStopTest : public ::testing::TestWithParam<StopCase> {
+protected:
+    BackendGuard backends;
+    EventLoop loop;
+    EventRecord record;
+};
+
+}  // namespace
+
+TEST_P(HttpSocketStopTest, StoppedTransferClosesItsConnectionAndRaisesNothingMore) {
+    LoopbackHttpServer::Answer answer;
+    answer.holdSeconds = 60;
+    LoopbackHttpServer server(answer);
+    ASSERT_TRUE(server.Ready());
+    auto socket = std::make_unique<HttpSocket>();
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("message", "report");
+    socket->SetFormData(*form);
+    record.Attach(*socket);
+    size_t eventsAtStop = 0;
+    bool stopped = false;
+    const Stop how = GetParam().how;
+    record.cancelOnSendProgress = how == Stop::TrueFromSendProgress;
+    record.after = [&](const std::string& kind) {
+        if (stopped) {
+            return;
+        }
+        if ((how == Stop::DisconnectInHandler || how == Stop::Destroy) && kind == "connected") {
+            stopped = true;
+            eventsAtStop = record.lines.size();
+            if (how == Stop::Destroy) {
+                socket.reset();
+            } else {
+                socket->Disconnect();
+            }
+        } else if (how == Stop::TrueFromSendProgress && kind == "sent" &&
+                   record.lines.back().ends_with(" 0")) {
+            stopped = true;
+            eventsAtStop = record.lines.size();
+        }
+    };
+    socket->Post(server.Url());
+    if (how == Stop::DisconnectAfterConnected) {
+        ASSERT_TRUE(RunUntil(loop, [&] { return record.Has("connected"); }));
+        ASSERT_TRUE(server.WaitForRequest().has_value());
+        stopped = true;
+        eventsAtStop = record.lines.size();
+        socket->Disconnect();
+    } else {
+        ASSERT_TRUE(RunUntil(loop, [&] { return stopped; })) << record.Joined();
+    }
+
+    EXPECT_TRUE(server.WaitForLine("closed")) << "the connection stayed open";
+    for (int turn = 0; turn < 20; ++turn) {
+        loop.RunOnce(10);
+    }
+    EXPECT_EQ(record.lines.size(), eventsAtStop) << record.Joined();
+    if (socket) {
+        EXPECT_FALSE(socket->IsConnected());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HttpSocketStopTest,
+    ::testing::Values(StopCase{"DisconnectAfterConnected", Stop::DisconnectAfterConnected},
+                      StopCase{"DisconnectInHandler", Stop::DisconnectInHandler},
+                      StopCase{"TrueFromSendProgress", Stop::TrueFromSendProgress},
+                      StopCase{"DestroyInHandler", Stop::Destroy}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Counts the frames of the game while it runs.
+class CountingFrames : public FrameTask {
+public:
+    int passes = 0;
+    void Begin() override {}
+    bool Pass() override {
+        ++passes;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
+    BackendChoice choice = BackendChoice::Test();
+    choice.virtualClock = false;
+    BackendGuard backends(choice);
+    LoopbackHttpServer::Answer answer;
+    answer.holdSeconds = 2;
+    LoopbackHttpServer server(answer);
+    ASSERT_TRUE(server.Ready());
+    const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
+    EventLoop loop;
+    loop.SetWindow(window.get());
+    CountingFrames frames;
+    loop.StartFrameTask(&frames);
+
+    HttpSocket socket;
+    int status = 0;
+    bool connected = false;
+    socket.OnConnected = [&](const std::string&) { connected = true; };
+    socket.OnPageReceived = [&](const std::string&, int code, const HttpHeaders&,
+                                const std::string&) {
+        status = code;
+        loop.Quit();
+    };
+    socket.OnError = [&](int) { loop.Quit(); };
+    loop.AddTimer(kLimitMs, [&] { loop.Quit(); });
+    const auto postedAt = std::chrono::steady_clock::now();
+    socket.Post(server.Url());
+    loop.Run();
+
+    ASSERT_EQ(status, 200);
+    EXPECT_TRUE(connected);
+    const double openMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - postedAt)
+            .count();
+    EXPECT_GE(openMs, 1900);
+    // The frames came at the display's pace (60 Hz; a loaded machine may
+    // lose some), and between them the loop slept instead of spinning.
+    EXPECT_GE(frames.passes, openMs / 1000.0 * 20) << "frames while the request was open";
+    EXPECT_LE(frames.passes, openMs / 1000.0 * 61 + 2);
+    EXPECT_GT(loop.WaitedMilliseconds(), 0.5 * openMs);
+}
