@@ -36,6 +36,6 @@ public:
     // Ends the program with the exit code once the current event is over.
     virtual void Quit(int exitCode) = 0;
     // The window's one movie player ("MoviePlayer1"), which plays the music
-    // of every controller's music player.
-    virtual platform::MoviePlayer* MoviePlayer1Control() = 0;
+    // of every controller's music player; none for a window without music.
+    virtual platform::MoviePlayer* MoviePlayer1Control() { return nullptr; }
 };
