@@ -154,12 +154,10 @@ void TheMainWindow::Open() {
     // Default high scores, before the stored ones are read over them.
     SharedGameFunctions::initateHighScores();
 
-    // A music player each for the game core and the dialog host, on the one
-    // movie player.
+    // A music player for the game core on the one movie player (the dialog
+    // host made its own).
     Game->MusicPlayer = std::make_shared<MusicPlayerInterface>();
     Game->MusicPlayer->GotControl = &MoviePlayer1;
-    Dialogs->MusicPlayer = std::make_shared<MusicPlayerInterface>();
-    Dialogs->MusicPlayer->GotControl = &MoviePlayer1;
 
     // The preferences: profiles, the current profile, stored tables.
     SharedGameFunctions::LoadPrefs();

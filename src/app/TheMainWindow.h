@@ -69,6 +69,7 @@ public:
     int32_t PointerX() const override;
     int32_t PointerY() const override;
     void Quit(int exitCode) override;
+    platform::MoviePlayer* MoviePlayer1Control() override { return &MoviePlayer1; }
 
     // Shows "loadingCover.png" in the window at once (read anew each time).
     void showLoadingCover();

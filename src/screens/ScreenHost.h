@@ -7,6 +7,9 @@
 
 class GameHandlerClass;
 class DialogHandler;
+namespace platform {
+class MoviePlayer;
+}
 
 // What a screen controller may ask of the window it runs in: which screen is
 // current, switching to another, the long-lived dialog host, where the
@@ -44,4 +47,7 @@ public:
     virtual int32_t Height() const { return kScreenHeight; }
     // Ends the program with the exit code once the current event is over.
     virtual void Quit(int exitCode) = 0;
+    // The window's one movie player ("MoviePlayer1"), which plays the music
+    // of every controller's music player; none for a window without music.
+    virtual platform::MoviePlayer* MoviePlayer1Control() { return nullptr; }
 };

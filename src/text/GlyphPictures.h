@@ -20,4 +20,11 @@ platform::PicturePtr Transparent(int w, int h);
 void CopyRect(const platform::Picture& src, int sx, int sy, int w, int h, platform::Picture& dst,
               int64_t dx, int64_t dy);
 
+// Lays a glyph over a text picture at (dx, dy), each through its mask: where
+// the picture is still transparent the glyph goes in as it is (colours and
+// mask); where it holds ink already, the glyph's soft or transparent edges
+// blend over it rather than wipe it out. Whatever falls outside the picture
+// is left out.
+void LayOver(const platform::Picture& glyph, platform::Picture& dst, int64_t dx, int64_t dy);
+
 }  // namespace GlyphPictures

@@ -115,9 +115,9 @@ private:
     const platform::Picture* glyphOf(char32_t codePoint) const;
     // The system-font width of one character in the context's current font.
     static double systemWidth(platform::Graphics& g, char32_t codePoint);
-    // The pen advance of a space while wrapping: the space glyph's width (less
-    // Padding unless `full`), or the system font's space.
-    int64_t spaceWidth(platform::Graphics& g, bool full) const;
+    // The pen advance of a space while wrapping: the space glyph's width less
+    // Padding, or the system font's space.
+    int64_t spaceWidth(platform::Graphics& g) const;
     // The width of the word after position i, up to and including the next space,
     // CR or LF: glyphs by their full width, other characters by the system font.
     int64_t wordMeasure(platform::Graphics& g, const std::vector<char32_t>& text, size_t i) const;

@@ -53,9 +53,9 @@ double bitMapTextEnginev2::systemWidth(Graphics& g, char32_t codePoint) {
     return g.StringWidth(platform::ToUtf8(codePoint));
 }
 
-int64_t bitMapTextEnginev2::spaceWidth(Graphics& g, bool full) const {
+int64_t bitMapTextEnginev2::spaceWidth(Graphics& g) const {
     if (const Picture* space = glyphOf(kSpace)) {
-        return full ? space->Width() : int64_t(space->Width()) - Padding;
+        return int64_t(space->Width()) - Padding;
     }
     return platform::toInt(g.StringWidth(" "));
 }
@@ -91,7 +91,7 @@ int32_t bitMapTextEnginev2::StringWidth(Graphics& g, const std::string& text) co
 // How one walk lays a text out. The three walks differ only here:
 //                   StringHeight        DrawString              asPicture
 //   left, top       0, 0                x, y less the ascent    0, 0
-//   glyph advance   width - Padding     width - Padding         full width
+//   glyph advance   width - Padding     width - Padding         width - Padding
 //   wrap test       ends at the edge    past the edge           past the edge
 //   line advance    LineSpacing         LineSpacing             TextHeight
 struct bitMapTextEnginev2::LayoutRules {
@@ -100,9 +100,6 @@ struct bitMapTextEnginev2::LayoutRules {
     // Negative: no wrapping.
     int32_t wrapWidth = NoWrap;
     int64_t lineAdvance = 0;
-    // Glyphs, and the space while wrapping, advance by their full width
-    // instead of their width less Padding.
-    bool fullWidths = false;
     // A character that ends exactly at the wrap width already starts a new
     // line (measuring); otherwise only one that goes past it does.
     bool breakAtEdge = false;
@@ -136,7 +133,7 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
         } else if (c == kSpace && wrapping) {
             // Never drawn: a space that does not fit ends the line and is
             // dropped, and a word that does not fit starts on the next.
-            const int64_t advance = spaceWidth(g, rules.fullWidths);
+            const int64_t advance = spaceWidth(g);
             if (right < cursor + advance) {
                 lineAdvance();
             } else {
@@ -146,8 +143,7 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
                 lineAdvance();
             }
         } else if (const Picture* glyph = glyphOf(c)) {
-            const int64_t advance =
-                rules.fullWidths ? glyph->Width() : int64_t(glyph->Width()) - Padding;
+            const int64_t advance = int64_t(glyph->Width()) - Padding;
             const int64_t end = cursor + advance;
             if (wrapping && (rules.breakAtEdge ? right <= end : right < end)) {
                 lineAdvance();
@@ -208,14 +204,17 @@ void bitMapTextEnginev2::DrawString(Graphics& g, const std::string& text, int32_
 }
 
 PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWidth) const {
-    // Glyphs replace the picture's colours and mask where they land; other
-    // characters are drawn in the text colour and, in black, into the mask,
-    // which makes exactly their strokes opaque.
+    // The text as DrawString lays it out, glyphs advancing by their width
+    // less Padding, in a picture Padding wider and higher than the text
+    // measures, so that the glyphs' margins (where outlines and edges spill)
+    // fit in it whole. Glyphs go in through their masks over what lies there;
+    // other characters are drawn in the text colour and, in black, into the
+    // mask, which makes exactly their strokes opaque.
     class Rendering : public LayoutSink {
     public:
         Rendering(Picture& pic, Graphics& g, Graphics& mask) : pic_(pic), g_(g), mask_(mask) {}
         void Glyph(const Picture& glyph, int64_t x, int64_t top) override {
-            GlyphPictures::CopyRect(glyph, 0, 0, glyph.Width(), glyph.Height(), pic_, x, top);
+            GlyphPictures::LayOver(glyph, pic_, x, top);
         }
         void Character(char32_t c, double x, double baseline) override {
             const std::string ch = platform::ToUtf8(c);
@@ -240,6 +239,8 @@ PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWi
         height = std::max(StringHeight(sg, text, wrapWidth), TextHeight());
     }
     if (width <= 0 || height <= 0) return nullptr;
+    width += Padding;
+    height += Padding;
 
     PicturePtr pic = GlyphPictures::Transparent(width, height);
     Graphics g = pic->GetGraphics();
@@ -255,7 +256,6 @@ PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWi
     LayoutRules rules;
     rules.wrapWidth = wrapWidth;
     rules.lineAdvance = TextHeight();
-    rules.fullWidths = true;
     Rendering rendering(*pic, g, mask);
     layOut(g, platform::CodePoints(text), rules, rendering);
     return pic;

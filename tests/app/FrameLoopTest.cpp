@@ -181,8 +181,8 @@ TEST_F(ShellTest, CloseButtonOnPlantScreenAsksFirst) {
     Window().SwitchHandler(Window().Game, true);
     Screen().RequestClose(false);
     EXPECT_FALSE(Screen().IsClosed());
-    EXPECT_EQ(Window().Dialogs->DialogKind, DialogHandler::QuitConfirmDialog);
-    EXPECT_EQ(Window().Dialogs->PreviousController, Window().Game);
+    EXPECT_EQ(Window().Dialogs->WhichDialog, DialogHandler::QuitConfirmDialog);
+    EXPECT_EQ(Window().Dialogs->PreviousHandler.get(), Window().Game);
     EXPECT_NE(std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler), nullptr);
     EXPECT_FALSE(App::Get().Loop().QuitRequested());
 }

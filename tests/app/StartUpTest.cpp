@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "app/SplashScreenController.h"
+#include "audio/MusicPlayerInterface.h"
 #include "audio/sharedSoundEffects.h"
 #include "core/TheGameCoreObject.h"
 #include "diagnostics/ErrorReporter.h"
@@ -63,9 +64,10 @@ TEST_F(StartUpTest, EverythingSharedIsLoadedAndTheSplashComesFirst) {
     EXPECT_EQ(SharedGameFunctions::highScoreCareer.size(), 10u);
 
     // The main menu is prepared, with nothing behind it.
-    EXPECT_EQ(Window().Dialogs->DialogKind, DialogHandler::MainMenuDialog);
-    EXPECT_EQ(Window().Dialogs->PreviousController, nullptr);
-    EXPECT_TRUE(Window().Game->MusicPlayer && Window().Dialogs->MusicPlayer);
+    EXPECT_EQ(Window().Dialogs->WhichDialog, DialogHandler::MainMenuDialog);
+    EXPECT_EQ(Window().Dialogs->PreviousHandler.get(), nullptr);
+    ASSERT_TRUE(Window().Game->MusicPlayer && Window().Dialogs->MusicPlayer);
+    EXPECT_EQ(Window().Dialogs->MusicPlayer->GotControl, &Window().MoviePlayer1);
 
     // A windowed profile: no capture.
     ASSERT_TRUE(SharedGameFunctions::CurrentProfile);

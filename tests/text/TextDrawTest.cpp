@@ -177,6 +177,44 @@ TEST_F(TextDrawTest, AsPictureOfOneLineIsTheGlyphsSideBySide) {
     EXPECT_FALSE(font.asPicture("", NoWrap));
 }
 
+TEST_F(TextDrawTest, AsPictureHoldsAPaddedTextWholeAsDrawStringLaysItOut) {
+    // Padding 4: two pixels of margin around each glyph, where outlines and
+    // light edges spill; glyphs advance by their width less 4, so each one's
+    // margin lies over its neighbour.
+    auto b = makeGlyph(14, 24, kBlue, 2);
+    b->SetMaskValue(0, 10, 128);  // a soft edge over A's ink
+    auto font = makeFont({{'A', makeGlyph(14, 24, kRed, 2)}, {'B', b}}, 4, 16);
+    const auto pic = font.asPicture("AB", NoWrap);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->Width(), font.StringWidth(g, "AB") + 4);
+    EXPECT_EQ(pic->Height(), font.TextHeight() + 4);
+    // B's transparent margin leaves A's ink as it was; its soft edge blends.
+    EXPECT_EQ(pic->Pixel(11, 10), kRed);
+    EXPECT_EQ(pic->MaskValue(11, 10), 0);
+    EXPECT_EQ(pic->MaskValue(10, 10), 0);
+    EXPECT_NEAR(platform::RedOf(pic->Pixel(10, 10)), 128, 2);
+    EXPECT_NEAR(platform::BlueOf(pic->Pixel(10, 10)), 127, 2);
+    // The last glyph's ink, to its last column and row, is in the picture.
+    EXPECT_EQ(pic->Pixel(21, 21), kBlue);
+    EXPECT_EQ(pic->MaskValue(21, 21), 0);
+    EXPECT_EQ(pic->MaskValue(22, 21), 255);
+    EXPECT_EQ(pic->MaskValue(21, 22), 255);
+
+    // The opaque pixels are the ink DrawString puts at the same place.
+    Picture drawn(pic->Width(), pic->Height());
+    Graphics dg = drawn.GetGraphics();
+    font.DrawString(dg, "AB", 0, font.TextAscent() + 2, NoWrap);
+    for (int y = 0; y < pic->Height(); ++y) {
+        for (int x = 0; x < pic->Width(); ++x) {
+            if (pic->MaskValue(x, y) == 0) {
+                EXPECT_EQ(pic->Pixel(x, y), drawn.Pixel(x, y)) << x << ", " << y;
+            } else if (pic->MaskValue(x, y) == 255) {
+                EXPECT_EQ(drawn.Pixel(x, y), kWhite) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(TextDrawTest, AsPictureWrapsAndBreaksLinesByTextHeight) {
     auto font = makeFont({{' ', makeGlyph(10, 20, kGreen)},
                           {'A', makeGlyph(10, 20, kRed)},

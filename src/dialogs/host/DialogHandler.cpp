@@ -2,37 +2,161 @@
 
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/screens/DialogKinds.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "platform/Text.h"
 #include "screens/ScreenHost.h"
+
+namespace {
+const std::string kEscape(1, char(27));
+const std::string kEnter(1, char(3));
+const std::string kReturn(1, char(13));
+}  // namespace
+
+DialogHandler::~DialogHandler() {
+    clearWidgets();
+}
 
 void DialogHandler::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
     if (window) {
         MusicPlayer = std::make_shared<MusicPlayerInterface>();
+        MusicPlayer->GotControl = window->MoviePlayer1Control();
     }
 }
 
-void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller) {
-    DialogKind = kind;
-    DialogData = std::move(data);
-    PreviousController = caller ? caller : (Parent ? Parent->Currenthandler : nullptr);
-    Backdrop = PreviousController ? PreviousController->ScreenShot() : nullptr;
-    if (const DialogKindEntry* builder = FindDialogKind(kind)) {
-        builder->build(*this);
+void DialogHandler::clearWidgets() {
+    for (const DialogObjectPtr& obj : MyObjects) {
+        if (obj && obj->parent == this) {
+            obj->parent = nullptr;
+        }
     }
-    // The host's layers: the picture behind the dialog in the static layer,
-    // copied into the cache that every frame starts from. Without them a
-    // frame would keep whatever the screen before left in the buffer.
-    createBackground();
-    UpdateBackground();
+    MyObjects.clear();
+}
+
+void DialogHandler::Add(DialogObjectPtr obj) {
+    if (!obj) {
+        throw platform::NilObjectException("DialogHandler.Add: no widget");
+    }
+    obj->parent = this;
+    MyObjects.push_back(std::move(obj));
+}
+
+DialogObjectPtr DialogHandler::GetContol(const std::string& name) const {
+    for (const DialogObjectPtr& obj : MyObjects) {
+        if (platform::EqualsIgnoreCase(obj->Name, name)) {
+            return obj;
+        }
+    }
+    return nullptr;
+}
+
+DialogObjectPtr DialogHandler::reachable(int32_t i) const {
+    return i <= MyObjectCount && size_t(i) < MyObjects.size() ? MyObjects[size_t(i)] : nullptr;
+}
+
+DialogObjectPtr DialogHandler::findObject(int32_t x, int32_t y) const {
+    DialogObjectPtr found;
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        if (obj->isWithin(x, y) && obj->Enabled && obj->Visible) {
+            found = obj;
+        }
+    }
+    return found;
 }
 
 std::string DialogHandler::ScreenName() const {
-    const DialogKindEntry* kind = FindDialogKind(DialogKind);
-    return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(DialogKind));
+    const DialogKindEntry* kind = FindDialogKind(WhichDialog);
+    return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(WhichDialog));
+}
+
+// The fan-outs: every widget the count reaches, in add order. Each call
+// holds its widget, so a widget that a call takes off the list lives on
+// until its call is over.
+
+void DialogHandler::handleTimerUpdate(double ms) {
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        obj->TimerUpdate(ms);
+    }
+}
+
+void DialogHandler::handleUpdateForeground(platform::Graphics& g) {
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        obj->Drawforeground(&g);
+    }
 }
 
 void DialogHandler::handleCreateBackground(platform::Graphics& g) {
-    if (Backdrop) {
-        g.DrawPicture(*Backdrop, 0, 0);
+    if (LastHandlerScreenShot) {
+        g.DrawPicture(*LastHandlerScreenShot, 0, 0);
     }
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        obj->createBackground(&g);
+    }
+}
+
+void DialogHandler::handleUpdateBackground(platform::Graphics& g) {
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        obj->DrawBackground(&g);
+    }
+}
+
+bool DialogHandler::handleMouseDown(int x, int y) {
+    const DialogObjectPtr o = findObject(x, y);
+    pressFoundWidget_ = o != nullptr;
+    if (!o) {
+        // Empty space: the focus stays (a text field keeps the keys).
+        return false;
+    }
+    if (o != Focus) {
+        if (Focus) {
+            Focus->LostFocus();
+        }
+        Focus = o;
+        o->GotFocus();
+    }
+    return Focus->MouseDown(x, y);
+}
+
+void DialogHandler::handleMouseDrag(int x, int y) {
+    // The drag of a press on empty space must not move the widget of an
+    // earlier press.
+    if (pressFoundWidget_ && Focus) {
+        const DialogObjectPtr focus = Focus;
+        focus->MouseDrag(x, y);
+    }
+}
+
+void DialogHandler::handleMouseMove(int x, int y) {
+    const DialogObjectPtr o = findObject(x, y);
+    if (o != lastCSO) {
+        if (lastCSO) {
+            lastCSO->mouseOut();
+        }
+        lastCSO = o;
+        if (o) {
+            o->mouseIn();
+        }
+    }
+}
+
+bool DialogHandler::handleKeyDown(const std::string& key) {
+    if (Focus && Focus->KeyDown(key)) {
+        return false;
+    }
+    const bool cancel = key == kEscape;
+    if (!cancel && key != kEnter && key != kReturn) {
+        return false;
+    }
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        const auto* button = dynamic_cast<const DialogButton*>(obj.get());
+        if (button && (cancel ? button->Cancel : button->Default)) {
+            // The button becomes the focus without being told, and is
+            // released at its centre as if it had been clicked.
+            Focus = obj;
+            pressFoundWidget_ = true;
+            MouseUp(obj->CenterX(), obj->CenterY());
+            break;
+        }
+    }
+    return false;
 }

@@ -1,34 +1,140 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "dialogs/host/DialogResponse.h"
+#include "dialogs/host/PreviousHandlerLink.h"
+#include "dialogs/screens/DialogCodes.h"
+#include "dialogs/widgets/DialogObject.h"
 #include "platform/Dictionary.h"
 #include "screens/GameHandlerClass.h"
 
-// The dialog host: the screen controller of every dialog screen. For now it
-// records the dialog it was asked to prepare and shows its backdrop.
-class DialogHandler : public GameHandlerClass {
+class DialogCheckBox;
+
+// The dialog host: the screen controller that shows one dialog at a time
+// over a dimmed picture of the screen it covers. It holds the dialog's
+// widgets in add order (the drawing order: the last added lies on top and is
+// found first by the pointer), draws them into its three layers, routes the
+// pointer and the keys to them, and turns a released button into an answer
+// that it acts on itself or hands to the controller the dialog answers to.
+//
+// Definitions by concern: DialogHandler.cpp (widgets, drawing, pointer and
+// keys), DialogHandlerDispatch.cpp (what a release and an answer do),
+// DialogHandlerActions.cpp (the kinds' own actions),
+// dialogs/screens/DialogHandlerShowDialog.cpp (building a dialog).
+class DialogHandler : public GameHandlerClass, public DialogCodes {
 public:
-    static constexpr int32_t MainMenuDialog = 356283756;
-    static constexpr int32_t QuitConfirmDialog = -1985240793;
-    static constexpr int32_t ButtonIDOK = -1;
-    static constexpr int32_t ButtonIDCancel = -100;
+    ~DialogHandler() override;
 
-    int32_t DialogKind = 0;
-    platform::DictionaryPtr DialogData;
-    GameHandlerPtr PreviousController;
-    platform::PicturePtr Backdrop;
+    // The kind shown; every answer carries it.
+    int32_t WhichDialog = 0;
+    // The widgets in add order; the host owns them.
+    std::vector<DialogObjectPtr> MyObjects;
+    // The last index the fan-outs, the hit test and the key walk reach: the
+    // list's last index once a dialog is built, -1 before and while it builds.
+    int32_t MyObjectCount = -1;
+    // The previous screen seen through the half-transparent overlay; the
+    // first thing in the static layer.
+    platform::PicturePtr LastHandlerScreenShot;
+    // The controller the answers go to: the caller of ShowDialog, else the
+    // controller current then; callers may set it again afterwards.
+    PreviousHandlerLink PreviousHandler{this};
+    // The widget that gets keys, drags and the release.
+    DialogObjectPtr Focus;
+    // The dialog's data, handed back in every answer (may be null).
+    platform::DictionaryPtr tParamaters;
+    // The widget under the pointer at the last move.
+    DialogObjectPtr lastCSO;
 
+    // Gives the host a music player of its own on the window's movie player.
     void Constructor(ScreenHost* window) override;
-    // Prepares a dialog without making the host current: the kind, the
-    // previous controller (the caller, else the current controller) and a
-    // still picture of that controller's screen as the backdrop, then the
-    // kind's widgets (see dialogs/screens/DialogKinds.h), then the layers.
-    void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+    // Prepares a dialog of the kind without making the host current (see
+    // DialogHandlerShowDialog.cpp). caller null: the window's current
+    // controller receives the answers.
+    virtual void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+    // Carries out one of the main menu's buttons.
+    virtual void HandleMainMenuButtonClick(int32_t id);
+
+    // The topmost enabled, visible widget whose rectangle holds the point.
+    DialogObjectPtr findObject(int32_t x, int32_t y) const;
+    // Enables the upgrade shop's buy buttons that can be bought and rewrites
+    // its cash line.
+    void UpgradeDialogAdjustEnabled();
+    // The first widget of that name (any case), over the whole list; null
+    // when none has it.
+    DialogObjectPtr GetContol(const std::string& name) const;
+    // Puts the widget on top of the list and makes this host its parent.
+    void Add(DialogObjectPtr obj);
+
     // The class name and the kind shown.
     std::string ScreenName() const override;
 
 protected:
-    // The backdrop, first thing in the static layer.
+    void handleTimerUpdate(double ms) override;
+    void handleUpdateForeground(platform::Graphics& g) override;
+    void handleMouseUp(int x, int y) override;
+    bool handleMouseDown(int x, int y) override;
+    void handleMouseDrag(int x, int y) override;
+    bool handleKeyDown(const std::string& key) override;
+    void handleDialogResponse(std::shared_ptr<DialogResponse> r) override;
     void handleCreateBackground(platform::Graphics& g) override;
+    void handleUpdateBackground(platform::Graphics& g) override;
+    void handleMouseMove(int x, int y) override;
+
+    // Hands the answer to the controller the dialog answers to (nowhere when
+    // there is none).
+    void handOn(const DialogResponsePtr& r);
+
+    // The kinds' own actions on a release (DialogHandlerActions.cpp).
+    // Upgrade shop: buys the piece of the button's kind; after every release
+    // the plant's layers are rebuilt.
+    virtual void UpgradeDialogBuy(int32_t buttonID);
+    virtual void UpgradeDialogRefreshPlant();
+    // Settings: Save stores and saves (the answer is handed on after it);
+    // Cancel first brings the display back to the profile's setting; the
+    // full-screen box switches the display at once.
+    virtual void CustomizeDialogSave(const DialogResponsePtr& r);
+    virtual void CustomizeDialogRestoreScreen();
+    virtual void CustomizeDialogCheckBox(DialogCheckBox& box);
+    // Pause screen: "Customize" opens the settings on a new host.
+    virtual void PauseDialogCustomize();
+    // Name entry: Done puts the typed name into the answer (handed on after).
+    virtual void PlayerNameDialogDone(const DialogResponsePtr& r);
+    // Player list: Done; New Player, Rename and Remove; a box chooses the
+    // current player.
+    virtual void ChangePlayerDialogDone();
+    virtual void ChangePlayerDialogOpen(int32_t buttonID);
+    virtual void ChangePlayerDialogCheckBox(DialogCheckBox& box);
+    // End-of-day form: the high-score "Continue" and the last day's "Done".
+    virtual void EndOfGameDialogEnterHighScore();
+    virtual void EndOfGameDialogLastDayDone();
+    // Award list: a thumbnail opens its award's presentation.
+    virtual void MyAwardsDialogShowAward(int32_t buttonID);
+    // High scores: every button goes back to the main menu.
+    virtual void HighScoresDialogRelease();
+    // Main menu: the name entry first when there is no profile, else the
+    // button's action.
+    virtual void MainMenuDialogRelease(const DialogResponsePtr& r);
+    // Picture pages: the next page, or after the last the answer handed on.
+    virtual void ImageViewerDialogRelease(const DialogResponsePtr& r);
+
+    // The answers of the screens this host opened, by the kind it shows.
+    virtual void ChangePlayerDialogAnswer(const DialogResponsePtr& r);
+    virtual void MyAwardsDialogAnswer(const DialogResponsePtr& r);
+    virtual void EndOfGameDialogAnswer(const DialogResponsePtr& r);
+    virtual void MainMenuDialogAnswer(const DialogResponsePtr& r);
+
+private:
+    // Empties the widget list; the widgets no longer point back here.
+    void clearWidgets();
+    // The widget at index i when the fan-outs may reach it, else null.
+    DialogObjectPtr reachable(int32_t i) const;
+    // Whether the last press found a widget: the drag and the release of a
+    // press on empty space go nowhere (Focus stays from an earlier press).
+    bool pressFoundWidget_ = false;
 };
+
+using DialogHandlerPtr = std::shared_ptr<DialogHandler>;

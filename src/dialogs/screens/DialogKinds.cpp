@@ -1,12 +1,27 @@
 #include "dialogs/screens/DialogKinds.h"
 
-#include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
+#include "dialogs/screens/DialogCodes.h"
 
 const std::vector<DialogKindEntry>& DialogKinds() {
+    using C = DialogCodes;
     static const std::vector<DialogKindEntry> kinds = {
-        {DialogHandler::MainMenuDialog, "MainMenuDialog", BuildMainMenuDialog},
-        {DialogHandler::QuitConfirmDialog, "QuitConfirmDialog", BuildQuitConfirmDialog},
+        {C::BeginningOfGameDialog, "BeginningOfGameDialog", nullptr},
+        {C::EndOfGameDialog, "EndOfGameDialog", nullptr},
+        {C::PauseDialog, "PauseDialog", nullptr},
+        {C::UpgradeDialog, "UpgradeDialog", nullptr},
+        {C::LocationMapDialog, "LocationMapDialog", nullptr},
+        {C::CustomizeDialog, "CustomizeDialog", nullptr},
+        {C::PlayerNameDialog, "PlayerNameDialog", nullptr},
+        {C::ChangePlayerDialog, "ChangePlayerDialog", nullptr},
+        {C::AwardWonDialog, "AwardWonDialog", nullptr},
+        {C::MessageBoxDialog, "MessageBoxDialog", nullptr},
+        {C::MyAwardsDialog, "MyAwardsDialog", nullptr},
+        {C::HighScoresDialog, "HighScoresDialog", nullptr},
+        {C::TruckIntroDialog, "TruckIntroDialog", nullptr},
+        {C::MainMenuDialog, "MainMenuDialog", BuildMainMenuDialog},
+        {C::ImageViewerDialog, "ImageViewerDialog", nullptr},
+        {C::QuitConfirmDialog, "QuitConfirmDialog", BuildQuitConfirmDialog},
     };
     return kinds;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/CountedObject.h"
+#include "dialogs/widgets/DialogObject.h"
 #include "platform/Picture.h"
 
-// A dialog check box. For now only the two box pictures every check box shares.
-class DialogCheckBox : public platform::CountedObject {
+// A dialog check box. For now the widget without a look or a value, and the
+// two box pictures every check box shares; the dialog host already knows a
+// released box from any other widget.
+class DialogCheckBox : public DialogObject {
 public:
     static inline platform::PicturePtr valueFalseImage;
     static inline platform::PicturePtr valueTrueImage;

@@ -1,0 +1,112 @@
+#include "dialogs/screens/DialogLayout.h"
+
+#include "dialogs/host/DialogHandler.h"
+#include "services/SharedGameFunctions.h"
+
+namespace {
+
+constexpr int32_t kFrameLeft = 75;
+constexpr int32_t kFrameTop = 80;
+constexpr int32_t kFrameWidth = 654;
+constexpr int32_t kSmallFrameHeight = 318;
+constexpr int32_t kLargeFrameHeight = 512;
+// The title's place inside a frame, and its size.
+constexpr int32_t kTitleInsetX = 21;
+constexpr int32_t kTitleInsetY = 75;
+constexpr int32_t kTitleWidth = 610;
+constexpr int32_t kTitleHeight = 30;
+constexpr int32_t kFullScreenTitleTop = 72;
+// Buttons are made 150 x 30 (and stand 31 high).
+constexpr int32_t kButtonWidth = 150;
+constexpr int32_t kButtonHeight = 30;
+constexpr int32_t kSmallRowTop = 285;
+constexpr int32_t kLargeRowTop = 480;
+constexpr int32_t kFullScreenButtonTop = 539;
+
+int32_t RowLeft(RowPlace place) {
+    switch (place) {
+        case RowPlace::Cancel:
+            return 236;
+        case RowPlace::Default:
+            return 409;
+        case RowPlace::Single:
+        default:
+            return 322;
+    }
+}
+
+DialogPicturePtr AddPicture(DialogHandler& host, platform::PicturePtr pic, int32_t left,
+                            int32_t top, int32_t width, int32_t height) {
+    auto picture = std::make_shared<DialogPicture>(std::move(pic), left, top, width, height);
+    host.Add(picture);
+    return picture;
+}
+
+DialogPicturePtr AddFrame(DialogHandler& host, const char* file, int32_t height) {
+    return AddPicture(
+        host,
+        SharedGameFunctions::OpenAsPNG(SharedGameFunctions::mySharedFolder().Child(file), false),
+        kFrameLeft, kFrameTop, kFrameWidth, height);
+}
+
+DialogTextPtr AddTitle(DialogHandler& host, const std::string& name, const std::string& text,
+                       int32_t left, int32_t top, int32_t width, int32_t alignment) {
+    auto title = std::make_shared<DialogText>(name, text, left, top, width, kTitleHeight,
+                                              SharedGameFunctions::mainTextLarge, alignment);
+    host.Add(title);
+    return title;
+}
+
+DialogButtonPtr AddButton(DialogHandler& host, int32_t left, int32_t top, const std::string& name,
+                          const std::string& caption, int32_t buttonID, bool isDefault,
+                          bool isCancel) {
+    auto button = std::make_shared<DialogButton>(name, caption, left, top, kButtonWidth,
+                                                 kButtonHeight, buttonID, isDefault, isCancel);
+    host.Add(button);
+    return button;
+}
+
+}  // namespace
+
+DialogPicturePtr AddSmallFrame(DialogHandler& host) {
+    return AddFrame(host, "dialogSmall.png", kSmallFrameHeight);
+}
+
+DialogPicturePtr AddLargeFrame(DialogHandler& host) {
+    return AddFrame(host, "dialogLarge.png", kLargeFrameHeight);
+}
+
+DialogPicturePtr AddFullScreenPicture(DialogHandler& host, platform::PicturePtr pic) {
+    return AddPicture(host, std::move(pic), 0, 0, 800, 600);
+}
+
+DialogTextPtr AddFramedTitle(DialogHandler& host, const DialogPicture& frame,
+                             const std::string& text, int32_t alignment, const std::string& name) {
+    return AddTitle(host, name, text, frame.Left + kTitleInsetX, frame.Top + kTitleInsetY,
+                    kTitleWidth, alignment);
+}
+
+DialogTextPtr AddFullScreenTitle(DialogHandler& host, const std::string& text) {
+    return AddTitle(host, "sttext0", text, 0, kFullScreenTitleTop, 800, DialogText::AlignCenter);
+}
+
+DialogButtonPtr AddSmallRowButton(DialogHandler& host, RowPlace place, const std::string& name,
+                                  const std::string& caption, int32_t buttonID, bool isDefault,
+                                  bool isCancel) {
+    return AddButton(host, RowLeft(place), kSmallRowTop, name, caption, buttonID, isDefault,
+                     isCancel);
+}
+
+DialogButtonPtr AddLargeRowButton(DialogHandler& host, RowPlace place, const std::string& name,
+                                  const std::string& caption, int32_t buttonID, bool isDefault,
+                                  bool isCancel) {
+    return AddButton(host, RowLeft(place), kLargeRowTop, name, caption, buttonID, isDefault,
+                     isCancel);
+}
+
+DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name,
+                                    const std::string& caption, int32_t buttonID, bool isDefault,
+                                    bool isCancel) {
+    return AddButton(host, RowLeft(RowPlace::Single), kFullScreenButtonTop, name, caption, buttonID,
+                     isDefault, isCancel);
+}

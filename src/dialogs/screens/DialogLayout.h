@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogPicture.h"
+#include "dialogs/widgets/DialogText.h"
+#include "platform/Picture.h"
+
+class DialogHandler;
+
+// The places every dialog screen shares. Each function makes the widget,
+// adds it to the host (on top of what is there) and gives it back for the
+// screen to change further.
+
+// The small frame: "dialogSmall.png" at (75, 80), 654 x 318; added first.
+DialogPicturePtr AddSmallFrame(DialogHandler& host);
+// The large frame: "dialogLarge.png" at (75, 80), 654 x 512; added first.
+DialogPicturePtr AddLargeFrame(DialogHandler& host);
+// A picture covering the whole screen, (0, 0) 800 x 600; added first.
+DialogPicturePtr AddFullScreenPicture(DialogHandler& host, platform::PicturePtr pic);
+
+// The title of a framed dialog: 21 right of the frame's left and 75 below
+// its top ((96, 155) for both frames), 610 x 30, in the large font, centred
+// unless the screen wants its message left-aligned there.
+DialogTextPtr AddFramedTitle(DialogHandler& host, const DialogPicture& frame,
+                             const std::string& text, int32_t alignment = DialogText::AlignCenter,
+                             const std::string& name = "sttext0");
+// The title of a full-screen dialog: (0, 72), 800 x 30, large font, centred.
+DialogTextPtr AddFullScreenTitle(DialogHandler& host, const std::string& text);
+
+// Where a button of a row stands: the cancel button on the left, the
+// default button on the right, a single button in the middle.
+enum class RowPlace { Cancel, Default, Single };
+
+// A button 150 wide in the small row (y 285) or the large row (y 480).
+DialogButtonPtr AddSmallRowButton(DialogHandler& host, RowPlace place, const std::string& name,
+                                  const std::string& caption, int32_t buttonID, bool isDefault,
+                                  bool isCancel);
+DialogButtonPtr AddLargeRowButton(DialogHandler& host, RowPlace place, const std::string& name,
+                                  const std::string& caption, int32_t buttonID, bool isDefault,
+                                  bool isCancel);
+// The single button of a full-screen dialog: (322, 539), 150 wide.
+DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name,
+                                    const std::string& caption, int32_t buttonID, bool isDefault,
+                                    bool isCancel);

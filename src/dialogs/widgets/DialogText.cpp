@@ -1,0 +1,56 @@
+#include "dialogs/widgets/DialogText.h"
+
+#include "platform/Numbers.h"
+#include "text/bitMapTextEnginev2.h"
+
+using platform::toInt;
+
+DialogText::DialogText(const std::string& name, const std::string& text, int32_t left, int32_t top,
+                       int32_t width, int32_t height, std::shared_ptr<bitMapTextEnginev2> font,
+                       int32_t alignment) {
+    setUp(name, left, top, width, height);
+    IntText = text;
+    bitMapfont = std::move(font);
+    Alignment = alignment;
+}
+
+void DialogText::Text(const std::string& text) {
+    IntText = text;
+    updateBackground();
+}
+
+int32_t DialogText::alignedOffset(int32_t textWidth) const {
+    switch (Alignment) {
+        case AlignCenter:
+            return toInt((Width - textWidth) / 2.0);
+        case AlignRight:
+            return Width - textWidth;
+        default:
+            return 0;
+    }
+}
+
+void DialogText::handleDrawbackground(platform::Graphics* g) {
+    if (!g) {
+        return;
+    }
+    if (bitMapfont) {
+        const int32_t w = bitMapfont->StringWidth(*g, IntText);
+        bitMapfont->DrawString(*g, IntText, Left + alignedOffset(w), Top + bitMapfont->TextAscent(),
+                               NoWrap, 0);
+        return;
+    }
+    // The system font, in the text's own font, size and colour; the
+    // context's are put back afterwards.
+    const std::string savedFont = g->TextFont;
+    const double savedSize = g->TextSize;
+    const uint32_t savedColour = g->ForeColor;
+    g->TextFont = TextFont;
+    g->TextSize = TextSize;
+    g->ForeColor = TextColor;
+    const int32_t w = toInt(g->StringWidth(IntText));
+    g->DrawString(IntText, Left + alignedOffset(w), Top + g->TextAscent());
+    g->TextFont = savedFont;
+    g->TextSize = savedSize;
+    g->ForeColor = savedColour;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the dialog tests share: a window that records what the host asks of
+// it, a controller that records the answers it gets, a mixer that records
+// the interface sounds, and pictures of one colour.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FreshProgram.h"
+#include "audio/sharedSoundEffects.h"
+#include "dialogs/host/DialogHandler.h"
+#include "platform/AudioTestFiles.h"
+#include "platform/MoviePlayer.h"
+#include "platform/RecordingAudioBackend.h"
+#include "screens/ScreenHost.h"
+
+namespace dialog_test {
+
+// A window that only records: switches, returns to the menu.
+class FakeWindow : public ScreenHost {
+public:
+    std::vector<std::pair<GameHandlerPtr, bool>> switches;
+    int menus = 0;
+    platform::MoviePlayer player;
+
+    void SwitchHandler(GameHandlerPtr handler, bool immediate) override {
+        switches.emplace_back(std::move(handler), immediate);
+    }
+    void returnToMainMenu() override { ++menus; }
+    int32_t PointerX() const override { return 0; }
+    int32_t PointerY() const override { return 0; }
+    void Quit(int) override {}
+    platform::MoviePlayer* MoviePlayer1Control() override { return &player; }
+};
+
+// A screen of one colour that keeps every answer it is given.
+class Receiver : public GameHandlerClass {
+public:
+    explicit Receiver(uint32_t colour = 0xFFFFFF) : colour(colour) {}
+    uint32_t colour;
+    std::vector<DialogResponsePtr> answers;
+
+protected:
+    void handleDialogResponse(std::shared_ptr<DialogResponse> r) override {
+        answers.push_back(std::move(r));
+    }
+    void handleUpdateForeground(platform::Graphics& g) override {
+        g.ForeColor = colour;
+        g.FillRect(0, 0, 800, 600);
+    }
+};
+
+// A picture of one colour, opaque, with a mask.
+inline platform::PicturePtr Solid(int width, int height, uint32_t colour) {
+    platform::PicturePtr pic = platform::NewPicture(width, height);
+    platform::Graphics g = pic->GetGraphics();
+    g.ForeColor = colour;
+    g.FillRect(0, 0, width, height);
+    pic->EnsureMask();
+    return pic;
+}
+
+// A fresh program whose interface sounds are short tones on a recording
+// mixer; TakeSounds says which of them started since the last look.
+class SoundsFixture {
+public:
+    SoundsFixture() {
+        sharedSoundEffects::click = OpenAsSoundEffect(files.Wav("click.wav", 20));
+        sharedSoundEffects::cantClick = OpenAsSoundEffect(files.Wav("cantClick.wav", 20));
+        mixer->Calls.clear();
+    }
+    // "click.wav" and "cantClick.wav", in the order they started.
+    std::vector<std::string> TakeSounds() {
+        std::vector<std::string> played;
+        for (const std::string& line : mixer->Calls) {
+            const size_t at = line.find(" play ");
+            if (at != std::string::npos) {
+                played.push_back(line.substr(at + 6, line.find(' ', at + 6) - at - 6));
+            }
+        }
+        mixer->Calls.clear();
+        return played;
+    }
+
+    AudioScratchFolder files;
+    std::shared_ptr<platform::RecordingAudioBackend> mixer =
+        std::make_shared<platform::RecordingAudioBackend>();
+    FreshProgram program{TestBackendsWith(mixer)};
+};
+
+// Adds widgets to a built host as its kind's builder would have: the
+// count then reaches them.
+inline void AddBuilt(DialogHandler& host, const std::vector<DialogObjectPtr>& widgets) {
+    for (const DialogObjectPtr& w : widgets) {
+        host.Add(w);
+    }
+    host.MyObjectCount = int32_t(host.MyObjects.size()) - 1;
+}
+
+}  // namespace dialog_test
