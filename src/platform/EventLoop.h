@@ -23,7 +23,8 @@ public:
     virtual bool Pass() = 0;
 };
 
-// The one loop of the program, on one thread: pump the window's events, run
+// The one loop of the program, on one thread: pump the window's events (and
+// the desktop toolkit's, once it is up), run
 // the turn hooks, fire due one-shot timers, then run one pass of the frame
 // task. Every dispatch and every pass runs inside one try: an escaping
 // exception goes to the unhandled-exception handler and the loop goes on (a
@@ -109,8 +110,10 @@ private:
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;
     // Waits up to waitMs for the window's events (or just waits, without a
-    // window), counting the time.
+    // window), counting the time; the desktop toolkit's events are served
+    // meanwhile once it is up.
     void Wait(double waitMs);
+    void WaitForWindow(double waitMs);
 
     Window* window_ = nullptr;
     struct Timer {

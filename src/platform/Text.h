@@ -21,6 +21,9 @@ std::string ToUtf8(char32_t codePoint);
 size_t CharacterCount(std::string_view text);
 // The text without the blanks, tabs and line ends around it.
 std::string Trimmed(std::string_view text);
+// The text with the game's CR line breaks (and CR LF pairs) as LF, as the
+// desktop's toolkits and the console break lines.
+std::string WithLineFeeds(std::string_view text);
 
 // Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
 // rule the game uses wherever texts are compared without regard to case.

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The game without its Resources folder, on a plain X server: no window
+# manager, no X core fonts but the server's own, and no zenity on the path.
+# The missing-resources message must still reach the player as a window of
+# its own with its text in it; Return answers it even with the pointer
+# elsewhere; the download page is offered and the program ends with exit
+# code 1.
+#
+#   missing_resources_test.sh <program>
+set -u
+script="$0"
+bin="$1"
+. "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+
+# The program alone in a folder: no Resources beside it.
+mkdir -p "$work/game/bin" "$work/path"
+cp "$bin" "$work/game/bin/sortomatica"
+# The only program on its path: a stand-in for xdg-open that notes the address.
+cat >"$work/path/xdg-open" <<EOF
+#!/bin/sh
+echo "\$1" >>"$work/opened"
+EOF
+chmod +x "$work/path/xdg-open"
+
+XDG_CONFIG_HOME="$work/config" PATH="$work/path" "$work/game/bin/sortomatica" \
+    2>"$work/errors.log" &
+pid=$!
+
+# The message box: the program's visible window that is not the game's own.
+message_box() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null); do
+        window_geometry "$w"
+        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
+            found=$w
+            return 0
+        fi
+    done
+    return 1
+}
+wait_until "message box" message_box
+box=$found
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] ||
+    fail "the message box does not have the keyboard focus"
+
+# Its text is on the screen: a good share of its pixels are letters.
+window_geometry "$box"
+shoot "$work/message.png"
+share=$(dark_share "$work/message.png" "${WIDTH}x${HEIGHT}+${X}+${Y}")
+less_than 0.02 "$share" || fail "hardly any text in the message box (dark share $share)"
+
+# Return, with the pointer away from the box.
+xdotool mousemove 799 599
+xdotool key Return
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until "end of the program after Return" ended
+wait "$pid"
+code=$?
+pid=""
+[ "$code" -eq 1 ] || fail "exit code $code, not 1"
+grep -q "^https\?://" "$work/opened" 2>/dev/null || fail "no download page was offered"
+echo "missing resources: message box with its text and the focus, Return ended with 1"
