@@ -41,11 +41,16 @@ fail() {
         echo "the program said:"
         sed 's/^/    /' "$work/errors.log" | head -n 60
     fi
+    keep_pictures
+    exit 1
+}
+
+# With SMOKE_KEEP set, the test's pictures are copied there to look at.
+keep_pictures() {
     if [ -n "${SMOKE_KEEP:-}" ] && [ -n "${work:-}" ]; then
         mkdir -p "$SMOKE_KEEP" && cp "$work"/*.png "$SMOKE_KEEP"/ 2>/dev/null
         echo "pictures kept in $SMOKE_KEEP"
     fi
-    exit 1
 }
 
 now() { date +%s.%N; }

@@ -61,4 +61,5 @@ code=$?
 pid=""
 [ "$code" -eq 1 ] || fail "exit code $code, not 1"
 grep -q "^https\?://" "$work/opened" 2>/dev/null || fail "no download page was offered"
+keep_pictures
 echo "missing resources: message box with its text and the focus, Return ended with 1"
