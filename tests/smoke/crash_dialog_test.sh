@@ -23,17 +23,7 @@ wait_until "the error" said "^crash test: raising the error"
 
 # The dialog: a visible window titled "Sortomatica" that is not the game's
 # own 800 x 600 window.
-crash_dialog() {
-    local w
-    for w in $(windows_named Sortomatica); do
-        window_geometry "$w"
-        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
-            found=$w
-            return 0
-        fi
-    done
-    return 1
-}
+crash_dialog() { not_the_game_window $(windows_named Sortomatica); }
 wait_until "crash dialog titled Sortomatica" crash_dialog
 dialog=$found
 dialog_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }

@@ -82,6 +82,20 @@ find_window() {
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
+# Sets `found` to the first of the windows given that is not the game's own
+# 800 x 600 window.
+not_the_game_window() {
+    local w
+    for w in "$@"; do
+        window_geometry "$w"
+        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
+            found=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
 shoot() { import -window root "$1" 2>/dev/null; }
 # The share of dark pixels (text, lines) in a rectangle of a picture.
 dark_share() {

@@ -30,15 +30,7 @@ pid=$!
 
 # The message box: the program's visible window that is not the game's own.
 message_box() {
-    local w
-    for w in $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null); do
-        window_geometry "$w"
-        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
-            found=$w
-            return 0
-        fi
-    done
-    return 1
+    not_the_game_window $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null)
 }
 wait_until "message box" message_box
 box=$found
