@@ -29,7 +29,7 @@ extern std::string AppPublisher;
 extern std::string eMailAddress;
 // The support mail server, "host:port".
 extern std::string MailServer;
-// The mail server's login, empty unless the build is given one. Handed to
+// The mail server's login: empty, no login ships with the game. Handed to
 // the report sender only; never logged, shown or saved.
 extern std::string MailUserName;
 extern std::string MailPassword;
