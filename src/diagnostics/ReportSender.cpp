@@ -12,7 +12,7 @@
 
 using platform::ControlAnchors;
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlSetup;
 using platform::SystemControl;
 
 const char* const ReportSender::kPrefsFolder = "Dunhollow";
@@ -32,45 +32,46 @@ constexpr ControlAnchors kBottom{false, false, false, true};
 constexpr ControlAnchors kRightBottom{false, false, true, true};
 constexpr ControlAnchors kNone{false, false, false, false};
 
-ControlSpec Spec(ControlKind kind, const char* name, int index, int left, int top, int width,
-                 int height, const ControlAnchors& anchors) {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.index = index;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.anchors = anchors;
-    return spec;
+ControlSetup Setup(ControlKind kind, const char* name, int index, int left, int top, int width,
+                   int height, const ControlAnchors& anchors) {
+    ControlSetup setup;
+    setup.kind = kind;
+    setup.name = name;
+    setup.index = index;
+    setup.left = left;
+    setup.top = top;
+    setup.width = width;
+    setup.height = height;
+    setup.anchors = anchors;
+    return setup;
 }
 
-ControlSpec EditField(int index, int left, int top, int width, int height, bool multiLine,
-                      const ControlAnchors& anchors) {
-    ControlSpec spec =
-        Spec(ControlKind::EditField, "edtext", index, left, top, width, height, anchors);
-    spec.multiLine = multiLine;
-    spec.font = {"SmallSystem", 0};
-    return spec;
-}
-
-ControlSpec StaticText(int index, int left, int top, int width, int height, const std::string& text,
+ControlSetup EditField(int index, int left, int top, int width, int height, bool multiLine,
                        const ControlAnchors& anchors) {
-    ControlSpec spec =
-        Spec(ControlKind::StaticText, "sttext", index, left, top, width, height, anchors);
-    spec.text = text;
-    spec.font = {"SmallSystem", 0};
-    return spec;
+    ControlSetup setup =
+        Setup(ControlKind::EditField, "edtext", index, left, top, width, height, anchors);
+    setup.multiLine = multiLine;
+    setup.font = {"SmallSystem", 0};
+    return setup;
 }
 
-ControlSpec PushButton(int index, int left, int top, int width, const std::string& caption,
-                       bool visible, const ControlAnchors& anchors) {
-    ControlSpec spec = Spec(ControlKind::PushButton, "pButt", index, left, top, width, 20, anchors);
-    spec.text = caption;
-    spec.font = {"System", 0};
-    spec.visible = visible;
-    return spec;
+ControlSetup StaticText(int index, int left, int top, int width, int height,
+                        const std::string& text, const ControlAnchors& anchors) {
+    ControlSetup setup =
+        Setup(ControlKind::StaticText, "sttext", index, left, top, width, height, anchors);
+    setup.text = text;
+    setup.font = {"SmallSystem", 0};
+    return setup;
+}
+
+ControlSetup PushButton(int index, int left, int top, int width, const std::string& caption,
+                        bool visible, const ControlAnchors& anchors) {
+    ControlSetup setup =
+        Setup(ControlKind::PushButton, "pButt", index, left, top, width, 20, anchors);
+    setup.text = caption;
+    setup.font = {"System", 0};
+    setup.visible = visible;
+    return setup;
 }
 
 }  // namespace
@@ -132,33 +133,33 @@ void ReportSender::CreateControls() {
 void ReportSender::_CreateControls0() {
     // In the order of the form: the keyboard goes through them so.
     window_.AddControl(EditField(1, 20, 227, 460, 153, true, kLeftRightBottom));
-    ControlSpec report = EditField(0, 20, 38, 460, 153, true, kAllEdges);
+    ControlSetup report = EditField(0, 20, 38, 460, 153, true, kAllEdges);
     report.readOnly = true;
     report.font = {"Monaco", 10};
     window_.AddControl(report);
     window_.AddControl(StaticText(0, 20, 11, 407, 20, ProblemAndSystemInformation(), kLeftRight));
     window_.AddControl(
         StaticText(1, 20, 203, 460, 20, PleaseDescribeWhatYouWereDoing(), kLeftRightBottom));
-    ControlSpec nameLabel = StaticText(2, 20, 423, 50, 20, NameCaption(), kBottom);
+    ControlSetup nameLabel = StaticText(2, 20, 423, 50, 20, NameCaption(), kBottom);
     nameLabel.alignment = platform::TextAlignment::Right;
     window_.AddControl(nameLabel);
     window_.AddControl(EditField(2, 82, 422, 160, 22, false, kBottom));
-    ControlSpec mailLabel = StaticText(3, 254, 423, 50, 20, eMailCaption(), kBottom);
+    ControlSetup mailLabel = StaticText(3, 254, 423, 50, 20, eMailCaption(), kBottom);
     mailLabel.alignment = platform::TextAlignment::Right;
     window_.AddControl(mailLabel);
     window_.AddControl(EditField(3, 316, 422, 160, 22, false, kBottom));
-    ControlSpec send = PushButton(0, 386, 460, 90, SendCaption(), true, kRightBottom);
+    ControlSetup send = PushButton(0, 386, 460, 90, SendCaption(), true, kRightBottom);
     send.isDefault = true;
     window_.AddControl(send);
     window_.AddControl(PushButton(1, 274, 518, 100, DontSendCaption(), false, kRightBottom));
-    ControlSpec note = StaticText(4, 20, 392, 456, 18, detailssecure(), kBottom);
+    ControlSetup note = StaticText(4, 20, 392, 456, 18, detailssecure(), kBottom);
     note.multiLine = true;
     note.font = {"SmallSystem", 11};
     window_.AddControl(note);
     window_.AddControl(PushButton(2, 20, 518, 100, AttachCaption(), false, kBottom));
     Timer1 = TimerSettings{};
-    ControlSpec wheel =
-        Spec(ControlKind::ProgressWheel, "ProgressWheel1", -1, 0, 11, 18, 18, kNone);
+    ControlSetup wheel =
+        Setup(ControlKind::ProgressWheel, "ProgressWheel1", -1, 0, 11, 18, 18, kNone);
     wheel.visible = false;
     window_.AddControl(wheel);
     Mailer = SocketSettings{};

@@ -53,12 +53,12 @@ FontFace ResolveFont(const ControlFont& font) {
 
 // ---- controls ----
 
-SystemControl::SystemControl(SystemWindow& window, const ControlSpec& spec)
-    : window_(&window), kind_(spec.kind), name_(spec.name), index_(spec.index), left_(spec.left),
-      top_(spec.top), width_(spec.width), height_(spec.height), text_(spec.text),
-      visible_(spec.visible), isDefault_(spec.isDefault), multiLine_(spec.multiLine),
-      readOnly_(spec.readOnly), alignment_(spec.alignment), font_(spec.font),
-      anchors_(spec.anchors) {}
+SystemControl::SystemControl(SystemWindow& window, const ControlSetup& setup)
+    : window_(&window), kind_(setup.kind), name_(setup.name), index_(setup.index),
+      left_(setup.left), top_(setup.top), width_(setup.width), height_(setup.height),
+      text_(setup.text), visible_(setup.visible), isDefault_(setup.isDefault),
+      multiLine_(setup.multiLine), readOnly_(setup.readOnly), alignment_(setup.alignment),
+      font_(setup.font), anchors_(setup.anchors) {}
 
 void SystemControl::Changed() {
     window_->ControlChanged(*this);
@@ -310,10 +310,10 @@ void SystemWindow::Close() {
     }
 }
 
-SystemControl& SystemWindow::AddControl(const ControlSpec& spec) {
-    controls_.push_back(std::unique_ptr<SystemControl>(new SystemControl(*this, spec)));
+SystemControl& SystemWindow::AddControl(const ControlSetup& setup) {
+    controls_.push_back(std::unique_ptr<SystemControl>(new SystemControl(*this, setup)));
     SystemControl& control = *controls_.back();
-    if (spec.isDefault) {
+    if (setup.isDefault) {
         control.isDefault_ = false;
         control.SetDefault(true);
     }

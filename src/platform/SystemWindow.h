@@ -46,7 +46,7 @@ struct FontFace {
 FontFace ResolveFont(const ControlFont& font);
 
 // How a control starts out.
-struct ControlSpec {
+struct ControlSetup {
     ControlKind kind = ControlKind::StaticText;
     // Members of a control set share a name and differ by index; a single
     // control has the index -1.
@@ -124,7 +124,7 @@ public:
 
 private:
     friend class SystemWindow;
-    SystemControl(SystemWindow& window, const ControlSpec& spec);
+    SystemControl(SystemWindow& window, const ControlSetup& setup);
     void Changed();
     bool Pressable() const;
     // Moves and stretches the control for a window that grew by dw x dh.
@@ -210,7 +210,7 @@ public:
     bool IsClosed() const { return closed_; }
     bool IsActive() const { return active_; }
 
-    SystemControl& AddControl(const ControlSpec& spec);
+    SystemControl& AddControl(const ControlSetup& setup);
     // A control by name, and index for a member of a set; nullptr when none.
     SystemControl* Control(const std::string& name, int index = -1) const;
     // The controls in the order they were added (the keyboard's order).

@@ -306,7 +306,7 @@ TEST_F(ReportSenderWindow, ResizingMovesEachControlAsItsAnchorsSay) {
         }
         EXPECT_EQ(Of(c), expected);
     }
-    // As the Part names them.
+    // The places that follow.
     EXPECT_EQ(Of(sender.edtext(0)), (Geometry{20, 38, 580, 223}));
     EXPECT_EQ(Of(sender.edtext(1)), (Geometry{20, 297, 580, 153}));
     EXPECT_EQ(Of(sender.sttext(0)), (Geometry{20, 11, 527, 20}));
@@ -322,6 +322,14 @@ TEST_F(ReportSenderWindow, ResizingMovesEachControlAsItsAnchorsSay) {
     EXPECT_EQ(sender.Window().Width(), 500);
     EXPECT_EQ(sender.Window().Height(), 300);
     EXPECT_EQ(sender.edtext(1).Top(), 27);
+
+    // While the user drags, at an odd width: the half is cut, (501 - 180) / 2
+    // gives 160, not 161.
+    sender.Window().UserResized(501, 300, false);
+    EXPECT_EQ(sender.edtext(2).Width(), 160);
+    EXPECT_EQ(sender.sttext(3).Left(), 254);
+    EXPECT_EQ(sender.edtext(3).Left(), 316);
+    EXPECT_EQ(sender.edtext(3).Width(), 160);
 }
 
 TEST_F(ReportSenderWindow, OpensWithTheRememberedNameAddressAndSize) {

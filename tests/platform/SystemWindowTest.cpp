@@ -14,16 +14,16 @@ class SystemWindowTest : public ::testing::Test {
 protected:
     BackendGuard backends;
 
-    static ControlSpec Button(int index, int left, int top) {
-        ControlSpec spec;
-        spec.kind = ControlKind::PushButton;
-        spec.name = "button";
-        spec.index = index;
-        spec.left = left;
-        spec.top = top;
-        spec.width = 80;
-        spec.height = 20;
-        return spec;
+    static ControlSetup Button(int index, int left, int top) {
+        ControlSetup setup;
+        setup.kind = ControlKind::PushButton;
+        setup.name = "button";
+        setup.index = index;
+        setup.left = left;
+        setup.top = top;
+        setup.width = 80;
+        setup.height = 20;
+        return setup;
     }
 };
 
@@ -43,15 +43,15 @@ TEST_F(SystemWindowTest, ControlsFollowTheirAnchorsWhenTheWindowGrowsOrShrinks) 
     };
     SystemWindow window("anchors", 300, 200);
     for (const Case& c : cases) {
-        ControlSpec spec;
-        spec.name = "text";
-        spec.index = int(window.Controls().size());
-        spec.left = 10;
-        spec.top = 20;
-        spec.width = 100;
-        spec.height = 50;
-        spec.anchors = c.anchors;
-        window.AddControl(spec);
+        ControlSetup setup;
+        setup.name = "text";
+        setup.index = int(window.Controls().size());
+        setup.left = 10;
+        setup.top = 20;
+        setup.width = 100;
+        setup.height = 50;
+        setup.anchors = c.anchors;
+        window.AddControl(setup);
     }
     int resized = 0;
     window.Resized = [&] { ++resized; };
@@ -99,7 +99,7 @@ TEST_F(SystemWindowTest, TheUserStaysWithinTheLimitsTheProgramDoesNot) {
 TEST_F(SystemWindowTest, ButtonsPressOnlyWhenTheyCanAndAPressCanBeTaken) {
     SystemWindow window("buttons", 300, 200);
     SystemControl& a = window.AddControl(Button(0, 10, 10));
-    ControlSpec defaultSpec = Button(1, 100, 10);
+    ControlSetup defaultSpec = Button(1, 100, 10);
     defaultSpec.isDefault = true;
     SystemControl& b = window.AddControl(defaultSpec);
     EXPECT_TRUE(b.IsDefault());
@@ -197,12 +197,12 @@ TEST_F(SystemWindowTest, FontsByTheirFrameworkNamesAndTextsMeasuredInThem) {
 TEST_F(SystemWindowTest, AHeadlessRunWritesAShownWindowsTexts) {
     BackendGuard headless(BackendChoice::Headless());
     SystemWindow window("Error Report Sender", 300, 200);
-    ControlSpec field;
+    ControlSetup field;
     field.kind = ControlKind::EditField;
     field.name = "report";
     field.text = "line one\rline two";
     window.AddControl(field);
-    ControlSpec hidden = field;
+    ControlSetup hidden = field;
     hidden.name = "hidden";
     hidden.text = "not shown";
     hidden.visible = false;
