@@ -384,6 +384,8 @@ int App::Main(int argc, char** argv) {
     App& app = Create(options);
     MenuBar1::Get();
     const int code = app.Run();
+    // The application's other windows close with it.
+    ErrorReporter::CloseReportSenders();
     Destroy();
     return code;
 }

@@ -44,6 +44,7 @@ void ResetState() {
     ErrorStackObjectAndFunction.clear();
     ErrorStackDebugPoints.reset();
     RecordedLogItems = nullptr;
+    CloseReportSenders();
 }
 
 namespace {
@@ -152,14 +153,6 @@ void LogItem(const std::string& text, bool toSystemLog) {
 
 void CreateError(const std::string& kind, const std::string& message, int code) {
     throw CustomRuntimeException(kind, message, code);
-}
-
-void HandleExceptionError(std::exception_ptr error) {
-    const std::string report = CrashReport(error);
-    LogItem(report, false);
-    // Until the crash dialog shows it, the report goes to standard error.
-    std::fputs(report.c_str(), stderr);
-    std::fflush(stderr);
 }
 
 }  // namespace ErrorReporter

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "diagnostics/CustomRuntimeException.h"
 #include "platform/Variant.h"
+
+class ReportSender;
 
 // Error reporting and diagnostics: the suite's settings, the debug stack of
 // named points that every crash report lists, the program's log, the raising
@@ -26,6 +29,8 @@ extern std::string AppPublisher;
 extern std::string eMailAddress;
 // The support mail server, "host:port".
 extern std::string MailServer;
+// The mail server's login: empty, no login ships with the game. Handed to
+// the report sender only; never logged, shown or saved.
 extern std::string MailUserName;
 extern std::string MailPassword;
 // Text added to every crash report.
@@ -71,7 +76,8 @@ void LogItem(const std::string& text, bool toSystemLog);
 // here instead of the log.
 extern std::vector<std::string>* RecordedLogItems;
 
-// Puts the settings, the debug stack and the test recorder back as at start.
+// Puts the settings, the debug stack and the test recorder back as at
+// start, and closes the report sender windows that are open.
 void ResetState();
 
 // Raises the program's own error, a CustomRuntimeException; never returns.
@@ -91,8 +97,25 @@ std::string MyFileSize(double bytes);
 std::string DescribeException(const std::exception_ptr& error);
 // The whole crash report of an error, every line ended by "\n".
 std::string CrashReport(const std::exception_ptr& error);
-// Every error that no code handled ends here: the report is made, logged,
-// and written to standard error.
+// Every error that no code handled ends here: the report is made and
+// logged, and the crash dialog offers to send it (a report sender window),
+// to close the dialog, or to quit (exit code 0). Returns once the answer is
+// carried out; a report sender window lives on until it is closed.
 void HandleExceptionError(std::exception_ptr error);
+// Copies the support settings into a new, hidden report sender: True when it
+// may be shown. Without a mail server or support address the player is told
+// so and offered an e-mail to us instead.
+bool SafeToSendReport(ReportSender& window);
+// The report sender windows open now, oldest first.
+const std::vector<std::shared_ptr<ReportSender>>& OpenReportSenders();
+// Closes every report sender window.
+void CloseReportSenders();
+
+// The crash dialog's texts: the localised text of "ErrorReporter.<name>",
+// or the English default. The placeholders are filled by the dialog.
+std::string SendReport();
+std::string CloseDialog();
+std::string QuitCaption();
+std::string DisplayMessage();
 
 }  // namespace ErrorReporter

@@ -5,66 +5,152 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/GtkDesktop.h"
+#include "platform/SystemWindow.h"
 #include "platform/Text.h"
 
 namespace platform {
 
 namespace {
-// Characters on a line of a message box: well inside the narrowest screen
-// the game runs on (800 pixels) in the system's font.
+// Characters on a line of SDL's message box, which is as wide as its longest
+// line: well inside the narrowest screen the game runs on (800 pixels) in the
+// system's font.
 constexpr size_t kBoxLineCharacters = 60;
 
 bool gScripted = false;
 bool gEcho = false;
 std::deque<int> gAnswers;
 std::vector<Alert::Shown> gHistory;
+int gBeeps = 0;
+int gBeepsSinceBox = 0;
+std::function<void(const Alert::Shown&)> gObserver;
+
+std::string WholeText(const Alert::Shown& box) {
+    const std::string text = box.detail.empty() ? box.message : box.message + "\n\n" + box.detail;
+    return WithLineFeeds(text);
+}
+
+int Answered(const Alert::Shown& box) {
+    const int count = static_cast<int>(box.buttons.size());
+    int answer = box.defaultButton;
+    if (!gAnswers.empty()) {
+        answer = gAnswers.front();
+        gAnswers.pop_front();
+    }
+    return answer >= 0 && answer < count ? answer : box.defaultButton;
+}
+
+int ShowScripted(Alert::Shown box) {
+    box.beepsBefore = gBeepsSinceBox;
+    gBeepsSinceBox = 0;
+    if (gEcho) {
+        std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+    }
+    gHistory.push_back(box);
+    if (gObserver) {
+        const auto observer = gObserver;
+        observer(gHistory.back());
+    }
+    return Answered(box);
+}
+
+// SDL's own box, where the toolkit cannot open a display; False when SDL
+// cannot show one either.
+bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = static_cast<int>(i);
+        b.text = box.buttons[i].c_str();
+        if (static_cast<int>(i) == box.defaultButton) {
+            b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        }
+        if (static_cast<int>(i) == box.cancelButton) {
+            b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        }
+        data.push_back(b);
+    }
+    const std::string text = WrapLines(WholeText(box), kBoxLineCharacters);
+    const std::string title = WithLineFeeds(box.title);
+    SDL_MessageBoxData sdlBox{};
+    sdlBox.flags =
+        box.icon == AlertIcon::Caution ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    sdlBox.title = title.c_str();
+    sdlBox.message = text.c_str();
+    sdlBox.numbuttons = static_cast<int>(data.size());
+    sdlBox.buttons = data.data();
+    int answer = -1;
+    if (SDL_ShowMessageBox(&sdlBox, &answer) != 0) {
+        return false;
+    }
+    *pressed =
+        answer >= 0 ? answer : (box.cancelButton >= 0 ? box.cancelButton : box.defaultButton);
+    return true;
+}
+
+int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
+    int pressed = box.defaultButton;
+    if (gtk_desktop::ShowAlert(box, parent, &pressed)) {
+        return pressed;
+    }
+    if (ShowWithSdl(box, &pressed)) {
+        return pressed;
+    }
+    // No display to show it on: the text must still reach the player.
+    std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+    return box.defaultButton;
+}
+
+int Present(const Alert::Shown& box, const SystemWindow* parent) {
+    return gScripted ? ShowScripted(box) : ShowReal(box, parent);
+}
+
 }  // namespace
 
 int Alert::Show(const std::string& message, const std::string& detail,
                 const std::vector<std::string>& buttons) {
-    std::vector<std::string> names = buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
-    if (names.size() > 3) {
-        names.resize(3);
+    Shown box;
+    box.message = message;
+    box.detail = detail;
+    box.buttons = buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
+    if (box.buttons.size() > 3) {
+        box.buttons.resize(3);
     }
-    if (gScripted) {
-        if (gEcho) {
-            std::fprintf(stderr, "%s\n",
-                         detail.empty() ? message.c_str() : (message + "\n\n" + detail).c_str());
-        }
-        gHistory.push_back(Shown{message, detail, names});
-        int answer = static_cast<int>(names.size()) - 1;
-        if (!gAnswers.empty()) {
-            answer = gAnswers.front();
-            gAnswers.pop_front();
-        }
-        return answer;
+    box.defaultButton = static_cast<int>(box.buttons.size()) - 1;
+    return Present(box, nullptr);
+}
+
+AlertAnswer Alert::Run(const AlertRequest& request) {
+    Shown box;
+    box.icon = request.icon;
+    box.title = request.title;
+    box.message = request.message;
+    box.detail = request.detail;
+    box.parentTitle = request.parent != nullptr ? request.parent->Title() : "";
+    std::vector<AlertAnswer> roles;
+    box.buttons.push_back(request.actionCaption);
+    roles.push_back(AlertAnswer::Action);
+    box.defaultButton = 0;
+    if (!request.cancelCaption.empty()) {
+        box.cancelButton = static_cast<int>(box.buttons.size());
+        box.buttons.push_back(request.cancelCaption);
+        roles.push_back(AlertAnswer::Cancel);
     }
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < names.size(); ++i) {
-        SDL_MessageBoxButtonData b{};
-        b.buttonid = static_cast<int>(i);
-        b.text = names[i].c_str();
-        if (i + 1 == names.size()) {
-            b.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        }
-        data.push_back(b);
+    if (!request.alternateCaption.empty()) {
+        box.buttons.push_back(request.alternateCaption);
+        roles.push_back(AlertAnswer::Alternate);
     }
-    const std::string text = detail.empty() ? message : message + "\n\n" + detail;
-    // SDL's box is as wide as its longest line: the lines must fit a screen.
-    const std::string lines = WrapLines(text, kBoxLineCharacters);
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = "";
-    box.message = lines.c_str();
-    box.numbuttons = static_cast<int>(data.size());
-    box.buttons = data.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        // No display to show it on: the text must still reach the player.
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return static_cast<int>(names.size()) - 1;
+    const int pressed = Present(box, request.parent);
+    return pressed >= 0 && pressed < static_cast<int>(roles.size()) ? roles[size_t(pressed)]
+                                                                    : AlertAnswer::Action;
+}
+
+void Alert::Beep() {
+    ++gBeeps;
+    ++gBeepsSinceBox;
+    if (!gScripted) {
+        gtk_desktop::Beep();
     }
-    return pressed < 0 ? static_cast<int>(names.size()) - 1 : pressed;
 }
 
 void Alert::UseScripted(bool echo) {
@@ -72,6 +158,9 @@ void Alert::UseScripted(bool echo) {
     gEcho = echo;
     gAnswers.clear();
     gHistory.clear();
+    gBeeps = 0;
+    gBeepsSinceBox = 0;
+    gObserver = nullptr;
 }
 
 void Alert::UseReal() {
@@ -79,6 +168,9 @@ void Alert::UseReal() {
     gEcho = false;
     gAnswers.clear();
     gHistory.clear();
+    gBeeps = 0;
+    gBeepsSinceBox = 0;
+    gObserver = nullptr;
 }
 
 bool Alert::IsScripted() {
@@ -95,6 +187,14 @@ const std::vector<Alert::Shown>& Alert::History() {
 
 void Alert::ClearHistory() {
     gHistory.clear();
+}
+
+int Alert::Beeps() {
+    return gBeeps;
+}
+
+void Alert::WhenShown(std::function<void(const Shown&)> observer) {
+    gObserver = std::move(observer);
 }
 
 }  // namespace platform

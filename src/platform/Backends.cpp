@@ -9,8 +9,10 @@
 #include "platform/DisplayCapture.h"
 #include "platform/FolderItem.h"
 #include "platform/Launcher.h"
+#include "platform/Localize.h"
 #include "platform/Picture.h"
 #include "platform/RuntimeException.h"
+#include "platform/SystemWindow.h"
 
 namespace platform {
 
@@ -48,6 +50,8 @@ BackendChoice BackendChoice::Headless() {
     choice.audio = MakeSilentBackend();
     choice.scriptedAlerts = true;
     choice.echoAlerts = true;
+    choice.scriptedSystemWindows = true;
+    choice.echoSystemWindows = true;
     choice.recordedUrls = true;
     choice.echoUrls = true;
     choice.scriptedDisplay = true;
@@ -62,6 +66,7 @@ BackendChoice BackendChoice::Test() {
     choice.headlessWindow = true;
     choice.virtualClock = true;
     choice.scriptedAlerts = true;
+    choice.scriptedSystemWindows = true;
     choice.recordedUrls = true;
     choice.scriptedDisplay = true;
     choice.recordedDebugLog = true;
@@ -81,6 +86,12 @@ void Backends::Install(const BackendChoice& choice) {
     } else {
         Alert::UseReal();
     }
+    if (choice.scriptedSystemWindows) {
+        SystemWindow::UseScripted(choice.echoSystemWindows);
+    } else {
+        SystemWindow::UseToolkit();
+    }
+    Localizations::Clear();
     if (choice.recordedUrls) {
         Launcher::UseRecording(choice.echoUrls);
     } else {

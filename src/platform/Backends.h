@@ -25,6 +25,12 @@ struct BackendChoice {
     // with echoAlerts their texts also go to standard error.
     bool scriptedAlerts = false;
     bool echoAlerts = false;
+    // System windows (the report sender's) are kept as models only, shown
+    // nowhere, instead of as the desktop toolkit's windows; with
+    // echoSystemWindows a window that is shown writes its title and texts to
+    // standard error.
+    bool scriptedSystemWindows = false;
+    bool echoSystemWindows = false;
     // Web addresses are recorded instead of opened; with echoUrls they also
     // go to standard error.
     bool recordedUrls = false;
@@ -48,7 +54,8 @@ struct BackendChoice {
     // A player's desktop: everything real.
     static BackendChoice Real();
     // A run without a display: headless windows, the silent mixer, message
-    // boxes and web addresses written to standard error, a display of
+    // boxes and web addresses written to standard error, scripted system
+    // windows, a display of
     // 800 x 600 that captures at once, SIGTERM and SIGINT quitting.
     static BackendChoice Headless();
     // A test: everything headless, scripted and recorded, the clock virtual.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/GtkDesktop.h"
 #include "platform/HttpSocket.h"
 #include "platform/Window.h"
 
@@ -13,6 +14,16 @@ namespace platform {
 
 namespace {
 EventLoop* gCurrent = nullptr;
+
+// While one of our toolkit windows is open, the loop waits in slices this
+// long: the toolkit's events come on a connection of their own, which the
+// window's wait does not watch.
+constexpr double kToolkitSliceMs = 5;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 }  // namespace
 
 EventLoop::~EventLoop() {
@@ -107,8 +118,7 @@ double EventLoop::FramePeriodMs() const {
     return 1000.0 / ((rate > 0 ? rate : 60) + 0.5);
 }
 
-void EventLoop::Wait(double waitMs) {
-    const auto start = std::chrono::steady_clock::now();
+void EventLoop::WaitForWindow(double waitMs) {
     // While a transfer runs the wait is on its network traffic, and the
     // window's events that came meanwhile are taken right after.
     if (waitMs > 0 && HttpSocket::WaitForTransfers(waitMs)) {
@@ -119,8 +129,23 @@ void EventLoop::Wait(double waitMs) {
     } else if (waitMs > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
     }
-    waitedMs_ +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void EventLoop::Wait(double waitMs) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!gtk_desktop::IsUp()) {
+        WaitForWindow(waitMs);
+    } else {
+        // The toolkit is served before, between and after the slices of
+        // the wait; with none of its windows open one slice does.
+        const double slice = gtk_desktop::HasOpenWindows() ? kToolkitSliceMs : waitMs;
+        do {
+            Guard([] { gtk_desktop::Pump(); });
+            WaitForWindow(std::clamp(waitMs - MillisecondsSince(start), 0.0, slice));
+        } while (MillisecondsSince(start) < waitMs);
+        Guard([] { gtk_desktop::Pump(); });
+    }
+    waitedMs_ += MillisecondsSince(start);
 }
 
 void EventLoop::RunFramePass() {
@@ -181,7 +206,7 @@ void EventLoop::RunOnce(double idleWaitMs) {
     if (wait > 0 && !timers_.empty()) {
         wait = std::clamp((timers_.begin()->first - now) / 1000.0, 0.0, wait);
     }
-    if (wait > 0 || window_ != nullptr) {
+    if (wait > 0 || window_ != nullptr || gtk_desktop::IsUp()) {
         Wait(wait);
     }
     Guard(HttpSocket::StepTransfers);

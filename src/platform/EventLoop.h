@@ -23,12 +23,12 @@ public:
     virtual bool Pass() = 0;
 };
 
-// The one loop of the program, on one thread: pump the window's events, step
-// the HTTP transfers and raise their events, run the turn hooks, fire due
-// one-shot timers, then run one pass of the frame task. Every dispatch and
-// every pass runs inside one try: an escaping exception goes to the
-// unhandled-exception handler and the loop goes on (a pass that throws also
-// ends the task's run).
+// The one loop of the program, on one thread: pump the window's events (and
+// the desktop toolkit's, once it is up), step the HTTP transfers and raise
+// their events, run the turn hooks, fire due one-shot timers, then run one
+// pass of the frame task. Every dispatch and every pass runs inside one try:
+// an escaping exception goes to the unhandled-exception handler and the loop
+// goes on (a pass that throws also ends the task's run).
 //
 // The loop never spins. Passes are paced to the display's rate (60 Hz when
 // the display does not say): a pass that comes sooner than one period after
@@ -112,8 +112,10 @@ private:
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;
     // Waits up to waitMs for the window's events (or just waits, without a
-    // window), or for the network while a transfer runs, counting the time.
+    // window), or for the network while a transfer runs, counting the time;
+    // the desktop toolkit's events are served meanwhile once it is up.
     void Wait(double waitMs);
+    void WaitForWindow(double waitMs);
 
     Window* window_ = nullptr;
     struct Timer {

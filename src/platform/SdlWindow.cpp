@@ -1,5 +1,6 @@
 // The real main window, on SDL2.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/GtkDesktop.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -274,6 +276,15 @@ public:
     }
 
     bool IsHeadless() const override { return false; }
+
+    unsigned long NativeHandle() const override {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            return static_cast<unsigned long>(info.info.x11.window);
+        }
+        return 0;
+    }
 
 protected:
     void OnClosed() override { SDL_HideWindow(window_); }
@@ -541,7 +552,8 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // A message box of our own takes the focus and gives it back:
                 // when the focus is already back, the game never went away.
-                if (!FocusComesBack()) {
+                // Nor does it while one of our own system windows has it.
+                if (!FocusComesBack() && !gtk_desktop::OwnWindowHasFocus()) {
                     listener_->Deactivate();
                 }
                 break;

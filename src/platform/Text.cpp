@@ -125,6 +125,22 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::string WithLineFeeds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
     size_t pos = 0;

@@ -29,6 +29,9 @@ std::string EscapeControls(std::string_view text);
 // blanks where it can, inside a word only where the word alone is longer.
 // Line breaks of the text stay; blanks where a line breaks go.
 std::string WrapLines(std::string_view text, size_t maxCharacters);
+// The text with the game's CR line breaks (and CR LF pairs) as LF, as the
+// desktop's toolkits and the console break lines.
+std::string WithLineFeeds(std::string_view text);
 
 // Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
 // rule the game uses wherever texts are compared without regard to case.

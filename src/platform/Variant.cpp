@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "platform/Dictionary.h"
 #include "platform/FolderItem.h"
@@ -100,6 +101,7 @@ bool Variant::IsNumeric() const {
     switch (GetKind()) {
         case Kind::Integer:
         case Kind::Int64:
+        case Kind::UInt64:
         case Kind::Single:
         case Kind::Double:
         case Kind::Currency:
@@ -117,6 +119,8 @@ double Variant::DoubleValue() const {
             return std::get<int32_t>(value_);
         case Kind::Int64:
             return double(std::get<int64_t>(value_));
+        case Kind::UInt64:
+            return double(std::get<uint64_t>(value_));
         case Kind::Single:
             return std::get<float>(value_);
         case Kind::Double:
@@ -140,6 +144,8 @@ int64_t Variant::Int64Value() const {
             return std::get<int32_t>(value_);
         case Kind::Int64:
             return std::get<int64_t>(value_);
+        case Kind::UInt64:
+            return static_cast<int64_t>(std::get<uint64_t>(value_));
         case Kind::String: {
             // Whole numbers keep every digit; anything else goes through Double.
             const std::string& s = std::get<std::string>(value_);
@@ -164,12 +170,37 @@ int64_t Variant::Int64Value() const {
     }
 }
 
+uint64_t Variant::UInt64Value() const {
+    switch (GetKind()) {
+        case Kind::UInt64:
+            return std::get<uint64_t>(value_);
+        case Kind::String: {
+            const std::string& s = std::get<std::string>(value_);
+            uint64_t v = 0;
+            size_t i = 0;
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '+')) {
+                ++i;
+            }
+            const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
+            if (r.ec == std::errc() && (r.ptr == s.data() + s.size() ||
+                                        (*r.ptr != '.' && *r.ptr != 'e' && *r.ptr != 'E'))) {
+                return v;
+            }
+            return static_cast<uint64_t>(Int64Value());
+        }
+        default:
+            return static_cast<uint64_t>(Int64Value());
+    }
+}
+
 int32_t Variant::IntegerValue() const {
     switch (GetKind()) {
         case Kind::Integer:
             return std::get<int32_t>(value_);
         case Kind::Int64:
             return static_cast<int32_t>(std::get<int64_t>(value_));
+        case Kind::UInt64:
+            return static_cast<int32_t>(std::get<uint64_t>(value_));
         case Kind::Color:
             return static_cast<int32_t>(std::get<platform::Color>(value_).value);
         case Kind::String: {
@@ -217,6 +248,8 @@ std::string Variant::StringValue() const {
             return std::to_string(std::get<int32_t>(value_));
         case Kind::Int64:
             return std::to_string(std::get<int64_t>(value_));
+        case Kind::UInt64:
+            return std::to_string(std::get<uint64_t>(value_));
         case Kind::Single:
             return ShortestDouble(std::get<float>(value_));
         case Kind::Double:
@@ -356,6 +389,7 @@ KeyClass ClassOf(Variant::Kind kind) {
             return KeyClass::Boolean;
         case Variant::Kind::Integer:
         case Variant::Kind::Int64:
+        case Variant::Kind::UInt64:
             return KeyClass::WholeNumber;
         case Variant::Kind::Single:
         case Variant::Kind::Double:
@@ -390,6 +424,13 @@ const void* Identity(const Variant& v) {
     }
 }
 
+// A whole number beyond the signed 64-bit range (an unsigned one above
+// 2^63 - 1), which no signed kind can equal.
+bool BeyondInt64(const Variant& v) {
+    return v.GetKind() == Variant::Kind::UInt64 &&
+           v.UInt64Value() > uint64_t(std::numeric_limits<int64_t>::max());
+}
+
 }  // namespace
 
 bool Variant::SameKey(const Variant& other) const {
@@ -403,6 +444,10 @@ bool Variant::SameKey(const Variant& other) const {
         case KeyClass::Boolean:
             return BooleanValue() == other.BooleanValue();
         case KeyClass::WholeNumber:
+            if (BeyondInt64(*this) || BeyondInt64(other)) {
+                return BeyondInt64(*this) && BeyondInt64(other) &&
+                       UInt64Value() == other.UInt64Value();
+            }
             return Int64Value() == other.Int64Value();
         case KeyClass::RealNumber:
             return DoubleValue() == other.DoubleValue();
@@ -440,7 +485,7 @@ size_t Variant::KeyHash() const {
         case KeyClass::Boolean:
             return salt ^ HashOf(BooleanValue());
         case KeyClass::WholeNumber:
-            return salt ^ HashOf(Int64Value());
+            return salt ^ (BeyondInt64(*this) ? HashOf(UInt64Value()) : HashOf(Int64Value()));
         case KeyClass::RealNumber: {
             const double d = DoubleValue();
             return salt ^ HashOf(d == 0.0 ? 0.0 : d);

@@ -61,6 +61,7 @@ public:
         Boolean,
         Integer,  // 32-bit signed
         Int64,
+        UInt64,  // 64-bit unsigned
         Single,
         Double,
         Currency,
@@ -79,6 +80,7 @@ public:
     Variant(bool v) : value_(v) {}
     Variant(int32_t v) : value_(v) {}
     Variant(int64_t v) : value_(v) {}
+    Variant(uint64_t v) : value_(v) {}
     Variant(float v) : value_(v) {}
     Variant(double v) : value_(v) {}
     Variant(platform::Currency v) : value_(v) {}
@@ -106,6 +108,8 @@ public:
     bool BooleanValue() const;
     int32_t IntegerValue() const;
     int64_t Int64Value() const;
+    // Between the 64-bit kinds the bits are kept (-1 is 2^64 - 1 unsigned).
+    uint64_t UInt64Value() const;
     double DoubleValue() const;
     float SingleValue() const { return static_cast<float>(DoubleValue()); }
     platform::Currency CurrencyValue() const;
@@ -133,9 +137,9 @@ public:
 
 private:
     using Storage =
-        std::variant<std::monostate, bool, int32_t, int64_t, float, double, platform::Currency,
-                     std::string, platform::Color, platform::Date, platform::Bytes, FolderItemPtr,
-                     DictionaryPtr, CollectionPtr, ObjectPtr>;
+        std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double,
+                     platform::Currency, std::string, platform::Color, platform::Date,
+                     platform::Bytes, FolderItemPtr, DictionaryPtr, CollectionPtr, ObjectPtr>;
     Storage value_;
 };
 

@@ -129,6 +129,8 @@ public:
 
     // Whether this is the headless back end (tests, or no display).
     virtual bool IsHeadless() const = 0;
+    // The window system's id of the window (an X11 window), 0 when it has none.
+    virtual unsigned long NativeHandle() const { return 0; }
 
 protected:
     // What every back end does with a press, a move, a release: a press the

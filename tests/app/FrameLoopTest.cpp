@@ -4,6 +4,8 @@
 #include "app/HandlerSwitcherObject.h"
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
+#include "diagnostics/ErrorReporter.h"
+#include "diagnostics/ReportSender.h"
 #include "dialogs/host/DialogHandler.h"
 #include "screens/customCursorObject.h"
 
@@ -240,11 +242,12 @@ TEST_F(ShellTest, ErrorInOneFrameDoesNotStopTheGame) {
 TEST_F(ShellTest, ErrorRightAfterRestartLeavesLoopStopped) {
     auto c = std::make_shared<ThrowingController>(2);
     Window().SwitchHandler(c, true);
-    testing::internal::CaptureStderr();
     Frame(10);
     Frame(10);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("broken controller"), std::string::npos);
+    // Both errors reached the crash dialog, whose default sends the report.
+    const auto& senders = ErrorReporter::OpenReportSenders();
+    ASSERT_EQ(senders.size(), 2u);
+    EXPECT_NE(senders.back()->edtext(0).Text().find("broken controller"), std::string::npos);
     EXPECT_FALSE(App::Get().Loop().FrameTaskRunning());
     EXPECT_TRUE(Window().iStoppedThread);
     const int before = Screen().PresentedFrames();

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "DiagnosticsFixture.h"
+#include "diagnostics/ReportSender.h"
 
 namespace diag_test {
 namespace {
@@ -177,28 +178,29 @@ TEST_F(CrashReport, FileSizes) {
     }
 }
 
-TEST_F(CrashReport, UnhandledErrorIsLoggedAndWrittenToStandardError) {
+TEST_F(CrashReport, UnhandledErrorIsLoggedAndHandedToTheReportSender) {
     ErrorReporter::HideObjectAndMemoryCount = true;
+    ErrorReporter::MailServer = "mail.example.org:25";
+    ErrorReporter::eMailAddress = "support@example.org";
+    SetEnv("XDG_CONFIG_HOME", (scratch / "config").string());
     std::exception_ptr error;
     try {
         ErrorReporter::CreateError("NilObjectException", "Graphics Class is void", 0);
     } catch (...) {
         error = std::current_exception();
     }
-    testing::internal::CaptureStderr();
     ErrorReporter::HandleExceptionError(error);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ErrorReporter::OpenReportSenders().size(), 1u);
+    const std::string report = ErrorReporter::OpenReportSenders()[0]->edtext(0).Text();
     const std::string exceptionLine =
         "\nException: 22 NilObjectException {Graphics Class is void}\n";
-    EXPECT_EQ(errors.rfind("Date/Time:      2024-03-09 12:35:03 +05.50\n", 0), 0u) << errors;
-    EXPECT_NE(errors.find(exceptionLine), std::string::npos) << errors;
-    EXPECT_NE(errors.find("ErrorReporter::CreateError("), std::string::npos) << errors;
-    EXPECT_TRUE(errors.ends_with("\nUser Location: IST-5:30\n\n")) << errors;
+    EXPECT_EQ(report.rfind("Date/Time:      2024-03-09 12:35:03 +05.50\n", 0), 0u) << report;
+    EXPECT_NE(report.find(exceptionLine), std::string::npos) << report;
+    EXPECT_NE(report.find("ErrorReporter::CreateError("), std::string::npos) << report;
+    EXPECT_TRUE(report.ends_with("\nUser Location: IST-5:30\n\n")) << report;
 
     const std::string log = ReadFile(LogFile());
-    EXPECT_EQ(log.rfind("24-03-09 12:35:03.0 Date/Time:      2024-03-09 12:35:03 +05.50\n", 0), 0u)
-        << log;
-    EXPECT_NE(log.find(exceptionLine), std::string::npos);
+    EXPECT_EQ(log, "24-03-09 12:35:03.0 " + report + "\n");
 }
 
 }  // namespace

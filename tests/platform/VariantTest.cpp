@@ -74,6 +74,23 @@ TEST(VariantTest, LargeWholeNumbersKeepEveryDigit) {
     EXPECT_EQ(Variant(int64_t(9007199254740993LL)).StringValue(), "9007199254740993");
 }
 
+TEST(VariantTest, UnsignedWholeNumbersKeepTheirBitsAndTheirOwnKeys) {
+    const Variant top(uint64_t(0xFFFFFFFFFFFFFFFFull));
+    EXPECT_EQ(top.GetKind(), Variant::Kind::UInt64);
+    EXPECT_TRUE(top.IsNumeric());
+    EXPECT_EQ(top.StringValue(), "18446744073709551615");
+    EXPECT_EQ(top.Int64Value(), -1);
+    EXPECT_EQ(Variant(int64_t(-1)).UInt64Value(), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_EQ(Variant("18446744073709551615").UInt64Value(), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_DOUBLE_EQ(top.DoubleValue(), 18446744073709551615.0);
+    // As keys, whole numbers are equal by value: 5 is 5 in every kind, but
+    // 2^64 - 1 is not -1.
+    EXPECT_TRUE(Variant(uint64_t(5)).SameKey(Variant(int32_t(5))));
+    EXPECT_EQ(Variant(uint64_t(5)).KeyHash(), Variant(int32_t(5)).KeyHash());
+    EXPECT_FALSE(top.SameKey(Variant(int64_t(-1))));
+    EXPECT_TRUE(top.SameKey(Variant(uint64_t(0xFFFFFFFFFFFFFFFFull))));
+}
+
 TEST(VariantTest, BooleanAndColourFromText) {
     EXPECT_TRUE(Variant("TRUE").BooleanValue());
     EXPECT_FALSE(Variant("yes").BooleanValue());

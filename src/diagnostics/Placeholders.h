@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Fills a placeholder ("<companyname>") of a localisable text: the first
+// place where it stands, its letters matched without regard to case, takes
+// the value. A text without it comes back as it was.
+std::string ReplaceFirst(const std::string& text, const std::string& placeholder,
+                         const std::string& value);

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FolderItem.h"
+#include "platform/SystemWindow.h"
+#include "platform/Variant.h"
+
+// The report sender: the ordinary window in which the player looks at a
+// crash report, says what was happening, gives a name and an e-mail
+// address, and sends it all to us. The crash dialog makes one (hidden),
+// fills in the support settings and the report, and shows it; from then on
+// it lives on its own events until it is closed.
+class ReportSender {
+public:
+    // Builds the window, hidden, with its controls, then runs Event_Open.
+    ReportSender();
+    ~ReportSender();
+    ReportSender(const ReportSender&) = delete;
+    ReportSender& operator=(const ReportSender&) = delete;
+
+    // 0 not sent yet (the main button offers sending), 1 sending (it offers
+    // cancelling), 2 sent (it offers closing).
+    int32_t Status = 0;
+    // The support e-mail address.
+    std::string SendTo;
+    // The mail server setting's host and port.
+    std::string ServerAddr;
+    int32_t ServerPort = 0;
+    // The mail server's login. Kept in memory only: never logged, shown or
+    // saved.
+    std::string ServerUserName;
+    std::string ServerPassword;
+    // True once the window is the feedback form.
+    bool IntFeedBackMode = false;
+    // The status line's text while a send runs.
+    std::string OldstTextMessage;
+    // Text the send puts after the report.
+    std::string UserInformation;
+    std::string AppName;
+    // The transfer's outcome: 0 pending, 1 failed, 2 done.
+    int32_t SendStatus = 0;
+    std::vector<platform::FolderItem> Attachments;
+    // The maker's name, in place of "<companyname>" in the window's texts.
+    std::string Publisher;
+    // The installation's identifier, kept in the report sender's
+    // preferences file.
+    std::string GeneratorID;
+
+    // The timer of the delayed screenshot: laid out off, never started.
+    struct TimerSettings {
+        bool enabled = false;
+        int32_t period = 1000;
+    };
+    TimerSettings Timer1;
+    // The HTTP client that carries a report: no address, port 0, no waiting
+    // requests.
+    struct SocketSettings {
+        std::string address;
+        int32_t port = 0;
+        bool yield = false;
+    };
+    SocketSettings Mailer;
+
+    platform::SystemWindow& Window() { return window_; }
+    // The members of the control sets and the single controls.
+    platform::SystemControl& edtext(int index) const;
+    platform::SystemControl& sttext(int index) const;
+    platform::SystemControl& pButt(int index) const;
+    platform::SystemControl& ProgressWheel1() const;
+
+    void Show() { window_.Show(); }
+    void Close() { window_.Close(); }
+
+    // The window's initial properties.
+    void Layout();
+    // Creates, sets up and wires the controls (through _CreateControls0).
+    void CreateControls();
+    void _CreateControls0();
+    // A button of the pButt set was pressed; the send and the cancel come
+    // with the sending of reports.
+    void pButt_Action(int index);
+    // The mouse went down on a pButt button; True takes the press. The
+    // Attach button's menu comes with the attachments.
+    bool pButt_MouseDown(int index, int x, int y);
+    // Registers the window's menu command "FileClose".
+    void AddMenuHandlers();
+
+    // Opening: the remembered name, e-mail address and size, the identifier.
+    void Event_Open();
+    void Event_Activate();
+    void Event_Resized();
+    void Event_Resizing();
+    // "FileClose": closes the window; the command counts as not handled.
+    bool _FileClose_Action();
+    // Switches the window to the feedback form.
+    void FeedbackMode();
+    // The main button's caption, default flag, width and place by Status.
+    void SortSendButton();
+    // Shares the window's width between the name and e-mail fields.
+    void SortAddressFields();
+
+    // The report sender's own preferences file: a big-endian typed
+    // dictionary behind "TDBPF", in <preferences>/<folder>/<name>.prefs.
+    // Saved whole and atomically; a file that cannot be written shows a
+    // message box and keeps what it held.
+    static void SavePrefs(const platform::DictionaryPtr& prefs, const std::string& folder,
+                          const std::string& name);
+    // The file's entries, or an empty dictionary (never nullptr).
+    static platform::DictionaryPtr LoadPrefs(const std::string& folder, const std::string& name);
+    // The bytes of such a file, and the entries of such bytes.
+    static std::string PrefsBytes(const platform::DictionaryPtr& prefs, const std::string& folder,
+                                  const std::string& name);
+    static platform::DictionaryPtr ReadPrefsBytes(const std::string& bytes,
+                                                  const std::string& folder,
+                                                  const std::string& name);
+    // A new identifier of 36 characters: 16 pairs of hexadecimal digits
+    // from "41" to "58" in groups of 8, 4, 4, 8 and 8, between dashes.
+    static std::string UniqueID();
+
+    // The window's texts, each the localised text of "ReportSender.<name>"
+    // with an English default. Placeholders ("<companyname>", ...) are
+    // left for the user of the text to fill.
+    static std::string ProblemAndSystemInformation();
+    static std::string PleaseDescribeWhatYouWereDoing();
+    static std::string NameCaption();
+    static std::string eMailCaption();
+    static std::string detailssecure();
+    static std::string SendCaption();
+    static std::string DontSendCaption();
+    static std::string AttachCaption();
+    static std::string CancelCaption();
+    static std::string CloseCaption();
+    static std::string ConnectingCaption();
+    static std::string ConnectedCaption();
+    static std::string SendingCaption();
+    static std::string WaitingCaption();
+    static std::string ReportSentCaption();
+    static std::string YourFeedbackSent();
+    static std::string noeMailTitle();
+    static std::string noeMailMessage();
+    static std::string AttachScreenShotCaption();
+    static std::string ScreenshotdialogTitle();
+    static std::string ScreenShotDialogMessage();
+    static std::string ScreenShotDialogActionCaption();
+    static std::string ScreenShotError0();
+    static std::string ScreenShotError1();
+    static std::string FeedBackTitle();
+    static std::string FeedbackMessage();
+
+    // The folder and base name of the report sender's preferences file.
+    static const char* const kPrefsFolder;
+    static const char* const kPrefsName;
+
+private:
+    platform::SystemControl& Member(const char* set, int index) const;
+
+    platform::SystemWindow window_;
+};

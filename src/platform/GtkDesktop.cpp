@@ -1,0 +1,482 @@
+// The toolkit (GTK 3): starting it, pumping it, keeping track of our own
+// toplevels and their keyboard focus, and the message boxes.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/DebugLog.h"
+#include "platform/EventLoop.h"
+#include "platform/GtkInternal.h"
+#include "platform/Text.h"
+#include "platform/Window.h"
+
+namespace platform::gtk_desktop {
+
+namespace {
+
+// 0 not tried yet, 1 up, -1 cannot open a display.
+int gState = 0;
+// A toplevel of ours gained or lost the focus since the last pump.
+bool gFocusChanged = false;
+
+// One toplevel of ours.
+struct Tracked {
+    GtkWidget* widget = nullptr;
+    const SystemWindow* owner = nullptr;
+    // Where the keyboard focus was when the toplevel took it.
+    ::Window previousFocus = None;
+};
+// Never destroyed: toolkit windows may still go while the program ends.
+std::vector<Tracked>& TrackedToplevels() {
+    static auto* toplevels = new std::vector<Tracked>();
+    return *toplevels;
+}
+
+Tracked* Find(GtkWidget* widget) {
+    for (Tracked& t : TrackedToplevels()) {
+        if (t.widget == widget) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+// Our windows' controls are laid out at the sizes of the game's forms: a
+// push button is 20 pixels high, an edit field 22. The theme's larger
+// minimums and paddings would push the controls out of their places.
+const char* const kFormStyle = R"(
+.sortomatica-form button { min-height: 0; min-width: 0; padding: 0 8px; }
+.sortomatica-form entry { min-height: 0; padding: 0 4px; }
+.sortomatica-form spinner { min-height: 0; min-width: 0; }
+)";
+
+void InstallFormStyle() {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kFormStyle, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+Display* XDisplayOrNull() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return nullptr;
+    }
+    return GDK_DISPLAY_XDISPLAY(display);
+}
+
+::Window XidOf(GtkWidget* widget) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return window != nullptr && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : None;
+}
+
+// Whether inner is outer or lies inside it.
+bool Within(Display* x, ::Window inner, ::Window outer) {
+    for (int depth = 0; depth < 64 && inner != None; ++depth) {
+        if (inner == outer) {
+            return true;
+        }
+        ::Window root = None;
+        ::Window parent = None;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x, inner, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return parent == outer;
+        }
+        inner = parent;
+    }
+    return false;
+}
+
+// The window that has the keyboard focus: the focus window, or under a
+// focus that follows the pointer the toplevel under the pointer; None when
+// nobody in particular has it.
+::Window FocusWindow(Display* x) {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    const ::Window root = DefaultRootWindow(x);
+    if (focus == PointerRoot) {
+        ::Window rootReturn = None;
+        ::Window child = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(x, root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+        focus = child;
+    }
+    return focus == root ? None : focus;
+}
+
+bool Related(Display* x, ::Window a, ::Window b) {
+    return a != None && b != None && (Within(x, a, b) || Within(x, b, a));
+}
+
+enum class FocusHolder { Nobody, OurToplevel, MainWindow, Foreign };
+
+// Who holds the keyboard focus. mainWindow: the main window's X window (or 0).
+FocusHolder WhoHasFocus(::Window mainWindow) {
+    Display* x = XDisplayOrNull();
+    if (x == nullptr) {
+        // Without X we can only ask our own windows.
+        for (const Tracked& t : TrackedToplevels()) {
+            if (GTK_IS_WINDOW(t.widget) && gtk_window_is_active(GTK_WINDOW(t.widget))) {
+                return FocusHolder::OurToplevel;
+            }
+        }
+        return FocusHolder::Nobody;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    FocusHolder holder = FocusHolder::Nobody;
+    const ::Window focus = FocusWindow(x);
+    if (focus != None) {
+        holder = FocusHolder::Foreign;
+        for (const Tracked& t : TrackedToplevels()) {
+            if (Related(x, focus, XidOf(t.widget))) {
+                holder = FocusHolder::OurToplevel;
+                break;
+            }
+        }
+        if (holder == FocusHolder::Foreign && Related(x, focus, mainWindow)) {
+            holder = FocusHolder::MainWindow;
+        }
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return holder;
+}
+
+platform::Window* MainWindow() {
+    EventLoop* loop = EventLoop::Current();
+    return loop != nullptr ? loop->GetWindow() : nullptr;
+}
+
+// Whether a window manager looks after the focus (one that activates
+// windows on request does).
+bool WindowManagerRuns() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen == nullptr || !GDK_IS_X11_SCREEN(screen) ||
+           gdk_x11_screen_supports_net_wm_hint(screen,
+                                               gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
+bool Viewable(Display* x, ::Window window) {
+    XWindowAttributes attributes{};
+    return window != None && XGetWindowAttributes(x, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// Where no window manager hands the focus on, a toplevel that goes away
+// hands it back itself: to where it was before, else to the main window,
+// else to whatever lies under the pointer.
+void HandFocusBack(::Window previous) {
+    Display* x = XDisplayOrNull();
+    if (x == nullptr) {
+        return;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    ::Window target = previous;
+    if (target != PointerRoot && !Viewable(x, target)) {
+        platform::Window* main = MainWindow();
+        const ::Window mainXid = main != nullptr ? ::Window(main->NativeHandle()) : None;
+        target = Viewable(x, mainXid) ? mainXid : PointerRoot;
+    }
+    XSetInputFocus(x, target, RevertToPointerRoot, CurrentTime);
+    XFlush(x);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+// Takes the toplevel off the screen by `remove`; the focus goes back where
+// it came from when the toplevel held it and no window manager is there.
+void Remove(GtkWidget* toplevel, void (*remove)(GtkWidget*)) {
+    Display* x = XDisplayOrNull();
+    bool heldFocus = false;
+    ::Window previous = None;
+    if (x != nullptr && !WindowManagerRuns() && gtk_widget_get_mapped(toplevel)) {
+        GdkDisplay* display = gdk_display_get_default();
+        gdk_x11_display_error_trap_push(display);
+        heldFocus = Related(x, FocusWindow(x), XidOf(toplevel));
+        gdk_x11_display_error_trap_pop_ignored(display);
+        if (const Tracked* t = Find(toplevel)) {
+            previous = t->previousFocus;
+        }
+    }
+    remove(toplevel);
+    if (heldFocus) {
+        HandFocusBack(previous);
+    }
+    gFocusChanged = true;
+}
+
+gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
+    Tracked* tracked = Find(widget);
+    Display* x = XDisplayOrNull();
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (tracked != nullptr && x != nullptr) {
+        GdkDisplay* display = gdk_display_get_default();
+        gdk_x11_display_error_trap_push(display);
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        gdk_x11_display_error_trap_pop_ignored(display);
+        if (!Related(x, focus, XidOf(widget))) {
+            tracked->previousFocus = focus;
+        }
+    }
+    // Presented only now that it is on the screen: a window that is not
+    // mapped cannot take the focus, and without a window manager nobody
+    // else gives it.
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
+    } else {
+        gtk_window_present(GTK_WINDOW(widget));
+    }
+    return FALSE;
+}
+
+gboolean OnFocusChange(GtkWidget*, GdkEvent*, gpointer) {
+    gFocusChanged = true;
+    return FALSE;
+}
+
+void OnDestroyed(GtkWidget* widget, gpointer) {
+    auto& toplevels = TrackedToplevels();
+    toplevels.erase(std::remove_if(toplevels.begin(), toplevels.end(),
+                                   [widget](const Tracked& t) { return t.widget == widget; }),
+                    toplevels.end());
+}
+
+// Tells the main window about the focus of our toplevels: the focus moving
+// into one of them keeps (or makes) the application active, the focus going
+// to a window of another program sends it to the back.
+void TellMainWindowAboutFocus() {
+    platform::Window* main = MainWindow();
+    if (main == nullptr || main->Listener() == nullptr) {
+        return;
+    }
+    const FocusHolder holder = WhoHasFocus(::Window(main->NativeHandle()));
+    if (holder == FocusHolder::OurToplevel) {
+        Deliver([main] {
+            if (main->Listener() != nullptr) {
+                main->Listener()->Activate();
+            }
+        });
+    } else if (holder == FocusHolder::Foreign) {
+        Deliver([main] {
+            if (main->Listener() != nullptr) {
+                main->Listener()->Deactivate();
+            }
+        });
+    }
+}
+
+const char* IconName(AlertIcon icon) {
+    switch (icon) {
+        case AlertIcon::Caution:
+            return "dialog-warning";
+        case AlertIcon::Question:
+            return "dialog-question";
+        case AlertIcon::Note:
+            break;
+    }
+    return "dialog-information";
+}
+
+}  // namespace
+
+bool Start() {
+    if (gState != 0) {
+        return gState > 0;
+    }
+    // The game's texts and numbers keep the "C" rules; the toolkit must not
+    // switch the process to the user's locale.
+    gtk_disable_setlocale();
+    if (g_get_prgname() == nullptr) {
+        g_set_prgname("sortomatica");
+    }
+    gdk_set_program_class("Sortomatica");
+    // On the same display system as the main window (SDL's X11 first).
+    gdk_set_allowed_backends("x11,*");
+    gState = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    if (gState > 0) {
+        InstallFormStyle();
+    }
+    return gState > 0;
+}
+
+bool IsUp() {
+    return gState > 0;
+}
+
+void Pump() {
+    if (gState <= 0) {
+        return;
+    }
+    // Bounded: a source that is always ready must not hold the loop.
+    for (int i = 0; i < 1000 && gtk_events_pending(); ++i) {
+        gtk_main_iteration_do(FALSE);
+    }
+    if (gFocusChanged) {
+        gFocusChanged = false;
+        TellMainWindowAboutFocus();
+    }
+}
+
+bool HasOpenWindows() {
+    return gState > 0 && !TrackedToplevels().empty();
+}
+
+bool OwnWindowHasFocus() {
+    return gState > 0 && !TrackedToplevels().empty() &&
+           WhoHasFocus(None) == FocusHolder::OurToplevel;
+}
+
+void Track(GtkWidget* toplevel, const SystemWindow* owner) {
+    TrackedToplevels().push_back(Tracked{toplevel, owner, None});
+    gtk_widget_add_events(toplevel, GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(toplevel, "map-event", G_CALLBACK(OnMapped), nullptr);
+    g_signal_connect(toplevel, "focus-in-event", G_CALLBACK(OnFocusChange), nullptr);
+    g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(OnFocusChange), nullptr);
+    g_signal_connect(toplevel, "destroy", G_CALLBACK(OnDestroyed), nullptr);
+}
+
+void Dismiss(GtkWidget* toplevel) {
+    Remove(toplevel, gtk_widget_destroy);
+}
+
+void HideKeepingFocus(GtkWidget* toplevel) {
+    Remove(toplevel, gtk_widget_hide);
+}
+
+GtkWindow* ToplevelOf(const SystemWindow* owner) {
+    for (const Tracked& t : TrackedToplevels()) {
+        if (owner != nullptr && t.owner == owner && GTK_IS_WINDOW(t.widget)) {
+            return GTK_WINDOW(t.widget);
+        }
+    }
+    return nullptr;
+}
+
+void Deliver(const std::function<void()>& action) {
+    if (EventLoop* loop = EventLoop::Current()) {
+        loop->Guard(action);
+        return;
+    }
+    try {
+        action();
+    } catch (...) {
+        DebugLog::Write("an error escaped the event of a system window");
+    }
+}
+
+void SetFont(GtkWidget* widget, const FontFace& face) {
+    std::string family;
+    for (const char c : face.family) {
+        if (c != '"' && c != '\\') {
+            family += c;
+        }
+    }
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2fpx", face.pixels > 0 ? face.pixels : 13.0);
+    const std::string css = "* { font-family: \"" + family + "\"; font-size: " + size + "; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+double MeasureText(const std::string& text, const FontFace& face) {
+    PangoContext* context = gdk_pango_context_get();
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, face.family.c_str());
+    pango_font_description_set_absolute_size(description,
+                                             (face.pixels > 0 ? face.pixels : 13.0) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return double(logical.width) / PANGO_SCALE;
+}
+
+bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed) {
+    if (!Start()) {
+        return false;
+    }
+    const int count = int(box.buttons.size());
+    GtkWindow* parent = ToplevelOf(owner);
+    const GtkMessageType type = box.icon == AlertIcon::Caution    ? GTK_MESSAGE_WARNING
+                                : box.icon == AlertIcon::Question ? GTK_MESSAGE_QUESTION
+                                                                  : GTK_MESSAGE_INFO;
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
+                                               "%s", WithLineFeeds(box.message).c_str());
+    if (!box.detail.empty()) {
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
+                                                 WithLineFeeds(box.detail).c_str());
+    }
+    gtk_window_set_title(GTK_WINDOW(dialog), box.title.c_str());
+    // The theme no longer shows a message type's icon by itself.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkWidget* image = gtk_image_new_from_icon_name(IconName(box.icon), GTK_ICON_SIZE_DIALOG);
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_show(image);
+    // From left to right: the other buttons, the cancel button, the default.
+    for (int i = 0; i < count; ++i) {
+        if (i != box.defaultButton && i != box.cancelButton) {
+            gtk_dialog_add_button(GTK_DIALOG(dialog), box.buttons[size_t(i)].c_str(), i);
+        }
+    }
+    if (box.cancelButton >= 0 && box.cancelButton < count &&
+        box.cancelButton != box.defaultButton) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), box.buttons[size_t(box.cancelButton)].c_str(),
+                              box.cancelButton);
+    }
+    if (box.defaultButton >= 0 && box.defaultButton < count) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), box.buttons[size_t(box.defaultButton)].c_str(),
+                              box.defaultButton);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), box.defaultButton);
+    }
+    if (parent == nullptr) {
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    }
+    Track(dialog);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    Dismiss(dialog);
+    // Let the box go from the screen before the answer is carried out.
+    for (int i = 0; i < 100 && gtk_events_pending(); ++i) {
+        gtk_main_iteration_do(FALSE);
+    }
+    if (response >= 0 && response < count) {
+        *pressed = response;
+    } else {
+        *pressed = box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
+    }
+    return true;
+}
+
+bool Beep() {
+    if (!Start()) {
+        return false;
+    }
+    gdk_display_beep(gdk_display_get_default());
+    return true;
+}
+
+}  // namespace platform::gtk_desktop

@@ -1,0 +1,461 @@
+// A system window shown by the toolkit: a GtkWindow holding a fixed layout
+// of entries, text views, labels, buttons and a spinner at the places the
+// game gives them. The game's window model keeps the places; on a size
+// change it moves the controls by their anchors and this back end moves the
+// widgets after it.
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/GtkInternal.h"
+#include "platform/Text.h"
+
+namespace {
+
+// A fixed layout that asks nothing of the window's size: the window's own
+// size and limits rule, controls outside it are cut off.
+struct SortoFixed {
+    GtkFixed parent;
+};
+struct SortoFixedClass {
+    GtkFixedClass parent_class;
+};
+
+G_DEFINE_TYPE(SortoFixed, sorto_fixed, GTK_TYPE_FIXED)
+
+void sorto_fixed_no_size(GtkWidget*, gint* minimum, gint* natural) {
+    *minimum = 0;
+    *natural = 0;
+}
+
+void sorto_fixed_class_init(SortoFixedClass* klass) {
+    GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
+    widget->get_preferred_width = sorto_fixed_no_size;
+    widget->get_preferred_height = sorto_fixed_no_size;
+}
+
+void sorto_fixed_init(SortoFixed*) {}
+
+}  // namespace
+
+namespace platform::gtk_desktop {
+
+namespace {
+
+// How long a size the program asked for may take to arrive; sizes reported
+// meanwhile are the old ones on their way out.
+constexpr gint64 kResizeGraceMicroseconds = 1000000;
+// A drag of the window's size counts as finished after this pause.
+constexpr guint kResizeFinishedMilliseconds = 250;
+
+class GtkWindowBackend;
+
+// What a control's signals need to find their way back.
+struct Binding {
+    GtkWindowBackend* backend;
+    SystemControl* control;
+};
+
+class GtkWindowBackend : public SystemWindowBackend {
+public:
+    explicit GtkWindowBackend(SystemWindow& model) : model_(model) {
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_style_context_add_class(gtk_widget_get_style_context(window_), "sortomatica-form");
+        gtk_window_set_default_size(GTK_WINDOW(window_), model.Width(), model.Height());
+        gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+        fixed_ = GTK_WIDGET(g_object_new(sorto_fixed_get_type(), nullptr));
+        gtk_container_add(GTK_CONTAINER(window_), fixed_);
+        gtk_widget_show(fixed_);
+        pushedWidth_ = model.Width();
+        pushedHeight_ = model.Height();
+        Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+        Connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+        Connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
+        Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+        Connect(fixed_, "size-allocate", G_CALLBACK(OnAllocate), this);
+        Connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
+        Track(window_, &model_);
+        WindowChanged();
+    }
+
+    ~GtkWindowBackend() override { Destroy(); }
+
+    void ControlAdded(SystemControl& control) override {
+        if (window_ == nullptr) {
+            return;
+        }
+        Widgets w;
+        auto binding = std::make_unique<Binding>(Binding{this, &control});
+        switch (control.Kind()) {
+            case ControlKind::EditField:
+                if (control.MultiLine()) {
+                    w.inner = gtk_text_view_new();
+                    GtkTextView* view = GTK_TEXT_VIEW(w.inner);
+                    gtk_text_view_set_wrap_mode(view, GTK_WRAP_WORD_CHAR);
+                    gtk_text_view_set_editable(view, !control.ReadOnly());
+                    gtk_text_view_set_cursor_visible(view, !control.ReadOnly());
+                    gtk_text_view_set_left_margin(view, 3);
+                    gtk_text_view_set_right_margin(view, 3);
+                    gtk_text_view_set_top_margin(view, 2);
+                    gtk_text_view_set_accepts_tab(view, FALSE);
+                    w.outer = gtk_scrolled_window_new(nullptr, nullptr);
+                    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(w.outer);
+                    gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_NEVER, GTK_POLICY_ALWAYS);
+                    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+                    gtk_scrolled_window_set_shadow_type(scrolled, GTK_SHADOW_IN);
+                    gtk_container_add(GTK_CONTAINER(w.outer), w.inner);
+                    gtk_widget_show(w.inner);
+                    Connect(gtk_text_view_get_buffer(view), "changed", G_CALLBACK(OnBufferChanged),
+                            binding.get());
+                } else {
+                    w.inner = gtk_entry_new();
+                    w.outer = w.inner;
+                    gtk_editable_set_editable(GTK_EDITABLE(w.inner), !control.ReadOnly());
+                    gtk_entry_set_activates_default(GTK_ENTRY(w.inner), TRUE);
+                    gtk_entry_set_alignment(GTK_ENTRY(w.inner), XAlign(control.Alignment()));
+                    Connect(w.inner, "changed", G_CALLBACK(OnEntryChanged), binding.get());
+                }
+                break;
+            case ControlKind::StaticText:
+                w.inner = gtk_label_new(nullptr);
+                w.outer = w.inner;
+                gtk_label_set_xalign(GTK_LABEL(w.inner), XAlign(control.Alignment()));
+                gtk_label_set_yalign(GTK_LABEL(w.inner), 0);
+                if (control.MultiLine()) {
+                    gtk_label_set_line_wrap(GTK_LABEL(w.inner), TRUE);
+                    gtk_label_set_line_wrap_mode(GTK_LABEL(w.inner), PANGO_WRAP_WORD_CHAR);
+                } else {
+                    gtk_label_set_single_line_mode(GTK_LABEL(w.inner), TRUE);
+                    gtk_label_set_ellipsize(GTK_LABEL(w.inner), PANGO_ELLIPSIZE_END);
+                }
+                break;
+            case ControlKind::PushButton:
+                w.inner = gtk_button_new_with_label("");
+                w.outer = w.inner;
+                gtk_widget_set_can_default(w.inner, TRUE);
+                if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(w.inner));
+                    label != nullptr && GTK_IS_LABEL(label)) {
+                    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+                }
+                Connect(w.inner, "clicked", G_CALLBACK(OnClicked), binding.get());
+                Connect(w.inner, "button-press-event", G_CALLBACK(OnButtonPress), binding.get());
+                break;
+            case ControlKind::ProgressWheel:
+                w.inner = gtk_spinner_new();
+                w.outer = w.inner;
+                break;
+        }
+        SetFont(w.inner, ResolveFont(control.Font()));
+        gtk_fixed_put(GTK_FIXED(fixed_), w.outer, control.Left(), control.Top());
+        bindings_.push_back(std::move(binding));
+        widgets_[&control] = w;
+        ControlChanged(control);
+    }
+
+    void ControlChanged(SystemControl& control) override {
+        const auto found = widgets_.find(&control);
+        if (window_ == nullptr || found == widgets_.end()) {
+            return;
+        }
+        const Widgets& w = found->second;
+        syncing_ = true;
+        const int width = control.Width();
+        const int height = control.Height();
+        gtk_widget_set_size_request(w.outer, std::max(width, 1), std::max(height, 1));
+        gtk_fixed_move(GTK_FIXED(fixed_), w.outer, control.Left(), control.Top());
+        const std::string text = WithLineFeeds(control.Text());
+        switch (control.Kind()) {
+            case ControlKind::EditField:
+                if (control.MultiLine()) {
+                    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w.inner));
+                    if (BufferText(buffer) != text) {
+                        gtk_text_buffer_set_text(buffer, text.c_str(), int(text.size()));
+                    }
+                } else if (text != gtk_entry_get_text(GTK_ENTRY(w.inner))) {
+                    gtk_entry_set_text(GTK_ENTRY(w.inner), text.c_str());
+                }
+                break;
+            case ControlKind::StaticText:
+                if (text != gtk_label_get_text(GTK_LABEL(w.inner))) {
+                    gtk_label_set_text(GTK_LABEL(w.inner), text.c_str());
+                }
+                break;
+            case ControlKind::PushButton: {
+                const char* label = gtk_button_get_label(GTK_BUTTON(w.inner));
+                if (label == nullptr || text != label) {
+                    gtk_button_set_label(GTK_BUTTON(w.inner), text.c_str());
+                }
+                GtkWindow* window = GTK_WINDOW(window_);
+                if (control.IsDefault()) {
+                    gtk_window_set_default(window, w.inner);
+                } else if (gtk_window_get_default_widget(window) == w.inner) {
+                    gtk_window_set_default(window, nullptr);
+                }
+                break;
+            }
+            case ControlKind::ProgressWheel:
+                if (control.Visible()) {
+                    gtk_spinner_start(GTK_SPINNER(w.inner));
+                } else {
+                    gtk_spinner_stop(GTK_SPINNER(w.inner));
+                }
+                break;
+        }
+        gtk_widget_set_sensitive(w.outer, control.Enabled());
+        // A control squeezed to nothing is not drawn at all.
+        gtk_widget_set_visible(w.outer, control.Visible() && width > 0 && height > 0);
+        syncing_ = false;
+    }
+
+    void WindowChanged() override {
+        if (window_ == nullptr) {
+            return;
+        }
+        syncing_ = true;
+        GtkWindow* window = GTK_WINDOW(window_);
+        const char* title = gtk_window_get_title(window);
+        if (title == nullptr || model_.Title() != title) {
+            gtk_window_set_title(window, model_.Title().c_str());
+        }
+        // The limits bind the user; a size the program sets below or above
+        // them must still be reachable.
+        GdkGeometry limits{};
+        limits.min_width = std::min(model_.MinimumWidth(), model_.Width());
+        limits.min_height = std::min(model_.MinimumHeight(), model_.Height());
+        limits.max_width = std::max(model_.MaximumWidth(), model_.Width());
+        limits.max_height = std::max(model_.MaximumHeight(), model_.Height());
+        gtk_window_set_geometry_hints(window, nullptr, &limits,
+                                      GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+        if (model_.Width() != pushedWidth_ || model_.Height() != pushedHeight_) {
+            pushedWidth_ = model_.Width();
+            pushedHeight_ = model_.Height();
+            gtk_window_set_default_size(window, pushedWidth_, pushedHeight_);
+            if (gtk_widget_get_realized(window_)) {
+                gtk_window_resize(window, pushedWidth_, pushedHeight_);
+                pendingSince_ = g_get_monotonic_time();
+            }
+        }
+        if (model_.Placed()) {
+            gtk_window_move(window, model_.Left(), model_.Top());
+        }
+        const bool shown = gtk_widget_get_visible(window_);
+        if (model_.Visible() && !shown) {
+            gtk_widget_show(window_);
+        } else if (!model_.Visible() && shown) {
+            HideKeepingFocus(window_);
+        }
+        syncing_ = false;
+    }
+
+    void FocusControl(SystemControl& control) override {
+        const auto found = widgets_.find(&control);
+        if (window_ != nullptr && found != widgets_.end()) {
+            gtk_widget_grab_focus(found->second.inner);
+        }
+    }
+
+    void Destroy() override {
+        if (window_ == nullptr) {
+            return;
+        }
+        if (resizeTimer_ != 0) {
+            g_source_remove(resizeTimer_);
+            resizeTimer_ = 0;
+        }
+        // Nothing of the toolkit calls back into the model from here on.
+        for (const auto& [instance, data] : connections_) {
+            g_signal_handlers_disconnect_by_data(instance, data);
+        }
+        connections_.clear();
+        GtkWidget* window = window_;
+        window_ = nullptr;
+        widgets_.clear();
+        Dismiss(window);
+    }
+
+    double TextWidth(const std::string& text, const FontFace& face) override {
+        return MeasureText(text, face);
+    }
+
+private:
+    struct Widgets {
+        // outer sits in the layout (a text view's scrolled window); inner
+        // holds the text.
+        GtkWidget* outer = nullptr;
+        GtkWidget* inner = nullptr;
+    };
+
+    static float XAlign(TextAlignment alignment) {
+        switch (alignment) {
+            case TextAlignment::Right:
+                return 1.0f;
+            case TextAlignment::Center:
+                return 0.5f;
+            default:
+                return 0.0f;
+        }
+    }
+
+    static std::string BufferText(GtkTextBuffer* buffer) {
+        GtkTextIter start;
+        GtkTextIter end;
+        gtk_text_buffer_get_bounds(buffer, &start, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+        std::string result = text != nullptr ? text : "";
+        g_free(text);
+        return result;
+    }
+
+    void Connect(gpointer instance, const char* signal, GCallback callback, gpointer data) {
+        g_signal_connect(instance, signal, callback, data);
+        connections_.emplace_back(instance, data);
+    }
+
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        SystemWindow* model = &self->model_;
+        // The model closes the window (and destroys the widget) itself.
+        Deliver([model] { model->UserClosed(); });
+        return TRUE;
+    }
+
+    static void OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        SystemWindow* model = &self->model_;
+        if (gtk_window_is_active(GTK_WINDOW(self->window_))) {
+            Deliver([model] { model->UserActivated(); });
+        } else {
+            model->UserDeactivated();
+        }
+    }
+
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        if ((event->state & GDK_CONTROL_MASK) == 0) {
+            return FALSE;
+        }
+        const guint32 c = gdk_keyval_to_unicode(gdk_keyval_to_lower(event->keyval));
+        if (c == 0 || c > 127 || SystemWindow::CommandForKey(char(c)).empty()) {
+            return FALSE;
+        }
+        SystemWindow* model = &self->model_;
+        Deliver([model, c] { model->UserShortcut(char(c)); });
+        return TRUE;
+    }
+
+    static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        self->model_.UserMoved(event->x, event->y);
+        return FALSE;
+    }
+
+    static void OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+        static_cast<GtkWindowBackend*>(data)->Allocated(allocation->width, allocation->height);
+    }
+
+    void Allocated(int width, int height) {
+        if (syncing_ || !gtk_widget_get_mapped(window_)) {
+            return;
+        }
+        if (pendingSince_ != 0) {
+            const bool arrived = width == pushedWidth_ && height == pushedHeight_;
+            if (arrived || g_get_monotonic_time() - pendingSince_ > kResizeGraceMicroseconds) {
+                pendingSince_ = 0;
+            }
+            if (pendingSince_ != 0 || arrived) {
+                return;
+            }
+        }
+        if (width == model_.Width() && height == model_.Height()) {
+            return;
+        }
+        // The user is dragging the size: the controls follow at once, and
+        // the drag counts as finished after a pause.
+        pushedWidth_ = width;
+        pushedHeight_ = height;
+        SystemWindow* model = &model_;
+        Deliver([model, width, height] { model->UserResized(width, height, false); });
+        if (resizeTimer_ != 0) {
+            g_source_remove(resizeTimer_);
+        }
+        resizeTimer_ = g_timeout_add(kResizeFinishedMilliseconds, OnResizeFinished, this);
+    }
+
+    static gboolean OnResizeFinished(gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        self->resizeTimer_ = 0;
+        SystemWindow* model = &self->model_;
+        Deliver([model] { model->UserResized(model->Width(), model->Height(), true); });
+        return G_SOURCE_REMOVE;
+    }
+
+    static void OnSetFocus(GtkWindow*, GtkWidget* widget, gpointer data) {
+        auto* self = static_cast<GtkWindowBackend*>(data);
+        SystemControl* focused = nullptr;
+        for (const auto& [control, w] : self->widgets_) {
+            if (widget != nullptr && (w.inner == widget || w.outer == widget)) {
+                focused = control;
+            }
+        }
+        self->model_.UserFocused(focused);
+    }
+
+    static void OnEntryChanged(GtkEditable* editable, gpointer data) {
+        auto* binding = static_cast<Binding*>(data);
+        if (!binding->backend->syncing_) {
+            binding->control->UserEdited(gtk_entry_get_text(GTK_ENTRY(editable)));
+        }
+    }
+
+    static void OnBufferChanged(GtkTextBuffer* buffer, gpointer data) {
+        auto* binding = static_cast<Binding*>(data);
+        if (!binding->backend->syncing_) {
+            binding->control->UserEdited(BufferText(buffer));
+        }
+    }
+
+    static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+        auto* binding = static_cast<Binding*>(data);
+        if (event->type != GDK_BUTTON_PRESS || event->button != 1) {
+            return FALSE;
+        }
+        bool taken = false;
+        SystemControl* control = binding->control;
+        const int x = int(event->x);
+        const int y = int(event->y);
+        Deliver([control, x, y, &taken] { taken = control->UserMouseDown(x, y); });
+        return taken ? TRUE : FALSE;
+    }
+
+    static void OnClicked(GtkButton*, gpointer data) {
+        SystemControl* control = static_cast<Binding*>(data)->control;
+        Deliver([control] { control->UserClicked(); });
+    }
+
+    SystemWindow& model_;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* fixed_ = nullptr;
+    std::map<SystemControl*, Widgets> widgets_;
+    std::vector<std::unique_ptr<Binding>> bindings_;
+    std::vector<std::pair<gpointer, gpointer>> connections_;
+    // While the model's state goes to the widgets, their signals are echoes.
+    bool syncing_ = false;
+    // The size last given to the toolkit, and since when it is on its way
+    // (0 when it has arrived).
+    int pushedWidth_ = 0;
+    int pushedHeight_ = 0;
+    gint64 pendingSince_ = 0;
+    guint resizeTimer_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemWindowBackend> MakeWindowBackend(SystemWindow& window) {
+    if (!Start()) {
+        return nullptr;
+    }
+    return std::make_unique<GtkWindowBackend>(window);
+}
+
+}  // namespace platform::gtk_desktop

@@ -1,0 +1,104 @@
+# What the tests of the program's desktop windows share: their own Xvfb
+# with no window manager, waiting with generous limits, finding windows,
+# pictures of the screen. Sourced by those tests, with `script` set to the
+# test's own path and the test's arguments after it.
+#
+#   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
+#                       Xvfb, xdotool or ImageMagick is missing)
+
+# Every wait ends after this many seconds at the most.
+limit=${SMOKE_LIMIT:-90}
+pid=""
+work=""
+
+inside_xvfb() {
+    if [ "${INSIDE_XVFB:-}" = 1 ]; then
+        return 0
+    fi
+    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null ||
+        ! command -v import >/dev/null; then
+        echo "Xvfb, xdotool or ImageMagick missing: test skipped"
+        exit 77
+    fi
+    # A display number of our own, picked at random: others may be starting
+    # their Xvfb at the same moment. Only the server's built-in font: the
+    # test must hold where no X core fonts are installed.
+    INSIDE_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) \
+        -s "-screen 0 800x600x24 -fp built-ins" bash "$script" "$@"
+}
+
+# A scratch folder, removed with the program (when still running) at exit.
+make_work() {
+    work=$(mktemp -d)
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    # On this Xvfb only, and no accessibility bus to wait for.
+    export SDL_VIDEODRIVER=x11 NO_AT_BRIDGE=1
+}
+
+fail() {
+    echo "$(basename "$script"): $*"
+    if [ -n "${work:-}" ] && [ -f "$work/errors.log" ]; then
+        echo "the program said:"
+        sed 's/^/    /' "$work/errors.log" | head -n 60
+    fi
+    keep_pictures
+    exit 1
+}
+
+# With SMOKE_KEEP set, the test's pictures are copied there to look at.
+keep_pictures() {
+    if [ -n "${SMOKE_KEEP:-}" ] && [ -n "${work:-}" ]; then
+        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.png "$SMOKE_KEEP"/ 2>/dev/null
+        echo "pictures kept in $SMOKE_KEEP"
+    fi
+}
+
+now() { date +%s.%N; }
+since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# Waits until the command succeeds (while the program runs); fails naming
+# what did not come.
+wait_until() {
+    local what="$1" from
+    shift
+    from=$(now)
+    while less_than "$(since "$from")" "$limit"; do
+        "$@" && return 0
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        sleep 0.1
+    done
+    fail "no $what within $limit s"
+}
+
+# The visible windows whose title is exactly the text.
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+# Sets `found` to the first visible window titled so.
+find_window() {
+    found=$(windows_named "$1" | head -n 1)
+    [ -n "$found" ]
+}
+
+# A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
+window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# Sets `found` to the first of the windows given that is not the game's own
+# 800 x 600 window.
+not_the_game_window() {
+    local w
+    for w in "$@"; do
+        window_geometry "$w"
+        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
+            found=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+shoot() { import -window root "$1" 2>/dev/null; }
+# The share of dark pixels (text, lines) in a rectangle of a picture.
+dark_share() {
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate \
+        -format '%[fx:mean]' info:
+}
