@@ -344,7 +344,9 @@ TEST_F(MenuScreensTest, TheHighScoresShowBothTablesAndEveryWayOutLeadsToTheMenu)
     MakeProfile("Ann");
     SharedGameFunctions::highScoreEndless[0]->Score = 12000;
     SharedGameFunctions::highScoreEndless.resize(6);
-    const std::string sign = SharedGameFunctions::CurrencySymbol();
+    // The money sign of a euro locale.
+    SharedGameFunctions::IntCurrencyCode = "€";
+    const std::string sign = "€";
     for (const std::string& key : {std::string("click"), kEscape, kReturn}) {
         SCOPED_TRACE(key);
         ShowMenu();
