@@ -36,7 +36,6 @@ public:
     static void Destroy();
 
     double LastTimerUpdate = 0;
-    std::shared_ptr<TheGameCoreObject> Game;
     int32_t FrameCount = 0;
     double LastFrameCheck = 0;
     int32_t FramesPerSecond = 0;

@@ -7,15 +7,16 @@
 
 class GameHandlerClass;
 class DialogHandler;
+class TheGameCoreObject;
 namespace platform {
 class MoviePlayer;
 }
 
 // What a screen controller may ask of the window it runs in: which screen is
-// current, switching to another, the long-lived dialog host, where the
-// pointer was last seen, the window's size, the program's random generator,
-// and quitting. The main window is the one host; the
-// screens reach it through their `Parent` and never include the window.
+// current, switching to another, the long-lived dialog host, the game core,
+// where the pointer was last seen, the window's size, the program's random
+// generator, and quitting. The main window is the one host; the screens
+// reach it through their `Parent` and never include the window.
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
@@ -26,6 +27,8 @@ public:
     // The long-lived dialog host: main menu, pause, upgrade shop, quit
     // confirmation, truck pages, awards and day end.
     std::shared_ptr<DialogHandler> Dialogs;
+    // The game core: the plant screen and the owner of the locations.
+    std::shared_ptr<TheGameCoreObject> Game;
     // The program's one random generator, made when the window opens.
     std::unique_ptr<platform::Random> rng;
 

@@ -36,6 +36,17 @@ protected:
         g.FillRect(0, 0, 32, 24);
         ASSERT_TRUE(platform::ImageFile::WriteJpeg(pic, (Shared() / name).string(), 90));
     }
+    // The main menu the splash fades to has buttons: their faces.
+    void PutResources() override {
+        platform::Picture face(156, 37);
+        platform::Graphics g = face.GetGraphics();
+        g.ForeColor = 0x2A9D8F;
+        g.FillRect(0, 0, 156, 37);
+        for (const char* state : {"normal", "disabled", "pressed", "default", "over"}) {
+            const std::string name = std::string("interface_button_") + state + ".png";
+            ASSERT_TRUE(platform::ImageFile::WritePng(face, (Shared() / name).string()));
+        }
+    }
     // The colour in the middle of the logos' corner of the last frame.
     uint32_t Shown() { return Screen().LastFrame()->Pixel(12, 10); }
 };

@@ -101,11 +101,13 @@ protected:
         window.Currenthandler = receiver;
     }
 
-    // Shows the kind (it builds no widget of its own yet) answering the
-    // receiver, then adds the widgets.
+    // Shows the kind answering the receiver with the given widgets in place
+    // of the kind's own.
     void Show(int32_t kind, const std::vector<DialogObjectPtr>& widgets,
               platform::DictionaryPtr data = nullptr) {
         host->ShowDialog(kind, std::move(data), receiver);
+        host->MyObjects.clear();
+        host->Focus = nullptr;
         AddBuilt(*host, widgets);
     }
     static DialogButtonPtr Button(int32_t id, int left = 236, bool isDefault = false,

@@ -69,7 +69,7 @@ TEST_F(ShowDialogTest, ACodeOfNoKindShowsOnlyThePreviousScreenDimmed) {
 }
 
 TEST_F(ShowDialogTest, WithNoCurrentScreenThereIsNoPictureBehind) {
-    host->ShowDialog(C::MainMenuDialog, nullptr, nullptr);
+    host->ShowDialog(99999, nullptr, nullptr);
     EXPECT_FALSE(host->PreviousHandler);
     EXPECT_EQ(host->LastHandlerScreenShot, nullptr);
     EXPECT_EQ(host->BackgroundCache->Pixel(400, 300), 0xFFFFFFu);

@@ -2,7 +2,10 @@
 # The real program in a real window under Xvfb, as a player starts it: the
 # window appears at 800 x 600, the loading cover or the publisher's logo is
 # the first thing shown, then the publisher's and the developer's logos, then
-# the main screen, and Ctrl+Q ends the program with exit code 0.
+# the main menu. A new player asks for the endless game, types a name and
+# gets the world map (the name already saved), goes back with Esc, looks at
+# the high scores and comes back with "Done"; Ctrl+Q ends the program with
+# exit code 0.
 #
 #   smoke_test.sh <program> <Resources folder of the build>
 #
@@ -98,7 +101,6 @@ screen_showed() {
     return 1
 }
 
-convert -size 800x600 xc:white "$work/white.png"
 start=$(now)
 start_us=${EPOCHREALTIME//[.,]/}
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
@@ -176,21 +178,90 @@ screen_showed "SplashScreenController publisherLogo.jpg" "$resources/shared/publ
 screen_showed "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
     fail "no developer logo while the splash showed it"
 
-# The main screen after the fade: white, not a frame of the fade. The game
-# draws its own pointer where it last saw the mouse: out of the way first.
+# How many times the trace has named a screen that starts with the words.
+screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
+# Waits until the trace has named the screen more often than the count given.
+wait_for_screen_after() {
+    local from
+    from=$(now)
+    while less_than "$(since "$from")" "$limit"; do
+        [ "$(screen_count "$1")" -gt "$2" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
+        sleep 0.05
+    done
+    fail "no screen $1 within $limit s"
+}
+# Takes pictures until one looks like the given picture (the fade into a
+# screen ends a little after the trace names it); the last one stays in the
+# file named.
+wait_until_looks_like() {
+    local from
+    from=$(now)
+    while less_than "$(since "$from")" "$limit"; do
+        shoot "$1"
+        looks_like "$1" "$2" "$3" && return 0
+    done
+    return 1
+}
+# A click on the window, at a point of the 800 x 600 screen; afterwards the
+# pointer goes out of the way again (the game draws its own where it last
+# saw the mouse).
+click_at() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+    xdotool mousemove --window "$wid" 799 599
+}
+
+# The main menu after the fade: its background with the greeting and the
+# buttons over it.
 xdotool mousemove 798 598 mousemove 799 599
-white=""
+wait_until_looks_like "$work/main.ppm" "$resources/shared/menubackground.jpg" 0.08 ||
+    fail "the main menu did not follow the logos (difference from menubackground.jpg $(difference "$work/main.ppm" "$resources/shared/menubackground.jpg"))"
+echo "smoke: first picture after $first s, $shots pictures up to the main menu"
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+
+# "Play Endless Game" (the second button, centred on x 240): no player yet,
+# so the name entry comes first, filled with the account's full name.
+click_at 240 290
+wait_for_screen "DialogHandler PlayerNameDialog"
+xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
+xdotool type --delay 50 "Ann"
+xdotool key --clearmodifiers Return
+wait_for_screen "DialogHandler LocationMapDialog"
+prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+grep -q "Ann" "$prefs" 2>/dev/null || fail "the preferences file does not hold the new player"
+
+# Hawaii's button on the map: its picture drawn 2 pixels up and left of its
+# 150 x 100 place at (0, 258), over the map.
+convert "$resources/shared/worldMap.jpg" "$resources/HI/locationButton.png" \
+    -geometry -2+256 -composite -crop 150x100+0+258 +repage "$work/hawaii.png"
+hawaii_seen() {
+    shoot "$work/map.ppm"
+    convert "$work/map.ppm" -crop 150x100+0+258 +repage "$work/map-hawaii.png"
+    looks_like "$work/map-hawaii.png" "$work/hawaii.png" 0.06
+}
 from=$(now)
-while less_than "$(since "$from")" "$limit"; do
-    shoot "$work/main.ppm"
-    if looks_like "$work/main.ppm" "$work/white.png" 0.005; then
-        white=yes
-        break
-    fi
+until hawaii_seen; do
+    less_than "$(since "$from")" "$limit" ||
+        fail "no Hawaii button on the map (difference $(difference "$work/map-hawaii.png" "$work/hawaii.png"))"
 done
-[ -n "$white" ] ||
-    fail "the main screen did not follow the logos (difference from white $(difference "$work/main.ppm" "$work/white.png"))"
-echo "smoke: first picture after $first s, $shots pictures up to the main screen"
+
+menus=$(screen_count "DialogHandler MainMenuDialog")
+xdotool key --clearmodifiers Escape
+wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_until_looks_like "$work/menu-again.ppm" "$resources/shared/menubackground.jpg" 0.08 ||
+    fail "Esc on the map did not lead back to the menu"
+
+# "High Scores" (the fifth button), then its "Done" at (322, 539).
+click_at 240 440
+wait_for_screen "DialogHandler HighScoresDialog"
+wait_until_looks_like "$work/scores.ppm" "$resources/shared/scoreBoard.jpg" 0.08 ||
+    fail "no high-score board (difference from scoreBoard.jpg $(difference "$work/scores.ppm" "$resources/shared/scoreBoard.jpg"))"
+menus=$(screen_count "DialogHandler MainMenuDialog")
+click_at 397 554
+wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+echo "smoke: name entry, world map, high scores and back to the menu"
 
 timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q
@@ -202,7 +273,7 @@ while less_than "$(since "$from")" "$limit"; do
         code=$?
         pid=""
         [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
-        echo "smoke: window 800x600, cover, logos and main screen in order, Ctrl+Q quit with exit code 0"
+        echo "smoke: window 800x600, cover, logos and menu in order, Ctrl+Q quit with exit code 0"
         exit 0
     fi
     sleep 0.1

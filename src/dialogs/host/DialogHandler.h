@@ -87,6 +87,12 @@ protected:
     // Hands the answer to the controller the dialog answers to (nowhere when
     // there is none).
     void handOn(const DialogResponsePtr& r);
+    // Opens a screen on a new host of the same window, answering to the
+    // current controller (this host), and cross-fades to it. Nothing without
+    // a window.
+    void openOnNewHost(int32_t kind, platform::DictionaryPtr data);
+    // Cross-fades back to this host.
+    void switchBackHere();
 
     // The kinds' own actions on a release (DialogHandlerActions.cpp).
     // Upgrade shop: buys the piece of the button's kind; after every release

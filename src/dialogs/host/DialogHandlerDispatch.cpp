@@ -128,9 +128,7 @@ void DialogHandler::handleDialogResponse(std::shared_ptr<DialogResponse> r) {
     switch (WhichDialog) {
         case PauseDialog:
             // The settings opened from the pause screen closed: back to it.
-            if (const GameHandlerPtr self = weak_from_this().lock(); self && Parent) {
-                Parent->SwitchHandler(self, false);
-            }
+            switchBackHere();
             break;
         case ChangePlayerDialog:
             ChangePlayerDialogAnswer(r);

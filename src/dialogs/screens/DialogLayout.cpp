@@ -1,6 +1,7 @@
 #include "dialogs/screens/DialogLayout.h"
 
 #include "dialogs/host/DialogHandler.h"
+#include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {
@@ -74,6 +75,10 @@ DialogPicturePtr AddSmallFrame(DialogHandler& host) {
 
 DialogPicturePtr AddLargeFrame(DialogHandler& host) {
     return AddFrame(host, "dialogLarge.png", kLargeFrameHeight);
+}
+
+platform::PicturePtr OpenSharedPicture(const std::string& file) {
+    return platform::ImageFile::Read(SharedGameFunctions::mySharedFolder().Child(file).Path());
 }
 
 DialogPicturePtr AddFullScreenPicture(DialogHandler& host, platform::PicturePtr pic) {

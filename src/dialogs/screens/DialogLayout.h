@@ -18,6 +18,9 @@ class DialogHandler;
 DialogPicturePtr AddSmallFrame(DialogHandler& host);
 // The large frame: "dialogLarge.png" at (75, 80), 654 x 512; added first.
 DialogPicturePtr AddLargeFrame(DialogHandler& host);
+// A plain picture (a JPEG background) of the shared pictures folder, read
+// anew on each call; null when it cannot be read.
+platform::PicturePtr OpenSharedPicture(const std::string& file);
 // A picture covering the whole screen, (0, 0) 800 x 600; added first.
 DialogPicturePtr AddFullScreenPicture(DialogHandler& host, platform::PicturePtr pic);
 

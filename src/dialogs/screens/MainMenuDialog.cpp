@@ -1,5 +1,58 @@
-// The main menu. A stand-in for now: no widget yet.
+// The main menu: the background, the greeting and a column of seven buttons,
+// each as wide as its caption allows, centred on x 240.
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
+#include "dialogs/screens/DialogLayout.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
 
-void BuildMainMenuDialog(DialogHandler&) {}
+namespace {
+
+struct MenuRow {
+    const char* name;
+    const char* caption;
+    int32_t buttonID;
+};
+
+constexpr int32_t kColumnCentre = 240;
+constexpr int32_t kFirstTop = 225;
+constexpr int32_t kRowStep = 50;
+// Where the buttons are made before they are centred on the column.
+constexpr int32_t kMadeLeft = 50;
+
+}  // namespace
+
+void BuildMainMenuDialog(DialogHandler& host) {
+    using C = DialogCodes;
+    AddFullScreenPicture(host, OpenSharedPicture("menubackground.jpg"));
+
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    const std::string greeting = profile ? "Welcome " + profile->Name : "Welcome to Sortomatica";
+    const std::string hint = profile ? "if this isn't you, then click on Change Player."
+                                     : "Click on \"Play Full Game\" to get started.";
+    host.Add(std::make_shared<DialogText>("sttext0", greeting, 0, 0, 800, 30,
+                                          SharedGameFunctions::mainTextLarge,
+                                          DialogText::AlignCenter));
+    host.Add(std::make_shared<DialogText>("sttext1", hint, 0, 30, 800, 30,
+                                          SharedGameFunctions::mainTextSmall,
+                                          DialogText::AlignCenter));
+
+    static constexpr MenuRow kRows[] = {
+        {"careerGame", "Play Full Game", C::ButtonIDPlayFullGame},
+        {"endlessGame", "Play Endless Game", C::ButtonIDPlayEndlessGame},
+        {"options", "Customize", C::ButtonIDMenuCustomize},
+        {"awards", "Awards", C::ButtonIDAwards},
+        {"HighScores", "High Scores", C::ButtonIDHighScores},
+        {"changePlayer", "Change Player", C::ButtonIDChangePlayer},
+        {"quit", "Quit", C::ButtonIDMenuQuit},
+    };
+    int32_t top = kFirstTop;
+    for (const MenuRow& row : kRows) {
+        const bool isDefault = row.buttonID == C::ButtonIDPlayFullGame;
+        auto button = std::make_shared<DialogButton>(row.name, row.caption, kMadeLeft, top, -1, 30,
+                                                     row.buttonID, isDefault, false);
+        button->CenterX(kColumnCentre);
+        host.Add(button);
+        top += kRowStep;
+    }
+}

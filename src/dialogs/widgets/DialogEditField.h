@@ -1,10 +1,56 @@
 #pragma once
 
-#include "platform/CountedObject.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dialogs/widgets/DialogObject.h"
 #include "platform/Picture.h"
 
-// A dialog edit field. For now only the track picture every edit field shares.
-class DialogEditField : public platform::CountedObject {
+class bitMapTextEnginev2;
+
+// The one-line text entry of the dialogs (the player's name): a skinned track
+// in the cache, the typed text and a blinking caret drawn every frame. It
+// types only while it is the host's focus, keeps at most 16 characters and
+// knows only Backspace: no cursor keys, selection or clipboard. Return, Enter
+// and Esc are left to the host, which presses its buttons with them.
+class DialogEditField : public DialogObject {
 public:
+    // Typing stops at this many characters (a longer initial text stays whole).
+    static constexpr size_t kMaxCharacters = 16;
+    // The caret shows while the counter is below this, and the counter starts
+    // again after kBlinkCycle (units of 10 ms).
+    static constexpr double kCaretOnUntil = 80;
+    static constexpr double kBlinkCycle = 160;
+
+    std::string text;
+    // The system-font look, for a field without a bitmap font.
+    std::string TextFont;
+    int32_t TextSize = 0;
+    uint32_t TextColor = 0x000000;
+    // Kept with the field; the drawing does not use it.
+    uint32_t BackColor = 0xFFFFFF;
+    // Tab is typed like a character instead of being left alone.
+    bool AcceptTabs = false;
+    // The text's font; null draws with the system font.
+    std::shared_ptr<bitMapTextEnginev2> bitmapFont;
+    // The track every field shares, three 20-pixel columns; set at start-up.
     static inline platform::PicturePtr editfieldtrack;
+    // The caret's blink counter in units of 10 ms, 0 to 160. It keeps the
+    // fractions, so short frames still make the caret blink.
+    double blinkinTimer = 0;
+
+    DialogEditField(const std::string& name, const std::string& text, int32_t left, int32_t top,
+                    int32_t width, int32_t height, std::shared_ptr<bitMapTextEnginev2> font);
+
+    // Whether the caret is in its visible half of the blink.
+    bool CaretShows() const { return blinkinTimer < kCaretOnUntil; }
+
+protected:
+    void handleDrawforeground(platform::Graphics* g) override;
+    bool handleKeyDown(const std::string& key) override;
+    void handleDrawbackground(platform::Graphics* g) override;
+    void HandleTimerUpdate(double delta) override;
 };
+
+using DialogEditFieldPtr = std::shared_ptr<DialogEditField>;

@@ -1,0 +1,127 @@
+#include "dialogs/widgets/DialogEditField.h"
+
+#include "dialogs/widgets/ThreeSlices.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "text/bitMapTextEnginev2.h"
+
+using platform::toInt;
+
+namespace {
+constexpr char kTab = 9;
+constexpr char kEnter = 3;
+constexpr char kReturn = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+// The track's columns: caps and the stretched middle are each this wide.
+constexpr int32_t kSlice = 20;
+// The text starts this far right of the field's left edge; the caret stands
+// this far right of where the text ends.
+constexpr int32_t kTextInset = 3;
+constexpr int32_t kCaretGap = 6;
+constexpr int kCaretPen = 3;
+
+// Characters a name may hold: no control characters (the name goes into the
+// preferences file and onto the screen).
+bool Typeable(char32_t c) {
+    return c >= 32 && c != 127;
+}
+
+// The byte length of the text without its last character.
+size_t WithoutLastCharacter(const std::string& text) {
+    size_t end = text.size();
+    if (end == 0) {
+        return 0;
+    }
+    --end;
+    // Step back over continuation bytes to the first byte of the character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return end;
+}
+}  // namespace
+
+DialogEditField::DialogEditField(const std::string& name, const std::string& text, int32_t left,
+                                 int32_t top, int32_t width, int32_t height,
+                                 std::shared_ptr<bitMapTextEnginev2> font)
+    : text(text), bitmapFont(std::move(font)) {
+    setUp(name, left, top, width, height);
+}
+
+bool DialogEditField::handleKeyDown(const std::string& key) {
+    if (key.size() == 1) {
+        const char c = key[0];
+        if (c == kTab && !AcceptTabs) {
+            return false;
+        }
+        if (c == kEnter || c == kReturn || c == kEscape) {
+            return false;
+        }
+        if (c == kBackspace) {
+            text.resize(WithoutLastCharacter(text));
+            return true;
+        }
+    }
+    // Every other key is taken, whether it types or not.
+    size_t count = platform::CharacterCount(text);
+    for (const char32_t c : platform::CodePoints(key)) {
+        if (count >= kMaxCharacters) {
+            break;
+        }
+        if (Typeable(c) || (c == char32_t(kTab) && AcceptTabs)) {
+            platform::AppendUtf8(text, c);
+            ++count;
+        }
+    }
+    return true;
+}
+
+void DialogEditField::HandleTimerUpdate(double delta) {
+    blinkinTimer += delta / 10.0;
+    if (blinkinTimer > kBlinkCycle) {
+        blinkinTimer = 0;
+    }
+}
+
+void DialogEditField::handleDrawbackground(platform::Graphics* g) {
+    if (g && editfieldtrack) {
+        DrawThreeSlices(*g, *editfieldtrack, Left, Top, Width, kSlice);
+    }
+}
+
+void DialogEditField::handleDrawforeground(platform::Graphics* g) {
+    if (!g) {
+        return;
+    }
+    const std::string savedFont = g->TextFont;
+    const double savedSize = g->TextSize;
+    const uint32_t savedColour = g->ForeColor;
+    int32_t textWidth = 0;
+    int32_t lineHeight = 0;
+    if (bitmapFont) {
+        bitmapFont->DrawString(*g, text, Left + kTextInset, Top + bitmapFont->TextAscent(), NoWrap,
+                               0);
+        textWidth = bitmapFont->StringWidth(*g, text);
+        lineHeight = bitmapFont->TextHeight();
+    } else {
+        g->TextFont = TextFont;
+        g->TextSize = TextSize;
+        g->ForeColor = TextColor;
+        g->DrawString(text, Left + kTextInset, Top + g->TextAscent());
+        textWidth = toInt(g->StringWidth(text));
+        lineHeight = toInt(g->TextHeight());
+    }
+    if (HasFocus() && CaretShows()) {
+        const int savedPen = g->PenWidth;
+        g->PenWidth = kCaretPen;
+        const int32_t x = Left + textWidth + kCaretGap;
+        g->DrawLine(x, Top, x, Top + lineHeight);
+        g->PenWidth = savedPen;
+    }
+    if (!bitmapFont) {
+        g->TextFont = savedFont;
+        g->TextSize = savedSize;
+        g->ForeColor = savedColour;
+    }
+}

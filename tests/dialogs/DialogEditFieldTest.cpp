@@ -1,0 +1,126 @@
+// The name field: which keys type and which are left to the host, the
+// caret's blink on long and short frames, and where the caret stands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogTestKit.h"
+#include "dialogs/widgets/DialogEditField.h"
+#include "platform/Text.h"
+
+using namespace dialog_test;
+
+namespace {
+
+std::string Key(int c) {
+    return std::string(1, char(c));
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += s;
+    }
+    return out;
+}
+
+DialogEditFieldPtr Field(const std::string& text) {
+    return std::make_shared<DialogEditField>("UserName", text, 196, 195, 400, 30, nullptr);
+}
+
+class DialogEditFieldTest : public ::testing::Test {
+protected:
+    FreshProgram program;
+};
+
+}  // namespace
+
+TEST_F(DialogEditFieldTest, WhatEachKeyDoesToTheText) {
+    struct Case {
+        const char* what;
+        std::string start;
+        std::string key;
+        std::string after;
+        bool taken;
+    };
+    const std::string sixteen = Repeat("x", 16);
+    const std::string twenty = Repeat("w", 20);
+    const Case cases[] = {
+        {"a letter types", "", "a", "a", true},
+        {"a 17th character is not added", sixteen, "y", sixteen, true},
+        {"an arrow key is not typed", "Zo", Key(28), "Zo", true},
+        {"Delete is not typed", "Zo", Key(127), "Zo", true},
+        {"a NUL is not typed", "Zo", std::string(1, '\0'), "Zo", true},
+        {"an accented letter counts as one character", Repeat("é", 15), "é", Repeat("é", 16), true},
+        {"Backspace removes the whole last character", "Zoë", Key(8), "Zo", true},
+        {"Backspace on an empty field", "", Key(8), "", true},
+        {"a long initial name takes nothing more", twenty, "a", twenty, true},
+        {"Backspace shortens a long initial name", twenty, Key(8), Repeat("w", 19), true},
+        {"Tab is left to the host", "Zo", Key(9), "Zo", false},
+        {"Return is left to the host", "Zo", Key(13), "Zo", false},
+        {"Enter is left to the host", "Zo", Key(3), "Zo", false},
+        {"Esc is left to the host", "Zo", Key(27), "Zo", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DialogEditFieldPtr field = Field(c.start);
+        EXPECT_EQ(field->text, c.start) << "the initial text is kept whole";
+        EXPECT_EQ(field->KeyDown(c.key), c.taken);
+        EXPECT_EQ(field->text, c.after);
+    }
+}
+
+// Frames of 20 ms: on for 40 frames (800 ms), off for 41 (820 ms), again and
+// again. Frames of 4 ms, each under a whole counter step, still blink.
+TEST_F(DialogEditFieldTest, TheCaretBlinksOnLongAndShortFrames) {
+    // The lengths of the runs of caret on and caret off, in ms, over a time.
+    const auto runs = [](double frameMs, int frames) {
+        const DialogEditFieldPtr field = Field("");
+        std::vector<double> lengths{frameMs};
+        bool showing = field->CaretShows();
+        EXPECT_TRUE(showing) << "the caret shows from the start";
+        for (int i = 1; i < frames; ++i) {
+            field->TimerUpdate(frameMs);
+            if (field->CaretShows() == showing) {
+                lengths.back() += frameMs;
+            } else {
+                showing = !showing;
+                lengths.push_back(frameMs);
+            }
+        }
+        return lengths;
+    };
+    const std::vector<double> long20 = runs(20, 300);
+    ASSERT_GE(long20.size(), 4u);
+    EXPECT_DOUBLE_EQ(long20[0], 800);
+    EXPECT_DOUBLE_EQ(long20[1], 820);
+    EXPECT_DOUBLE_EQ(long20[2], 800);
+    EXPECT_DOUBLE_EQ(long20[3], 820);
+
+    const std::vector<double> short4 = runs(4, 1000);
+    ASSERT_GE(short4.size(), 3u) << "4 ms frames left the caret standing";
+    EXPECT_NEAR(short4[0], 800, 8);
+    EXPECT_NEAR(short4[1], 810, 12);
+}
+
+TEST_F(DialogEditFieldTest, TheCaretStandsSixRightOfTheTextOnlyWithTheFocus) {
+    const DialogEditFieldPtr field = Field("");
+    platform::PicturePtr frame = Solid(800, 600, 0xFFFFFF);
+    platform::Graphics g = frame->GetGraphics();
+    g.ForeColor = 0x000000;
+    field->Drawforeground(&g);
+    EXPECT_EQ(frame->Pixel(196 + 6, 200), 0xFFFFFFu) << "a caret without the focus";
+
+    field->GotFocus();
+    field->Drawforeground(&g);
+    EXPECT_EQ(frame->Pixel(196 + 6, 200), 0x000000u);
+    EXPECT_EQ(frame->Pixel(196 + 5, 200), 0xFFFFFFu);
+
+    // Half-way through the blink the caret is gone.
+    field->TimerUpdate(800);
+    platform::PicturePtr later = Solid(800, 600, 0xFFFFFF);
+    platform::Graphics lg = later->GetGraphics();
+    field->Drawforeground(&lg);
+    EXPECT_EQ(later->Pixel(196 + 6, 200), 0xFFFFFFu);
+}

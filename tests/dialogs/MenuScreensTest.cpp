@@ -1,0 +1,431 @@
+// The main menu and the screens it opens: the menu's greeting and column of
+// buttons, the first player's name entry, the world map, the high scores and
+// the message box, driven by clicks and keys as a player would.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DialogTestKit.h"
+#include "core/CurrentGameSettings.h"
+#include "core/TheGameCoreObject.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogEditField.h"
+#include "dialogs/widgets/DialogPicture.h"
+#include "dialogs/widgets/DialogPictureButton.h"
+#include "dialogs/widgets/DialogText.h"
+#include "objects/LevelObject.h"
+#include "objects/SubLevelObject.h"
+#include "platform/Numbers.h"
+#include "services/HighScoreLineItem.h"
+#include "services/HighScores.h"
+#include "services/PrefsTestSupport.h"
+#include "services/UserProfileObject.h"
+#include "text/bitMapTextEnginev2.h"
+
+using namespace dialog_test;
+using C = DialogCodes;
+
+namespace {
+
+const std::string kReturn(1, char(13));
+const std::string kEscape(1, char(27));
+
+// A window that switches at once where the real one fades, rebuilds the menu
+// as the real one does and remembers the exit code it was asked for.
+class MenuWindow : public FakeWindow {
+public:
+    int quitCode = -1;
+
+    void SwitchHandler(GameHandlerPtr handler, bool immediate) override {
+        FakeWindow::SwitchHandler(handler, immediate);
+        Currenthandler = std::move(handler);
+    }
+    void returnToMainMenu() override {
+        FakeWindow::returnToMainMenu();
+        Dialogs->ShowDialog(C::MainMenuDialog, nullptr, nullptr);
+        SwitchHandler(Dialogs, false);
+    }
+    void Quit(int exitCode) override { quitCode = exitCode; }
+};
+
+// The window with its game core and the menu on its long-lived host, in an
+// empty preferences folder, with the button font of the game.
+class MenuScreensTest : public prefs_test::PrefsFolderTest {
+protected:
+    void SetUp() override {
+        PrefsFolderTest::SetUp();
+        SharedGameFunctions::initateHighScores();
+        DialogButton::Font = std::make_shared<bitMapTextEnginev2>(
+            SharedGameFunctions::myFontsFolder().Child("buttonFont20.pwff"));
+        // The faces a screen's picture needs when a new screen opens over it.
+        for (platform::PicturePtr* face :
+             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
+              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
+            *face = Solid(156, 37, 0x2A9D8F);
+        }
+        window.emplace();
+        window->Game = std::make_shared<TheGameCoreObject>();
+        window->Game->Constructor(&*window);
+        window->Dialogs = std::make_shared<DialogHandler>();
+        window->Dialogs->Constructor(&*window);
+        ShowMenu();
+    }
+    void TearDown() override {
+        window.reset();
+        PrefsFolderTest::TearDown();
+    }
+
+    void ShowMenu() {
+        window->Dialogs->ShowDialog(C::MainMenuDialog, nullptr, nullptr);
+        window->Currenthandler = window->Dialogs;
+    }
+
+    static std::shared_ptr<UserProfileObject> MakeProfile(const std::string& name, int level = 0,
+                                                          int day = 0) {
+        auto profile = std::make_shared<UserProfileObject>();
+        profile->ID = SharedGameFunctions::CreateGUID();
+        profile->Name = name;
+        profile->Level = level;
+        profile->subLevel = day;
+        SharedGameFunctions::UserProfiles.push_back(profile);
+        SharedGameFunctions::CurrentProfile = profile;
+        return profile;
+    }
+
+    DialogHandlerPtr Current() const {
+        return std::dynamic_pointer_cast<DialogHandler>(window->Currenthandler);
+    }
+    int32_t Shows() const { return Current() ? Current()->WhichDialog : -12345; }
+
+    DialogObjectPtr Widget(const std::string& name) const {
+        const DialogObjectPtr w = Current()->GetContol(name);
+        EXPECT_TRUE(w) << "no widget " << name;
+        return w;
+    }
+    std::string TextOf(const std::string& name) const {
+        const auto text = std::dynamic_pointer_cast<DialogText>(Widget(name));
+        return text ? text->Text() : "(not a text)";
+    }
+    // A click on the current screen's widget, at its centre.
+    void Click(const std::string& name) {
+        const DialogHandlerPtr host = Current();
+        const DialogObjectPtr w = Widget(name);
+        ASSERT_TRUE(w);
+        host->MouseDown(w->CenterX(), w->CenterY());
+        host->MouseUp(w->CenterX(), w->CenterY());
+    }
+    void Type(const std::string& key) {
+        const DialogHandlerPtr host = Current();
+        host->KeyDown(key);
+    }
+    std::shared_ptr<SubLevelObject> Started() const {
+        return window->Game->CurrentGame->CurrentLevel;
+    }
+
+    std::optional<MenuWindow> window;
+};
+
+}  // namespace
+
+TEST_F(MenuScreensTest, TheMenuGreetsThePlayerOverAColumnOfButtons) {
+    struct Greeting {
+        const char* player;
+        std::string first;
+        std::string second;
+    };
+    const Greeting greetings[] = {
+        {nullptr, "Welcome to Sortomatica", "Click on \"Play Full Game\" to get started."},
+        {"Ann", "Welcome Ann", "if this isn't you, then click on Change Player."},
+        {"", "Welcome ", "if this isn't you, then click on Change Player."},
+    };
+    for (const Greeting& g : greetings) {
+        SCOPED_TRACE(g.first);
+        if (g.player) {
+            MakeProfile(g.player);
+        }
+        ShowMenu();
+        EXPECT_EQ(TextOf("sttext0"), g.first);
+        EXPECT_EQ(TextOf("sttext1"), g.second);
+    }
+
+    const DialogHandlerPtr menu = Current();
+    ASSERT_EQ(menu->MyObjects.size(), 10u);
+    const auto background = std::dynamic_pointer_cast<DialogPicture>(menu->MyObjects[0]);
+    ASSERT_TRUE(background && background->Image()) << "menubackground.jpg";
+    EXPECT_EQ(background->Image()->Width(), 800);
+
+    const std::vector<std::pair<std::string, int32_t>> buttons = {
+        {"Play Full Game", 1}, {"Play Endless Game", 2}, {"Customize", 3}, {"Awards", 2394239},
+        {"High Scores", 45},   {"Change Player", 4},     {"Quit", 5}};
+    for (size_t row = 0; row < buttons.size(); ++row) {
+        SCOPED_TRACE(buttons[row].first);
+        const auto button = std::dynamic_pointer_cast<DialogButton>(menu->MyObjects[3 + row]);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Caption(), buttons[row].first);
+        EXPECT_EQ(button->ButtonID, buttons[row].second);
+        EXPECT_EQ(button->Top, 225 + 50 * int32_t(row));
+        const platform::PicturePtr caption =
+            DialogButton::Font->asPicture(buttons[row].first, NoWrap);
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(button->Width, caption->Width() + 60);
+        EXPECT_EQ(button->Left, platform::toInt(240 - button->Width / 2.0));
+        EXPECT_EQ(button->Default, row == 0);
+        EXPECT_FALSE(button->Cancel);
+    }
+}
+
+TEST_F(MenuScreensTest, ReturnPlaysTheFullGameAndEscDoesNothing) {
+    MakeProfile("Ann", 2, 3);
+    ShowMenu();
+    Type(kEscape);
+    EXPECT_EQ(Started(), nullptr);
+    EXPECT_TRUE(window->switches.empty());
+    EXPECT_EQ(window->quitCode, -1);
+
+    Type(kReturn);
+    EXPECT_EQ(Started(), window->Game->AvailableLevels[2]->SubLevels[3]);
+    EXPECT_EQ(window->Currenthandler, window->Dialogs) << "the game core switches, not the menu";
+}
+
+TEST_F(MenuScreensTest, WithoutAPlayerQuitEndsTheGameAndAsksNothing) {
+    Click("quit");
+    EXPECT_EQ(window->quitCode, 0);
+    EXPECT_TRUE(window->switches.empty());
+    EXPECT_EQ(window->Currenthandler, window->Dialogs);
+}
+
+TEST_F(MenuScreensTest, WithoutAPlayerTheNameComesFirstAndDoneMakesTheSavedFirstPlayer) {
+    Click("careerGame");
+    ASSERT_EQ(Shows(), C::PlayerNameDialog);
+    ASSERT_EQ(window->switches.size(), 1u);
+    EXPECT_FALSE(window->switches[0].second) << "a cross-fade";
+    EXPECT_EQ(Current()->PreviousHandler.get(), window->Dialogs);
+    EXPECT_EQ(TextOf("sttext0"), "Please Enter Your Name");
+    const auto field = std::dynamic_pointer_cast<DialogEditField>(Widget("UserName"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text, SharedGameFunctions::SystemUserName(false));
+    EXPECT_EQ(Current()->Focus, field);
+
+    field->text.clear();
+    for (const char* key : {"A", "n", "n"}) {
+        Type(key);
+    }
+    Type(kReturn);
+
+    ASSERT_EQ(SharedGameFunctions::UserProfiles.size(), 1u);
+    const auto profile = SharedGameFunctions::UserProfiles[0];
+    EXPECT_EQ(SharedGameFunctions::CurrentProfile, profile);
+    EXPECT_EQ(profile->Name, "Ann");
+    EXPECT_EQ(profile->ID.size(), 36u);
+    // On disk already, and the menu current without a fade.
+    const std::string file = test_files::ReadFile(PrefsFile());
+    EXPECT_NE(file.find("Ann"), std::string::npos);
+    EXPECT_NE(file.find(profile->ID), std::string::npos);
+    EXPECT_EQ(window->Currenthandler, window->Dialogs);
+    EXPECT_EQ(window->switches.size(), 1u);
+    // The button pressed first is carried out: the new player's first day.
+    EXPECT_EQ(Started(), window->Game->AvailableLevels[0]->SubLevels[0]);
+    // The menu still greets a new player until it is built again.
+    EXPECT_EQ(TextOf("sttext0"), "Welcome to Sortomatica");
+}
+
+TEST_F(MenuScreensTest, DoneOnTheFirstNameOpensTheScreenOfTheButtonPressed) {
+    const std::pair<std::string, int32_t> cases[] = {{"endlessGame", C::LocationMapDialog},
+                                                     {"HighScores", C::HighScoresDialog},
+                                                     {"awards", C::MyAwardsDialog}};
+    for (const auto& [button, kind] : cases) {
+        SCOPED_TRACE(button);
+        SharedGameFunctions::UserProfiles.clear();
+        SharedGameFunctions::CurrentProfile = nullptr;
+        ShowMenu();
+        Click(button);
+        ASSERT_EQ(Shows(), C::PlayerNameDialog);
+        Click("OK");
+        EXPECT_EQ(Shows(), kind);
+        EXPECT_EQ(Current()->PreviousHandler.get(), window->Dialogs);
+        EXPECT_TRUE(SharedGameFunctions::CurrentProfile);
+    }
+}
+
+TEST_F(MenuScreensTest, CancelOnTheFirstNameGoesBackAndTheNextPressAsksAgain) {
+    Click("endlessGame");
+    ASSERT_EQ(Shows(), C::PlayerNameDialog);
+    Type(kEscape);
+    EXPECT_EQ(window->Currenthandler, window->Dialogs);
+    EXPECT_FALSE(window->switches.back().second) << "a cross-fade back";
+    EXPECT_FALSE(SharedGameFunctions::CurrentProfile);
+    EXPECT_TRUE(SharedGameFunctions::UserProfiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
+
+    Click("HighScores");
+    EXPECT_EQ(Shows(), C::PlayerNameDialog);
+}
+
+TEST_F(MenuScreensTest, TheNameEntrysTitleAndItsAnswerInTheCallersDictionary) {
+    auto caller = std::make_shared<Receiver>();
+    auto host = std::make_shared<DialogHandler>();
+    host->Constructor(&*window);
+    window->Currenthandler = host;
+
+    platform::DictionaryPtr data = platform::Dictionary::Create();
+    data->SetValue("Name", "Bob");
+    host->ShowDialog(C::PlayerNameDialog, data, caller);
+    EXPECT_EQ(TextOf("sttext0"), "Player's Name");
+
+    data->SetValue("Title", "You Set a New High Score");
+    data->SetValue("ButtonID", 48);
+    host->ShowDialog(C::PlayerNameDialog, data, caller);
+    EXPECT_EQ(TextOf("sttext0"), "You Set a New High Score");
+    Type(std::string(1, char(8)));
+    Type("x");
+    Click("OK");
+    ASSERT_EQ(caller->answers.size(), 1u);
+    EXPECT_EQ(caller->answers[0]->ButtonID, C::ButtonIDOK);
+    EXPECT_EQ(caller->answers[0]->Parameters, data);
+    EXPECT_EQ(data->Value("Name").StringValue(), "Box");
+    EXPECT_EQ(data->Value("ButtonID").IntegerValue(), 48);
+}
+
+TEST_F(MenuScreensTest, TheWorldMapShowsTheLocationsReached) {
+    const auto profile = MakeProfile("Ann");
+    struct Case {
+        int32_t level;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> all = {"Hawaii", "New York", "Leipzig", "Taipei", "Sydney"};
+    const Case cases[] = {{0, {"Hawaii"}}, {4, all}, {9, all}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        profile->Level = c.level;
+        ShowMenu();
+        Click("endlessGame");
+        ASSERT_EQ(Shows(), C::LocationMapDialog);
+        std::vector<std::string> names;
+        for (const DialogObjectPtr& w : Current()->MyObjects) {
+            if (const auto place = std::dynamic_pointer_cast<DialogPictureButton>(w)) {
+                EXPECT_EQ(place->ButtonID, int32_t(names.size()));
+                EXPECT_TRUE(place->normalImage) << place->Name << ": locationButton.png";
+                names.push_back(place->Name);
+            }
+        }
+        EXPECT_EQ(names, c.names);
+    }
+    const DialogObjectPtr hawaii = Widget("Hawaii");
+    EXPECT_EQ(std::vector<int32_t>({hawaii->Left, hawaii->Top, hawaii->Width, hawaii->Height}),
+              std::vector<int32_t>({0, 258, 150, 100}));
+    EXPECT_EQ(TextOf("sttext0"), "Choose A Location To Play");
+}
+
+TEST_F(MenuScreensTest, OnTheWorldMapAPlaceStartsTheEndlessGameAndEscGoesBack) {
+    MakeProfile("Ann", 4);
+    Click("endlessGame");
+    ASSERT_EQ(Shows(), C::LocationMapDialog);
+    const DialogHandlerPtr map = Current();
+    Type(kReturn);
+    EXPECT_EQ(Current(), map) << "Return does nothing";
+    EXPECT_EQ(Started(), nullptr);
+
+    Type(kEscape);
+    EXPECT_EQ(window->Currenthandler, window->Dialogs);
+    EXPECT_EQ(Started(), nullptr);
+
+    Click("endlessGame");
+    const size_t switches = window->switches.size();
+    Click("New York");
+    ASSERT_TRUE(Started());
+    EXPECT_TRUE(Started()->isFreePlay);
+    EXPECT_EQ(Started()->Level.lock(), window->Game->AvailableLevels[1]);
+    EXPECT_EQ(window->switches.size(), switches) << "no way back through the menu";
+}
+
+TEST_F(MenuScreensTest, TheHighScoresShowBothTablesAndEveryWayOutLeadsToTheMenu) {
+    MakeProfile("Ann");
+    SharedGameFunctions::highScoreEndless[0]->Score = 12000;
+    SharedGameFunctions::highScoreEndless.resize(6);
+    // The money sign of a euro locale.
+    SharedGameFunctions::IntCurrencyCode = "€";
+    const std::string sign = "€";
+    for (const std::string& key : {std::string("click"), kEscape, kReturn}) {
+        SCOPED_TRACE(key);
+        ShowMenu();
+        Click("HighScores");
+        ASSERT_EQ(Shows(), C::HighScoresDialog);
+        EXPECT_EQ(Current()->MyObjects.size(), 45u);
+        EXPECT_EQ(TextOf("sttext0"), "Top Recyclers");
+        EXPECT_EQ(TextOf("career0"), "Bottle Baron");
+        EXPECT_EQ(TextOf("careerScore0"), sign + "10000");
+        EXPECT_EQ(TextOf("careerScore9"), sign + "500");
+        EXPECT_EQ(TextOf("endless0"), "Bottle Baron");
+        EXPECT_EQ(TextOf("endlessScore0"), sign + "12000");
+        // A short table shows its missing rows empty.
+        EXPECT_EQ(TextOf("endless6"), "");
+        EXPECT_EQ(TextOf("endlessScore9"), "");
+        EXPECT_EQ(Widget("endlessScore0")->Left, 416);
+        EXPECT_EQ(Widget("careerScore9")->Top, 165 + 38 * 9);
+
+        const int menus = window->menus;
+        if (key == "click") {
+            Click("cancel");
+        } else {
+            Type(key);
+        }
+        EXPECT_EQ(window->menus, menus + 1);
+        EXPECT_EQ(window->Currenthandler, window->Dialogs);
+        EXPECT_EQ(window->Dialogs->WhichDialog, C::MainMenuDialog);
+    }
+}
+
+TEST_F(MenuScreensTest, TheMessageBoxsButtonsAndItsAnswers) {
+    struct Case {
+        const char* what;
+        std::optional<bool> cancel;
+        std::vector<std::pair<std::string, int32_t>> buttons;  // caption, left
+    };
+    const Case cases[] = {
+        {"message alone", std::nullopt, {{"OK", 322}}},
+        {"cancel True", true, {{"Cancel", 236}, {"OK", 409}}},
+        {"cancel False", false, {{"OK", 322}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto caller = std::make_shared<Receiver>();
+        auto host = std::make_shared<DialogHandler>();
+        host->Constructor(&*window);
+        window->Currenthandler = host;
+        platform::DictionaryPtr data = platform::Dictionary::Create();
+        data->SetValue("Message", "Remove \"Ann\"?");
+        if (c.cancel) {
+            data->SetValue("cancel", *c.cancel);
+        }
+        data->SetValue("ButtonID", 49);
+        host->ShowDialog(C::MessageBoxDialog, data, caller);
+        EXPECT_EQ(TextOf("sttext0"), "Remove \"Ann\"?");
+
+        std::vector<std::pair<std::string, int32_t>> shown;
+        for (const DialogObjectPtr& w : host->MyObjects) {
+            if (const auto button = std::dynamic_pointer_cast<DialogButton>(w)) {
+                shown.emplace_back(button->Caption(), button->Left);
+                EXPECT_EQ(button->Top, 285);
+            }
+        }
+        EXPECT_EQ(shown, c.buttons);
+
+        Type(kEscape);
+        if (c.buttons.size() == 1) {
+            EXPECT_TRUE(caller->answers.empty()) << "Esc on the single box";
+        } else {
+            ASSERT_EQ(caller->answers.size(), 1u);
+            EXPECT_EQ(caller->answers[0]->ButtonID, C::ButtonIDCancel);
+        }
+        Type(kReturn);
+        ASSERT_FALSE(caller->answers.empty());
+        EXPECT_EQ(caller->answers.back()->ButtonID, C::ButtonIDOK);
+        for (const DialogResponsePtr& r : caller->answers) {
+            EXPECT_EQ(r->DialogID, C::MessageBoxDialog);
+            EXPECT_EQ(r->Parameters, data);
+            EXPECT_EQ(data->Value("ButtonID").IntegerValue(), 49);
+        }
+    }
+}
