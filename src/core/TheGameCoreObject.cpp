@@ -8,7 +8,9 @@ void TheGameCoreObject::Constructor(ScreenHost* window) {
     CurrentGame = std::make_shared<CurrentGameSettings>();
 }
 
-void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {}
+void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
+    dayEndedAtOnce = false;
+}
 
 void TheGameCoreObject::StartQuickGame(int32_t locationIndex) {}
 
