@@ -130,6 +130,7 @@ public:
     bool canTakeGarbage(int32_t type) const;
 
 protected:
+    // A compacted lot of the wanted material, while parked.
     bool handleAcceptItem(const std::shared_ptr<InGameItem>& item) override;
     // A lot dropped on the truck: taken, or refused with a hint.
     bool handleAction(const HeldItems& items) override;

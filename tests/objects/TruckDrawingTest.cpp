@@ -201,8 +201,12 @@ TEST_F(TruckDrawingTest, AMovingTruckIsDrawnIntoTheFrameWithItsShadowAndWheels) 
     truck.Reconfigure();
     truck.AcceptedType = GarbageTypeMetal;
     truck.movingImage = TruckObject::redTruckMoving;
-    Frame(16);  // the first frame: all of it beyond the right edge
+    TruckObject& lowest = *trucks[2];  // comes in from x 872, off the screen
+    lowest.Reconfigure();
+    lowest.movingImage = TruckObject::greenTruckMoving;
+    Frame(16);  // the first frame: all of them beyond the right edge
     EXPECT_EQ(frame->Pixel(799, 100), kPlantColour);
+    EXPECT_EQ(frame->Pixel(799, 420), kPlantColour);
 
     for (int i = 0; i < 124; ++i) {
         Frame(16);
@@ -213,6 +217,7 @@ TEST_F(TruckDrawingTest, AMovingTruckIsDrawnIntoTheFrameWithItsShadowAndWheels) 
         frame->Pixel(truck.Left + 81 + 5, 60 + 198 + 5),
         platform::RGB(truck.currentWheelFrame, truck.currentWheelFrame, truck.currentWheelFrame));
     EXPECT_EQ(frame->Pixel(700, 60 + 255), kShadowColour);
+    EXPECT_EQ(frame->Pixel(760, 420), MovingColour(GarbageTypeGlass));
     // Nothing of it in the cache.
     EXPECT_EQ(Cache(700, 100), kPlantColour);
 }
