@@ -10,7 +10,9 @@
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
 #include "objects/ConveyerObject.h"
+#include "objects/StorageObject.h"
 #include "objects/TrashProcessor.h"
+#include "objects/TruckObject.h"
 #include "services/SharedGameFunctions.h"
 #include "services/XMLDictionary.h"
 
@@ -36,6 +38,8 @@ void ResetProgramState() {
 
     TrashProcessor::ResetShared();
     ConveyerObject::ResetShared();
+    TruckObject::ResetShared();
+    StorageObject::ResetShared();
 
     ErrorReporter::ResetState();
     MachineInformation::ResetShared();

@@ -49,6 +49,7 @@ void TheGameCoreObject::Constructor(ScreenHost* window) {
 // For now a day only becomes the running day's record; the plant's set-up
 // and the day's first screen come with the day set-up.
 void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
+    dayEndedAtOnce = false;
     if (CurrentGame) {
         CurrentGame->CurrentLevel = day;
     }

@@ -112,6 +112,10 @@ public:
     bool tutorialRestrictions = false;
     // Keys typed during play, for the developer console.
     std::string cheatlogin;
+    // The day has been ended at once (EndGame(True)); set by its first call
+    // and cleared by the day set-up, so that two lost cells landing in one
+    // pass end the day once.
+    bool dayEndedAtOnce = false;
 
     // Makes the game core's content: the running day's state for now.
     void Constructor(ScreenHost* window) override;

@@ -1,4 +1,6 @@
 // The game core's score, multipliers, goals, eco-points and material words.
+#include <algorithm>
+
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/BonusItem.h"
@@ -22,9 +24,25 @@ void TheGameCoreObject::IncrementScore(double amount, int32_t bonus, int32_t x, 
     game.BonusPoints += bonus;
 }
 
-void TheGameCoreObject::IncrementEcoPoints(int32_t x, int32_t y) {}
+namespace {
+// Every tenth satisfied customer wins an eco-point; the meter holds five.
+constexpr int32_t kCustomersPerEcoPoint = 10;
+constexpr int32_t kMostEcoPoints = 5;
+}  // namespace
 
-void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {}
+void TheGameCoreObject::IncrementEcoPoints(int32_t x, int32_t y) {
+    // For now the day's counts only; the flying cell comes with the meter.
+    CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    game.ecoPointBreak += 1;
+    if (game.ecoPointBreak == kCustomersPerEcoPoint) {
+        game.ecoPoints = std::min(game.ecoPoints + 1, kMostEcoPoints);
+        game.ecoPointBreak = 0;
+    }
+}
+
+void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {
+    platform::NotNil(CurrentGame, "no running day").ecoPoints -= 1;
+}
 
 namespace {
 // The word of a material from a list in material order; "" for any other

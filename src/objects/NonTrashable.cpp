@@ -62,3 +62,10 @@ int32_t NonTrashable::WindowHeight() const {
     }
     return ScreenHost::kScreenHeight;
 }
+
+void NonTrashable::drawPicture(platform::Graphics& g, const platform::PicturePtr& pic, int32_t x,
+                               int32_t y) {
+    if (pic) {
+        g.DrawPicture(*pic, x, y);
+    }
+}

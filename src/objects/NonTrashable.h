@@ -63,6 +63,10 @@ protected:
     // maker hands it to the core).
     int32_t WindowWidth() const;
     int32_t WindowHeight() const;
+    // Draws pic at (x, y) at its own size; a picture that failed to load
+    // (nothing) draws nothing.
+    static void drawPicture(platform::Graphics& g, const platform::PicturePtr& pic, int32_t x,
+                            int32_t y);
 };
 
 using NonTrashablePtr = std::shared_ptr<NonTrashable>;

@@ -3,6 +3,7 @@
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/LevelObject.h"
+#include "objects/PlantHints.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TrashProcessor.h"
@@ -11,12 +12,10 @@
 #include "tutorial/TutorialObject.h"
 
 namespace {
-const char* const kHintFood = "Food items go to the Waste.";
 const char* const kHintFull =
     "This machine is full, you need to empty it before you can put more into it.";
 const char* const kHintBusy =
     "This machine is busy, you need to wait until it has finished before putting more in.";
-const char* const kHintWashFirst = "Drop garbage on a washer, it needs to be cleaned.";
 
 // The reload bonus is this many points at a location of BonusValue 1.
 constexpr double kReloadBonus = 10.0;
@@ -60,7 +59,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
     const ProcessedTrashPtr lot = std::dynamic_pointer_cast<ProcessedTrashObject>(items[0]);
     const char* hint = nullptr;
     if (trash != nullptr && trash->Type == GarbageTypeFood) {
-        hint = kHintFood;
+        hint = PlantHints::kFood;
     } else if (Status() == MachineStatusBusy && Holding) {
         hint = kHintFull;
     } else if (Status() == MachineStatusBusy && trash != nullptr) {
@@ -68,7 +67,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
     } else if (Status() == MachineStatusJammed) {
         hint = kHintFull;
     } else if (MachineType == MachineTypeCompactor && trash != nullptr) {
-        hint = kHintWashFirst;
+        hint = PlantHints::kWashFirst;
     }
     if (hint != nullptr) {
         core.DisplayToolTip(hint, CenterX(), CenterY());

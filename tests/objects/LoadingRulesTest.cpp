@@ -59,16 +59,6 @@ protected:
         PlayDay(1.0);
     }
     std::shared_ptr<TutorialObject> tutorial = std::make_shared<TutorialObject>();
-
-    std::vector<std::string> SoundsPlayed() const {
-        std::vector<std::string> played;
-        for (const std::string& line : mixer->CallsStartingWith("channel")) {
-            if (line.find(" play ") != std::string::npos) {
-                played.push_back(line.substr(line.find(" play ") + 6));
-            }
-        }
-        return played;
-    }
 };
 }  // namespace
 

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,40 @@
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
+
+// A preferences folder of the test's own ($XDG_CONFIG_HOME) for as long
+// as it lives: what the game saves never reaches the player's folder.
+class ScratchConfigHome {
+public:
+    ScratchConfigHome() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorto-plant-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            old_ = old;
+        }
+        ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+    }
+    ~ScratchConfigHome() {
+        if (old_) {
+            ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchConfigHome(const ScratchConfigHome&) = delete;
+    ScratchConfigHome& operator=(const ScratchConfigHome&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::string> old_;
+};
 
 // The window the plant objects run in: a seeded random generator, a
 // pointer the test puts where it wants, nothing else.
@@ -228,7 +265,8 @@ inline platform::FolderItem GeneratedFont(const std::string& name) {
 // The plant on the test back ends: a recording game core with both of its
 // layers in a window of its own with a seeded random generator, the clock
 // virtual (and well past the machine's start, as on a player's machine),
-// sounds going to a recording mixer, the small font loaded. Each Frame moves
+// sounds going to a recording mixer, the small font loaded, the preferences
+// folder a scratch one. Each Frame moves
 // the clock, runs the core's timers and composes the frame into an
 // 800 x 600 picture, as the frame loop does.
 class PlantRig : public ::testing::Test {
@@ -242,6 +280,7 @@ protected:
         return choice;
     }
 
+    ScratchConfigHome configHome;
     std::shared_ptr<platform::RecordingAudioBackend> mixer =
         std::make_shared<platform::RecordingAudioBackend>();
     FreshProgram program{RigBackends(mixer)};
@@ -267,6 +306,15 @@ protected:
         core->TimerUpdate(ms);
         platform::Graphics g = frame->GetGraphics();
         core->UpdateForeground(g);
+    }
+
+    // Lets every object paint itself into the static background, as the
+    // core's background pass does.
+    void PaintStatic() {
+        platform::Graphics plant = core->backgroundImage->GetGraphics();
+        for (const auto& object : core->UpdateAbleObjects) {
+            object->CreateBackground(plant);
+        }
     }
 
     // Appends obj to the plant through the core, as the makers do.
@@ -328,6 +376,16 @@ protected:
         return OpenAsSoundEffect(sounds.Wav(name, 40));
     }
     std::vector<std::string> Played() const { return mixer->CallsStartingWith("channel"); }
+    // The names of the sounds started, in order.
+    std::vector<std::string> SoundsPlayed() const {
+        std::vector<std::string> played;
+        for (const std::string& line : Played()) {
+            if (line.find(" play ") != std::string::npos) {
+                played.push_back(line.substr(line.find(" play ") + 6));
+            }
+        }
+        return played;
+    }
 };
 
 // Garbage of a material and a lot, with pictures of the given size.

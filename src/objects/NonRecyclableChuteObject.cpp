@@ -1,0 +1,70 @@
+#include "objects/NonRecyclableChuteObject.h"
+
+#include "core/CurrentGameSettings.h"
+#include "core/TheGameCoreObject.h"
+#include "objects/ProcessedTrashObject.h"
+#include "objects/TrashItem.h"
+#include "platform/Numbers.h"
+#include "platform/RuntimeException.h"
+#include "tutorial/TutorialObject.h"
+
+namespace {
+// Every this many recyclable drops cost an eco-point.
+constexpr int32_t kDropsPerEcoPoint = 5;
+// A recyclable item thrown away costs twice its price.
+constexpr double kPenaltyFactor = 2.0;
+}  // namespace
+
+bool NonRecyclableChuteObject::handleAcceptItem(const std::shared_ptr<InGameItem>& item) {
+    if (const auto* trash = dynamic_cast<const TrashItem*>(item.get())) {
+        return trash->Type == GarbageTypeFood;
+    }
+    return dynamic_cast<const ProcessedTrashObject*>(item.get()) != nullptr;
+}
+
+bool NonRecyclableChuteObject::handleAction(const HeldItems& items) {
+    if (items.empty()) {
+        return false;
+    }
+    TheGameCoreObject& core = Core();
+    const int32_t n = int32_t(items.size());
+    if (const auto* trash = dynamic_cast<const TrashItem*>(items[0].get())) {
+        if (trash->Type == GarbageTypeFood) {
+            platform::NotNil(core.CurrentGame, "no running day").sortedWaste += n;
+            core.IncrementScore(double(n), 0, -1, -1, "", true);
+            if (core.tutorialRestrictions) {
+                tellTutorial(TutorialEventChuteUsed);
+            }
+        } else {
+            waste(platform::toInt(n * kPenaltyFactor));
+        }
+        return true;
+    }
+    if (const auto* lot = dynamic_cast<const ProcessedTrashObject*>(items[0].get())) {
+        waste(platform::toInt(lot->Weight * kPenaltyFactor));
+        return true;
+    }
+    return false;
+}
+
+void NonRecyclableChuteObject::waste(int32_t penalty) {
+    TheGameCoreObject& core = Core();
+    WastedProcessed += 1;
+    if (WastedProcessed == kDropsPerEcoPoint) {
+        core.decrementEcoPoints(CenterX(), CenterY());
+        WastedProcessed = 0;
+    }
+    core.IncrementScore(-double(penalty), 0, -1, -1, "", true);
+}
+
+void NonRecyclableChuteObject::drawDropRingChanged() {
+    if (GameCore == nullptr || !GameCore->BackgroundCache) {
+        return;
+    }
+    GameCore->DrawToBackground(drawDropIndicator() ? backgroundImageHighlighted : backgroundImage,
+                               Left, Top, false);
+}
+
+void NonRecyclableChuteObject::handleCreateBackground(platform::Graphics& g) {
+    drawPicture(g, backgroundImage, Left, Top);
+}

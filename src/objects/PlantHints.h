@@ -1,0 +1,7 @@
+#pragma once
+
+// Hints that several plant objects give when they refuse a drop.
+namespace PlantHints {
+inline constexpr const char* kFood = "Food items go to the Waste.";
+inline constexpr const char* kWashFirst = "Drop garbage on a washer, it needs to be cleaned.";
+}  // namespace PlantHints

@@ -1,0 +1,237 @@
+// How a truck draws itself: parked in the background cache with its info
+// shield, moving into the frame, with the repair of the strips it shares
+// with the trucks above and below.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/CurrentGameSettings.h"
+#include "core/TheGameCoreObject.h"
+#include "objects/SubLevelObject.h"
+#include "objects/TrashProcessor.h"
+#include "objects/TruckObject.h"
+#include "platform/Numbers.h"
+#include "services/SharedGameFunctions.h"
+#include "text/bitMapTextEnginev2.h"
+
+namespace {
+// The truck's shadow hangs from 50 rows above its bottom edge; the wheel
+// frame of the moving truck sits at (81, 198) of its picture.
+constexpr int32_t kShadowRise = 50;
+constexpr int32_t kWheelX = 81;
+constexpr int32_t kWheelY = 198;
+// The info shield and its glows, at (48, 32) of the truck.
+constexpr int32_t kShieldX = 48;
+constexpr int32_t kShieldY = 32;
+constexpr int32_t kShieldWidth = 205;
+constexpr int32_t kShieldHeight = 80;
+constexpr int32_t kShieldCorner = 16;
+constexpr uint32_t kShieldMask = 0x404040;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kOrangeGlow = 0xFF8000;
+constexpr uint32_t kRedGlow = 0xFF0000;
+// The shield's columns: the time gauge, the material icon, the load figure.
+constexpr int32_t kGaugeColumn = 8;
+constexpr int32_t kGaugeSize = 48;
+constexpr int32_t kTypeColumn = 64;
+constexpr int32_t kTypeColumnWidth = 77;
+constexpr int32_t kIconTop = 12;
+constexpr int32_t kLoadColumn = 149;
+constexpr int32_t kLoadColumnWidth = 48;
+constexpr int32_t kLoadBaseline = 46;
+constexpr int32_t kTickTop = 36;
+constexpr int32_t kLabelTop = 56;
+// The lowest truck reaches into the head-up display left of x 594 and
+// below y 486; it gives that area back on career and tutorial days.
+constexpr int32_t kLowestTruck = 2;
+constexpr int32_t kDisplayRight = 594;
+constexpr int32_t kDisplayTop = 486;
+
+// The load figure: the shortfall with its minus sign, else a plus sign
+// ("-3", "+0", "+2").
+std::string loadFigure(int32_t d) {
+    return (d < 0 ? "" : "+") + std::to_string(d);
+}
+
+// A text of the font centred in a column, its baseline at y; nothing
+// without the font.
+void drawCentred(platform::Graphics& g, const std::shared_ptr<bitMapTextEnginev2>& font,
+                 const std::string& text, int32_t columnX, int32_t columnWidth, int32_t y) {
+    if (!font) {
+        return;
+    }
+    const int32_t w = font->StringWidth(g, text);
+    font->DrawString(g, text, platform::toInt(columnX + (columnWidth - w) / 2.0), y, NoWrap, 0);
+}
+
+// A picture of the shield's size in one colour, wholly transparent.
+platform::PicturePtr clearPanel(uint32_t colour) {
+    platform::PicturePtr picture = platform::NewPicture(kShieldWidth, kShieldHeight);
+    platform::Graphics g = picture->GetGraphics();
+    g.ForeColor = colour;
+    g.FillRect(0, 0, kShieldWidth, kShieldHeight);
+    platform::Graphics mask = picture->MaskGraphics();
+    mask.ForeColor = kWhite;
+    mask.FillRect(0, 0, kShieldWidth, kShieldHeight);
+    return picture;
+}
+
+// A glow: the colour over the whole shield, its mask opaque at the rounded
+// rim and lighter ring by ring inwards. The innermost ring computes to 256
+// and is held at 255, fully transparent.
+platform::PicturePtr glow(uint32_t colour) {
+    platform::PicturePtr picture = clearPanel(colour);
+    platform::Graphics mask = picture->MaskGraphics();
+    const int32_t steps = platform::toInt(picture->Height() / 6.0);
+    const double inc = 256.0 / steps;
+    for (int32_t i = 0; i <= steps; ++i) {
+        const int32_t c = std::min(platform::toInt(i * inc), 255);
+        mask.ForeColor = platform::RGB(c, c, c);
+        mask.FillRoundRect(i, i, picture->Width() - 2 * i, picture->Height() - 2 * i, kShieldCorner,
+                           kShieldCorner);
+    }
+    return picture;
+}
+}  // namespace
+
+void TruckObject::handleDrawforeground(platform::Graphics& g) {
+    if (Status == TruckStatusArriving || Status == TruckStatusLeaving) {
+        UpdateImage(&g, false, false);
+        return;
+    }
+    if (!isParked()) {
+        return;
+    }
+    const int32_t style = Status == TruckStatusWaiting ? 0 : Status == TruckStatusReminder ? 1 : 2;
+    Core().DrawTimeGauge(g, Left + kShieldX + kGaugeColumn, Top + kShieldY + kGaugeColumn,
+                         kGaugeSize, kGaugeSize, platform::toInt(TotalTruckVisibleTime),
+                         TotalTruckTime, style);
+    if (flashOn && Status != TruckStatusWaiting) {
+        drawPicture(g, Status == TruckStatusReminder ? orangeHighlight : redHighlight,
+                    Left + kShieldX, Top + kShieldY);
+    }
+}
+
+void TruckObject::handleDrawbackground(platform::Graphics& g) {
+    UpdateImage(nullptr, true, false);
+}
+
+void TruckObject::drawDropRingChanged() {
+    UpdateImage(nullptr, true, false);
+}
+
+void TruckObject::UpdateImage(platform::Graphics* g, bool toBackground, bool eraseOnly) {
+    if (isHidden) {
+        return;
+    }
+    TheGameCoreObject& core = Core();
+    std::optional<platform::Graphics> cache;
+    if (toBackground) {
+        if (!core.BackgroundCache) {
+            return;
+        }
+        cache.emplace(core.BackgroundCache->GetGraphics());
+        g = &*cache;
+        core.RefreshBackgroundRect(Left, Top, Width, Height);
+    }
+    if (g == nullptr) {
+        return;
+    }
+
+    // The truck above: its shadow reaches into this rectangle, and its
+    // bottom strip lies under this truck.
+    if (const TruckObjectPtr above = neighbour(-1); above && above->standsStill()) {
+        if (toBackground) {
+            drawPicture(*g, Shadow, above->Left, above->Top + above->Height - kShadowRise);
+        }
+        if (above->readyImage) {
+            g->DrawPicture(*above->readyImage, above->Left, above->Top + above->overlapBottomY,
+                           above->Width, above->OverLapBottom, 0, above->overlapBottomY,
+                           above->Width, above->OverLapBottom);
+        }
+    }
+
+    if (!toBackground) {
+        drawPicture(*g, Shadow, Left, Top + Height - kShadowRise);
+        drawPicture(*g, movingImage, Left, Top);
+        drawPicture(*g, wheelAnimation[size_t(std::clamp(currentWheelFrame, 0, 2))], Left + kWheelX,
+                    Top + kWheelY);
+    } else if (!eraseOnly) {
+        drawPicture(*g, Shadow, Left, Top + Height - kShadowRise);
+        drawPicture(*g, readyImage, Left, Top);
+        if (drawDropIndicator()) {
+            drawPicture(*g, highlightedImage, Left, Top);
+        }
+        UpdateInfoPanel(nullptr);
+    }
+
+    // The truck below lies over this one: its top strip and its shield. The
+    // lowest truck gives the head-up display back instead.
+    if (ID == kLowestTruck) {
+        const SubLevelObjectPtr day = core.CurrentGame ? core.CurrentGame->CurrentLevel : nullptr;
+        const bool endless = day && day->isFreePlay;
+        if (Left < kDisplayRight && !endless) {
+            core.RefreshBackgroundRect(Left, kDisplayTop, kDisplayRight - Left, Height);
+            core.DrawClockHand();
+        }
+    } else if (const TruckObjectPtr below = neighbour(1); below && below->standsStill()) {
+        if (below->readyImage) {
+            g->DrawPicture(*below->readyImage, below->Left, below->Top, below->Width,
+                           below->OverLapTop, 0, 0, below->Width, below->OverLapTop);
+        }
+        below->UpdateInfoPanel(g);
+    }
+}
+
+void TruckObject::UpdateInfoPanel(platform::Graphics* g) {
+    TheGameCoreObject& core = Core();
+    std::optional<platform::Graphics> cache;
+    if (g == nullptr) {
+        if (!core.BackgroundCache) {
+            return;
+        }
+        cache.emplace(core.BackgroundCache->GetGraphics());
+        g = &*cache;
+    }
+    const int32_t sx = Left + kShieldX;
+    const int32_t sy = Top + kShieldY;
+    // The truck's own pixels under the shield first, so that repeated
+    // updates never pile up.
+    if (readyImage && infoShield) {
+        g->DrawPicture(*readyImage, sx, sy, infoShield->Width(), infoShield->Height(), kShieldX,
+                       kShieldY, infoShield->Width(), infoShield->Height());
+    }
+    drawPicture(*g, infoShield, sx, sy);
+    drawPicture(*g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn,
+                sy + kIconTop);
+    const int32_t d = CurrentLoad - minLoad;
+    if (d >= 0) {
+        drawPicture(*g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);
+    }
+    drawCentred(*g, SharedGameFunctions::mainTextLarge, loadFigure(d), sx + kLoadColumn,
+                kLoadColumnWidth, sy + kLoadBaseline);
+}
+
+void TruckObject::constructInfoShield() {
+    if (infoShield) {
+        return;
+    }
+    // A white, mostly opaque panel with rounded corners.
+    platform::PicturePtr shield = clearPanel(kWhite);
+    platform::Graphics g = shield->GetGraphics();
+    g.ForeColor = kWhite;
+    platform::Graphics mask = shield->MaskGraphics();
+    mask.ForeColor = kShieldMask;
+    mask.FillRoundRect(0, 0, kShieldWidth, kShieldHeight, kShieldCorner, kShieldCorner);
+    g.DrawOval(kGaugeColumn, kGaugeColumn, kGaugeSize, kGaugeSize);
+
+    const std::shared_ptr<bitMapTextEnginev2>& small = SharedGameFunctions::mainTextSmall;
+    const int32_t baseline = kLabelTop + (small ? small->TextAscent() : 0);
+    drawCentred(g, small, "Time", kGaugeColumn, kGaugeSize, baseline);
+    drawCentred(g, small, "Type", kTypeColumn, kTypeColumnWidth, baseline);
+    drawCentred(g, small, "REQ", kLoadColumn, kLoadColumnWidth, baseline);
+
+    infoShield = shield;
+    orangeHighlight = glow(kOrangeGlow);
+    redHighlight = glow(kRedGlow);
+}

@@ -1,0 +1,7 @@
+#include "objects/upgradeButtonObject.h"
+
+void upgradeButtonObject::handleCreateBackground(platform::Graphics& g) {
+    if (!isHidden) {
+        drawPicture(g, backgroundImage, Left, Top);
+    }
+}
