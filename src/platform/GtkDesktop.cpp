@@ -230,8 +230,10 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
         ::Window focus = None;
         int revert = 0;
         XGetInputFocus(x, &focus, &revert);
+        // The focus may be on another program's window that is going away.
+        const bool ours = Related(x, focus, XidOf(widget));
         gdk_x11_display_error_trap_pop_ignored(display);
-        if (!Related(x, focus, XidOf(widget))) {
+        if (!ours) {
             tracked->previousFocus = focus;
         }
     }
