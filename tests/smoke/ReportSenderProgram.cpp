@@ -2,11 +2,13 @@
 // command a line, as the real window's tests need it:
 //
 //   screenshot    the delayed screenshot's timer goes off
+//   attach        a press on the Attach button (its pop-up menu)
 //   quit          the program ends
 //
 // What the window does goes to standard error as "sender test: ..." lines:
 // its status, status line and size whenever they change, the last
-// attachment after a screenshot, and "closed" when the window closed.
+// attachment after a screenshot, the count and the last of them after a
+// press on Attach, and "closed" when the window closed.
 //
 //   report_sender_program <the address reports are posted to>
 #include <fcntl.h>
@@ -76,6 +78,10 @@ int main(int argc, char** argv) {
                 Say("attachment " + (sender->Attachments.empty()
                                          ? std::string("none")
                                          : sender->Attachments.back().Path()));
+            } else if (command == "attach") {
+                sender->pButt_MouseDown(2, 0, 0);
+                Say("attachments " + std::to_string(sender->Attachments.size()) + " last " +
+                    sender->Attachments.back().Path());
             } else if (command == "quit") {
                 loop.Quit(0);
             }

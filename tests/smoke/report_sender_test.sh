@@ -3,7 +3,8 @@
 # manager): Return sends the report, and the window shrinks to a 500 x 54
 # status strip; the strip's Cancel grows it back to 500 x 500. The delayed
 # screenshot writes a private JPEG of the whole screen, in which a window of
-# known colour shows; closing the window deletes it.
+# known colour shows; closing the window deletes it. The Attach button's
+# menu offers the open-file dialog, which attaches nothing when cancelled.
 #
 #   report_sender_test.sh <report_sender_program>
 set -u
@@ -86,6 +87,37 @@ got=$(pixel "$shot" 680 500)
 near "$got" "$teal" || fail "the screenshot shows $got where the screen showed $teal"
 convert "$shot" "$work/screenshot.png"
 
+# The Attach button's menu opens just below the button's lower-left corner
+# (20, 518 + 20); its "File..." offers the desktop's open-file dialog.
+window_geometry "$sender"
+menu_x=$((X + 20))
+menu_y=$((Y + 538))
+echo attach >&3
+menu_open() {
+    local w
+    for w in $(windows_named sortomatica); do
+        window_geometry "$w"
+        if [ "$X" = "$menu_x" ] && [ "$Y" = "$menu_y" ]; then
+            found=$w
+            return 0
+        fi
+    done
+    return 1
+}
+choose_file() {
+    wait_until "the attach menu at ($menu_x, $menu_y)" menu_open
+    shoot "$work/menu.png"
+    window_geometry "$found"
+    xdotool mousemove $((X + 30)) $((Y + HEIGHT * 3 / 4)) click 1
+    wait_until "the open-file dialog" find_window Open
+    # Keys go where the pointer is when nobody set the focus.
+    window_geometry "$found"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+choose_file
+xdotool key Escape
+wait_until "nothing attached after a cancelled dialog" said "^sender test: attachments 1 last $shot\$"
+
 xdotool key --window "$sender" ctrl+w
 wait_until "the sender closed" said "^sender test: closed"
 [ ! -e "$shot" ] || fail "the screenshot outlived its window"
@@ -93,5 +125,6 @@ echo quit >&3
 wait "$pid" 2>/dev/null
 pid=""
 echo "report sender: Send shrank the real window to 500 x 54 at $strip_at, Cancel grew it back," \
-    "the screenshot showed the screen ($got) and went with the window"
+    "the screenshot showed the screen ($got) and went with the window, the attach menu's file" \
+    "dialog came and went"
 keep_pictures
