@@ -1,6 +1,12 @@
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "TestProcess.h"
+#include "platform/EventLoop.h"
 
 // A web server of the test's own on 127.0.0.1, on a port the system picks:
 // python3's http.server with a handler (LoopbackHttpServer.py) that records
@@ -146,3 +153,96 @@ private:
     std::string folder_;
     bool made_ = false;
 };
+
+// What the tests of HTTP posts share besides the server.
+namespace loopback_http {
+
+// Turns the loop until the condition holds; False when it did not within
+// the limit.
+inline bool RunUntil(platform::EventLoop& loop, const std::function<bool()>& done,
+                     int limitMs = test_process::kStartLimitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        loop.RunOnce(10);
+    }
+    return true;
+}
+
+// A port on 127.0.0.1 where nothing listens: taken, never listened on, so
+// connections to it are refused for as long as the object lives.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~RefusingPort() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string Url() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/contactus/emailsupport.php";
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The form's fields as the server reads them: "name=value" pairs split at
+// "&", each percent-decoded.
+inline std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body) {
+    auto decode = [](const std::string& text) {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size()) {
+                plain.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                plain.push_back(text[i]);
+            }
+        }
+        return plain;
+    };
+    std::vector<std::pair<std::string, std::string>> fields;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        fields.emplace_back(decode(pair.substr(0, equals)),
+                            equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
+
+// Counts the frames of the game while it runs.
+class CountingFrames : public platform::FrameTask {
+public:
+    int passes = 0;
+    void Begin() override {}
+    bool Pass() override {
+        ++passes;
+        return true;
+    }
+};
+
+}  // namespace loopback_http

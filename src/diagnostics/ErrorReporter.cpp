@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "diagnostics/ReportSender.h"
 #include "platform/Clock.h"
 #include "platform/CountedObject.h"
 #include "platform/DebugLog.h"
@@ -30,6 +31,7 @@ platform::DictionaryPtr ErrorStackDebugPoints;
 std::vector<std::string>* RecordedLogItems = nullptr;
 
 void ResetState() {
+    ReportSender::ReportFormURL = ReportSender::kDefaultReportFormURL;
     LoggingDisabled = false;
     HideLog = false;
     HideObjectAndMemoryCount = false;

@@ -30,7 +30,7 @@ void DropClosedSenders() {
 // Keeps a shown window until it closes; it is dropped on the loop's next
 // turn, never inside its own events.
 void Keep(const std::shared_ptr<ReportSender>& sender) {
-    sender->Window().Closed = [] {
+    sender->Closed = [] {
         if (platform::EventLoop* loop = platform::EventLoop::Current()) {
             loop->AddTimer(0, DropClosedSenders);
         }
@@ -80,7 +80,7 @@ void CloseReportSenders() {
     const std::vector<std::shared_ptr<ReportSender>> senders = std::move(gSenders);
     gSenders.clear();
     for (const auto& sender : senders) {
-        sender->Window().Closed = nullptr;
+        sender->Closed = nullptr;
         sender->Close();
     }
 }

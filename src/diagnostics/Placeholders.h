@@ -7,3 +7,7 @@
 // the value. A text without it comes back as it was.
 std::string ReplaceFirst(const std::string& text, const std::string& placeholder,
                          const std::string& value);
+
+// Fills every place where the placeholder stands, matched the same way.
+std::string ReplaceAll(const std::string& text, const std::string& placeholder,
+                       const std::string& value);

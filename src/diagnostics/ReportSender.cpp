@@ -83,6 +83,18 @@ ReportSender::ReportSender() : window_(kTitle, kWidth, kHeight) {
     window_.Activated = [this] { Event_Activate(); };
     window_.Resized = [this] { Event_Resized(); };
     window_.Resizing = [this] { Event_Resizing(); };
+    window_.Closed = [this] { WindowClosed(); };
+    Mailer.OnConnected = [this](const std::string&) { Mailer_Connected(); };
+    Mailer.OnSendProgress = [this](int64_t sent, int64_t left) {
+        return Mailer_SendProgress(sent, left);
+    };
+    Mailer.OnReceiveProgress = [this](int64_t received, int64_t total, const std::string& data) {
+        Mailer_ReceiveProgress(received, total, data);
+    };
+    Mailer.OnPageReceived =
+        [this](const std::string& url, int status, const platform::HttpHeaders& headers,
+               const std::string& content) { Mailer_PageReceived(url, status, headers, content); };
+    Mailer.OnError = [this](int code) { Mailer_Error(code); };
     Event_Open();
 }
 
@@ -92,6 +104,20 @@ ReportSender::~ReportSender() {
     window_.Resized = nullptr;
     window_.Resizing = nullptr;
     window_.Closed = nullptr;
+    Mailer.Disconnect();
+    DeleteScreenshot();
+}
+
+void ReportSender::WindowClosed() {
+    // Nothing more goes to the server, and the screen's picture goes.
+    Mailer.Disconnect();
+    DeleteScreenshot();
+    if (Closed) {
+        // The handler may drop this window's owner: nothing of it is touched
+        // after.
+        const std::function<void()> closed = Closed;
+        closed();
+    }
 }
 
 SystemControl& ReportSender::Member(const char* set, int index) const {
@@ -162,24 +188,17 @@ void ReportSender::_CreateControls0() {
         Setup(ControlKind::ProgressWheel, "ProgressWheel1", -1, 0, 11, 18, 18, kNone);
     wheel.visible = false;
     window_.AddControl(wheel);
-    Mailer = SocketSettings{};
+    laidOutStatusLeft_ = sttext(0).Left();
+    laidOutWheelLeft_ = ProgressWheel1().Left();
+    Mailer.address.clear();
+    Mailer.port = 0;
+    Mailer.yield = false;
 
     for (int index = 0; index < 3; ++index) {
         SystemControl& button = pButt(index);
         button.Action = [this, index] { pButt_Action(index); };
         button.MouseDown = [this, index](int x, int y) { return pButt_MouseDown(index, x, y); };
     }
-}
-
-void ReportSender::pButt_Action(int) {
-    // Sending a report, cancelling it and closing after it come with the
-    // sending of reports.
-}
-
-bool ReportSender::pButt_MouseDown(int, int, int) {
-    // The Attach button's menu comes with the attachments; every press goes
-    // on to the button's action.
-    return false;
 }
 
 void ReportSender::AddMenuHandlers() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/HttpSocket.h"
 #include "platform/SystemWindow.h"
 #include "platform/Variant.h"
 
@@ -57,12 +59,17 @@ public:
     TimerSettings Timer1;
     // The HTTP client that carries a report: no address, port 0, no waiting
     // requests.
-    struct SocketSettings {
+    struct MailerSocket : platform::HttpSocket {
         std::string address;
         int32_t port = 0;
         bool yield = false;
     };
-    SocketSettings Mailer;
+    MailerSocket Mailer;
+
+    // Where reports are posted: the build's setting, https by default. Tests
+    // point it at a server of their own.
+    static std::string ReportFormURL;
+    static const char* const kDefaultReportFormURL;
 
     platform::SystemWindow& Window() { return window_; }
     // The members of the control sets and the single controls.
@@ -70,6 +77,9 @@ public:
     platform::SystemControl& sttext(int index) const;
     platform::SystemControl& pButt(int index) const;
     platform::SystemControl& ProgressWheel1() const;
+
+    // The window closed (by any of its ways).
+    std::function<void()> Closed;
 
     void Show() { window_.Show(); }
     void Close() { window_.Close(); }
@@ -79,12 +89,45 @@ public:
     // Creates, sets up and wires the controls (through _CreateControls0).
     void CreateControls();
     void _CreateControls0();
-    // A button of the pButt set was pressed; the send and the cancel come
-    // with the sending of reports.
+    // A button of the pButt set was pressed: the main button sends, cancels
+    // or closes by Status; the hidden "Don't Send" button closes.
     void pButt_Action(int index);
     // The mouse went down on a pButt button; True takes the press. The
-    // Attach button's menu comes with the attachments.
+    // Attach button's press runs its pop-up menu and is taken.
     bool pButt_MouseDown(int index, int x, int y);
+    // The delayed screenshot's timer went off.
+    void Timer1_Action();
+
+    // The socket's events. Only the first outcome of a transfer (a page or
+    // an error) changes the window; later events write their log lines alone.
+    void Mailer_Connected();
+    bool Mailer_SendProgress(int64_t bytesSent, int64_t bytesLeft);
+    void Mailer_ReceiveProgress(int64_t received, int64_t total, const std::string& newData);
+    void Mailer_PageReceived(const std::string& url, int httpStatus,
+                             const platform::HttpHeaders& headers, const std::string& content);
+    void Mailer_Error(int code);
+
+    // Resizes the window to a content size of width x height, keeping one of
+    // its points where it is on the screen (anchor 0 to 7, see
+    // ResizeTarget); any other anchor keeps the top-left corner.
+    void SmoothResize(platform::SystemWindow& w, int width, int height, int anchor);
+    // Where a resize takes the window: its new frame, and the new Top and
+    // Left of its content area.
+    struct ResizeResult {
+        platform::WindowFrame frame;
+        int top = 0;
+        int left = 0;
+        bool operator==(const ResizeResult&) const = default;
+    };
+    // The frame and place of a window of the given frame, Top, Left and size
+    // once it is width x height with the anchor's point kept in place.
+    static ResizeResult ResizeTarget(const platform::WindowFrame& frame, int top, int left,
+                                     int oldWidth, int oldHeight, int width, int height,
+                                     int anchor);
+
+    // Takes a picture of the whole main screen into the temporary folder
+    // and attaches it; an error box when it cannot.
+    void ScreenshotTake();
     // Registers the window's menu command "FileClose".
     void AddMenuHandlers();
 
@@ -156,6 +199,25 @@ public:
 
 private:
     platform::SystemControl& Member(const char* set, int index) const;
+    // The steps of the main button.
+    void Send(bool* showForm);
+    void Cancel();
+    // Shows or hides the form around the status line, then sorts the main
+    // button; closes the window when asked.
+    void FinishAction(bool showForm, bool close);
+    // The three fields of the post.
+    platform::DictionaryPtr ReportForm() const;
+    // The transfer ended without delivery: the status line says why.
+    void SendFailed(const std::string& why);
+    // Deletes the screenshot this window wrote, if any.
+    void DeleteScreenshot();
+    void WindowClosed();
+
+    // Where the status line and the wheel stand as laid out.
+    int laidOutStatusLeft_ = 0;
+    int laidOutWheelLeft_ = 0;
+    // The screenshot this window wrote, deleted when it closes.
+    platform::FolderItem screenshot_;
 
     platform::SystemWindow window_;
 };

@@ -12,6 +12,7 @@
 #include "platform/Localize.h"
 #include "platform/Picture.h"
 #include "platform/RuntimeException.h"
+#include "platform/ScreenGrab.h"
 #include "platform/SystemWindow.h"
 
 namespace platform {
@@ -86,10 +87,13 @@ void Backends::Install(const BackendChoice& choice) {
     } else {
         Alert::UseReal();
     }
+    // The screen's pictures come from where the system windows are shown.
     if (choice.scriptedSystemWindows) {
         SystemWindow::UseScripted(choice.echoSystemWindows);
+        ScreenGrab::UseScripted();
     } else {
         SystemWindow::UseToolkit();
+        ScreenGrab::UseReal();
     }
     Localizations::Clear();
     if (choice.recordedUrls) {

@@ -504,17 +504,32 @@ std::string FolderItem::ReadText() const {
     return ReadAll().value_or(std::string());
 }
 
-bool FolderItem::AppendPrivately(const std::string& bytes) const {
-    if (path_.size() <= 1) {
+namespace {
+
+// Writes the bytes to a file that is made this user's alone (0600) when it
+// is missing, opened with the given way of writing (appending or replacing),
+// never through a link. A replaced file is made 0600 as well.
+bool writePrivately(const std::string& path, const std::string& bytes, int way) {
+    if (path.size() <= 1) {
         return false;
     }
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | way | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }
-    const bool written = writeAll(fd, bytes);
+    const bool owned = (way & O_TRUNC) == 0 || ::fchmod(fd, 0600) == 0;
+    const bool written = owned && writeAll(fd, bytes);
     return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
+bool FolderItem::AppendPrivately(const std::string& bytes) const {
+    return writePrivately(path_, bytes, O_APPEND);
+}
+
+bool FolderItem::WritePrivately(const std::string& bytes) const {
+    return writePrivately(path_, bytes, O_TRUNC);
 }
 
 bool FolderItem::SaveAtomically(const std::string& bytes) const {

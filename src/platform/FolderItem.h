@@ -72,6 +72,11 @@ public:
     // is never followed. False when the file cannot be opened or not every byte
     // is written.
     bool AppendPrivately(const std::string& bytes) const;
+    // Writes the bytes as the file's whole content, the file made readable
+    // by this user only (0600) whether it was there or not. A symbolic link
+    // in the file's place is never followed. False when the file cannot be
+    // opened or not every byte is written.
+    bool WritePrivately(const std::string& bytes) const;
 
     // Where the game keeps its preferences: $XDG_CONFIG_HOME when it is set and
     // absolute, else ~/.config.

@@ -10,6 +10,7 @@
 #include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
 #include "platform/GtkInternal.h"
+#include "platform/Picture.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -229,8 +230,10 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
         ::Window focus = None;
         int revert = 0;
         XGetInputFocus(x, &focus, &revert);
+        // The focus may be on another program's window that is going away.
+        const bool ours = Related(x, focus, XidOf(widget));
         gdk_x11_display_error_trap_pop_ignored(display);
-        if (!Related(x, focus, XidOf(widget))) {
+        if (!ours) {
             tracked->previousFocus = focus;
         }
     }
@@ -469,6 +472,52 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
         *pressed = box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
     }
     return true;
+}
+
+bool ScreenSize(int* width, int* height) {
+    if (!Start()) {
+        return false;
+    }
+    GdkWindow* root = gdk_get_default_root_window();
+    *width = gdk_window_get_width(root);
+    *height = gdk_window_get_height(root);
+    return true;
+}
+
+bool GrabScreen(Picture& into) {
+    if (!Start()) {
+        return false;
+    }
+    const int width = std::min(into.Width(), gdk_window_get_width(gdk_get_default_root_window()));
+    const int height =
+        std::min(into.Height(), gdk_window_get_height(gdk_get_default_root_window()));
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 0, 0, width, height);
+    if (shot == nullptr) {
+        return false;
+    }
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* bytes = gdk_pixbuf_read_pixels(shot);
+    const bool usable = gdk_pixbuf_get_colorspace(shot) == GDK_COLORSPACE_RGB &&
+                        gdk_pixbuf_get_bits_per_sample(shot) == 8 && channels >= 3 &&
+                        gdk_pixbuf_get_width(shot) == width &&
+                        gdk_pixbuf_get_height(shot) == height;
+    if (usable) {
+        for (int y = 0; y < height; ++y) {
+            const guchar* row = bytes + std::ptrdiff_t(y) * stride;
+            uint32_t* out = into.Pixels() + std::ptrdiff_t(y) * into.Width();
+            for (int x = 0; x < width; ++x) {
+                const guchar* p = row + std::ptrdiff_t(x) * channels;
+                out[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
+            }
+        }
+    }
+    g_object_unref(shot);
+    return usable;
 }
 
 bool Beep() {

@@ -11,6 +11,7 @@
 // pumps it. Nothing here names a GTK type; only the platform includes this.
 namespace platform {
 
+class Picture;
 class SystemWindow;
 class SystemWindowBackend;
 class Window;
@@ -42,6 +43,14 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* parent, int* pressed
 
 // The desktop's alert sound; False when the toolkit is not up.
 bool Beep();
+
+// The size of the default screen (screen 0); False when the toolkit is not
+// up.
+bool ScreenSize(int* width, int* height);
+// Copies the default screen into the picture from its top-left corner, in
+// one grab of the root window; False when the toolkit is not up or the
+// display refuses to give its pixels (as Wayland does).
+bool GrabScreen(Picture& into);
 
 // A toolkit window for a system window; nullptr when the toolkit is not up.
 std::unique_ptr<SystemWindowBackend> MakeWindowBackend(SystemWindow& window);

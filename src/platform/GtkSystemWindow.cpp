@@ -237,7 +237,12 @@ public:
             }
         }
         if (model_.Placed()) {
-            gtk_window_move(window, model_.Left(), model_.Top());
+            // The model's place is the content area's; the desktop places
+            // the frame around it.
+            int dx = 0;
+            int dy = 0;
+            DecorationOffset(&dx, &dy);
+            gtk_window_move(window, model_.Left() - dx, model_.Top() - dy);
         }
         const bool shown = gtk_widget_get_visible(window_);
         if (model_.Visible() && !shown) {
@@ -278,7 +283,132 @@ public:
         return MeasureText(text, face);
     }
 
+    WindowFrame Frame() override {
+        GdkWindow* gdk = window_ != nullptr ? gtk_widget_get_window(window_) : nullptr;
+        if (gdk == nullptr) {
+            return {model_.Top(), model_.Left(), model_.Top() + model_.Height(),
+                    model_.Left() + model_.Width()};
+        }
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gdk, &frame);
+        return {frame.y, frame.x, frame.y + frame.height, frame.x + frame.width};
+    }
+
+    // The toolkit has no slide between two frames: the window goes there at
+    // once, its content taking the frame's size less the decorations.
+    void MoveFrame(const WindowFrame& frame) override {
+        if (window_ == nullptr) {
+            return;
+        }
+        const WindowFrame now = Frame();
+        const int borderWidth = (now.right - now.left) - model_.Width();
+        const int borderHeight = (now.bottom - now.top) - model_.Height();
+        GtkWindow* window = GTK_WINDOW(window_);
+        gtk_window_move(window, frame.left, frame.top);
+        const int width = std::max(1, frame.right - frame.left - borderWidth);
+        const int height = std::max(1, frame.bottom - frame.top - borderHeight);
+        if (gtk_widget_get_realized(window_)) {
+            gtk_window_resize(window, width, height);
+            pushedWidth_ = width;
+            pushedHeight_ = height;
+            pendingSince_ = g_get_monotonic_time();
+        }
+    }
+
+    std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y) override {
+        if (window_ == nullptr) {
+            return "";
+        }
+        GtkWidget* menu = gtk_menu_new();
+        g_object_ref_sink(menu);
+        MenuRun run;
+        for (const MenuItem& item : items) {
+            GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
+            g_object_set_data_full(G_OBJECT(entry), "sortomatica-tag", g_strdup(item.tag.c_str()),
+                                   g_free);
+            g_signal_connect(entry, "activate", G_CALLBACK(OnMenuItem), &run);
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+            gtk_widget_show(entry);
+        }
+        run.loop = g_main_loop_new(nullptr, FALSE);
+        g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuGone), &run);
+        gtk_menu_set_screen(GTK_MENU(menu), gtk_widget_get_screen(window_));
+        GdkRectangle at{x, y, 1, 1};
+        gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &at,
+                               GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+        if (gtk_widget_get_visible(menu)) {
+            g_main_loop_run(run.loop);
+        }
+        // A chosen item was activated right after the menu went (within the
+        // same emission that ended the wait).
+        g_signal_handlers_disconnect_by_data(menu, &run);
+        gtk_container_foreach(
+            GTK_CONTAINER(menu),
+            [](GtkWidget* entry, gpointer data) {
+                g_signal_handlers_disconnect_by_data(entry, data);
+            },
+            &run);
+        gtk_widget_destroy(menu);
+        g_object_unref(menu);
+        g_main_loop_unref(run.loop);
+        return run.chosen;
+    }
+
+    std::string ChooseFileToOpen() override {
+        if (window_ == nullptr) {
+            return "";
+        }
+        GtkWidget* dialog = gtk_file_chooser_dialog_new(
+            "Open", GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+            GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+        std::string chosen;
+        if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+            if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+                chosen = path;
+                g_free(path);
+            }
+        }
+        gtk_widget_destroy(dialog);
+        return chosen;
+    }
+
 private:
+    // A pop-up menu being waited for.
+    struct MenuRun {
+        GMainLoop* loop = nullptr;
+        std::string chosen;
+    };
+
+    static void OnMenuItem(GtkMenuItem* entry, gpointer data) {
+        auto* run = static_cast<MenuRun*>(data);
+        const char* tag =
+            static_cast<const char*>(g_object_get_data(G_OBJECT(entry), "sortomatica-tag"));
+        run->chosen = tag != nullptr ? tag : "";
+    }
+
+    static void OnMenuGone(GtkMenuShell*, gpointer data) {
+        auto* run = static_cast<MenuRun*>(data);
+        if (g_main_loop_is_running(run->loop)) {
+            g_main_loop_quit(run->loop);
+        }
+    }
+
+    // How far the content area stands from the frame's top-left corner.
+    void DecorationOffset(int* dx, int* dy) {
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        if (gdk == nullptr || !gtk_widget_get_mapped(window_)) {
+            return;
+        }
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gdk, &frame);
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gdk, &x, &y);
+        *dx = std::max(0, x - frame.x);
+        *dy = std::max(0, y - frame.y);
+    }
+
     struct Widgets {
         // outer sits in the layout (a text view's scrolled window); inner
         // holds the text.

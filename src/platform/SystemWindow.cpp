@@ -214,6 +214,7 @@ SystemWindow::~SystemWindow() {
 void SystemWindow::UseScripted(bool echo) {
     gToolkit = false;
     gEcho = echo;
+    ScriptedWindowBackend::ResetScript();
 }
 
 void SystemWindow::UseToolkit() {
@@ -273,6 +274,24 @@ void SystemWindow::SetPosition(int left, int top) {
     top_ = top;
     placed_ = true;
     backend_->WindowChanged();
+}
+
+WindowFrame SystemWindow::Frame() const {
+    return backend_->Frame();
+}
+
+void SystemWindow::MoveFrame(const WindowFrame& frame) {
+    if (!closed_) {
+        backend_->MoveFrame(frame);
+    }
+}
+
+std::string SystemWindow::PopUpMenu(const std::vector<MenuItem>& items, int x, int y) {
+    return closed_ ? std::string() : backend_->PopUpMenu(items, x, y);
+}
+
+std::string SystemWindow::ChooseFileToOpen() {
+    return closed_ ? std::string() : backend_->ChooseFileToOpen();
 }
 
 void SystemWindow::Show() {
@@ -423,6 +442,71 @@ void SystemWindow::UserFocused(SystemControl* control) {
 }
 
 // ---- the scripted back end ----
+
+namespace {
+
+struct WindowScript {
+    std::vector<std::string> menuChoices;
+    std::vector<std::string> fileChoices;
+    std::vector<ScriptedWindowBackend::MenuShown> menusShown;
+    int fileDialogsShown = 0;
+};
+
+WindowScript& Script() {
+    static auto* script = new WindowScript();
+    return *script;
+}
+
+// The first queued answer, or "" when none is left.
+std::string TakeFirst(std::vector<std::string>& queue) {
+    if (queue.empty()) {
+        return "";
+    }
+    std::string first = queue.front();
+    queue.erase(queue.begin());
+    return first;
+}
+
+}  // namespace
+
+void ScriptedWindowBackend::QueueMenuChoice(const std::string& tag) {
+    Script().menuChoices.push_back(tag);
+}
+
+void ScriptedWindowBackend::QueueFileChoice(const std::string& path) {
+    Script().fileChoices.push_back(path);
+}
+
+const std::vector<ScriptedWindowBackend::MenuShown>& ScriptedWindowBackend::MenusShown() {
+    return Script().menusShown;
+}
+
+int ScriptedWindowBackend::FileDialogsShown() {
+    return Script().fileDialogsShown;
+}
+
+void ScriptedWindowBackend::ResetScript() {
+    Script() = WindowScript();
+}
+
+WindowFrame ScriptedWindowBackend::Frame() {
+    return {window_.Top(), window_.Left(), window_.Top() + window_.Height(),
+            window_.Left() + window_.Width()};
+}
+
+void ScriptedWindowBackend::MoveFrame(const WindowFrame& frame) {
+    framesMoved_.push_back(frame);
+}
+
+std::string ScriptedWindowBackend::PopUpMenu(const std::vector<MenuItem>& items, int x, int y) {
+    Script().menusShown.push_back({items, x, y});
+    return TakeFirst(Script().menuChoices);
+}
+
+std::string ScriptedWindowBackend::ChooseFileToOpen() {
+    ++Script().fileDialogsShown;
+    return TakeFirst(Script().fileChoices);
+}
 
 void ScriptedWindowBackend::WindowChanged() {
     const bool visible = window_.Visible();

@@ -45,6 +45,22 @@ struct FontFace {
 };
 FontFace ResolveFont(const ControlFont& font);
 
+// A window's frame on the screen: its outer bounds, title bar and borders
+// included, in screen pixels.
+struct WindowFrame {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
+// One item of a pop-up menu: the text shown and the tag a choice gives back.
+struct MenuItem {
+    std::string text;
+    std::string tag;
+};
+
 // How a control starts out.
 struct ControlSetup {
     ControlKind kind = ControlKind::StaticText;
@@ -165,6 +181,16 @@ public:
     virtual void Destroy() = 0;
     // Width in pixels of a text in a face, as the toolkit lays it out.
     virtual double TextWidth(const std::string& text, const FontFace& face) = 0;
+    // The window's frame as it stands on the screen.
+    virtual WindowFrame Frame() = 0;
+    // Brings the window's frame to this place and size at once.
+    virtual void MoveFrame(const WindowFrame& frame) = 0;
+    // A pop-up menu at a screen point, waited for: the tag of the item
+    // chosen, "" when it was dismissed.
+    virtual std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y) = 0;
+    // The open-file dialog in front of the window, for a file of any type,
+    // waited for: the file's path, "" when it was cancelled.
+    virtual std::string ChooseFileToOpen() = 0;
 };
 
 // An ordinary window of the desktop (not the game's own screen): a titled,
@@ -199,6 +225,19 @@ public:
     int Top() const { return top_; }
     void SetPosition(int left, int top);
     bool Placed() const { return placed_; }
+
+    // The frame around the content area as the desktop draws it, and an
+    // immediate move of it (the content's size follows the frame's; the
+    // model's own place and size are the caller's to set afterwards).
+    WindowFrame Frame() const;
+    void MoveFrame(const WindowFrame& frame);
+
+    // A pop-up menu at a screen point; the tag of the item chosen, "" when
+    // the menu was dismissed.
+    std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y);
+    // The open-file dialog in front of this window, any type of file; the
+    // chosen file's path, "" when the user cancelled.
+    std::string ChooseFileToOpen();
 
     // Showing brings the window to the front with the keyboard focus.
     void Show();
@@ -305,11 +344,36 @@ public:
     void FocusControl(SystemControl&) override {}
     void Destroy() override {}
     double TextWidth(const std::string& text, const FontFace& face) override;
+    // The frame is the content area itself (no title bar); a move of it is
+    // recorded and ends up where the window's own place and size say.
+    WindowFrame Frame() override;
+    void MoveFrame(const WindowFrame& frame) override;
+    // Menus and file dialogs are recorded and answered from the script's
+    // queues: a dismissed menu and a cancelled dialog when they are empty.
+    std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y) override;
+    std::string ChooseFileToOpen() override;
+
+    // A pop-up menu as it was shown.
+    struct MenuShown {
+        std::vector<MenuItem> items;
+        int x = 0;
+        int y = 0;
+    };
+    // The script, shared by every scripted window and started afresh when
+    // the back ends are installed.
+    static void QueueMenuChoice(const std::string& tag);
+    static void QueueFileChoice(const std::string& path);
+    static const std::vector<MenuShown>& MenusShown();
+    static int FileDialogsShown();
+    static void ResetScript();
+    // The frames the windows were moved to, oldest first.
+    const std::vector<WindowFrame>& FramesMoved() const { return framesMoved_; }
 
 private:
     SystemWindow& window_;
     bool echo_;
     bool wasVisible_ = false;
+    std::vector<WindowFrame> framesMoved_;
 };
 
 }  // namespace platform

@@ -86,80 +86,6 @@ struct EventRecord {
     }
 };
 
-// Turns the loop until the condition holds; False when it did not within
-// the limit.
-bool RunUntil(EventLoop& loop, const std::function<bool()>& done, int limitMs = kLimitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        loop.RunOnce(10);
-    }
-    return true;
-}
-
-// A port on 127.0.0.1 where nothing listens: taken, never listened on, so
-// connections to it are refused for as long as the object lives.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + kPath; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// The form's fields as the server reads them: "name=value" pairs split at
-// "&", each percent-decoded.
-std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body) {
-    auto decode = [](const std::string& text) {
-        std::string plain;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 2 < text.size()) {
-                plain.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-                i += 2;
-            } else {
-                plain.push_back(text[i]);
-            }
-        }
-        return plain;
-    };
-    std::vector<std::pair<std::string, std::string>> fields;
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos) {
-            end = body.size();
-        }
-        const std::string pair = body.substr(start, end - start);
-        const size_t equals = pair.find('=');
-        fields.emplace_back(decode(pair.substr(0, equals)),
-                            equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
-        start = end + 1;
-    }
-    return fields;
-}
-
 class HttpSocketTest : public ::testing::Test {
 protected:
     // Starts a server; the test goes on only when it listens.
@@ -178,7 +104,8 @@ protected:
         socket.SetFormData(form);
         record.Attach(socket);
         socket.Post(server.Url());
-        if (!RunUntil(loop, [&] { return record.Ended(); }) || record.status != 200) {
+        if (!loopback_http::RunUntil(loop, [&] { return record.Ended(); }) ||
+            record.status != 200) {
             ADD_FAILURE() << "the post was not answered: " << record.Joined();
             return std::nullopt;
         }
@@ -233,7 +160,7 @@ TEST_F(HttpSocketTest, LongFieldArrivesWhole) {
     form->SetValue("email", "a <b>");
     const auto request = PostAndRead(*server, *form);
     ASSERT_TRUE(request.has_value());
-    const auto fields = DecodeForm(request->body);
+    const auto fields = loopback_http::DecodeForm(request->body);
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[0].first, "message");
     EXPECT_TRUE(fields[0].second == report)
@@ -254,7 +181,7 @@ TEST_F(HttpSocketTest, TransferRaisesConnectedProgressAndThePageInOrder) {
     record.Attach(socket);
     socket.Post(server->Url());
     EXPECT_TRUE(socket.IsConnected());
-    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+    ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }));
 
     const std::vector<std::string>& lines = record.lines;
     ASSERT_GE(lines.size(), 4u) << record.Joined();
@@ -298,14 +225,14 @@ TEST_F(HttpSocketTest, EveryStatusArrivesAsAPageWithTheStatus) {
         ASSERT_TRUE(server->Ready());
         record.lines.clear();
         socket.Post(server->Url());
-        ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+        ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }));
         EXPECT_EQ(record.lines.back(), "page " + std::to_string(status)) << record.Joined();
         EXPECT_FALSE(record.Has("error")) << record.Joined();
     }
 }
 
 TEST_F(HttpSocketTest, FailuresArriveAsLibcurlErrorCodes) {
-    RefusingPort refusing;
+    loopback_http::RefusingPort refusing;
     const struct {
         std::string url;
         int code;
@@ -319,7 +246,7 @@ TEST_F(HttpSocketTest, FailuresArriveAsLibcurlErrorCodes) {
         SCOPED_TRACE(c.url);
         record.lines.clear();
         socket.Post(c.url);
-        ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+        ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }));
         EXPECT_EQ(record.lines.back(), "error " + std::to_string(c.code)) << record.Joined();
         EXPECT_FALSE(record.Has("page")) << record.Joined();
         EXPECT_FALSE(socket.IsConnected());
@@ -341,7 +268,7 @@ TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
     socket.SetFormData(*form);
     record.Attach(socket);
     socket.Post(server->Url());
-    ASSERT_TRUE(RunUntil(loop, [&] { return record.Ended(); }));
+    ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }));
     // The certificate check failed: the peer could not be verified.
     EXPECT_EQ(record.lines.back(), "error 60") << record.Joined();
     EXPECT_FALSE(record.Has("page"));
@@ -352,7 +279,7 @@ TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
 }
 
 TEST_F(HttpSocketTest, AnEventHandlerMayPostAgain) {
-    RefusingPort refusing;
+    loopback_http::RefusingPort refusing;
     auto server = Serve();
     ASSERT_TRUE(server->Ready());
     record.Attach(socket);
@@ -361,7 +288,7 @@ TEST_F(HttpSocketTest, AnEventHandlerMayPostAgain) {
         socket.Post(server->Url());
     };
     socket.Post(refusing.Url());
-    ASSERT_TRUE(RunUntil(loop, [&] { return record.Has("page"); }));
+    ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Has("page"); }));
     EXPECT_EQ(record.lines.front(), "error 7");
     EXPECT_EQ(record.lines.back(), "page 200") << record.Joined();
 }
@@ -423,13 +350,13 @@ TEST_P(HttpSocketStopTest, StoppedTransferClosesItsConnectionAndRaisesNothingMor
     };
     socket->Post(server.Url());
     if (how == Stop::DisconnectAfterConnected) {
-        ASSERT_TRUE(RunUntil(loop, [&] { return record.Has("connected"); }));
+        ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Has("connected"); }));
         ASSERT_TRUE(server.WaitForRequest().has_value());
         stopped = true;
         eventsAtStop = record.lines.size();
         socket->Disconnect();
     } else {
-        ASSERT_TRUE(RunUntil(loop, [&] { return stopped; })) << record.Joined();
+        ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return stopped; })) << record.Joined();
     }
 
     EXPECT_TRUE(server.WaitForLine("closed")) << "the connection stayed open";
@@ -450,20 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"DestroyInHandler", Stop::Destroy}),
     [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
-
-// Counts the frames of the game while it runs.
-class CountingFrames : public FrameTask {
-public:
-    int passes = 0;
-    void Begin() override {}
-    bool Pass() override {
-        ++passes;
-        return true;
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
     BackendChoice choice = BackendChoice::Test();
@@ -476,7 +390,7 @@ TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
     const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
     EventLoop loop;
     loop.SetWindow(window.get());
-    CountingFrames frames;
+    loopback_http::CountingFrames frames;
     loop.StartFrameTask(&frames);
 
     HttpSocket socket;

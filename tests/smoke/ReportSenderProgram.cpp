@@ -1,0 +1,104 @@
+// A report sender on a real desktop, driven through its standard input one
+// command a line, as the real window's tests need it:
+//
+//   screenshot    the delayed screenshot's timer goes off
+//   attach        a press on the Attach button (its pop-up menu)
+//   quit          the program ends
+//
+// What the window does goes to standard error as "sender test: ..." lines:
+// its status, status line and size whenever they change, the last
+// attachment after a screenshot, the count and the last of them after a
+// press on Attach, and "closed" when the window closed.
+//
+//   report_sender_program <the address reports are posted to>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "diagnostics/ErrorReporter.h"
+#include "diagnostics/ReportSender.h"
+#include "platform/Backends.h"
+#include "platform/EventLoop.h"
+
+namespace {
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "sender test: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// The whole lines that came on standard input since the last call.
+std::string gPending;
+bool NextCommand(std::string* command) {
+    char buffer[256];
+    for (ssize_t got = ::read(0, buffer, sizeof buffer); got > 0;
+         got = ::read(0, buffer, sizeof buffer)) {
+        gPending.append(buffer, size_t(got));
+    }
+    const size_t end = gPending.find('\n');
+    if (end == std::string::npos) {
+        return false;
+    }
+    *command = gPending.substr(0, end);
+    gPending.erase(0, end + 1);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: report_sender_program <report address>\n");
+        return 2;
+    }
+    platform::Backends::Install(platform::BackendChoice::Real());
+    ReportSender::ReportFormURL = argv[1];
+    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+
+    platform::EventLoop loop;
+    loop.MakeCurrent();
+    auto sender = std::make_unique<ReportSender>();
+    sender->AppName = "Sortomatica";
+    sender->Publisher = "Pellworks";
+    sender->ServerAddr = "mail.example.org";
+    sender->edtext(0).SetText("A report of the real window's test.");
+    sender->edtext(3).SetText("ann@example.org");
+    sender->Closed = [&] { Say("closed"); };
+    sender->Show();
+
+    std::string shown;
+    loop.AddTurnHook([&] {
+        std::string command;
+        while (NextCommand(&command)) {
+            if (command == "screenshot") {
+                sender->Timer1_Action();
+                Say("attachment " + (sender->Attachments.empty()
+                                         ? std::string("none")
+                                         : sender->Attachments.back().Path()));
+            } else if (command == "attach") {
+                sender->pButt_MouseDown(2, 0, 0);
+                Say("attachments " + std::to_string(sender->Attachments.size()) + " last " +
+                    sender->Attachments.back().Path());
+            } else if (command == "quit") {
+                loop.Quit(0);
+            }
+        }
+        if (sender->Window().IsClosed()) {
+            return;
+        }
+        const platform::SystemWindow& w = sender->Window();
+        const std::string now = "status " + std::to_string(sender->Status) + " size " +
+                                std::to_string(w.Width()) + "x" + std::to_string(w.Height()) +
+                                " line " + sender->sttext(0).Text();
+        if (now != shown) {
+            shown = now;
+            Say(now);
+        }
+    });
+    loop.Run();
+    sender.reset();
+    return loop.ExitCode();
+}
