@@ -347,6 +347,22 @@ TEST_F(ProfileScreensTest, TheFullScreenBoxSwitchesAtOnceAndCancelGivesTheProfil
     }
 }
 
+TEST_F(ProfileScreensTest, OnADisplayOfTheGamesSizeCancelStillGivesTheWindowBack) {
+    // The display already is 800 x 600: full screen needs no mode change (a
+    // pseudo capture), and Cancel must still end it.
+    display->screenWidth = 800;
+    display->screenHeight = 600;
+    Players({"Ann"}, 0);
+    Player(0)->fullScreen = false;
+    Click("options");
+    Click("FullScreen");
+    EXPECT_TRUE(window->myScreenResizer.pSuedoCaptured);
+    EXPECT_FALSE(window->myScreenResizer.capturedScreens);
+    Click("Cancel");
+    EXPECT_FALSE(window->myScreenResizer.pSuedoCaptured);
+    EXPECT_TRUE(DisplayCalls().empty()) << "no mode was changed either way";
+}
+
 TEST_F(ProfileScreensTest, SaveStoresTheSettingsWritesTheFileAndAnswers) {
     Players({"Ann"}, 0);
     Player(0)->fullScreen = false;
