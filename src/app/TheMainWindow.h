@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/ScreenResizer.h"
 #include "platform/EventLoop.h"
 #include "platform/Graphics.h"
 #include "platform/MoviePlayer.h"
@@ -56,8 +55,7 @@ public:
     // game's own flag: the platform's windows have no menu bar.)
     bool MenuBarVisible = true;
 
-    // Controls.
-    ScreenResizer myScreenResizer;
+    // Controls (the screen resizer `myScreenResizer` is the screens' host part).
     // Plays all music for the controllers' music players; its Play and Stop
     // events reach MoviePlayer1_Play and MoviePlayer1_Stop.
     platform::MoviePlayer MoviePlayer1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Random.h"
+#include "screens/ScreenResizer.h"
 
 class GameHandlerClass;
 class DialogHandler;
@@ -14,9 +15,9 @@ class MoviePlayer;
 
 // What a screen controller may ask of the window it runs in: which screen is
 // current, switching to another, the long-lived dialog host, the game core,
-// where the pointer was last seen, the window's size, the program's random
-// generator, and quitting. The main window is the one host; the screens
-// reach it through their `Parent` and never include the window.
+// where the pointer was last seen, the window's size, its full-screen
+// control, the program's random generator, and quitting. The main window is the one host; the
+// screens reach it through their `Parent` and never include the window.
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
@@ -31,6 +32,9 @@ public:
     std::shared_ptr<TheGameCoreObject> Game;
     // The program's one random generator, made when the window opens.
     std::unique_ptr<platform::Random> rng;
+    // Full-screen play: the settings and the player list take the display or
+    // give it back through it at once.
+    ScreenResizer myScreenResizer;
 
     // The fixed size of the game's screen.
     static constexpr int32_t kScreenWidth = 800;

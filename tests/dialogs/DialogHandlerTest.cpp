@@ -489,13 +489,8 @@ TEST_F(DialogHandlerTest, AReleasedCheckBoxActsOnlyOnThePlayerListAndTheSettings
     for (const int32_t kind : {C::ChangePlayerDialog, C::CustomizeDialog, C::PauseDialog}) {
         SCOPED_TRACE(kind);
         host->actions.clear();
-        auto box = std::make_shared<DialogCheckBox>();
-        box->Name = "FullScreen";
-        box->Left = 96;
-        box->Top = 227;
-        box->Width = 600;
-        box->Height = 45;
-        box->Enabled = box->Visible = true;
+        auto box =
+            std::make_shared<DialogCheckBox>("FullScreen", "", 96, 227, 600, 45, false, nullptr);
         Show(kind, {box});
         Click(*box);
         // Released outside the box: the host's own reaction does not run.

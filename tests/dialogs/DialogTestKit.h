@@ -4,6 +4,7 @@
 // it, a controller that records the answers it gets, a mixer that records
 // the interface sounds, and pictures of one colour.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/MoviePlayer.h"
 #include "platform/RecordingAudioBackend.h"
 #include "screens/ScreenHost.h"
+#include "text/bitMapTextEnginev2.h"
 
 namespace dialog_test {
 
@@ -61,6 +63,24 @@ inline platform::PicturePtr Solid(int width, int height, uint32_t colour) {
     g.FillRect(0, 0, width, height);
     pic->EnsureMask();
     return pic;
+}
+
+// A font of one character, "A", whose glyph is a black block of the given
+// width and height, with the baseline `ascent` below its top.
+inline std::shared_ptr<bitMapTextEnginev2> BlockFont(int width, int height = 20, int ascent = 15) {
+    auto font = std::make_shared<bitMapTextEnginev2>();
+    font->Characters = std::map<int32_t, int32_t>{{'A', 0}};
+    font->Glymphs = {Solid(width, height, 0x000000)};
+    font->IntCurrentTextAscent = ascent;
+    return font;
+}
+
+// A host with its layers built over a plain screen of the given colour.
+inline std::shared_ptr<DialogHandler> BuiltHost(uint32_t colour) {
+    auto host = std::make_shared<DialogHandler>();
+    host->Constructor(nullptr);
+    host->ShowDialog(99999, nullptr, std::make_shared<Receiver>(colour));
+    return host;
 }
 
 // A fresh program whose interface sounds are short tones on a recording

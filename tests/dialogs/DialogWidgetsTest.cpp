@@ -34,24 +34,6 @@ protected:
     void handleCreateBackground(platform::Graphics*) override { events.push_back("static"); }
 };
 
-// A font of one character, "A", whose glyph is a black block of the given
-// width, 20 high, with the baseline 15 below its top.
-std::shared_ptr<bitMapTextEnginev2> BlockFont(int width) {
-    auto font = std::make_shared<bitMapTextEnginev2>();
-    font->Characters = std::map<int32_t, int32_t>{{'A', 0}};
-    font->Glymphs = {Solid(width, 20, 0x000000)};
-    font->IntCurrentTextAscent = 15;
-    return font;
-}
-
-// A host with its layers built over a plain screen of the given colour.
-std::shared_ptr<DialogHandler> BuiltHost(uint32_t colour) {
-    auto host = std::make_shared<DialogHandler>();
-    host->Constructor(nullptr);
-    host->ShowDialog(99999, nullptr, std::make_shared<Receiver>(colour));
-    return host;
-}
-
 // Whether the rectangle of the cache equals the static layer's.
 bool CacheMatchesStaticLayer(const DialogHandler& host, int x, int y, int w, int h) {
     for (int j = y; j < y + h; ++j) {

@@ -4,8 +4,9 @@
 # the first thing shown, then the publisher's and the developer's logos, then
 # the main menu. A new player asks for the endless game, types a name and
 # gets the world map (the name already saved), goes back with Esc, looks at
-# the high scores and comes back with "Done"; Ctrl+Q ends the program with
-# exit code 0.
+# the high scores and comes back with "Done", changes the effects volume in
+# the settings and saves, adds a second player in the player list and comes
+# back with "Done"; Ctrl+Q ends the program with exit code 0.
 #
 #   smoke_test.sh <program> <Resources folder of the build>
 #
@@ -262,6 +263,82 @@ menus=$(screen_count "DialogHandler MainMenuDialog")
 click_at 397 554
 wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
 echo "smoke: name entry, world map, high scores and back to the menu"
+
+# "Customize" (the third button): the settings in the large frame, both
+# volume knobs at 100 (16 wide, centred 196 right of the sliders' left 456,
+# over the track's right cap).
+menus=$(screen_count "DialogHandler MainMenuDialog")
+click_at 240 340
+wait_for_screen "DialogHandler CustomizeDialog"
+large="$resources/shared/dialogLarge.png"
+convert "$large" -crop 600x60+25+330 +repage "$work/frame-inside.png"
+for row in 0 1; do
+    convert "$large" -crop 30x30+561+$((195 + 40 * row)) +repage \
+        \( "$resources/shared/interface_slider_track.png" -crop 20x30+40+0 +repage \) \
+        -geometry +0+0 -composite "$resources/shared/interface_slider_knob.png" \
+        -geometry +8+0 -composite "$work/knob-$row.png"
+done
+settings_seen() {
+    shoot "$work/settings.ppm"
+    convert "$work/settings.ppm" -crop 600x60+100+410 +repage "$work/settings-inside.png"
+    convert "$work/settings.ppm" -crop 30x30+636+275 +repage "$work/settings-knob-0.png"
+    convert "$work/settings.ppm" -crop 30x30+636+315 +repage "$work/settings-knob-1.png"
+    looks_like "$work/settings-inside.png" "$work/frame-inside.png" 0.08 &&
+        looks_like "$work/settings-knob-0.png" "$work/knob-0.png" 0.08 &&
+        looks_like "$work/settings-knob-1.png" "$work/knob-1.png" 0.08
+}
+from=$(now)
+until settings_seen; do
+    less_than "$(since "$from")" "$limit" ||
+        fail "no settings screen with both knobs at 100 (frame $(difference "$work/settings-inside.png" "$work/frame-inside.png"), knobs $(difference "$work/settings-knob-0.png" "$work/knob-0.png") $(difference "$work/settings-knob-1.png" "$work/knob-1.png"))"
+done
+
+# The effects knob dragged to the track's middle (4 + 96 right of 456),
+# then "Save" (x 409, y 480): the menu again, and the file holds the volume.
+xdotool mousemove --window "$wid" 652 290
+sleep 0.1
+xdotool mousedown 1
+xdotool mousemove --window "$wid" 600 290
+sleep 0.1
+xdotool mousemove --window "$wid" 556 290
+sleep 0.1
+xdotool mouseup 1
+click_at 484 495
+wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+volume=$(tr -d ' \t\n' <"$prefs" | grep -o 'effectsVolume</key><integer>[0-9]*' | grep -o '[0-9]*$')
+[ -n "$volume" ] && [ "$volume" -ge 45 ] && [ "$volume" -le 55 ] ||
+    fail "the saved effects volume is '$volume', not about 50"
+
+# "Change Player" (the sixth button), "New Player" (x 146, y 420), the name
+# "Bo" and Return: the list again with two boxes, Bo's unticked at top 227;
+# "Done" (x 322, y 480) leads back to the menu.
+click_at 240 490
+wait_for_screen "DialogHandler ChangePlayerDialog"
+names=$(screen_count "DialogHandler PlayerNameDialog")
+lists=$(screen_count "DialogHandler ChangePlayerDialog")
+click_at 221 435
+wait_for_screen_after "DialogHandler PlayerNameDialog" "$names"
+xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
+xdotool type --delay 50 "Bo"
+xdotool key --clearmodifiers Return
+wait_for_screen_after "DialogHandler ChangePlayerDialog" "$lists"
+grep -q "Bo" "$prefs" 2>/dev/null || fail "the preferences file does not hold the new player"
+convert "$large" -crop 40x40+21+147 +repage "$resources/shared/interface_checkbox_off.png" \
+    -geometry +0+0 -composite "$work/box-off.png"
+second_box_seen() {
+    shoot "$work/list.ppm"
+    convert "$work/list.ppm" -crop 40x40+96+227 +repage "$work/list-box.png"
+    looks_like "$work/list-box.png" "$work/box-off.png" 0.08
+}
+from=$(now)
+until second_box_seen; do
+    less_than "$(since "$from")" "$limit" ||
+        fail "no second box in the player list (difference $(difference "$work/list-box.png" "$work/box-off.png"))"
+done
+menus=$(screen_count "DialogHandler MainMenuDialog")
+click_at 397 495
+wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+echo "smoke: settings saved, a second player added, back to the menu"
 
 timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q

@@ -93,6 +93,10 @@ protected:
     void openOnNewHost(int32_t kind, platform::DictionaryPtr data);
     // Cross-fades back to this host.
     void switchBackHere();
+    // Whether the window covers the display now (a capture or a pseudo
+    // capture); brings it there, or back, when it differs from fullScreen.
+    bool displayIsFullScreen() const;
+    void bringDisplayTo(bool fullScreen);
 
     // The kinds' own actions on a release (DialogHandlerActions.cpp).
     // Upgrade shop: buys the piece of the button's kind; after every release

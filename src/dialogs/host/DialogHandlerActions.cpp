@@ -4,12 +4,37 @@
 // row still answer).
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
+#include "dialogs/widgets/DialogSlider.h"
 #include "objects/LevelObject.h"
+#include "platform/Text.h"
 #include "screens/ScreenHost.h"
 #include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
+
+namespace {
+
+// A new player of that name at the end of the list, with a new identifier
+// and the settings of a new player.
+std::shared_ptr<UserProfileObject> AppendNewProfile(const std::string& name) {
+    auto profile = std::make_shared<UserProfileObject>();
+    profile->ID = SharedGameFunctions::CreateGUID();
+    profile->Name = name;
+    SharedGameFunctions::UserProfiles.push_back(profile);
+    return profile;
+}
+
+std::string NameIn(const DialogResponsePtr& r) {
+    return r->Parameters ? SharedGameFunctions::AsString(r->Parameters->Lookup("Name", "")) : "";
+}
+
+int32_t CallersMark(const DialogResponsePtr& r) {
+    return r->Parameters ? r->Parameters->Lookup("ButtonID", 0).IntegerValue() : 0;
+}
+
+}  // namespace
 
 void DialogHandler::openOnNewHost(int32_t kind, platform::DictionaryPtr data) {
     if (!Parent) {
@@ -91,16 +116,12 @@ void DialogHandler::MainMenuDialogAnswer(const DialogResponsePtr& r) {
     if (r->DialogID == PlayerNameDialog && r->ButtonID == ButtonIDOK) {
         // The first player: made, listed, current, and saved at once so
         // that quitting from the menu cannot lose it.
-        auto profile = std::make_shared<UserProfileObject>();
-        profile->ID = SharedGameFunctions::CreateGUID();
-        profile->Name = SharedGameFunctions::AsString(r->Parameters->Lookup("Name", ""));
-        SharedGameFunctions::UserProfiles.push_back(profile);
-        SharedGameFunctions::CurrentProfile = profile;
+        SharedGameFunctions::CurrentProfile = AppendNewProfile(NameIn(r));
         SharedGameFunctions::SavePrefs();
         if (Parent) {
             Parent->Currenthandler = shared_from_this();
         }
-        HandleMainMenuButtonClick(r->Parameters->Lookup("ButtonID", 0).IntegerValue());
+        HandleMainMenuButtonClick(CallersMark(r));
         return;
     }
     if (r->DialogID == LocationMapDialog && r->ButtonID != ButtonIDCancel) {
@@ -124,16 +145,168 @@ void DialogHandler::PlayerNameDialogDone(const DialogResponsePtr& r) {
     }
 }
 
-void DialogHandler::ChangePlayerDialogDone() {}
-void DialogHandler::ChangePlayerDialogOpen(int32_t) {}
-void DialogHandler::ChangePlayerDialogCheckBox(DialogCheckBox&) {}
-void DialogHandler::ChangePlayerDialogAnswer(const DialogResponsePtr&) {}
+void DialogHandler::ChangePlayerDialogDone() {
+    SharedGameFunctions::SavePrefs();
+    if (Parent) {
+        Parent->returnToMainMenu();
+    }
+}
+
+void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
+    const auto& current = SharedGameFunctions::CurrentProfile;
+    const std::string currentName = current ? current->Name : "";
+    platform::DictionaryPtr data = platform::Dictionary::Create();
+    switch (buttonID) {
+        case ButtonIDNewPlayer:
+            data->SetValue("Name", SharedGameFunctions::SystemUserName(false));
+            data->SetValue("ButtonID", buttonID);
+            openOnNewHost(PlayerNameDialog, data);
+            return;
+        case ButtonIDRenamePlayer:
+            data->SetValue("Name", currentName);
+            data->SetValue("ButtonID", buttonID);
+            openOnNewHost(PlayerNameDialog, data);
+            return;
+        case ButtonIDRemovePlayer:
+            data->SetValue("Message", "Are you sure you wish to remove \r\"" + currentName + "\"?");
+            data->SetValue("defaultCaption", "Remove");
+            data->SetValue("cancel", true);
+            data->SetValue("ButtonID", buttonID);
+            openOnNewHost(MessageBoxDialog, data);
+            return;
+        default:
+            return;
+    }
+}
+
+void DialogHandler::ChangePlayerDialogCheckBox(DialogCheckBox& chosen) {
+    // The boxes are radio buttons: the chosen one is ticked (again, when the
+    // release just unticked it) and its player is current.
+    const auto& profiles = SharedGameFunctions::UserProfiles;
+    for (int32_t i = 0; i <= MyObjectCount; ++i) {
+        auto* box = dynamic_cast<DialogCheckBox*>(MyObjects[size_t(i)].get());
+        if (!box) {
+            continue;
+        }
+        if (box == &chosen) {
+            if (box->Index >= 0 && size_t(box->Index) < profiles.size()) {
+                SharedGameFunctions::CurrentProfile = profiles[size_t(box->Index)];
+            }
+            box->Value(true);
+        } else {
+            box->Value(false);
+        }
+    }
+    if (const auto& current = SharedGameFunctions::CurrentProfile) {
+        bringDisplayTo(current->fullScreen);
+    }
+}
+
+void DialogHandler::ChangePlayerDialogAnswer(const DialogResponsePtr& r) {
+    auto& profiles = SharedGameFunctions::UserProfiles;
+    auto& current = SharedGameFunctions::CurrentProfile;
+    bool changed = false;
+    if (r->ButtonID == ButtonIDOK) {
+        const int32_t mark = CallersMark(r);
+        if (r->DialogID == MessageBoxDialog && mark == ButtonIDRemovePlayer) {
+            // The current player goes, found by identifier from the end; the
+            // first player left becomes current.
+            for (size_t i = profiles.size(); current && i-- > 0;) {
+                if (profiles[i]->ID == current->ID) {
+                    profiles.erase(profiles.begin() + std::ptrdiff_t(i));
+                    current = profiles.empty() ? nullptr : profiles.front();
+                    break;
+                }
+            }
+            changed = true;
+        } else if (mark == ButtonIDNewPlayer) {
+            // Saved at once: quitting before the next save keeps the player.
+            AppendNewProfile(NameIn(r));
+            changed = true;
+        } else if (mark == ButtonIDRenamePlayer && current) {
+            current->Name = NameIn(r);
+            changed = true;
+        }
+    }
+    if (changed) {
+        SharedGameFunctions::SavePrefs();
+        // Built again over the answering screen; the list still answers to
+        // the screen that opened it.
+        const GameHandlerPtr previous = PreviousHandler.get();
+        ShowDialog(ChangePlayerDialog, tParamaters, nullptr);
+        PreviousHandler = previous;
+    }
+    switchBackHere();
+}
 
 // The settings and the pause screen's way to them.
-void DialogHandler::CustomizeDialogSave(const DialogResponsePtr&) {}
-void DialogHandler::CustomizeDialogRestoreScreen() {}
-void DialogHandler::CustomizeDialogCheckBox(DialogCheckBox&) {}
-void DialogHandler::PauseDialogCustomize() {}
+
+bool DialogHandler::displayIsFullScreen() const {
+    // A pseudo capture (the display already had the game's size) is full
+    // screen too: otherwise Cancel could not give such a display back.
+    return Parent &&
+           (Parent->myScreenResizer.capturedScreens || Parent->myScreenResizer.pSuedoCaptured);
+}
+
+void DialogHandler::bringDisplayTo(bool fullScreen) {
+    if (!Parent || fullScreen == displayIsFullScreen()) {
+        return;
+    }
+    if (fullScreen) {
+        Parent->myScreenResizer.captureScreen(Parent->Width(), Parent->Height());
+    } else {
+        Parent->myScreenResizer.releaseScreen();
+    }
+}
+
+void DialogHandler::CustomizeDialogSave(const DialogResponsePtr&) {
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    if (!profile) {
+        return;
+    }
+    if (const auto field = std::dynamic_pointer_cast<DialogEditField>(GetContol("UserName"))) {
+        profile->Name = field->text;
+    }
+    if (const auto box = std::dynamic_pointer_cast<DialogCheckBox>(GetContol("fullScreen"))) {
+        profile->fullScreen = box->Value();
+    }
+    if (const auto slider = std::dynamic_pointer_cast<DialogSlider>(GetContol("volSlider0"))) {
+        profile->effectsVolume = slider->Value;
+    }
+    if (const auto slider = std::dynamic_pointer_cast<DialogSlider>(GetContol("volSlider1"))) {
+        profile->musicVolume = slider->Value;
+    }
+    // The music bridge drives the desktop's own player, so the box means
+    // what it says and is stored with the rest.
+    if (const auto box = std::dynamic_pointer_cast<DialogCheckBox>(GetContol("iTunes"))) {
+        profile->useiTunes = box->Value();
+    }
+    SharedGameFunctions::SavePrefs();
+    // The display already follows the box, unless a press on the box was
+    // released outside it: then it follows the stored setting now.
+    bringDisplayTo(profile->fullScreen);
+}
+
+void DialogHandler::CustomizeDialogRestoreScreen() {
+    if (const auto& profile = SharedGameFunctions::CurrentProfile) {
+        bringDisplayTo(profile->fullScreen);
+    }
+}
+
+void DialogHandler::CustomizeDialogCheckBox(DialogCheckBox& box) {
+    if (!Parent || !platform::EqualsIgnoreCase(box.Name, "FullScreen")) {
+        return;
+    }
+    if (box.Value()) {
+        Parent->myScreenResizer.captureScreen(ScreenHost::kScreenWidth, ScreenHost::kScreenHeight);
+    } else {
+        Parent->myScreenResizer.releaseScreen();
+    }
+}
+
+void DialogHandler::PauseDialogCustomize() {
+    openOnNewHost(CustomizeDialog, nullptr);
+}
 
 // The upgrade shop.
 void DialogHandler::UpgradeDialogAdjustEnabled() {}

@@ -2,12 +2,13 @@
 
 class DialogHandler;
 
-// The builders of the dialog kinds, one file each. The quit confirmation
-// stands in for its screen for now: it adds no widget yet, so the host
-// shows only what lies behind the dialog.
+// The builders of the dialog kinds, one file each.
 void BuildMainMenuDialog(DialogHandler& host);
 void BuildPlayerNameDialog(DialogHandler& host);
 void BuildLocationMapDialog(DialogHandler& host);
 void BuildHighScoresDialog(DialogHandler& host);
 void BuildMessageBoxDialog(DialogHandler& host);
 void BuildQuitConfirmDialog(DialogHandler& host);
+void BuildPauseDialog(DialogHandler& host);
+void BuildChangePlayerDialog(DialogHandler& host);
+void BuildCustomizeDialog(DialogHandler& host);

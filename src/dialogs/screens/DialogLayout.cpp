@@ -1,6 +1,7 @@
 #include "dialogs/screens/DialogLayout.h"
 
 #include "dialogs/host/DialogHandler.h"
+#include "dialogs/widgets/DialogEditField.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 
@@ -23,6 +24,11 @@ constexpr int32_t kButtonHeight = 30;
 constexpr int32_t kSmallRowTop = 285;
 constexpr int32_t kLargeRowTop = 480;
 constexpr int32_t kFullScreenButtonTop = 539;
+// The name row, from the frame's corner; the field stands further right.
+constexpr int32_t kNameRowInsetY = 115;
+constexpr int32_t kFieldInsetX = 121;
+constexpr int32_t kLabelWidth = 40;
+constexpr int32_t kFieldWidth = 400;
 
 int32_t RowLeft(RowPlace place) {
     switch (place) {
@@ -93,6 +99,18 @@ DialogTextPtr AddFramedTitle(DialogHandler& host, const DialogPicture& frame,
 
 DialogTextPtr AddFullScreenTitle(DialogHandler& host, const std::string& text) {
     return AddTitle(host, "sttext0", text, 0, kFullScreenTitleTop, 800, DialogText::AlignCenter);
+}
+
+void AddNameRow(DialogHandler& host, const DialogPicture& frame, const std::string& name) {
+    const int32_t rowTop = frame.Top + kNameRowInsetY;
+    AddTitle(host, "sttext1", "Name:", frame.Left + kTitleInsetX, rowTop, kLabelWidth,
+             DialogText::AlignLeft);
+    auto field = std::make_shared<DialogEditField>("UserName", name, frame.Left + kFieldInsetX,
+                                                   rowTop, kFieldWidth, kTitleHeight,
+                                                   SharedGameFunctions::mainTextLarge);
+    host.Add(field);
+    host.Focus = field;
+    field->GotFocus();
 }
 
 DialogButtonPtr AddSmallRowButton(DialogHandler& host, RowPlace place, const std::string& name,

@@ -33,6 +33,11 @@ DialogTextPtr AddFramedTitle(DialogHandler& host, const DialogPicture& frame,
 // The title of a full-screen dialog: (0, 72), 800 x 30, large font, centred.
 DialogTextPtr AddFullScreenTitle(DialogHandler& host, const std::string& text);
 
+// The name row of the name entry and the settings: "Name:" 21 right of the
+// frame's left and 115 below its top, the field "UserName" holding `name`
+// 100 further right; the field gets the keys from the start.
+void AddNameRow(DialogHandler& host, const DialogPicture& frame, const std::string& name);
+
 // Where a button of a row stands: the cancel button on the left, the
 // default button on the right, a single button in the middle.
 enum class RowPlace { Cancel, Default, Single };

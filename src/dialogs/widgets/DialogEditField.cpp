@@ -1,5 +1,8 @@
 #include "dialogs/widgets/DialogEditField.h"
 
+#include <optional>
+
+#include "dialogs/widgets/SystemFontLook.h"
 #include "dialogs/widgets/ThreeSlices.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -94,9 +97,7 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
     if (!g) {
         return;
     }
-    const std::string savedFont = g->TextFont;
-    const double savedSize = g->TextSize;
-    const uint32_t savedColour = g->ForeColor;
+    std::optional<SystemFontLook> look;
     int32_t textWidth = 0;
     int32_t lineHeight = 0;
     if (bitmapFont) {
@@ -105,9 +106,7 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
         textWidth = bitmapFont->StringWidth(*g, text);
         lineHeight = bitmapFont->TextHeight();
     } else {
-        g->TextFont = TextFont;
-        g->TextSize = TextSize;
-        g->ForeColor = TextColor;
+        look.emplace(*g, TextFont, TextSize, TextColor);
         g->DrawString(text, Left + kTextInset, Top + g->TextAscent());
         textWidth = toInt(g->StringWidth(text));
         lineHeight = toInt(g->TextHeight());
@@ -118,10 +117,5 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
         const int32_t x = Left + textWidth + kCaretGap;
         g->DrawLine(x, Top, x, Top + lineHeight);
         g->PenWidth = savedPen;
-    }
-    if (!bitmapFont) {
-        g->TextFont = savedFont;
-        g->TextSize = savedSize;
-        g->ForeColor = savedColour;
     }
 }

@@ -1,5 +1,6 @@
 #include "dialogs/widgets/DialogText.h"
 
+#include "dialogs/widgets/SystemFontLook.h"
 #include "platform/Numbers.h"
 #include "text/bitMapTextEnginev2.h"
 
@@ -40,17 +41,8 @@ void DialogText::handleDrawbackground(platform::Graphics* g) {
                                NoWrap, 0);
         return;
     }
-    // The system font, in the text's own font, size and colour; the
-    // context's are put back afterwards.
-    const std::string savedFont = g->TextFont;
-    const double savedSize = g->TextSize;
-    const uint32_t savedColour = g->ForeColor;
-    g->TextFont = TextFont;
-    g->TextSize = TextSize;
-    g->ForeColor = TextColor;
+    // The system font, in the text's own font, size and colour.
+    const SystemFontLook look(*g, TextFont, TextSize, TextColor);
     const int32_t w = toInt(g->StringWidth(IntText));
     g->DrawString(IntText, Left + alignedOffset(w), Top + g->TextAscent());
-    g->TextFont = savedFont;
-    g->TextSize = savedSize;
-    g->ForeColor = savedColour;
 }

@@ -1,4 +1,4 @@
-#include "app/ScreenResizer.h"
+#include "screens/ScreenResizer.h"
 
 #include "platform/DisplayCapture.h"
 

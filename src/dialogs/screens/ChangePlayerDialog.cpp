@@ -1,0 +1,74 @@
+// The player list: one box per profile in the large frame, the current
+// player's ticked, with New Player, Rename, Remove and Done. Each box keeps
+// the index of its profile.
+#include <string>
+
+#include "dialogs/host/DialogHandler.h"
+#include "dialogs/screens/DialogBuilders.h"
+#include "dialogs/screens/DialogLayout.h"
+#include "dialogs/widgets/DialogCheckBox.h"
+#include "platform/Numbers.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+
+namespace {
+constexpr int32_t kInsetX = 21;
+// Rows 40 apart below the title, raised half a box's slack.
+constexpr double kFirstRowInsetY = 75;
+constexpr double kRowStep = 40;
+constexpr double kRowRaise = 7.5;
+constexpr int32_t kBoxWidth = 600;
+constexpr int32_t kBoxHeight = 45;
+// The three list buttons: from the frame's left + 71, 173 apart, at y 420.
+constexpr int32_t kButtonsInsetX = 71;
+constexpr int32_t kButtonStep = 173;
+constexpr int32_t kButtonsTop = 420;
+constexpr int32_t kButtonWidth = 150;
+constexpr int32_t kButtonHeight = 30;
+// The list holds at most this many players.
+constexpr int32_t kMostPlayers = 4;
+}  // namespace
+
+void BuildChangePlayerDialog(DialogHandler& host) {
+    using C = DialogCodes;
+    const DialogPicturePtr frame = AddLargeFrame(host);
+    AddFramedTitle(host, *frame, "Change Player");
+
+    const auto& profiles = SharedGameFunctions::UserProfiles;
+    const int32_t count = int32_t(profiles.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t top =
+            platform::toInt(frame->Top + kFirstRowInsetY + kRowStep * (i + 1) - kRowRaise);
+        auto box = std::make_shared<DialogCheckBox>(
+            "profile" + std::to_string(i), profiles[size_t(i)]->Name, frame->Left + kInsetX, top,
+            kBoxWidth, kBoxHeight, false, nullptr);
+        box->bitmapFont = SharedGameFunctions::mainTextLarge;
+        box->Index = i;
+        if (profiles[size_t(i)] == SharedGameFunctions::CurrentProfile) {
+            box->Value(true);
+        }
+        host.Add(box);
+    }
+
+    struct ListButton {
+        const char* name;
+        const char* caption;
+        int32_t buttonID;
+        bool enabled;
+    };
+    const ListButton buttons[] = {
+        {"newProfile", "New Player", C::ButtonIDNewPlayer, count < kMostPlayers},
+        {"rename", "Rename", C::ButtonIDRenamePlayer, count > 1},
+        {"remove", "Remove", C::ButtonIDRemovePlayer, count > 1},
+    };
+    int32_t left = frame->Left + kButtonsInsetX;
+    for (const ListButton& b : buttons) {
+        auto button =
+            std::make_shared<DialogButton>(b.name, b.caption, left, kButtonsTop, kButtonWidth,
+                                           kButtonHeight, b.buttonID, false, false);
+        button->Enabled = b.enabled;
+        host.Add(button);
+        left += kButtonStep;
+    }
+    AddLargeRowButton(host, RowPlace::Single, "OK", "Done", C::ButtonIDOK, true, true);
+}
