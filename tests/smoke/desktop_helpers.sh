@@ -85,9 +85,11 @@ window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 # Sets `found` to the first of the windows given that is not the game's own
 # 800 x 600 window.
 not_the_game_window() {
-    local w
+    local w geometry
     for w in "$@"; do
-        window_geometry "$w"
+        # A window may be gone between the search and this look at it.
+        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        eval "$geometry"
         if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
             found=$w
             return 0
