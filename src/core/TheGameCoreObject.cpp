@@ -2,48 +2,362 @@
 #include "core/TheGameCoreObject.h"
 
 #include "core/CurrentGameSettings.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "objects/ConveyerObject.h"
 #include "objects/LevelObject.h"
+#include "objects/NonRecyclableChuteObject.h"
+#include "objects/StorageObject.h"
 #include "objects/SubLevelObject.h"
+#include "objects/TrashProcessor.h"
+#include "objects/TruckObject.h"
+#include "objects/upgradeButtonObject.h"
+#include "platform/Numbers.h"
+#include "services/AwardObject.h"
+#include "services/SharedGameFunctions.h"
 
 namespace {
 
-// The career's five places in map order: name, folder code and the centre of
-// their button on the world map.
+// The career's five places in map order: name, folder code, the centre of
+// their button on the world map and their bonus scale.
 struct LocationRow {
     const char* name;
     const char* id;
     int32_t mapX;
     int32_t mapY;
+    double bonusValue;
 };
 constexpr LocationRow kLocations[] = {
-    {"Hawaii", "HI", 75, 308},  {"New York", "NY", 234, 256}, {"Leipzig", "DE", 403, 232},
-    {"Taipei", "TW", 618, 294}, {"Sydney", "AU", 666, 415},
+    {"Hawaii", "HI", 75, 308, 0.5},   {"New York", "NY", 234, 256, 0.75},
+    {"Leipzig", "DE", 403, 232, 1.0}, {"Taipei", "TW", 618, 294, 1.25},
+    {"Sydney", "AU", 666, 415, 1.5},
 };
 constexpr int32_t kDaysPerLocation = 10;
+
+using Lines = std::initializer_list<const char*>;
+
+// Message lines are joined with CR, none before the first or after the last.
+std::string JoinLines(Lines lines) {
+    std::string text;
+    bool first = true;
+    for (const char* line : lines) {
+        if (!first) {
+            text += '\r';
+        }
+        text += line;
+        first = false;
+    }
+    return text;
+}
+
+// The day-intro message of day d at location l.
+std::string BeginningMessage(int32_t l, int32_t d) {
+    switch (d) {
+        case 1:
+            if (l == 0) {
+                return JoinLines({"Today we start your first", "day of work. Remember",
+                                  "your training and keep A", "cool head as you work to",
+                                  "please all your customers"});
+            }
+            if (l == 1) {
+                return JoinLines({"Welcome to the new plant.", "Now there\u2019s all kinds of",
+                                  "Garbage coming through,", "make sure to only process",
+                                  "the right kind."});
+            }
+            return JoinLines({"Good luck on your first", "day at the new plant.",
+                              "Not that you will need", "it with your skills."});
+        case 2:
+            return JoinLines({"Another conveyer has been", "installed. It doubles the",
+                              "garbage coming through."});
+        case 3:
+            return JoinLines({"A second washing machine", "allows you to clean two",
+                              "lots of garbage at once."});
+        case 4:
+            return JoinLines({"More customers will be", "coming in today, let\u2019s make",
+                              "sure we fill each truck to", "its minimum to make them", "happy."});
+        case 5:
+            return JoinLines({"Another conveyer has been", "installed. Increasing the",
+                              "garbage coming through."});
+        case 6:
+            return JoinLines(
+                {"Word is getting around", "this recycling center is", "really working."});
+        case 7:
+            return JoinLines({"Good work, remember to", "reach the minimum of each",
+                              "truck to make the driver", "happy."});
+        case 8:
+            return JoinLines(
+                {"Another Compactor has", "been installed. Increasing", "The garbage we process."});
+        case 9:
+            return JoinLines({"I know that its hard work", "at the moment, but keep",
+                              "it up, your doing so well."});
+        default:
+            return JoinLines(
+                {"This is it, your last day", "working here. Lets make it", "a day to remember."});
+    }
+}
+
+// The end-of-day message of day d, the same at every location.
+std::string EndOfDayMessage(int32_t d) {
+    switch (d) {
+        case 1:
+            return JoinLines({"Well done today, we shall", "get another conveyer", "tomorrow."});
+        case 2:
+            return JoinLines({"Brilliant work, getting ", "another washer might   ",
+                              "help shift more garbage."});
+        case 3:
+            return JoinLines(
+                {"Well done and keep up the", "good work, A new storage", "shelf will help."});
+        case 4:
+            return JoinLines({"With that extra customer", "coming lets get another",
+                              "conveyer in here to help"});
+        case 5:
+            return JoinLines(
+                {"Its excellent that we   ", "are busier every day,  ", "everything is awesome."});
+        case 6:
+            return JoinLines({"We have room for one   ", "more washer, it will help", "a lot."});
+        case 7:
+            return JoinLines({"With the increase in    ", "customers, we will have",
+                              "to get another compactor"});
+        case 8:
+            return JoinLines(
+                {"Wow, this is amazing,  ", "you are working really  ", "well, keep it up."});
+        case 9:
+            return JoinLines({"In a couple of days your", "replacement will be",
+                              "here, and you can take ", "a break."});
+        default:
+            return JoinLines({"Congratulations for     ", "setting up this amazing",
+                              "recycling center, Time  ", "for a well earned trip."});
+    }
+}
+
+// Career day d at location l: prices, goals and truck rules grow with both.
+std::shared_ptr<SubLevelObject> MakeCareerDay(const std::shared_ptr<LevelObject>& location,
+                                              int32_t l, int32_t d) {
+    auto day = std::make_shared<SubLevelObject>();
+    day->Number = d;
+    day->Name = location->Name + " " + std::to_string(d);
+    day->Level = location;
+    day->itemPrice = (4.0 + d / 2.0) + l;
+    // The goals are taken whole twice: once before the factor, once after.
+    day->Quota = platform::toInt((5 + 15 * d) * day->itemPrice);
+    day->ExpertQuota = platform::toInt((5 + 25 * d) * day->itemPrice);
+    day->Time = 240000.0;
+    day->BonusReleaseDelay = 60000.0;
+    day->minLoad = platform::toInt((l + 1) * 1.75 + d / 2.0);
+    day->Quota = platform::toInt(day->Quota * 1.55);
+    day->ExpertQuota = platform::toInt(day->ExpertQuota * 1.55);
+    if (d < 4) {
+        day->MinTruckWaitingTimeAsSeconds = 45;
+        day->MaxTruckWaitingTimeAsSeconds = 60;
+    } else if (d < 7) {
+        day->MinTruckWaitingTimeAsSeconds = 30;
+        day->MaxTruckWaitingTimeAsSeconds = 60;
+    } else {
+        day->MinTruckWaitingTimeAsSeconds = 30;
+        day->MaxTruckWaitingTimeAsSeconds = 45;
+    }
+    day->BeginingMessage = BeginningMessage(l, d);
+    day->EndofLevelMessage = EndOfDayMessage(d);
+    return day;
+}
+
+// One award: its key, texts, the total that earns it and its two pictures in
+// the awards folder.
+struct AwardRow {
+    const char* name;
+    const char* shortMessage;
+    const char* message;
+    int32_t type;
+    int32_t value;
+    const char* image;
+    const char* thumbnail;
+};
+constexpr int32_t kSatisfied = AwardObject::SatisfiedCustomersAwardType;
+constexpr AwardRow kCustomerAwards[] = {
+    {"basicSatisfied", "50 Satisfied", "50th Satisfied Customer", kSatisfied, 50,
+     "satisfiedCustomer50Large.png", "satisfiedCustomer50Small.png"},
+    {"bronzeSatisfied", "116 Satisfied", "116th Satisfied Customer", kSatisfied, 116,
+     "satisfiedCustomerl116Large.png", "satisfiedCustomerl116Small.png"},
+    {"silverSatisfied", "182 Satisfied", "182nd Satisfied Customer", kSatisfied, 182,
+     "satisfiedCustomerl182Large.png", "satisfiedCustomerl182Small.png"},
+    {"goldSatisfied", "250 Satisfied", "250th Satisfied Customer", kSatisfied, 250,
+     "satisfiedCustomer250Large.png", "satisfiedCustomer250Small.png"},
+};
+constexpr AwardRow kMaterialAwards[] = {
+    {"saved1Tree", "Saved 1 Tree", "to save one Tree", 3, 120, "singleTreeLarge.png",
+     "singleTreeSmall.png"},
+    {"glazedSmallHouse", "Small House", "to glaze a small house", 2, 360, "smallHouseLarge.png",
+     "smallHouseSmall.png"},
+    {"500TuppaWare", "Tupperware", "to make 500 Tuppa Ware sets", 1, 250, "tuppawareLarge.png",
+     "tuppawareSmall.png"},
+    {"6Bicycles", "6 Bicycles", "to make 6 Mountain Bikes", 0, 150, "sixBicyclesLarge.png",
+     "sixBicyclesSmall.png"},
+    {"2Mopeds", "2 Mopeds", "to make 2 Moped Scooters", 0, 510, "twoScootersLarge.png",
+     "twoScootersSmall.png"},
+    {"5PoolLiners", "5 Pool Liners", "to make 5 Swimming Pool Liners", 1, 600,
+     "fivePoolLinersLarge.png", "fivePoolLinersSmall.png"},
+    {"5Trees", "Saved 5 trees", "to save 5 Trees", 3, 600, "fiveTreesLarge.png",
+     "fiveTreesSmall.png"},
+    {"smallApartment", "Small Apartment", "to glaze a small condos complex", 2, 1050,
+     "smallApartmentsLarge.png", "smallApartmentsSmall.png"},
+    {"1Motorbike", "Motorcycle", "to make a Motorcycle", 0, 800, "oneMotorbikeLarge.png",
+     "oneMotorbikeSmall.png"},
+    {"gardenFurniture", "Garden Furniture", "to make 75 Pool Recliners", 1, 900,
+     "75PoolChairsLarge.png", "75PoolChairsSmall.png"},
+    {"1400Magazines", "Magazines", "to make 1400 magazines", 3, 1232, "1400magazinesLarge.png",
+     "1400magazinesSmall.png"},
+    {"largeApartment", "Large Apartment", "to glaze a large Condo Complex", 2, 1400,
+     "LargeApartmentsLarge.png", "LargeApartmentsSmall.png"},
+    {"11PoolLiners", "11 Pool Liners", "to make 11 Swimming Pool Liners", 1, 1320,
+     "elevenPoolLinersLarge.png", "elevenPoolLinersSmall.png"},
+    {"aSmallCar", "Small Car", "to make a small car", 0, 1600, "oneCarLarge.png",
+     "oneCarSmall.png"},
+    {"saved15Trees", "Saved 15 Trees", "to save 15 Trees", 3, 1800, "fifteenTreesLarge.png",
+     "fifteenTreesSmall.png"},
+    {"hugeOffice", "Huge Office", "to glaze a huge Office Block", 2, 1700, "OfficeBlockLarge.png",
+     "OfficeBlockLarge.png"},
+};
+
+// Appends a group of awards under one title. The pictures are only located;
+// the award dialog and the my-awards screen open them.
+template <size_t N>
+void AppendAwards(const std::string& title, const AwardRow (&rows)[N]) {
+    for (const AwardRow& row : rows) {
+        SharedGameFunctions::availableAwards.push_back(std::make_shared<AwardObject>(
+            row.name, title, row.shortMessage, row.message, row.type, row.value,
+            SharedGameFunctions::awardsFolder().Child(row.image),
+            SharedGameFunctions::awardsFolder().Child(row.thumbnail)));
+    }
+}
 
 }  // namespace
 
 void TheGameCoreObject::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
-    // The locations with ten numbered days each; the days' goals, prices and
-    // messages come with the career's content.
+    // The career: five locations of ten days each, built once per run.
     AvailableLevels.clear();
     for (const LocationRow& row : kLocations) {
+        const int32_t l = int32_t(AvailableLevels.size());
         auto location = std::make_shared<LevelObject>();
-        location->Number = int32_t(AvailableLevels.size()) + 1;
+        location->Number = l + 1;
         location->Name = row.name;
         location->ID = row.id;
         location->MapLocationX = row.mapX;
         location->MapLocationY = row.mapY;
+        location->BonusValue = row.bonusValue;
         for (int32_t d = 1; d <= kDaysPerLocation; ++d) {
-            auto day = std::make_shared<SubLevelObject>();
-            day->Number = d;
-            day->Level = location;
-            location->SubLevels.push_back(day);
+            location->SubLevels.push_back(MakeCareerDay(location, l, d));
         }
         AvailableLevels.push_back(location);
     }
+    BuildPlant();
+    AppendAwards("Congratulations, you served your", kCustomerAwards);
+    AppendAwards("Excellent, you have recycled enough", kMaterialAwards);
+}
+
+// The plant is the same everywhere and on every day: a day only hides,
+// shows and resets these objects by their index in the typed lists.
+void TheGameCoreObject::BuildPlant() {
+    for (int32_t i = 0; i < 3; ++i) {
+        auto belt = std::make_shared<ConveyerObject>();
+        Conveyers.push_back(belt);
+        belt->Height = 474;
+        belt->Width = 64;
+        belt->Top = 64;
+        belt->Left = 2 * belt->Width - i * belt->Width;
+        belt->Name = "Trash Conveyer";
+        belt->GameCore = this;
+        UpdateAbleObjects.push_back(belt);
+
+        auto washer = std::make_shared<TrashProcessor>();
+        Machines.push_back(washer);
+        washer->MachineType = MachineTypeWasher;
+        washer->ProcessingTime = 8000.0;
+        washer->Height = 180;
+        washer->Width = 90;
+        washer->Top = 74;
+        washer->Name = "Trash Washer";
+        washer->GameCore = this;
+        UpdateAbleObjects.push_back(washer);
+
+        if (i < 2) {
+            auto compactor = std::make_shared<TrashProcessor>();
+            Machines.push_back(compactor);
+            compactor->MachineType = MachineTypeCompactor;
+            compactor->ProcessingTime = 3000.0;
+            compactor->Height = 200;
+            compactor->Width = 100;
+            compactor->Top = 285;
+            compactor->Name = "Trash Compactor";
+            compactor->GameCore = this;
+            UpdateAbleObjects.push_back(compactor);
+        }
+
+        auto truck = std::make_shared<TruckObject>();
+        Trucks.push_back(truck);
+        truck->GameCore = this;
+        truck->Width = 330;
+        truck->Height = 250;
+        truck->Name = "Truck";
+        truck->ID = i;
+        UpdateAbleObjects.push_back(truck);
+
+        auto shelf = std::make_shared<StorageObject>();
+        shelf->Name = "Storage " + std::to_string(i);
+        shelf->Width = 120;
+        shelf->Height = 58;
+        shelf->Left = 421;
+        shelf->GameCore = this;
+        UpdateAbleObjects.push_back(shelf);
+        StorageAreas.push_back(shelf);
+    }
+    const int32_t machineLefts[] = {209, 204, 319, 315, 429};
+    for (size_t m = 0; m < Machines.size(); ++m) {
+        Machines[m]->Left = machineLefts[m];
+    }
+    StorageAreas[2]->Top = 293;
+    StorageAreas[1]->Top = 360;
+    StorageAreas[0]->Top = 427;
+    const int32_t truckTops[] = {60, 208, 359};
+    const int32_t truckWalls[] = {524, 531, 542};
+    for (size_t t = 0; t < Trucks.size(); ++t) {
+        Trucks[t]->Top = truckTops[t];
+        Trucks[t]->LeftHandWall = truckWalls[t];
+    }
+    // Neighbouring lanes share rows: the truck drawing redraws that strip.
+    for (size_t t = 0; t + 1 < Trucks.size(); ++t) {
+        TruckObject& upper = *Trucks[t];
+        TruckObject& lower = *Trucks[t + 1];
+        upper.OverLapBottom = upper.Top + upper.Height - lower.Top;
+        upper.overlapBottomY = upper.Height - upper.OverLapBottom;
+        lower.OverLapTop = upper.OverLapBottom;
+    }
+
     CurrentGame = std::make_shared<CurrentGameSettings>();
+    pauseButton = std::make_shared<DialogButton>("pauseButton", "\u00B1 Pause", 616, 555, 150, 30,
+                                                 0, false, false);
+    skipButton = std::make_shared<DialogButton>("skipButton", "Skip Tutorial", 600, 505, 200, 30, 1,
+                                                false, false);
+    skipButton->CenterX(694);
+
+    WasteChute = std::make_shared<NonRecyclableChuteObject>();
+    WasteChute->Left = 0;
+    WasteChute->Height = 63;
+    WasteChute->Width = 192;
+    WasteChute->Top = 537;
+    WasteChute->Name = "wasteChute";
+    WasteChute->GameCore = this;
+    UpdateAbleObjects.push_back(WasteChute);
+
+    auto upgrade = std::make_shared<upgradeButtonObject>();
+    upgrade->Name = "Upgrade Button";
+    upgrade->Top = 519;
+    upgrade->Left = 505;
+    upgrade->Width = 60;
+    upgrade->Height = 60;
+    upgrade->backgroundImage = SharedGameFunctions::OpenAsPNG(
+        SharedGameFunctions::mySharedFolder().Child("updateButton.png"), false);
+    UpgradeButton = upgrade;
+    UpdateAbleObjects.push_back(UpgradeButton);
 }
 
 // For now a day only becomes the running day's record; the plant's set-up

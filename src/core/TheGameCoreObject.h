@@ -117,7 +117,9 @@ public:
     // pass end the day once.
     bool dayEndedAtOnce = false;
 
-    // Makes the game core's content: the running day's state for now.
+    // Builds the game core's content once: the five locations with their
+    // days, the plant, the running day's state, the screen buttons and the
+    // awards.
     void Constructor(ScreenHost* window) override;
 
 protected:
@@ -191,6 +193,10 @@ public:
     virtual void decrementEcoPoints(int32_t x, int32_t y);
 
 private:
+    // The sixteen plant objects at their places, in UpdateAbleObjects and
+    // the typed lists, the running day's state and the two screen buttons.
+    void BuildPlant();
+
     // Calls fn on every object from the first entry up. Each object is held
     // while fn runs and the end is checked again before each step, so objects
     // may leave or join the list under the walk.

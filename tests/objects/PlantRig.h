@@ -294,6 +294,14 @@ protected:
             std::make_shared<bitMapTextEnginev2>(GeneratedFont("mainTextSmall.pwff"));
         ASSERT_EQ(SharedGameFunctions::mainTextSmall->ErrorMessage, "");
         core->Constructor(&host);
+        // Each test places the plant objects it needs itself.
+        core->UpdateAbleObjects.clear();
+        core->Conveyers.clear();
+        core->Machines.clear();
+        core->Trucks.clear();
+        core->StorageAreas.clear();
+        core->WasteChute.reset();
+        core->UpgradeButton.reset();
         core->createBackground();
         platform::Graphics plant = core->backgroundImage->GetGraphics();
         plant.ForeColor = kPlantColour;

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlantRig.h"
+#include "dialogs/widgets/DialogButton.h"
+#include "objects/ConveyerObject.h"
+#include "objects/NonRecyclableChuteObject.h"
+#include "objects/StorageObject.h"
+#include "objects/TruckObject.h"
+#include "objects/upgradeButtonObject.h"
+#include "services/AwardObject.h"
+
+namespace {
+
+// The five locations with their fifty days, as the game core builds them.
+class CareerContent : public ::testing::Test {
+protected:
+    void SetUp() override { core.Constructor(&host); }
+
+    const SubLevelObject& Day(int l, int d) const {
+        return *core.AvailableLevels.at(size_t(l))->SubLevels.at(size_t(d - 1));
+    }
+
+    FreshProgram program;
+    RigHost host{1};
+    TheGameCoreObject core;
+};
+
+}  // namespace
+
+TEST_F(CareerContent, FiveLocationsInMapOrderWithTenNumberedDaysEach) {
+    const struct {
+        const char* name;
+        const char* id;
+        int32_t x, y;
+        double bonus;
+    } rows[] = {{"Hawaii", "HI", 75, 308, 0.5},
+                {"New York", "NY", 234, 256, 0.75},
+                {"Leipzig", "DE", 403, 232, 1.0},
+                {"Taipei", "TW", 618, 294, 1.25},
+                {"Sydney", "AU", 666, 415, 1.5}};
+    ASSERT_EQ(core.AvailableLevels.size(), 5u);
+    for (int l = 0; l < 5; ++l) {
+        const auto& location = core.AvailableLevels[size_t(l)];
+        EXPECT_EQ(location->Number, l + 1);
+        EXPECT_EQ(location->Name, rows[l].name);
+        EXPECT_EQ(location->ID, rows[l].id);
+        EXPECT_EQ(location->MapLocationX, rows[l].x);
+        EXPECT_EQ(location->MapLocationY, rows[l].y);
+        EXPECT_EQ(location->BonusValue, rows[l].bonus);
+        ASSERT_EQ(location->SubLevels.size(), 10u);
+        for (int d = 1; d <= 10; ++d) {
+            const SubLevelObject& day = Day(l, d);
+            EXPECT_EQ(day.Number, d);
+            EXPECT_EQ(day.Name, std::string(rows[l].name) + " " + std::to_string(d));
+            EXPECT_EQ(day.Level.lock(), location);
+            EXPECT_EQ(day.Time, 240000.0);
+            EXPECT_EQ(day.BonusReleaseDelay, 60000.0);
+            EXPECT_FALSE(day.isFreePlay);
+            EXPECT_EQ(day.itemPrice, 4.0 + d / 2.0 + l);
+        }
+    }
+    EXPECT_EQ(Day(2, 10).Name, "Leipzig 10");
+    EXPECT_EQ(Day(2, 10).Level.lock().get(), core.AvailableLevels[2].get());
+}
+
+TEST_F(CareerContent, GoalsAndLoadsAreTakenWholeByTruncationInTwoSteps) {
+    const struct {
+        int l, d;
+        double price;
+        int32_t quota, expert, minLoad, minWait, maxWait;
+    } cases[] = {
+        {0, 1, 4.5, 139, 209, 2, 45, 60},       // 139.5, 209.25, 2.25
+        {0, 3, 5.5, 426, 682, 3, 45, 60},       // last day of 45 to 60
+        {0, 4, 6.0, 604, 976, 3, 30, 60},       // 604.5 truncated, not rounded
+        {0, 6, 7.0, 1030, 1681, 4, 30, 60},     // last day of 30 to 60
+        {0, 7, 7.5, 1278, 2092, 5, 30, 45},     // first day of 30 to 45; 1278.75
+        {3, 10, 12.0, 2883, 4743, 12, 30, 45},  // exact products
+        {4, 10, 13.0, 3123, 5138, 13, 30, 45},  // 3123.25, 5138.25, 13.75
+    };
+    for (const auto& c : cases) {
+        const SubLevelObject& day = Day(c.l, c.d);
+        SCOPED_TRACE(day.Name);
+        EXPECT_EQ(day.itemPrice, c.price);
+        EXPECT_EQ(day.Quota, c.quota);
+        EXPECT_EQ(day.ExpertQuota, c.expert);
+        EXPECT_EQ(day.minLoad, c.minLoad);
+        EXPECT_EQ(day.MinTruckWaitingTimeAsSeconds, c.minWait);
+        EXPECT_EQ(day.MaxTruckWaitingTimeAsSeconds, c.maxWait);
+    }
+}
+
+TEST_F(CareerContent, MessagesKeepTheirLinesBlanksAndApostrophesByteForByte) {
+    EXPECT_EQ(Day(0, 1).BeginingMessage,
+              "Today we start your first\rday of work. Remember\ryour training and keep A\r"
+              "cool head as you work to\rplease all your customers");
+    EXPECT_EQ(Day(1, 1).BeginingMessage,
+              "Welcome to the new plant.\rNow there\xE2\x80\x99s all kinds of\r"
+              "Garbage coming through,\rmake sure to only process\rthe right kind.");
+    for (int l = 2; l < 5; ++l) {
+        EXPECT_EQ(Day(l, 1).BeginingMessage,
+                  "Good luck on your first\rday at the new plant.\rNot that you will need\r"
+                  "it with your skills.");
+    }
+    EXPECT_EQ(Day(0, 4).BeginingMessage,
+              "More customers will be\rcoming in today, let\xE2\x80\x99s make\r"
+              "sure we fill each truck to\rits minimum to make them\rhappy.");
+    EXPECT_EQ(Day(0, 2).BeginingMessage,
+              "Another conveyer has been\rinstalled. It doubles the\rgarbage coming through.");
+    EXPECT_EQ(Day(0, 5).BeginingMessage,
+              "Another conveyer has been\rinstalled. Increasing the\rgarbage coming through.");
+    EXPECT_EQ(Day(0, 2).EndofLevelMessage,
+              "Brilliant work, getting \ranother washer might   \rhelp shift more garbage.");
+    EXPECT_EQ(Day(0, 9).EndofLevelMessage,
+              "In a couple of days your\rreplacement will be\rhere, and you can take \ra break.");
+    EXPECT_EQ(Day(0, 10).EndofLevelMessage,
+              "Congratulations for     \rsetting up this amazing\rrecycling center, Time  \r"
+              "for a well earned trip.");
+
+    // Every day after the first, and every closing text, is the same at all
+    // five locations; the ten days' texts all differ.
+    for (int d = 1; d <= 10; ++d) {
+        for (int l = 1; l < 5; ++l) {
+            if (d > 1) {
+                EXPECT_EQ(Day(l, d).BeginingMessage, Day(0, d).BeginingMessage) << l << " " << d;
+            }
+            EXPECT_EQ(Day(l, d).EndofLevelMessage, Day(0, d).EndofLevelMessage) << l << " " << d;
+        }
+        for (int other = 1; other < d; ++other) {
+            EXPECT_NE(Day(0, d).EndofLevelMessage, Day(0, other).EndofLevelMessage);
+            EXPECT_NE(Day(2, d).BeginingMessage, Day(2, other).BeginingMessage);
+        }
+    }
+}
+
+TEST_F(CareerContent, TheSixteenPlantObjectsStandInOrderAndTheTypedListsShareThem) {
+    const struct {
+        const char* name;
+        int32_t left, top, width, height;
+    } rows[] = {
+        {"Trash Conveyer", 128, 64, 64, 474},
+        {"Trash Washer", 209, 74, 90, 180},
+        {"Trash Compactor", 204, 285, 100, 200},
+        {"Truck", 0, 60, 330, 250},
+        {"Storage 0", 421, 427, 120, 58},
+        {"Trash Conveyer", 64, 64, 64, 474},
+        {"Trash Washer", 319, 74, 90, 180},
+        {"Trash Compactor", 315, 285, 100, 200},
+        {"Truck", 0, 208, 330, 250},
+        {"Storage 1", 421, 360, 120, 58},
+        {"Trash Conveyer", 0, 64, 64, 474},
+        {"Trash Washer", 429, 74, 90, 180},
+        {"Truck", 0, 359, 330, 250},
+        {"Storage 2", 421, 293, 120, 58},
+        {"wasteChute", 0, 537, 192, 63},
+        {"Upgrade Button", 505, 519, 60, 60},
+    };
+    ASSERT_EQ(core.UpdateAbleObjects.size(), 16u);
+    EXPECT_EQ(core.UpdateableObjectCount(), 15);
+    for (size_t i = 0; i < 16; ++i) {
+        const NonTrashable& object = *core.UpdateAbleObjects[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(object.Name, rows[i].name);
+        EXPECT_EQ(object.Left, rows[i].left);
+        EXPECT_EQ(object.Top, rows[i].top);
+        EXPECT_EQ(object.Width, rows[i].width);
+        EXPECT_EQ(object.Height, rows[i].height);
+        EXPECT_FALSE(object.isHidden);
+        EXPECT_EQ(object.GameCore, i == 15 ? nullptr : &core);
+    }
+    const auto& all = core.UpdateAbleObjects;
+    EXPECT_EQ(core.Conveyers, (std::vector<std::shared_ptr<ConveyerObject>>{
+                                  std::dynamic_pointer_cast<ConveyerObject>(all[0]),
+                                  std::dynamic_pointer_cast<ConveyerObject>(all[5]),
+                                  std::dynamic_pointer_cast<ConveyerObject>(all[10])}));
+    const size_t machineAt[] = {1, 2, 6, 7, 11};
+    ASSERT_EQ(core.Machines.size(), 5u);
+    for (size_t m = 0; m < 5; ++m) {
+        EXPECT_EQ(core.Machines[m], all[machineAt[m]]);
+        const bool washer = m % 2 == 0;
+        EXPECT_EQ(core.Machines[m]->MachineType, washer ? MachineTypeWasher : MachineTypeCompactor);
+        EXPECT_EQ(core.Machines[m]->ProcessingTime, washer ? 8000.0 : 3000.0);
+    }
+    const size_t truckAt[] = {3, 8, 12}, shelfAt[] = {4, 9, 13};
+    const int32_t walls[] = {524, 531, 542};
+    ASSERT_EQ(core.Trucks.size(), 3u);
+    ASSERT_EQ(core.StorageAreas.size(), 3u);
+    for (size_t t = 0; t < 3; ++t) {
+        EXPECT_EQ(core.Trucks[t], all[truckAt[t]]);
+        EXPECT_EQ(core.Trucks[t]->ID, int32_t(t));
+        EXPECT_EQ(core.Trucks[t]->LeftHandWall, walls[t]);
+        EXPECT_EQ(core.StorageAreas[t], all[shelfAt[t]]);
+    }
+    EXPECT_EQ(core.WasteChute, all[14]);
+    EXPECT_EQ(core.UpgradeButton, all[15]);
+    EXPECT_NE(std::dynamic_pointer_cast<upgradeButtonObject>(core.UpgradeButton), nullptr);
+
+    // The lanes' shared rows, from the positions.
+    const int32_t overlaps[3][3] = {{0, 102, 148}, {102, 99, 151}, {99, 0, 0}};
+    for (size_t t = 0; t < 3; ++t) {
+        EXPECT_EQ(core.Trucks[t]->OverLapTop, overlaps[t][0]) << t;
+        EXPECT_EQ(core.Trucks[t]->OverLapBottom, overlaps[t][1]) << t;
+        EXPECT_EQ(core.Trucks[t]->overlapBottomY, overlaps[t][2]) << t;
+    }
+
+    ASSERT_NE(core.CurrentGame, nullptr);
+    EXPECT_EQ(core.CurrentGame->HoldingCount(), -1);
+    ASSERT_NE(core.pauseButton, nullptr);
+    ASSERT_NE(core.skipButton, nullptr);
+    EXPECT_EQ(core.pauseButton->Caption(), "\xC2\xB1 Pause");
+    EXPECT_EQ(core.pauseButton->Left, 616);
+    EXPECT_EQ(core.pauseButton->Top, 555);
+    EXPECT_EQ(core.pauseButton->ButtonID, 0);
+    EXPECT_EQ(core.skipButton->Caption(), "Skip Tutorial");
+    EXPECT_EQ(core.skipButton->Left, 594);
+    EXPECT_EQ(core.skipButton->ButtonID, 1);
+    EXPECT_EQ(core.pauseButton->Height, 31);
+    EXPECT_EQ(core.skipButton->Height, 31);
+}
+
+TEST_F(CareerContent, TheTwentyAwardsInTableOrderLocateTheirPicturesOnly) {
+    const auto& awards = SharedGameFunctions::availableAwards;
+    ASSERT_EQ(awards.size(), 20u);
+    const char* names[] = {
+        "basicSatisfied", "bronzeSatisfied",  "silverSatisfied", "goldSatisfied",
+        "saved1Tree",     "glazedSmallHouse", "500TuppaWare",    "6Bicycles",
+        "2Mopeds",        "5PoolLiners",      "5Trees",          "smallApartment",
+        "1Motorbike",     "gardenFurniture",  "1400Magazines",   "largeApartment",
+        "11PoolLiners",   "aSmallCar",        "saved15Trees",    "hugeOffice"};
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(awards[i]->Name, names[i]);
+        EXPECT_EQ(awards[i]->Title, i < 4 ? "Congratulations, you served your"
+                                          : "Excellent, you have recycled enough");
+        if (i < 4) {
+            EXPECT_EQ(awards[i]->Type, AwardObject::SatisfiedCustomersAwardType);
+        } else {
+            EXPECT_GE(awards[i]->Type, 0);
+            EXPECT_LE(awards[i]->Type, 3);  // no award for food
+        }
+    }
+    const AwardObject& bikes = *awards[7];
+    EXPECT_EQ(bikes.shortMessage, "6 Bicycles");
+    EXPECT_EQ(bikes.Message, "to make 6 Mountain Bikes");
+    EXPECT_EQ(bikes.Type, 0);
+    EXPECT_EQ(bikes.value, 150);
+    EXPECT_EQ(bikes.image.Name(), "sixBicyclesLarge.png");
+    EXPECT_EQ(bikes.thumbnail.Name(), "sixBicyclesSmall.png");
+    EXPECT_EQ(awards[1]->image.Name(), "satisfiedCustomerl116Large.png");
+    EXPECT_EQ(awards[19]->image.Name(), "OfficeBlockLarge.png");
+    EXPECT_EQ(awards[19]->thumbnail.Name(), "OfficeBlockLarge.png");
+    EXPECT_EQ(awards[10]->shortMessage, "Saved 5 trees");
+    EXPECT_EQ(awards[18]->shortMessage, "Saved 15 Trees");
+}
