@@ -1,19 +1,27 @@
 // The game core's set-up and content.
 #include "core/TheGameCoreObject.h"
 
+#include <iterator>
+
 #include "core/CurrentGameSettings.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/Exploder.h"
+#include "objects/FlyingExplodingObject.h"
 #include "objects/LevelObject.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/StorageObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
+#include "objects/bouncerObject.h"
+#include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
 #include "platform/Numbers.h"
 #include "services/AwardObject.h"
 #include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "tutorial/TutorialObject.h"
 
 namespace {
 
@@ -250,6 +258,9 @@ void TheGameCoreObject::Constructor(ScreenHost* window) {
         AvailableLevels.push_back(location);
     }
     BuildPlant();
+    // The award table is content: built afresh, never doubled by a second
+    // start-up in one process.
+    SharedGameFunctions::availableAwards.clear();
     AppendAwards("Congratulations, you served your", kCustomerAwards);
     AppendAwards("Excellent, you have recycled enough", kMaterialAwards);
 }
@@ -360,23 +371,137 @@ void TheGameCoreObject::BuildPlant() {
     UpdateAbleObjects.push_back(UpgradeButton);
 }
 
-// For now a day only becomes the running day's record; the plant's set-up
-// and the day's first screen come with the day set-up.
+// Puts the plant back to its start state and equips it for the day: the
+// day's number decides how many belts, machines, shelves and trucks show.
+// The tutorial day, the music and the day's first screen come with the
+// dialogs.
 void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
     dayEndedAtOnce = false;
-    if (CurrentGame) {
-        CurrentGame->CurrentLevel = day;
+    if (Tutorial) {
+        Tutorial->kill();
+        Tutorial.reset();
+        tutorialRestrictions = false;
     }
+    // The endless ramp raises its location's bonus scale; a new day starts
+    // from the built one, so career results never depend on endless play.
+    for (size_t l = 0; l < AvailableLevels.size() && l < std::size(kLocations); ++l) {
+        AvailableLevels[l]->BonusValue = kLocations[l].bonusValue;
+    }
+
+    // Effects of an earlier day go, flying eco-meter cells among them: no
+    // cell of one day lands in the next.
+    for (size_t i = UpdateAbleObjects.size(); i-- > 0;) {
+        const NonTrashable* object = UpdateAbleObjects[i].get();
+        if (dynamic_cast<const toolTipObject*>(object) ||
+            dynamic_cast<const bouncerObject*>(object) || dynamic_cast<const Exploder*>(object) ||
+            dynamic_cast<const FlyingExplodingObject*>(object)) {
+            UpdateAbleObjects.erase(UpdateAbleObjects.begin() + std::ptrdiff_t(i));
+        }
+    }
+
+    for (size_t i = 0; i < Machines.size(); ++i) {
+        Machines[i]->isHidden = true;
+        Machines[i]->reset();
+        if (i < Conveyers.size()) {
+            Conveyers[i]->Reset();
+            Conveyers[i]->isHidden = true;
+        }
+        if (i < Trucks.size()) {
+            Trucks[i]->isHidden = true;
+            Trucks[i]->AcceptedType = -1;
+            Trucks[i]->Status = TruckStatusGone;
+        }
+        if (i < StorageAreas.size()) {
+            StorageAreas[i]->Holding = nullptr;
+            StorageAreas[i]->isHidden = true;
+        }
+    }
+
+    if (!day) {
+        return;  // nothing to play
+    }
+    TruckObject::minLoad = day->minLoad;
+    CurrentGame->Reset();
+    CurrentGame->CurrentLevel = day;
+    if (WasteChute) {
+        WasteChute->WastedProcessed = 0;
+    }
+    MouseAttachment = nullptr;
+    soundedTimesUp = false;
+
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    if (day->isFreePlay) {
+        CurrentGame->ecoPoints = 3;
+    } else if (profile) {
+        CurrentGame->ecoPoints = profile->ecoPoints;
+        CurrentGame->ecoPointBreak = profile->tempECOpoints;
+    }
+    if (UpgradeButton) {
+        UpgradeButton->isHidden = !day->isFreePlay;
+    }
+    if (CurrentGame->ecoPoints == 0) {
+        CurrentGame->ecoPoints = 1;
+    }
+    loadGraphics(false);
+
+    if (Conveyers.size() < 3 || Machines.size() < 5 || StorageAreas.size() < 3 ||
+        Trucks.size() < 3) {
+        return;  // no plant built
+    }
+    const int32_t n = day->Number;
+    for (const NonTrashablePtr& base :
+         {NonTrashablePtr(Conveyers[0]), NonTrashablePtr(Machines[0]), NonTrashablePtr(Machines[1]),
+          NonTrashablePtr(StorageAreas[0])}) {
+        base->isHidden = false;
+    }
+    if (!Tutorial) {
+        Trucks[0]->isHidden = false;
+        Trucks[0]->Reconfigure();
+    }
+    StorageAreas[1]->isHidden = !(n > 3);
+    StorageAreas[2]->isHidden = !(n > 5);
+    Conveyers[1]->isHidden = !(n > 1);
+    Conveyers[2]->isHidden = !(n > 4);
+    Machines[2]->isHidden = !(n > 2);
+    Machines[4]->isHidden = !(n > 6);
+    Machines[3]->isHidden = !(n > 7);
+    Conveyers[0]->pixelsPerSecond(30);
+    if (n > 3) {
+        Trucks[1]->isHidden = false;
+        Trucks[1]->Reconfigure();
+    }
+    Conveyers[1]->pixelsPerSecond(Conveyers[0]->pixelsPerSecond());
+    Conveyers[2]->pixelsPerSecond(Conveyers[0]->pixelsPerSecond());
+    if (n > 6) {
+        Trucks[2]->isHidden = false;
+        Trucks[2]->Reconfigure();
+    }
+    status = StatusPlaying;
+    UpdateDropLocations(nullptr);
+    createBackground();
+    UpdateBackground();
 }
 
-// For now an endless day is a bare free-play day at the location.
+// An endless game at a location: a fresh free-play day with the endless
+// game's starting values every time.
 void TheGameCoreObject::StartQuickGame(int32_t locationIndex) {
     if (locationIndex < 0 || size_t(locationIndex) >= AvailableLevels.size()) {
         return;
     }
     auto day = std::make_shared<SubLevelObject>();
     day->isFreePlay = true;
+    day->itemPrice = 4.0;
+    day->Time = 180000.0;
+    day->BonusReleaseDelay = 60000.0;
     day->Level = AvailableLevels[size_t(locationIndex)];
+    day->minLoad = 2;
+    day->MinTruckWaitingTimeAsSeconds = 45;
+    day->MaxTruckWaitingTimeAsSeconds = 60;
+    day->BeginingMessage = JoinLines(
+        {"        The Endless Game", "", "Trucks will keep coming.", "You need to Fill them for",
+         "as long as you can, each", "unfilled Truck will cost an", "Eco-Point, If you lose all",
+         "your eco-points the game", "will end. Use the \u201CBuy\u201D", "button to purchase more",
+         "equipment. Good Luck and", "Have Fun."});
     StartGame(day);
 }
 

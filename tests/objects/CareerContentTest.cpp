@@ -5,11 +5,18 @@
 #include "PlantRig.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/Exploder.h"
+#include "objects/FlyingExplodingObject.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/StorageObject.h"
 #include "objects/TruckObject.h"
+#include "objects/bouncerObject.h"
+#include "objects/staticPicture.h"
+#include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
 #include "services/AwardObject.h"
+#include "services/UserProfileObject.h"
+#include "tutorial/TutorialObject.h"
 
 namespace {
 
@@ -251,4 +258,143 @@ TEST_F(CareerContent, TheTwentyAwardsInTableOrderLocateTheirPicturesOnly) {
     EXPECT_EQ(awards[19]->thumbnail.Name(), "OfficeBlockLarge.png");
     EXPECT_EQ(awards[10]->shortMessage, "Saved 5 trees");
     EXPECT_EQ(awards[18]->shortMessage, "Saved 15 Trees");
+}
+
+namespace {
+
+// How many of a list the day shows.
+template <class T>
+int Shown(const std::vector<std::shared_ptr<T>>& list) {
+    int shown = 0;
+    for (const auto& object : list) {
+        shown += object->isHidden ? 0 : 1;
+    }
+    return shown;
+}
+
+// A player who has seen the tutorial, with the given eco-points.
+void PlayerWith(int32_t ecoPoints) {
+    auto profile = std::make_shared<UserProfileObject>();
+    profile->seenTutorial = true;
+    profile->ecoPoints = ecoPoints;
+    profile->tempECOpoints = 4;
+    SharedGameFunctions::CurrentProfile = profile;
+}
+
+}  // namespace
+
+TEST_F(CareerContent, TheDayNumberDecidesTheEquipmentAndEveryBeltRunsAt30) {
+    PlayerWith(2);
+    const struct {
+        int day;  // 0: an endless day
+        int belts, washers, compactors, shelves, trucks;
+    } cases[] = {
+        {0, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1},  {2, 2, 1, 1, 1, 1}, {3, 2, 2, 1, 1, 1},
+        {4, 2, 2, 1, 2, 2}, {5, 3, 2, 1, 2, 2},  {6, 3, 2, 1, 3, 2}, {7, 3, 3, 1, 3, 3},
+        {8, 3, 3, 2, 3, 3}, {10, 3, 3, 2, 3, 3}, {1, 1, 1, 1, 1, 1},  // and back down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        if (c.day == 0) {
+            core.StartQuickGame(2);
+        } else {
+            core.StartGame(core.AvailableLevels[0]->SubLevels[size_t(c.day - 1)]);
+        }
+        EXPECT_EQ(Shown(core.Conveyers), c.belts);
+        const std::vector<std::shared_ptr<TrashProcessor>> washers = {
+            core.Machines[0], core.Machines[2], core.Machines[4]};
+        const std::vector<std::shared_ptr<TrashProcessor>> compactors = {core.Machines[1],
+                                                                         core.Machines[3]};
+        EXPECT_EQ(Shown(washers), c.washers);
+        EXPECT_EQ(Shown(compactors), c.compactors);
+        EXPECT_EQ(Shown(core.StorageAreas), c.shelves);
+        EXPECT_EQ(Shown(core.Trucks), c.trucks);
+        for (const auto& belt : core.Conveyers) {
+            EXPECT_EQ(belt->pixelsPerSecond(), 30);
+        }
+        for (size_t t = 0; t < 3; ++t) {
+            const TruckObject& truck = *core.Trucks[t];
+            if (truck.isHidden) {
+                EXPECT_EQ(truck.Status, TruckStatusGone);
+                EXPECT_EQ(truck.AcceptedType, -1);
+                continue;
+            }
+            EXPECT_NE(truck.Status, TruckStatusGone);
+            EXPECT_GE(truck.AcceptedType, 0);
+            for (size_t other = 0; other < t; ++other) {
+                EXPECT_NE(truck.AcceptedType, core.Trucks[other]->AcceptedType);
+            }
+        }
+        const bool endless = c.day == 0;
+        EXPECT_EQ(core.UpgradeButton->isHidden, !endless);
+        EXPECT_EQ(core.CurrentGame->ecoPoints, endless ? 3 : 2);
+        EXPECT_EQ(core.status, StatusPlaying);
+        EXPECT_EQ(TruckObject::minLoad, core.CurrentGame->CurrentLevel->minLoad);
+    }
+}
+
+TEST_F(CareerContent, AnEndlessDayIsNewEachTimeWithItsStartingValues) {
+    core.StartQuickGame(3);
+    auto first = core.CurrentGame->CurrentLevel;
+    ASSERT_NE(first, nullptr);
+    first->Number = 9;
+    first->itemPrice = 20.0;
+    core.StartQuickGame(3);
+    const auto& day = core.CurrentGame->CurrentLevel;
+    ASSERT_NE(day, first);
+    EXPECT_TRUE(day->isFreePlay);
+    EXPECT_EQ(day->Level.lock(), core.AvailableLevels[3]);
+    EXPECT_EQ(day->Number, 0);
+    EXPECT_EQ(day->itemPrice, 4.0);
+    EXPECT_EQ(day->Time, 180000.0);
+    EXPECT_EQ(day->BonusReleaseDelay, 60000.0);
+    EXPECT_EQ(day->minLoad, 2);
+    EXPECT_EQ(day->MinTruckWaitingTimeAsSeconds, 45);
+    EXPECT_EQ(day->MaxTruckWaitingTimeAsSeconds, 60);
+    EXPECT_EQ(day->Name, "");
+    EXPECT_EQ(day->BeginingMessage,
+              "        The Endless Game\r\rTrucks will keep coming.\rYou need to Fill them for\r"
+              "as long as you can, each\runfilled Truck will cost an\rEco-Point, If you lose all\r"
+              "your eco-points the game\rwill end. Use the \xE2\x80\x9C"
+              "Buy\xE2\x80\x9D\rbutton to purchase more\requipment. Good Luck and\rHave Fun.");
+    core.StartQuickGame(5);  // no such location: nothing starts
+    EXPECT_EQ(core.CurrentGame->CurrentLevel, day);
+}
+
+TEST_F(CareerContent, ADayStartsOnAnEmptyPlantWithTheBuiltBonusAndNoEffectsOfTheLastDay) {
+    PlayerWith(0);
+    core.StartGame(core.AvailableLevels[2]->SubLevels[7]);
+    auto tutorial = std::make_shared<TutorialObject>();
+    tutorial->gameCore = &core;
+    core.Tutorial = tutorial;
+    core.tutorialRestrictions = true;
+    core.AvailableLevels[2]->BonusValue = 3.0;  // raised by an endless ramp
+    core.StorageAreas[1]->Holding = Lot(GarbageTypeGlass, true);
+    core.Machines[0]->Processing = Lot(GarbageTypeMetal, false);
+    core.CurrentGame->CurrentlyHolding = {Garbage(GarbageTypePaper)};
+    core.WasteChute->WastedProcessed = 7;
+    core.dayEndedAtOnce = true;
+    auto still = std::make_shared<staticPicture>();
+    for (const NonTrashablePtr& effect :
+         {NonTrashablePtr(std::make_shared<toolTipObject>()),
+          NonTrashablePtr(std::make_shared<bouncerObject>()), NonTrashablePtr(still),
+          NonTrashablePtr(std::make_shared<Exploder>()),
+          NonTrashablePtr(std::make_shared<FlyingExplodingObject>())}) {
+        core.AppendUpdateableObject(effect);
+    }
+
+    core.StartGame(core.AvailableLevels[2]->SubLevels[0]);
+    EXPECT_EQ(core.Tutorial, nullptr);
+    EXPECT_FALSE(core.tutorialRestrictions);
+    EXPECT_EQ(core.AvailableLevels[2]->BonusValue, 1.0);
+    EXPECT_EQ(core.StorageAreas[1]->Holding, nullptr);
+    EXPECT_EQ(core.Machines[0]->Processing, nullptr);
+    EXPECT_EQ(core.CurrentGame->HoldingCount(), -1);
+    EXPECT_EQ(core.WasteChute->WastedProcessed, 0);
+    EXPECT_FALSE(core.dayEndedAtOnce);
+    EXPECT_EQ(core.CurrentGame->ecoPoints, 1);  // 0 becomes 1
+    EXPECT_EQ(core.CurrentGame->ecoPointBreak, 4);
+    ASSERT_EQ(core.UpdateAbleObjects.size(), 17u);  // the plant and the still picture
+    EXPECT_EQ(core.UpdateAbleObjects[16], still);
+    EXPECT_EQ(core.UpdateableObjectCount(), 16);
 }
