@@ -482,6 +482,27 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
     UpdateBackground();
 }
 
+void TheGameCoreObject::RaiseEndlessDifficulty() {
+    const auto day = CurrentGame ? CurrentGame->CurrentLevel : nullptr;
+    if (!day || !day->isFreePlay) {
+        return;
+    }
+    day->Number += 1;
+    day->itemPrice += day->Number % 2;
+    day->minLoad += 1;
+    if (day->Number % 4 == 0) {
+        if (const auto location = day->Level.lock()) {
+            location->BonusValue += 1.0;
+        }
+        // Lowering the range past 1 s would leave no whole second to wait.
+        if (day->MinTruckWaitingTimeAsSeconds > 1) {
+            day->MinTruckWaitingTimeAsSeconds -= 1;
+            day->MaxTruckWaitingTimeAsSeconds -= 1;
+        }
+    }
+    TruckObject::minLoad = day->minLoad;
+}
+
 // An endless game at a location: a fresh free-play day with the endless
 // game's starting values every time.
 void TheGameCoreObject::StartQuickGame(int32_t locationIndex) {

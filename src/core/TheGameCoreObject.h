@@ -156,6 +156,11 @@ public:
     // The shown object under the point (the one lowest in the list).
     std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
     void StartGame(const std::shared_ptr<SubLevelObject>& day);
+    // One step of the endless game's difficulty: the running day's number,
+    // price and load rise, and every fourth step its location's bonus scale
+    // rises and its trucks wait a second less, while the shortest wait stays
+    // at 1 s or more. Nothing on any other day.
+    void RaiseEndlessDifficulty();
     // Adds amount times the day's item price (times a multiplier in force)
     // plus bonus to the day's score, never below 0.
     virtual void IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,

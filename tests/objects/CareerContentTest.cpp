@@ -398,3 +398,43 @@ TEST_F(CareerContent, ADayStartsOnAnEmptyPlantWithTheBuiltBonusAndNoEffectsOfThe
     EXPECT_EQ(core.UpdateAbleObjects[16], still);
     EXPECT_EQ(core.UpdateableObjectCount(), 16);
 }
+
+TEST_F(CareerContent, TheEndlessRampRaisesTheDayAndStopsShorteningWaitsAtOneSecond) {
+    core.StartQuickGame(2);
+    const auto day = core.CurrentGame->CurrentLevel;
+    const struct {
+        int32_t number;
+        double price;
+        int32_t minLoad;
+        double bonus;
+        int32_t minWait, maxWait;
+    } steps[] = {{1, 5.0, 3, 1.0, 45, 60},
+                 {2, 5.0, 4, 1.0, 45, 60},
+                 {3, 6.0, 5, 1.0, 45, 60},
+                 {4, 6.0, 6, 2.0, 44, 59}};
+    for (const auto& step : steps) {
+        core.RaiseEndlessDifficulty();
+        SCOPED_TRACE(step.number);
+        EXPECT_EQ(day->Number, step.number);
+        EXPECT_EQ(day->itemPrice, step.price);
+        EXPECT_EQ(day->minLoad, step.minLoad);
+        EXPECT_EQ(TruckObject::minLoad, step.minLoad);
+        EXPECT_EQ(core.AvailableLevels[2]->BonusValue, step.bonus);
+        EXPECT_EQ(day->MinTruckWaitingTimeAsSeconds, step.minWait);
+        EXPECT_EQ(day->MaxTruckWaitingTimeAsSeconds, step.maxWait);
+    }
+    for (int i = 0; i < 400; ++i) {
+        core.RaiseEndlessDifficulty();
+    }
+    EXPECT_EQ(day->MinTruckWaitingTimeAsSeconds, 1);
+    EXPECT_EQ(day->MaxTruckWaitingTimeAsSeconds, 16);
+
+    // A career day at that location starts from its built bonus scale and
+    // is never ramped.
+    const auto leipzig10 = core.AvailableLevels[2]->SubLevels[9];
+    core.StartGame(leipzig10);
+    EXPECT_EQ(core.AvailableLevels[2]->BonusValue, 1.0);
+    core.RaiseEndlessDifficulty();
+    EXPECT_EQ(leipzig10->Number, 10);
+    EXPECT_EQ(leipzig10->minLoad, 10);
+}
