@@ -3,7 +3,9 @@
 
 #include <iterator>
 
+#include "audio/MusicPlayerInterface.h"
 #include "core/CurrentGameSettings.h"
+#include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
 #include "objects/Exploder.h"
@@ -17,7 +19,10 @@
 #include "objects/bouncerObject.h"
 #include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
+#include "platform/ImageFile.h"
 #include "platform/Numbers.h"
+#include "platform/PictureObject.h"
+#include "screens/ScreenHost.h"
 #include "services/AwardObject.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -371,16 +376,80 @@ void TheGameCoreObject::BuildPlant() {
     UpdateAbleObjects.push_back(UpgradeButton);
 }
 
+// The tutorial day's record: on the first location, whichever day was asked.
+std::shared_ptr<SubLevelObject> TheGameCoreObject::MakeTutorialDay() const {
+    auto day = std::make_shared<SubLevelObject>();
+    if (!AvailableLevels.empty()) {
+        day->Level = AvailableLevels[0];
+    }
+    day->minLoad = 5;
+    day->BonusReleaseDelay = 30000.0;
+    day->BeginingMessage = JoinLines(
+        {"           Tutorial Level", "", "everything here is set up", "to get you started with",
+         "the basics of running A", "Recycling center.", "", "To jump right into the game",
+         "without the tutorial, click", "\"Skip Tutorial\" at any time."});
+    day->EndofLevelMessage =
+        JoinLines({"Excellent work with your", "training, Next time it ", "will be for real."});
+    day->ExpertQuota = 250;
+    day->itemPrice = 5.0;
+    day->MinTruckWaitingTimeAsSeconds = 30;
+    day->Name = "Tutorial";
+    day->Number = 0;
+    day->Quota = 0;
+    day->Time = 30000.0;
+    day->isFreePlay = false;
+    return day;
+}
+
+void TheGameCoreObject::ShowOnNewDialogHost(int32_t kind, platform::DictionaryPtr data,
+                                            GameHandlerPtr caller) {
+    if (!Parent) {
+        return;
+    }
+    auto host = std::make_shared<DialogHandler>();
+    host->Constructor(Parent);
+    host->ShowDialog(kind, std::move(data), std::move(caller));
+    // Current at once: no fade and no hand-over of the music.
+    Parent->Currenthandler = host;
+    host->PreviousHandler = weak_from_this().lock();
+}
+
+namespace {
+
+// A picture of the cartoons folder as a dialog page, opened as it is.
+platform::Variant CartoonPage(const std::string& fileName) {
+    const platform::FolderItem file =
+        SharedGameFunctions::ResourcesFolder().Child("cartoons").Child(fileName);
+    return std::make_shared<platform::PictureObject>(platform::ImageFile::Read(file.Path()));
+}
+
+}  // namespace
+
 // Puts the plant back to its start state and equips it for the day: the
-// day's number decides how many belts, machines, shelves and trucks show.
-// The tutorial day, the music and the day's first screen come with the
-// dialogs.
-void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
+// day's number decides how many belts, machines, shelves and trucks show. A
+// player who has not seen the tutorial plays the tutorial day instead of a
+// career day. Ends on the day's first screen, over the plant.
+void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& givenDay) {
     dayEndedAtOnce = false;
     if (Tutorial) {
         Tutorial->kill();
         Tutorial.reset();
         tutorialRestrictions = false;
+    }
+    std::shared_ptr<SubLevelObject> day = givenDay;
+    const auto& player = SharedGameFunctions::CurrentProfile;
+    if (player && !player->seenTutorial && day && !day->isFreePlay) {
+        Tutorial = std::make_shared<TutorialObject>();
+        Tutorial->gameCore = this;
+        Tutorial->left = 315;
+        Tutorial->top = 320;
+        day = MakeTutorialDay();
+        tutorialRestrictions = true;
+        auto pages = platform::Dictionary::Create();
+        pages->SetValue("image0", CartoonPage("introductionPage1.jpg"));
+        pages->SetValue("image1", CartoonPage("introductionPage2.jpg"));
+        pages->SetValue("imageCount", int32_t(1));
+        ShowOnNewDialogHost(DialogHandler::ImageViewerDialog, pages, nullptr);
     }
     // The endless ramp raises its location's bonus scale; a new day starts
     // from the built one, so career results never depend on endless play.
@@ -443,6 +512,12 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
         CurrentGame->ecoPoints = 1;
     }
     loadGraphics(false);
+    // The song waits paused; it starts when the plant becomes current.
+    if (MusicPlayer) {
+        MusicPlayer->Reset();
+        MusicPlayer->Play(SharedGameFunctions::mySoundsFolder().Child("background.mp3"),
+                          MusicPlayerInterface::LoopingTypeRepeat, false);
+    }
 
     if (Conveyers.size() < 3 || Machines.size() < 5 || StorageAreas.size() < 3 ||
         Trucks.size() < 3) {
@@ -480,6 +555,19 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& day) {
     UpdateDropLocations(nullptr);
     createBackground();
     UpdateBackground();
+
+    // The day's first screen: the tutorial over its pages, a new location's
+    // picture page, or the day intro.
+    const auto location = day->Level.lock();
+    if (Tutorial) {
+        Tutorial->run();
+    } else if (day->Number == 1 && location && location->Number > 1 && !day->isFreePlay) {
+        auto page = platform::Dictionary::Create();
+        page->SetValue("image0", CartoonPage(location->ID + ".jpg"));
+        ShowOnNewDialogHost(DialogHandler::ImageViewerDialog, page, nullptr);
+    } else {
+        ShowOnNewDialogHost(DialogHandler::BeginningOfGameDialog, nullptr, weak_from_this().lock());
+    }
 }
 
 void TheGameCoreObject::RaiseEndlessDifficulty() {

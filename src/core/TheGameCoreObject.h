@@ -7,6 +7,7 @@
 
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
+#include "platform/Dictionary.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "screens/GameHandlerClass.h"
@@ -155,7 +156,7 @@ public:
     virtual std::shared_ptr<TrashableItem> CreateGarbage();
     // The shown object under the point (the one lowest in the list).
     std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
-    void StartGame(const std::shared_ptr<SubLevelObject>& day);
+    void StartGame(const std::shared_ptr<SubLevelObject>& givenDay);
     // One step of the endless game's difficulty: the running day's number,
     // price and load rise, and every fourth step its location's bonus scale
     // rises and its trucks wait a second less, while the shortest wait stays
@@ -198,6 +199,11 @@ public:
     virtual void decrementEcoPoints(int32_t x, int32_t y);
 
 private:
+    // A new tutorial day record.
+    std::shared_ptr<SubLevelObject> MakeTutorialDay() const;
+    // A new dialog host showing the kind, made current at once and
+    // answering to the game core.
+    void ShowOnNewDialogHost(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
     // The sixteen plant objects at their places, in UpdateAbleObjects and
     // the typed lists, the running day's state and the two screen buttons.
     void BuildPlant();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "PlantRig.h"
+#include "audio/MusicPlayerInterface.h"
+#include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
 #include "objects/Exploder.h"
@@ -14,6 +16,7 @@
 #include "objects/staticPicture.h"
 #include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
+#include "platform/PictureObject.h"
 #include "services/AwardObject.h"
 #include "services/UserProfileObject.h"
 #include "tutorial/TutorialObject.h"
@@ -31,7 +34,9 @@ protected:
 
     FreshProgram program;
     RigHost host{1};
-    TheGameCoreObject core;
+    // Shared, as the window holds it: the day's dialogs answer to it.
+    std::shared_ptr<TheGameCoreObject> coreOwner = std::make_shared<TheGameCoreObject>();
+    TheGameCoreObject& core = *coreOwner;
 };
 
 }  // namespace
@@ -437,4 +442,132 @@ TEST_F(CareerContent, TheEndlessRampRaisesTheDayAndStopsShorteningWaitsAtOneSeco
     core.RaiseEndlessDifficulty();
     EXPECT_EQ(leipzig10->Number, 10);
     EXPECT_EQ(leipzig10->minLoad, 10);
+}
+
+namespace {
+
+// The dialog host the day set-up left current, or nothing.
+std::shared_ptr<DialogHandler> FirstScreen(const ScreenHost& host) {
+    return std::dynamic_pointer_cast<DialogHandler>(host.Currenthandler);
+}
+
+}  // namespace
+
+TEST_F(CareerContent, TheDaysFirstScreenIsTheIntroOrANewLocationsPageAnswersTheCore) {
+    PlayerWith(2);
+    const struct {
+        int location, day;
+        int32_t kind;
+        const char* page;  // the one page, for a picture page
+    } cases[] = {
+        {0, 1, DialogHandler::BeginningOfGameDialog, nullptr},
+        {1, 1, DialogHandler::ImageViewerDialog, "NY.jpg"},
+        {1, 2, DialogHandler::BeginningOfGameDialog, nullptr},
+        {4, 1, DialogHandler::ImageViewerDialog, "AU.jpg"},
+        {4, 10, DialogHandler::BeginningOfGameDialog, nullptr},
+        {-1, 0, DialogHandler::BeginningOfGameDialog, nullptr},  // endless at New York
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.location) + "-" + std::to_string(c.day));
+        host.Currenthandler = nullptr;
+        if (c.location < 0) {
+            core.StartQuickGame(1);
+        } else {
+            core.StartGame(core.AvailableLevels[size_t(c.location)]->SubLevels[size_t(c.day - 1)]);
+        }
+        const auto shown = FirstScreen(host);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->WhichDialog, c.kind);
+        EXPECT_EQ(shown->PreviousHandler.get(), coreOwner);
+        EXPECT_EQ(core.Tutorial, nullptr);
+        if (c.page) {
+            ASSERT_NE(shown->tParamaters, nullptr);
+            EXPECT_EQ(shown->tParamaters->Count(), 1);
+            const auto picture = platform::PictureOf(shown->tParamaters->Value("image0"));
+            ASSERT_NE(picture, nullptr) << "the generated " << c.page;
+            EXPECT_EQ(picture->Width(), 800);
+        } else {
+            EXPECT_EQ(shown->tParamaters, nullptr);
+        }
+    }
+}
+
+TEST_F(CareerContent, AnUnseenTutorialPlaysTheTutorialDayOnHawaiiButNotInTheEndlessGame) {
+    auto player = std::make_shared<UserProfileObject>();
+    player->seenTutorial = false;
+    player->ecoPoints = 2;
+    SharedGameFunctions::CurrentProfile = player;
+    const auto given = core.AvailableLevels[3]->SubLevels[4];
+    const std::string givenName = given->Name;
+
+    core.StartGame(given);
+    const auto& day = core.CurrentGame->CurrentLevel;
+    ASSERT_NE(day, given);
+    EXPECT_EQ(day->Level.lock(), core.AvailableLevels[0]);
+    EXPECT_EQ(day->Name, "Tutorial");
+    EXPECT_EQ(day->Number, 0);
+    EXPECT_EQ(day->Time, 30000.0);
+    EXPECT_EQ(day->BonusReleaseDelay, 30000.0);
+    EXPECT_EQ(day->itemPrice, 5.0);
+    EXPECT_EQ(day->minLoad, 5);
+    EXPECT_EQ(day->ExpertQuota, 250);
+    EXPECT_EQ(day->Quota, 0);
+    EXPECT_EQ(day->MinTruckWaitingTimeAsSeconds, 30);
+    EXPECT_EQ(day->MaxTruckWaitingTimeAsSeconds, 0);
+    EXPECT_FALSE(day->isFreePlay);
+    EXPECT_EQ(day->BeginingMessage,
+              "           Tutorial Level\r\reverything here is set up\rto get you started with\r"
+              "the basics of running A\rRecycling center.\r\rTo jump right into the game\r"
+              "without the tutorial, click\r\"Skip Tutorial\" at any time.");
+    EXPECT_EQ(day->EndofLevelMessage,
+              "Excellent work with your\rtraining, Next time it \rwill be for real.");
+    EXPECT_EQ(given->Name, givenName) << "the given record is left as it was";
+    EXPECT_EQ(TruckObject::minLoad, 5);
+
+    ASSERT_NE(core.Tutorial, nullptr);
+    EXPECT_EQ(core.Tutorial->gameCore, &core);
+    EXPECT_EQ(core.Tutorial->left, 315);
+    EXPECT_EQ(core.Tutorial->top, 320);
+    EXPECT_TRUE(core.Tutorial->running);
+    EXPECT_TRUE(core.tutorialRestrictions);
+    EXPECT_EQ(Shown(core.Trucks), 0) << "the tutorial brings its truck itself";
+    EXPECT_TRUE(core.UpgradeButton->isHidden);
+
+    const auto pages = FirstScreen(host);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->WhichDialog, DialogHandler::ImageViewerDialog);
+    EXPECT_EQ(pages->PreviousHandler.get(), coreOwner);
+    ASSERT_NE(pages->tParamaters, nullptr);
+    EXPECT_EQ(pages->tParamaters->Value("imageCount").IntegerValue(), 1);
+    for (const char* page : {"image0", "image1"}) {
+        const auto picture = platform::PictureOf(pages->tParamaters->Value(page));
+        ASSERT_NE(picture, nullptr) << page;
+        EXPECT_EQ(picture->Width(), 800);
+        EXPECT_EQ(picture->Height(), 600);
+    }
+
+    // A new day kills the running tutorial first; the endless game never
+    // gets one, seen or not.
+    const auto old = core.Tutorial;
+    core.StartQuickGame(0);
+    EXPECT_FALSE(old->running);
+    EXPECT_EQ(core.Tutorial, nullptr);
+    EXPECT_FALSE(core.tutorialRestrictions);
+    EXPECT_TRUE(core.CurrentGame->CurrentLevel->isFreePlay);
+    EXPECT_EQ(core.CurrentGame->ecoPoints, 3);
+}
+
+TEST_F(CareerContent, TheDaysSongWaitsPausedAndRepeats) {
+    PlayerWith(2);
+    core.MusicPlayer = std::make_shared<MusicPlayerInterface>();
+    core.MusicPlayer->playlist.push_back(std::make_shared<platform::FolderItem>(
+        SharedGameFunctions::mySoundsFolder().Child("other.mp3")));
+    core.StartGame(core.AvailableLevels[0]->SubLevels[0]);
+    const MusicPlayerInterface& music = *core.MusicPlayer;
+    EXPECT_TRUE(music.playlist.empty()) << "reset first";
+    ASSERT_NE(music.IntCurrentSong, nullptr);
+    EXPECT_EQ(music.IntCurrentSong->Path(),
+              SharedGameFunctions::mySoundsFolder().Child("background.mp3").Path());
+    EXPECT_EQ(music.IntCurrentLoopingType, MusicPlayerInterface::LoopingTypeRepeat);
+    EXPECT_EQ(music.Status, MusicPlayerInterface::MusicStatusPaused);
 }
