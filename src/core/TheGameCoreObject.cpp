@@ -1,6 +1,7 @@
 // The game core's set-up and content.
 #include "core/TheGameCoreObject.h"
 
+#include <cctype>
 #include <iterator>
 
 #include "audio/MusicPlayerInterface.h"
@@ -19,11 +20,14 @@
 #include "objects/bouncerObject.h"
 #include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
+#include "platform/Alert.h"
+#include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
 #include "platform/Numbers.h"
 #include "platform/PictureObject.h"
 #include "screens/ScreenHost.h"
 #include "services/AwardObject.h"
+#include "services/PictureHelpers.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 #include "tutorial/TutorialObject.h"
@@ -614,8 +618,196 @@ void TheGameCoreObject::StartQuickGame(int32_t locationIndex) {
     StartGame(day);
 }
 
+namespace {
+
+// The day's location, or nothing before a day is set.
+std::shared_ptr<LevelObject> DayLocation(const CurrentGameSettings* game) {
+    return game && game->CurrentLevel ? game->CurrentLevel->Level.lock() : nullptr;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+}  // namespace
+
+bool TheGameCoreObject::locationFolderMissing(const platform::FolderItem& folder) {
+    if (folder.Exists()) {
+        return false;
+    }
+    if (!quittingForMissingFolder) {
+        quittingForMissingFolder = true;
+        platform::Alert::Show("Missing Resources Folder " + Quoted(folder.Path()) +
+                              " gotta quit, sorry :-(");
+        // Without its pictures the game cannot go on: a failure, not a
+        // normal end.
+        if (Parent) {
+            Parent->Quit(1);
+        }
+    }
+    return true;
+}
+
 platform::PicturePtr TheGameCoreObject::loadGraphic(const std::string& fileName) {
+    const auto location = DayLocation(CurrentGame.get());
+    if (!location || AvailableLevels.empty()) {
+        return nullptr;
+    }
+    const platform::FolderItem resources = SharedGameFunctions::ResourcesFolder();
+    platform::FolderItem folder = resources.Child(location->ID);
+    if (locationFolderMissing(folder)) {
+        return nullptr;
+    }
+    platform::FolderItem file = folder.Child(fileName);
+    if (!file.Exists()) {
+        platform::DebugLog::Write("Looking for " + Quoted(fileName) + " in " +
+                                  Quoted(folder.Path()) +
+                                  " failed, resorting to primary level graphics.");
+        folder = resources.Child(AvailableLevels[0]->ID);
+        if (locationFolderMissing(folder)) {
+            return nullptr;
+        }
+        file = folder.Child(fileName);
+        if (!file.Exists()) {
+            platform::DebugLog::Write("Looking for " + Quoted(fileName) +
+                                      " in primary level graphics failed, bailing out.");
+            return nullptr;
+        }
+    }
+    const std::string ending =
+        LowerCase(fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : fileName);
+    if (ending == ".png") {
+        return SharedGameFunctions::OpenAsPNG(file, false);
+    }
+    if (ending == ".jpg") {
+        return platform::ImageFile::Read(file.Path());
+    }
+    platform::Alert::Show("Unknown File Type for file " + file.Path());
     return nullptr;
 }
 
-void TheGameCoreObject::loadGraphics(bool force) {}
+void TheGameCoreObject::loadGraphics(bool force) {
+    const auto location = DayLocation(CurrentGame.get());
+    if (!location || quittingForMissingFolder) {
+        return;
+    }
+    if (!force && LowerCase(location->ID) == LowerCase(LastLoadedLevelID)) {
+        return;
+    }
+    if (Parent) {
+        Parent->pauseUpdates();
+        Parent->showLoadingCover();
+    }
+    using TP = TrashProcessor;
+    using TO = TruckObject;
+    const std::pair<const char*, platform::PicturePtr*> singles[] = {
+        {"washingMachineReady.png", &TP::washerReadyImage},
+        {"washingMachineBusy.png", &TP::washerBusyImage},
+        {"washingMachineHighlight.png", &TP::washerHighlight},
+        {"compactingMachineReady.png", &TP::compactingReady},
+        {"compactingMachineBusy.png", &TP::compactingBusy},
+        {"compactingMachineHighl.png", &TP::compactingHighlight},
+        {"compactedGlass.png", &TP::compactedGlass},
+        {"compactedPaper.png", &TP::compactedPaper},
+        {"compactedPlastic.png", &TP::compactedPlastic},
+        {"compactedMetal.png", &TP::compactedMetal},
+        {"cleanGlass.png", &TP::cleanGlass},
+        {"cleanPaper.png", &TP::cleanPaper},
+        {"cleanMetal.png", &TP::cleanMetal},
+        {"cleanPlastic.png", &TP::cleanPlastic},
+        {"steam.png", &TP::steam},
+        {"conveyer.png", &ConveyerObject::conveyerBackground},
+        {"storage.png", &StorageObject::emptyStorage},
+        {"storageHighlight.png", &StorageObject::HighLightedStorage},
+    };
+    for (const auto& [name, destination] : singles) {
+        *destination = loadGraphic(name);
+    }
+    for (size_t frame = 0; frame < TO::wheelAnimation.size(); ++frame) {
+        platform::PicturePtr wheel = loadGraphic("wheelAnimation" + std::to_string(frame) + ".png");
+        TO::wheelAnimation[frame] =
+            wheel ? SharedGameFunctions::convertMaskto1Bit(*wheel) : nullptr;
+    }
+    const std::pair<const char*, platform::PicturePtr*> trucks[] = {
+        {"truckHighlight.png", &TO::highlightedImage},
+        {"truckGreenMoving.png", &TO::greenTruckMoving},
+        {"truckGreenReady.png", &TO::greenTruckReady},
+        {"truckBlueMoving.png", &TO::grayTruckMoving},
+        {"truckBlueReady.png", &TO::grayTruckReady},
+        {"truckRedMoving.png", &TO::redTruckMoving},
+        {"truckRedReady.png", &TO::redTruckReady},
+        {"truckYellowMoving.png", &TO::yellowTruckMoving},
+        {"truckYellowReady.png", &TO::yellowTruckReady},
+        {"truckShadow.png", &TO::Shadow},
+        {"truckSatisfiedTick.png", &TO::satisfiedTick},
+    };
+    for (const auto& [name, destination] : trucks) {
+        *destination = loadGraphic(name);
+    }
+    platform::PicturePtr chute = loadGraphic("wasteChute.jpg");
+    platform::PicturePtr chuteLit = loadGraphic("wasteChuteHighlighted.jpg");
+    if (WasteChute) {
+        WasteChute->backgroundImage = chute;
+        WasteChute->backgroundImageHighlighted = chuteLit;
+    }
+    const std::pair<std::vector<const char*>, std::vector<platform::PicturePtr>*> arrays[] = {
+        {{"trashMetalCan1.png", "trashMetalCan2.png", "trashMetalCan3.png", "trashMetalCan4.png",
+          "trashMetalCan5.png", "trashMetalCan6.png"},
+         &trashImagesMetal},
+        {{"trashGlassBottle1.png", "trashGlassBottle2.png", "trashGlassBottle3.png"},
+         &trashImagesGlass},
+        {{"trashPaper1.png", "trashPaper2.png", "trashPaper3.png"}, &trashImagesPaper},
+        {{"trashPlasticBottle1.png", "trashPlasticBottle2.png", "trashPlasticBottle3.png"},
+         &trashImagesPlastic},
+        {{"bonusMultiplier.png", "bonusCashMoney.png", "bonusPhone.png", "bonusCamera.png",
+          "bonusPsp.png", "bonusiPod.png", "bonusNecklace.png", "bonusQuiverfallArrow.png",
+          "bonusQuiverfallChampion.png"},
+         &bonusItemImages},
+        {{"trashFooditem3.png", "trashFooditem2.png", "trashFooditem1.png"}, &trashImagesFood},
+    };
+    for (const auto& [names, destination] : arrays) {
+        destination->clear();
+        for (const char* name : names) {
+            destination->push_back(loadGraphic(name));
+        }
+    }
+
+    const platform::FolderItem sounds = SharedGameFunctions::mySoundsFolder();
+    const std::pair<const char*, SoundEffectPtr*> effects[] = {
+        {"washer.wav", &TP::washerSound},
+        {"compactor.wav", &TP::compactorSound},
+        {"madeCash.wav", &soundEffectMadeCash},
+        {"multiplier.wav", &soundEffectMultiplier},
+        {"lostCash.wav", &soundEffectLostCash},
+        {"madeSatisfaction.wav", &soundEffectMadeSatisfaction},
+        {"lostSatisfaction.wav", &soundEffectLostSatisfaction},
+        {"processedGarbage.wav", &soundEffectPickUpProcessedGarbage},
+        {"timeUp.wav", &soundEffectTimesUp},
+        {"truckArriving.wav", &TO::soundEffectArriving},
+        {"truckWarning.wav", &TO::soundEffectWarning},
+        {"truckLeaving.wav", &TO::soundEffectLeaving},
+    };
+    for (const auto& [name, destination] : effects) {
+        *destination = OpenAsSoundEffect(sounds.Child(name));
+    }
+    // The trucks' sounds come from the middle, wherever the truck stands.
+    for (const SoundEffectPtr& truckSound :
+         {TO::soundEffectArriving, TO::soundEffectWarning, TO::soundEffectLeaving}) {
+        if (truckSound) {
+            truckSound->Panning = 50;
+        }
+    }
+    if (Parent) {
+        Parent->resumeUpdates();
+    }
+    if (!quittingForMissingFolder) {
+        LastLoadedLevelID = location->ID;
+    }
+}

@@ -8,6 +8,7 @@
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
 #include "platform/Dictionary.h"
+#include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "screens/GameHandlerClass.h"
@@ -178,6 +179,9 @@ public:
     virtual void IncrementEcoPoints(int32_t x, int32_t y);
     void StartQuickGame(int32_t locationIndex);
     void UpdateMouseAttachment();
+    // A picture of the day's location folder, else of the first location's
+    // (with a debug log line); nothing when it is in neither, or its name
+    // ends in neither ".png" nor ".jpg" (the player is told).
     platform::PicturePtr loadGraphic(const std::string& fileName);
     // Takes the last occurrence of obj out of UpdateAbleObjects; nothing when
     // it is not there.
@@ -188,6 +192,8 @@ public:
     // the elapsed tenth, from the row of the style (0, 1 or 2).
     virtual void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
                                int32_t elapsed, int32_t total, int32_t style);
+    // The location's plant pictures and the plant sounds, loaded when the
+    // day's location differs from the last one loaded, or when forced.
     void loadGraphics(bool force);
     // Shows the hint bubble with text at the pointer: the one bubble in the
     // list, made and appended when there is none. x and y are not used.
@@ -199,6 +205,12 @@ public:
     virtual void decrementEcoPoints(int32_t x, int32_t y);
 
 private:
+    // Set by the first missing location folder: the player has been told
+    // and the program is quitting, so nothing more is loaded or shown.
+    bool quittingForMissingFolder = false;
+    // Whether the location folder is missing; the first time, tells the
+    // player and quits with a failure.
+    bool locationFolderMissing(const platform::FolderItem& folder);
     // A new tutorial day record.
     std::shared_ptr<SubLevelObject> MakeTutorialDay() const;
     // A new dialog host showing the kind, made current at once and

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "PlantRig.h"
+#include "TestFiles.h"
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
@@ -16,8 +18,11 @@
 #include "objects/staticPicture.h"
 #include "objects/toolTipObject.h"
 #include "objects/upgradeButtonObject.h"
+#include "platform/Alert.h"
+#include "platform/DebugLog.h"
 #include "platform/PictureObject.h"
 #include "services/AwardObject.h"
+#include "services/PictureHelpers.h"
 #include "services/UserProfileObject.h"
 #include "tutorial/TutorialObject.h"
 
@@ -570,4 +575,157 @@ TEST_F(CareerContent, TheDaysSongWaitsPausedAndRepeats) {
               SharedGameFunctions::mySoundsFolder().Child("background.mp3").Path());
     EXPECT_EQ(music.IntCurrentLoopingType, MusicPlayerInterface::LoopingTypeRepeat);
     EXPECT_EQ(music.Status, MusicPlayerInterface::MusicStatusPaused);
+}
+
+namespace {
+
+// Whether two pictures are the same size with the same colours and masks.
+bool SamePicture(const platform::PicturePtr& a, const platform::PicturePtr& b) {
+    if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height()) {
+        return false;
+    }
+    const size_t n = size_t(a->Width()) * size_t(a->Height());
+    if ((a->MaskPixels() == nullptr) != (b->MaskPixels() == nullptr)) {
+        return false;
+    }
+    if (a->MaskPixels() && !std::equal(a->MaskPixels(), a->MaskPixels() + n, b->MaskPixels())) {
+        return false;
+    }
+    return std::equal(a->Pixels(), a->Pixels() + n, b->Pixels());
+}
+
+// The picture loader's lines in the debug log (the sound device may write
+// one of its own).
+std::vector<std::string> LoaderLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : platform::DebugLog::Recorded()) {
+        if (line.starts_with("Looking for ")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(CareerContent, ALocationsSetLoadsOnceWithTheFirstLocationAsFallback) {
+    PlayerWith(2);
+    const platform::FolderItem hawaii = SharedGameFunctions::ResourcesFolder().Child("HI");
+    core.StartGame(core.AvailableLevels[0]->SubLevels[0]);
+    EXPECT_EQ(host.covers, 1);
+    EXPECT_EQ(host.pauses, 1);
+    EXPECT_EQ(host.resumes, 1);
+    EXPECT_EQ(core.LastLoadedLevelID, "HI");
+    EXPECT_EQ(LoaderLines(), std::vector<std::string>()) << "Hawaii has every picture";
+    EXPECT_EQ(core.trashImagesMetal.size(), 6u);
+    EXPECT_EQ(core.trashImagesGlass.size(), 3u);
+    EXPECT_EQ(core.trashImagesPaper.size(), 3u);
+    EXPECT_EQ(core.trashImagesPlastic.size(), 3u);
+    EXPECT_EQ(core.bonusItemImages.size(), 9u);
+    ASSERT_EQ(core.trashImagesFood.size(), 3u);
+    EXPECT_TRUE(
+        SamePicture(core.trashImagesFood[0],
+                    SharedGameFunctions::OpenAsPNG(hawaii.Child("trashFooditem3.png"), false)));
+    EXPECT_TRUE(
+        SamePicture(core.bonusItemImages[1],
+                    SharedGameFunctions::OpenAsPNG(hawaii.Child("bonusCashMoney.png"), false)));
+    EXPECT_TRUE(
+        SamePicture(TruckObject::grayTruckReady,
+                    SharedGameFunctions::OpenAsPNG(hawaii.Child("truckBlueReady.png"), false)));
+    for (size_t frame = 0; frame < 3; ++frame) {
+        const auto raw = SharedGameFunctions::OpenAsPNG(
+            hawaii.Child("wheelAnimation" + std::to_string(frame) + ".png"), false);
+        ASSERT_NE(raw, nullptr);
+        EXPECT_TRUE(SamePicture(TruckObject::wheelAnimation[frame],
+                                SharedGameFunctions::convertMaskto1Bit(*raw)));
+    }
+    ASSERT_NE(core.WasteChute->backgroundImage, nullptr);
+    EXPECT_EQ(core.WasteChute->backgroundImage->Width(), 192);
+    for (const SoundEffectPtr& sound :
+         {TruckObject::soundEffectArriving, TruckObject::soundEffectWarning,
+          TruckObject::soundEffectLeaving}) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->Panning, 50);
+    }
+    ASSERT_NE(TrashProcessor::washerSound, nullptr);
+    EXPECT_EQ(TrashProcessor::washerSound->Panning, 0);
+    ASSERT_NE(core.soundEffectTimesUp, nullptr);
+    EXPECT_EQ(core.soundEffectTimesUp->Panning, 0);
+
+    // The same location again loads nothing; New York takes what it lacks
+    // from Hawaii, one log line each.
+    const auto steam = TrashProcessor::steam;
+    core.StartGame(core.AvailableLevels[0]->SubLevels[1]);
+    EXPECT_EQ(host.covers, 1);
+    EXPECT_EQ(TrashProcessor::steam, steam);
+    core.StartGame(core.AvailableLevels[1]->SubLevels[1]);
+    EXPECT_EQ(host.covers, 2);
+    EXPECT_EQ(core.LastLoadedLevelID, "NY");
+    EXPECT_NE(TrashProcessor::steam, steam);
+    EXPECT_TRUE(SamePicture(TrashProcessor::steam, steam));
+    const auto lines = LoaderLines();
+    ASSERT_EQ(lines.size(), 61u);
+    EXPECT_EQ(lines[0], "Looking for \"washingMachineReady.png\" in \"" +
+                            SharedGameFunctions::ResourcesFolder().Child("NY").Path() +
+                            "\" failed, resorting to primary level graphics.");
+    EXPECT_TRUE(platform::Alert::History().empty());
+}
+
+TEST_F(CareerContent, ThePictureLoaderFallsBackBailsOutAndRefusesOtherTypes) {
+    PlayerWith(2);
+    ScratchConfigHome scratch;
+    const std::filesystem::path resources = scratch.Path() / "Resources";
+    const platform::FolderItem real = SharedGameFunctions::ResourcesFolder();
+    test_files::WriteFile(resources / "HI" / "x.gif", "GIF89a");
+    test_files::WriteFile(resources / "HI" / "Shot.PNG",
+                          *real.Child("HI").Child("steam.png").ReadAll());
+    test_files::WriteFile(resources / "NY" / "background.jpg",
+                          *real.Child("NY").Child("background.jpg").ReadAll());
+    SharedGameFunctions::UseResourcesFolder(platform::FolderItem(resources.string()));
+    core.CurrentGame->CurrentLevel = core.AvailableLevels[1]->SubLevels[0];
+
+    EXPECT_NE(core.loadGraphic("background.jpg"), nullptr);
+    EXPECT_NE(core.loadGraphic("Shot.PNG"), nullptr) << "capitals are a PNG too";
+    EXPECT_EQ(core.loadGraphic("nothing.png"), nullptr);
+    const std::vector<std::string> expected = {
+        "Looking for \"Shot.PNG\" in \"" + (resources / "NY").string() +
+            "\" failed, resorting to primary level graphics.",
+        "Looking for \"nothing.png\" in \"" + (resources / "NY").string() +
+            "\" failed, resorting to primary level graphics.",
+        "Looking for \"nothing.png\" in primary level graphics failed, bailing out."};
+    EXPECT_EQ(LoaderLines(), expected);
+
+    EXPECT_EQ(core.loadGraphic("x.gif"), nullptr);
+    ASSERT_EQ(platform::Alert::History().size(), 1u);
+    EXPECT_EQ(platform::Alert::History()[0].message,
+              "Unknown File Type for file " + (resources / "HI" / "x.gif").string());
+    EXPECT_EQ(host.quitCode, -1) << "the game goes on";
+
+    // Without the first location's folder a fallback is fatal: one box, a
+    // failing exit, and nothing more is loaded or shown.
+    std::filesystem::remove_all(resources / "HI");
+    EXPECT_EQ(core.loadGraphic("steam.png"), nullptr);
+    ASSERT_EQ(platform::Alert::History().size(), 2u);
+    EXPECT_EQ(
+        platform::Alert::History()[1].message,
+        "Missing Resources Folder \"" + (resources / "HI").string() + "\" gotta quit, sorry :-(");
+    EXPECT_EQ(host.quitCode, 1);
+    core.loadGraphics(true);
+    EXPECT_EQ(platform::Alert::History().size(), 2u);
+    EXPECT_EQ(host.covers, 0);
+}
+
+TEST_F(CareerContent, AMissingLocationFolderEndsTheProgramWithAFailure) {
+    PlayerWith(2);
+    ScratchConfigHome scratch;
+    std::filesystem::create_directories(scratch.Path() / "HI");
+    SharedGameFunctions::UseResourcesFolder(platform::FolderItem(scratch.Path().string()));
+    core.StartGame(core.AvailableLevels[4]->SubLevels[3]);
+    ASSERT_EQ(platform::Alert::History().size(), 1u);
+    EXPECT_EQ(platform::Alert::History()[0].message, "Missing Resources Folder \"" +
+                                                         (scratch.Path() / "AU").string() +
+                                                         "\" gotta quit, sorry :-(");
+    EXPECT_EQ(host.quitCode, 1);
+    EXPECT_EQ(core.LastLoadedLevelID, "");
+    EXPECT_EQ(host.resumes, host.pauses) << "the frame loop is never left standing";
 }
