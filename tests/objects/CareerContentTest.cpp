@@ -20,6 +20,7 @@
 #include "objects/upgradeButtonObject.h"
 #include "platform/Alert.h"
 #include "platform/DebugLog.h"
+#include "platform/ImageFile.h"
 #include "platform/PictureObject.h"
 #include "services/AwardObject.h"
 #include "services/PictureHelpers.h"
@@ -728,4 +729,16 @@ TEST_F(CareerContent, AMissingLocationFolderEndsTheProgramWithAFailure) {
     EXPECT_EQ(host.quitCode, 1);
     EXPECT_EQ(core.LastLoadedLevelID, "");
     EXPECT_EQ(host.resumes, host.pauses) << "the frame loop is never left standing";
+}
+
+TEST_F(CareerContent, ThePlantsStaticBackgroundIsTheLocationsFloorUnderItsObjects) {
+    PlayerWith(2);
+    core.StartGame(core.AvailableLevels[3]->SubLevels[0]);  // Taipei's own floor
+    const auto floor = platform::ImageFile::Read(
+        SharedGameFunctions::ResourcesFolder().Child("TW").Child("background.jpg").Path());
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(core.backgroundImage, nullptr);
+    // A corner no plant object covers shows the floor.
+    EXPECT_EQ(core.backgroundImage->Pixel(2, 2), floor->Pixel(2, 2));
+    EXPECT_EQ(core.backgroundImage->Pixel(797, 2), floor->Pixel(797, 2));
 }
