@@ -1,17 +1,67 @@
 #include "app/SplashScreenController.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include "app/TheMainWindow.h"
+#include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "objects/LevelObject.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
 
 void SplashScreenController::handleTimerUpdate(double ms) {
     myTime = myTime + ms;
     const double d = calculatedFrameDelay;
     if ((distributerLogo && myTime > 3 * d) || (!distributerLogo && myTime > 2 * d)) {
         // From here the cross-fade is current and the splash hears no more.
-        Parent->SwitchHandler(Parent->Dialogs, false);
+        if (!startDeveloperDay()) {
+            Parent->SwitchHandler(Parent->Dialogs, false);
+        }
     }
+}
+
+// A developer aid: SORTOMATICA_DAY=L-D (location 1-5, day 1-10) or E-L (the
+// endless game at location L) starts that day straight into the plant, with
+// a player made for the run (tutorial seen, never saved). A bad value is
+// reported and the main menu comes as usual.
+bool SplashScreenController::startDeveloperDay() {
+    const char* value = std::getenv("SORTOMATICA_DAY");
+    if (value == nullptr || *value == '\0' || !Parent->Game) {
+        return false;
+    }
+    const std::string text = value;
+    const bool endless = text.size() == 3 && text[0] == 'E' && text[1] == '-';
+    int location = 0;
+    int day = 0;
+    if (endless) {
+        location = text[2] - '0';
+    } else if (text.size() >= 3 && text[1] == '-') {
+        location = text[0] - '0';
+        const std::string dayText = text.substr(2);
+        day = dayText == "10" ? 10 : (dayText.size() == 1 ? dayText[0] - '0' : 0);
+    }
+    if (location < 1 || location > 5 || (!endless && (day < 1 || day > 10))) {
+        std::cerr << "SORTOMATICA_DAY=" << text
+                  << ": expected L-D (location 1-5, day 1-10) or E-L (endless at 1-5)\n";
+        return false;
+    }
+    auto player = std::make_shared<UserProfileObject>();
+    player->Name = "Developer";
+    player->seenTutorial = true;
+    player->Level = location - 1;
+    player->subLevel = endless ? 0 : day - 1;
+    SharedGameFunctions::CurrentProfile = player;
+    TheGameCoreObject& game = *Parent->Game;
+    if (endless) {
+        game.StartQuickGame(location - 1);
+    } else {
+        game.StartGame(game.AvailableLevels[size_t(location - 1)]->SubLevels[size_t(day - 1)]);
+    }
+    // The day's first screen is skipped, as its Continue would.
+    Parent->SwitchHandler(Parent->Game, false);
+    return true;
 }
 
 void SplashScreenController::handleCreateBackground(platform::Graphics&) {

@@ -19,6 +19,8 @@ public:
     int32_t calculatedFrameDelay = 0;
 
 private:
+    // Starts the day SORTOMATICA_DAY names, if it names one.
+    bool startDeveloperDay();
     // The file of the logo drawn last ("" before the first frame).
     std::string shownLogo_;
 

@@ -69,9 +69,9 @@ public:
     platform::MoviePlayer* MoviePlayer1Control() override { return &MoviePlayer1; }
 
     // Shows "loadingCover.png" in the window at once (read anew each time).
-    void showLoadingCover();
-    void pauseUpdates();
-    void resumeUpdates();
+    void showLoadingCover() override;
+    void pauseUpdates() override;
+    void resumeUpdates() override;
 
     // The movie player's events.
     void MoviePlayer1_Play();

@@ -7,6 +7,8 @@
 
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
+#include "platform/Dictionary.h"
+#include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "screens/GameHandlerClass.h"
@@ -117,7 +119,9 @@ public:
     // pass end the day once.
     bool dayEndedAtOnce = false;
 
-    // Makes the game core's content: the running day's state for now.
+    // Builds the game core's content once: the five locations with their
+    // days, the plant, the running day's state, the screen buttons and the
+    // awards.
     void Constructor(ScreenHost* window) override;
 
 protected:
@@ -153,7 +157,12 @@ public:
     virtual std::shared_ptr<TrashableItem> CreateGarbage();
     // The shown object under the point (the one lowest in the list).
     std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
-    void StartGame(const std::shared_ptr<SubLevelObject>& day);
+    void StartGame(const std::shared_ptr<SubLevelObject>& givenDay);
+    // One step of the endless game's difficulty: the running day's number,
+    // price and load rise, and every fourth step its location's bonus scale
+    // rises and its trucks wait a second less, while the shortest wait stays
+    // at 1 s or more. Nothing on any other day.
+    void RaiseEndlessDifficulty();
     // Adds amount times the day's item price (times a multiplier in force)
     // plus bonus to the day's score, never below 0.
     virtual void IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
@@ -170,6 +179,9 @@ public:
     virtual void IncrementEcoPoints(int32_t x, int32_t y);
     void StartQuickGame(int32_t locationIndex);
     void UpdateMouseAttachment();
+    // A picture of the day's location folder, else of the first location's
+    // (with a debug log line); nothing when it is in neither, or its name
+    // ends in neither ".png" nor ".jpg" (the player is told).
     platform::PicturePtr loadGraphic(const std::string& fileName);
     // Takes the last occurrence of obj out of UpdateAbleObjects; nothing when
     // it is not there.
@@ -180,6 +192,8 @@ public:
     // the elapsed tenth, from the row of the style (0, 1 or 2).
     virtual void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
                                int32_t elapsed, int32_t total, int32_t style);
+    // The location's plant pictures and the plant sounds, loaded when the
+    // day's location differs from the last one loaded, or when forced.
     void loadGraphics(bool force);
     // Shows the hint bubble with text at the pointer: the one bubble in the
     // list, made and appended when there is none. x and y are not used.
@@ -191,6 +205,21 @@ public:
     virtual void decrementEcoPoints(int32_t x, int32_t y);
 
 private:
+    // Set by the first missing location folder: the player has been told
+    // and the program is quitting, so nothing more is loaded or shown.
+    bool quittingForMissingFolder = false;
+    // Whether the location folder is missing; the first time, tells the
+    // player and quits with a failure.
+    bool locationFolderMissing(const platform::FolderItem& folder);
+    // A new tutorial day record.
+    std::shared_ptr<SubLevelObject> MakeTutorialDay() const;
+    // A new dialog host showing the kind, made current at once and
+    // answering to the game core.
+    void ShowOnNewDialogHost(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
+    // The sixteen plant objects at their places, in UpdateAbleObjects and
+    // the typed lists, the running day's state and the two screen buttons.
+    void BuildPlant();
+
     // Calls fn on every object from the first entry up. Each object is held
     // while fn runs and the end is checked again before each step, so objects
     // may leave or join the list under the walk.

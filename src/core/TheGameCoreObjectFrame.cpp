@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/TheGameCoreObject.h"
+
+#include "core/CurrentGameSettings.h"
 #include "objects/TrashItem.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
@@ -60,8 +62,18 @@ void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {
     walkUp([&g](NonTrashable& object) { object.DrawBackground(g); });
 }
 
+// The location's plant floor, every object over it, and the Upgrade button
+// once more on top of them.
 void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
+    if (CurrentGame && CurrentGame->CurrentLevel) {
+        if (const platform::PicturePtr floor = loadGraphic("background.jpg")) {
+            g.DrawPicture(*floor, 0, 0);
+        }
+    }
     walkUp([&g](NonTrashable& object) { object.CreateBackground(g); });
+    if (UpgradeButton) {
+        UpgradeButton->CreateBackground(g);
+    }
 }
 
 std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {

@@ -42,6 +42,9 @@ void ConveyerObject::AddItem() {
 }
 
 void ConveyerObject::handleTimerUpdate(double ms) {
+    if (!(UpdateDelay > 0)) {
+        return;  // never given a speed: the belt stands still
+    }
     LastUpdateTime += ms;
     if (!(LastUpdateTime > UpdateDelay)) {
         return;

@@ -54,6 +54,11 @@ public:
     virtual int32_t Height() const { return kScreenHeight; }
     // Ends the program with the exit code once the current event is over.
     virtual void Quit(int exitCode) = 0;
+    // A long load: the frame loop stands still and the window shows the
+    // loading cover until updates resume.
+    virtual void pauseUpdates() {}
+    virtual void showLoadingCover() {}
+    virtual void resumeUpdates() {}
     // The window's one movie player ("MoviePlayer1"), which plays the music
     // of every controller's music player; none for a window without music.
     virtual platform::MoviePlayer* MoviePlayer1Control() { return nullptr; }

@@ -114,6 +114,10 @@ platform::FolderItem ResourcesFolder() {
     return gResources;
 }
 
+void UseResourcesFolder(const platform::FolderItem& folder) {
+    gResources = folder;
+}
+
 namespace {
 platform::FolderItem ResourcesChild(const char* name) {
     const platform::FolderItem resources = ResourcesFolder();

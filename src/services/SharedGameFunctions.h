@@ -61,6 +61,8 @@ int32_t mouseYposition();
 // The resources folder (found once per run) and its named sub-folders. When
 // there is no resources folder the player is told so and the program ends.
 platform::FolderItem ResourcesFolder();
+// Takes folder as the resources folder from now on (a test's own set).
+void UseResourcesFolder(const platform::FolderItem& folder);
 platform::FolderItem awardsFolder();
 platform::FolderItem myFontsFolder();
 platform::FolderItem mySharedFolder();

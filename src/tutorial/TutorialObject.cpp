@@ -1,8 +1,12 @@
 #include "tutorial/TutorialObject.h"
 
-void TutorialObject::run() {}
+void TutorialObject::run() {
+    running = true;
+}
 
-void TutorialObject::kill() {}
+void TutorialObject::kill() {
+    running = false;
+}
 
 void TutorialObject::nextStage(int32_t event) {
     receivedEvents.push_back(event);

@@ -29,6 +29,8 @@ public:
     int32_t pickRestriction = 0;
     // Every event nextStage was told, in order.
     std::vector<int32_t> receivedEvents;
+    // Between run and kill.
+    bool running = false;
 
     // Puts up the tutorial's arrow and panel and starts at its first stage.
     void run();

@@ -157,3 +157,26 @@ TEST_F(HeadlessRunTest, ABadCountIsRefusedBeforeAnythingStarts) {
     EXPECT_NE(errors.find("usage: sortomatica [--headless [--ticks N]]"), std::string::npos);
     EXPECT_FALSE(App::Exists());
 }
+
+TEST_F(HeadlessRunTest, ADeveloperDayStartsStraightIntoThePlantAndABadOneIsReported) {
+    const struct {
+        const char* value;
+        const char* last;  // the last screen after the splash
+        bool reported;
+    } cases[] = {{"1-10", "screen TheGameCoreObject", false},
+                 {"E-1", "screen TheGameCoreObject", false},
+                 {"6-1", "screen DialogHandler MainMenuDialog", true},
+                 {"2-11", "screen DialogHandler MainMenuDialog", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Keep("SORTOMATICA_DAY", c.value);
+        testing::internal::CaptureStderr();
+        const int code = Main({"--headless", "--ticks", "400"});
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << errors;
+        const auto lines = TraceLines(errors);
+        ASSERT_FALSE(lines.empty()) << errors;
+        EXPECT_EQ(lines.back(), c.last) << errors;
+        EXPECT_EQ(errors.find("SORTOMATICA_DAY=") != std::string::npos, c.reported) << errors;
+    }
+}

@@ -38,6 +38,9 @@ const std::string kEscape(1, char(27));
 // as the real one does and remembers the exit code it was asked for.
 class MenuWindow : public FakeWindow {
 public:
+    // A started day gives its trucks their customers by the window's dice.
+    MenuWindow() { rng = std::make_unique<platform::Random>(7); }
+
     int quitCode = -1;
 
     void SwitchHandler(GameHandlerPtr handler, bool immediate) override {

@@ -55,7 +55,7 @@ TEST_F(MenuScreensTest, TheMenuGreetsThePlayerOverAColumnOfButtons) {
 }
 
 TEST_F(MenuScreensTest, ReturnPlaysTheFullGameAndEscDoesNothing) {
-    MakeProfile("Ann", 2, 3);
+    MakeProfile("Ann", 2, 3)->seenTutorial = true;
     ShowMenu();
     Type(kEscape);
     EXPECT_EQ(Started(), nullptr);
@@ -64,7 +64,11 @@ TEST_F(MenuScreensTest, ReturnPlaysTheFullGameAndEscDoesNothing) {
 
     Type(kReturn);
     EXPECT_EQ(Started(), window->Game->AvailableLevels[2]->SubLevels[3]);
-    EXPECT_EQ(window->Currenthandler, window->Dialogs) << "the game core switches, not the menu";
+    // The day intro is current at once, over the plant, answering to it.
+    EXPECT_EQ(Shows(), C::BeginningOfGameDialog);
+    EXPECT_NE(window->Currenthandler, window->Dialogs);
+    EXPECT_EQ(Current()->PreviousHandler.get(), window->Game);
+    EXPECT_TRUE(window->switches.empty());
 }
 
 TEST_F(MenuScreensTest, WithoutAPlayerQuitEndsTheGameAndAsksNothing) {
@@ -101,12 +105,19 @@ TEST_F(MenuScreensTest, WithoutAPlayerTheNameComesFirstAndDoneMakesTheSavedFirst
     const std::string file = test_files::ReadFile(PrefsFile());
     EXPECT_NE(file.find("Ann"), std::string::npos);
     EXPECT_NE(file.find(profile->ID), std::string::npos);
-    EXPECT_EQ(window->Currenthandler, window->Dialogs);
     EXPECT_EQ(window->switches.size(), 1u);
-    // The button pressed first is carried out: the new player's first day.
-    EXPECT_EQ(Started(), window->Game->AvailableLevels[0]->SubLevels[0]);
+    // The button pressed first is carried out: a new player's first day is
+    // the tutorial, its pages current at once over the plant.
+    ASSERT_NE(Started(), nullptr);
+    EXPECT_EQ(Started()->Name, "Tutorial");
+    EXPECT_EQ(Started()->Level.lock(), window->Game->AvailableLevels[0]);
+    EXPECT_EQ(Shows(), C::ImageViewerDialog);
+    EXPECT_EQ(Current()->PreviousHandler.get(), window->Game);
     // The menu still greets a new player until it is built again.
-    EXPECT_EQ(TextOf("sttext0"), "Welcome to Sortomatica");
+    const auto greeting =
+        std::dynamic_pointer_cast<DialogText>(window->Dialogs->GetContol("sttext0"));
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->Text(), "Welcome to Sortomatica");
 }
 
 TEST_F(MenuScreensTest, DoneOnTheFirstNameOpensTheScreenOfTheButtonPressed) {

@@ -155,3 +155,16 @@ TEST_F(ConveyerTest, TheBeltDrawsItsItemsOldestFirst) {
     EXPECT_EQ(frame->Pixel(160, 230), 0x222222u);  // the newer one on top
     EXPECT_EQ(frame->Pixel(160, 300), kPlantColour);
 }
+
+TEST_F(ConveyerTest, ABeltNeverGivenASpeedStandsStill) {
+    auto belt = std::make_shared<ConveyerObject>();
+    belt->Top = 64;
+    belt->Height = 474;
+    belt->Reset();
+    Add(belt);
+    core->scriptedGarbage.push_back(Garbage(GarbageTypeGlass));
+    Frame(1000);
+    Frame(1000);
+    EXPECT_EQ(belt->iTemCount(), -1);
+    EXPECT_TRUE(core->Calls("CreateGarbage").empty());
+}

@@ -70,12 +70,21 @@ public:
 
     int32_t pointerX = 400;
     int32_t pointerY = 300;
+    // The exit code asked for (-1: none), and how often the loading cover
+    // was shown and the frame loop paused and resumed.
+    int quitCode = -1;
+    int covers = 0;
+    int pauses = 0;
+    int resumes = 0;
 
     void SwitchHandler(std::shared_ptr<GameHandlerClass>, bool) override {}
     void returnToMainMenu() override {}
     int32_t PointerX() const override { return pointerX; }
     int32_t PointerY() const override { return pointerY; }
-    void Quit(int) override {}
+    void Quit(int code) override { quitCode = code; }
+    void pauseUpdates() override { ++pauses; }
+    void showLoadingCover() override { ++covers; }
+    void resumeUpdates() override { ++resumes; }
 };
 
 // One call a plant object made back into the game core: the call written out
@@ -294,6 +303,14 @@ protected:
             std::make_shared<bitMapTextEnginev2>(GeneratedFont("mainTextSmall.pwff"));
         ASSERT_EQ(SharedGameFunctions::mainTextSmall->ErrorMessage, "");
         core->Constructor(&host);
+        // Each test places the plant objects it needs itself.
+        core->UpdateAbleObjects.clear();
+        core->Conveyers.clear();
+        core->Machines.clear();
+        core->Trucks.clear();
+        core->StorageAreas.clear();
+        core->WasteChute.reset();
+        core->UpgradeButton.reset();
         core->createBackground();
         platform::Graphics plant = core->backgroundImage->GetGraphics();
         plant.ForeColor = kPlantColour;
