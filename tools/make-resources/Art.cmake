@@ -21,36 +21,53 @@ add_executable(PngToJpeg ${CMAKE_CURRENT_LIST_DIR}/art/PngToJpeg.cpp)
 target_link_libraries(PngToJpeg PRIVATE platform)
 set_target_properties(MakeSounds PngToJpeg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ART_WORK})
 
-# Renders assets/<folder>/<name>.svg to Resources/<folder>/<name>.png at
-# exactly width x height.
-function(sortomatica_art_png folder name width height)
-    set(svg ${ART_ASSETS}/${folder}/${name}.svg)
-    set(png ${ART_RESOURCES}/${folder}/${name}.png)
+# Renders svg to Resources/<folder>/<name>.<ext> (png or jpg) at exactly
+# width x height; a JPEG is rendered to a PNG in the work folder and stored
+# by our converter. Options:
+#   WORK <dir>              the work folder (art/<folder> unless given)
+#   RSVG_OPTIONS <args...>  further rsvg-convert arguments
+#   PREPARE COMMAND ...     commands run before rendering
+#   DEPENDS <files...>      the inputs (svg unless given)
+function(sortomatica_art_render svg folder name ext width height)
+    cmake_parse_arguments(ARG "" "WORK" "RSVG_OPTIONS;PREPARE;DEPENDS" ${ARGN})
+    if(NOT ARG_WORK)
+        set(ARG_WORK ${ART_WORK}/${folder})
+    endif()
+    if(NOT ARG_DEPENDS)
+        set(ARG_DEPENDS ${svg})
+    endif()
+    set(out ${ART_RESOURCES}/${folder}/${name}.${ext})
+    if(ext STREQUAL "jpg")
+        set(png ${ARG_WORK}/${name}.png)
+        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
+        list(APPEND ARG_DEPENDS PngToJpeg)
+    else()
+        set(png ${out})
+        set(convert)
+    endif()
     add_custom_command(
-        OUTPUT ${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_RESOURCES}/${folder}
-        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${svg}
-        DEPENDS ${svg}
-        COMMENT "Drawing ${folder}/${name}.png"
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_WORK} ${ART_RESOURCES}/${folder}
+        ${ARG_PREPARE}
+        COMMAND ${RSVG_CONVERT} ${ARG_RSVG_OPTIONS} -w ${width} -h ${height} -o ${png} ${svg}
+        ${convert}
+        DEPENDS ${ARG_DEPENDS}
+        COMMENT "Drawing ${folder}/${name}.${ext}"
         VERBATIM)
-    set(ART_OUTPUTS ${ART_OUTPUTS} ${png} PARENT_SCOPE)
+    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+
+# Renders assets/<folder>/<name>.svg to Resources/<folder>/<name>.png.
+function(sortomatica_art_png folder name width height)
+    sortomatica_art_render(${ART_ASSETS}/${folder}/${name}.svg ${folder} ${name} png ${width} ${height})
+    set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
 # Renders assets/<folder>/<name>.svg and stores it as the opaque
 # Resources/<folder>/<name>.jpg.
 function(sortomatica_art_jpg folder name width height)
-    set(svg ${ART_ASSETS}/${folder}/${name}.svg)
-    set(png ${ART_WORK}/${folder}/${name}.png)
-    set(jpg ${ART_RESOURCES}/${folder}/${name}.jpg)
-    add_custom_command(
-        OUTPUT ${jpg}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/${folder} ${ART_RESOURCES}/${folder}
-        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${svg}
-        COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${jpg} 90
-        DEPENDS ${svg} PngToJpeg
-        COMMENT "Drawing ${folder}/${name}.jpg"
-        VERBATIM)
-    set(ART_OUTPUTS ${ART_OUTPUTS} ${jpg} PARENT_SCOPE)
+    sortomatica_art_render(${ART_ASSETS}/${folder}/${name}.svg ${folder} ${name} jpg ${width} ${height})
+    set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
 # Each group of pictures and sounds lists its files in a file of its own

@@ -23,25 +23,13 @@ function(plant_art folder name width height)
     foreach(part ${ARG_PARTS})
         list(APPEND depends ${dir}/${part}.svg)
     endforeach()
+    set(ext png)
     if(ARG_JPG)
-        set(png ${ART_WORK}/${folder}/${name}.png)
-        set(out ${ART_RESOURCES}/${folder}/${name}.jpg)
-        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
-        list(APPEND depends PngToJpeg)
-    else()
-        set(png ${ART_RESOURCES}/${folder}/${name}.png)
-        set(out ${png})
-        set(convert)
+        set(ext jpg)
     endif()
-    add_custom_command(
-        OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/${folder} ${ART_RESOURCES}/${folder}
-        COMMAND ${RSVG_CONVERT} ${style} -w ${width} -h ${height} -o ${png} ${svg}
-        ${convert}
-        DEPENDS ${depends}
-        COMMENT "Drawing ${folder}/${name}"
-        VERBATIM)
-    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
+    sortomatica_art_render(${svg} ${folder} ${name} ${ext} ${width} ${height}
+        RSVG_OPTIONS ${style} DEPENDS ${depends})
+    set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
 # Washers and compactors: idle, at work, and lit as a drop target.

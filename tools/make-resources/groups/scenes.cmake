@@ -104,35 +104,11 @@ function(scenes_fill id template out)
         ${scenery_file} ${SCENES_TEMPLATES}/${template}.svg ${parts})
 endfunction()
 
-# Renders a filled SVG to Resources/<folder>/<name>.<png|jpg> at exactly
-# width x height; a JPEG goes through our converter, as the other JPEGs do.
-function(scenes_render svg folder name ext width height)
-    set(out ${ART_RESOURCES}/${folder}/${name}.${ext})
-    if(ext STREQUAL "jpg")
-        set(png ${SCENES_WORK}/${folder}/${name}.png)
-        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
-        set(helper PngToJpeg)
-    else()
-        set(png ${out})
-        set(convert)
-        set(helper)
-    endif()
-    add_custom_command(
-        OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${SCENES_WORK}/${folder} ${ART_RESOURCES}/${folder}
-        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${svg}
-        ${convert}
-        DEPENDS ${svg} ${helper}
-        COMMENT "Drawing ${folder}/${name}.${ext}"
-        VERBATIM)
-    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
-endfunction()
-
 # Fills a template for a location and renders it into that location's folder.
 function(scenes_art id template name ext width height)
     set(svg ${SCENES_WORK}/${id}/${name}.svg)
     scenes_fill(${id} ${template} ${svg} ${ARGN})
-    scenes_render(${svg} ${id} ${name} ${ext} ${width} ${height})
+    sortomatica_art_render(${svg} ${id} ${name} ${ext} ${width} ${height} WORK ${SCENES_WORK}/${id})
     set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 

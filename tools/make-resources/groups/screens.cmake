@@ -13,26 +13,11 @@ set(SCREENS_PARTS ${ART_ASSETS}/cartoons/storyParts.svg)
 function(screens_art folder name format width height)
     set(svg ${ART_ASSETS}/${folder}/${name}.svg)
     set(work ${ART_WORK}/screens/${folder}/${name})
-    set(out ${ART_RESOURCES}/${folder}/${name}.${format})
-    if(format STREQUAL "jpg")
-        set(png ${work}/${name}.png)
-        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
-        set(helper PngToJpeg)
-    else()
-        set(png ${out})
-        set(convert)
-        set(helper)
-    endif()
-    add_custom_command(
-        OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${ART_RESOURCES}/${folder}
-        COMMAND ${CMAKE_COMMAND} -E copy ${svg} ${SCREENS_PARTS} ${work}
-        COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png} ${work}/${name}.svg
-        ${convert}
-        DEPENDS ${svg} ${SCREENS_PARTS} ${helper}
-        COMMENT "Drawing ${folder}/${name}.${format}"
-        VERBATIM)
-    set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
+    sortomatica_art_render(${work}/${name}.svg ${folder} ${name} ${format} ${width} ${height}
+        WORK ${work}
+        PREPARE COMMAND ${CMAKE_COMMAND} -E copy ${svg} ${SCREENS_PARTS} ${work}
+        DEPENDS ${svg} ${SCREENS_PARTS})
+    set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
 # Dialog frames and the upgrade shop's buy buttons.
