@@ -1,5 +1,124 @@
 #include "core/CurrentGameSettings.h"
 
+#include "core/TheGameCoreObject.h"
+#include "objects/LevelObject.h"
+#include "objects/SubLevelObject.h"
+#include "objects/bouncerObject.h"
+#include "platform/DebugLog.h"
+#include "platform/Numbers.h"
+#include "platform/PictureEffects.h"
+#include "services/SharedGameFunctions.h"
+
+namespace {
+
+// Pounds in a ton, and kilograms in a pound.
+constexpr double kPoundsPerTon = 2000.0;
+constexpr double kKilogramsPerPound = 0.45359237;
+
+// The arrow turns from pointing left to pointing down, and bounces a step
+// every 50 ms once it rests over the button.
+constexpr double kArrowTurn = -90.0;
+constexpr uint32_t kArrowFill = 0xFFFFFF;
+constexpr int32_t kArrowBounceSpeed = 50;
+constexpr int32_t kArrowMsPerPixel = 2;
+
+// A grey picture of pic's mask: each mask level as a colour.
+platform::PicturePtr MaskAsPicture(const platform::Picture& pic) {
+    platform::PicturePtr copy = platform::NewPicture(pic.Width(), pic.Height());
+    for (int y = 0; y < pic.Height(); ++y) {
+        for (int x = 0; x < pic.Width(); ++x) {
+            const int level = pic.MaskValue(x, y);
+            copy->SetPixel(x, y, platform::RGB(level, level, level));
+        }
+    }
+    return copy;
+}
+
+// pic turned by the arrow's angle, its mask turned with it; the corners the
+// turn uncovers are transparent.
+platform::PicturePtr TurnedArrow(const platform::Picture& pic) {
+    platform::Rotation rotation;
+    const platform::PicturePtr mask = MaskAsPicture(pic);
+    platform::PicturePtr turned = rotation.ApplyEffect(pic, kArrowTurn, kArrowFill, 0);
+    const platform::PicturePtr turnedMask = rotation.ApplyEffect(*mask, kArrowTurn, kArrowFill, 0);
+    turned->MaskGraphics().DrawPicture(*turnedMask, 0, 0);
+    return turned;
+}
+
+}  // namespace
+
+std::string CurrentGameSettings::recycledGarbage() const {
+    return recycledGarbage(SharedGameFunctions::isMetric());
+}
+
+std::string CurrentGameSettings::recycledGarbage(bool metric) const {
+    const double total =
+        double(sortedMetal) + double(sortedPlastic) + double(sortedPaper) + double(sortedGlass);
+    int32_t n = 0;
+    std::string text;
+    if (metric) {
+        n = platform::toInt(total * kKilogramsPerPound);
+        text = std::to_string(n) + " kg";
+    } else if (total > kPoundsPerTon) {
+        // Whole tons, written with one decimal all the same.
+        n = platform::toInt(total / kPoundsPerTon);
+        text = std::to_string(n) + ".0 ton";
+    } else {
+        n = platform::toInt(total);
+        text = std::to_string(n) + " lb";
+    }
+    if (n != 1) {
+        text += "s";
+    }
+    return text;
+}
+
+void CurrentGameSettings::showEndlessArrow(TheGameCoreObject& core) {
+    auto arrow = std::make_shared<bouncerObject>();
+    arrow->Constructor(nullptr, 0, 0);
+    endlessArrow = arrow;
+    const platform::PicturePtr west = SharedGameFunctions::OpenAsPNG(
+        SharedGameFunctions::ResourcesFolder().Child("Tutorial").Child("westFacingArrow.png"),
+        false);
+    if (west) {
+        arrow->backgroundImage = TurnedArrow(*west);
+        arrow->Width = arrow->backgroundImage->Width();
+        arrow->Height = arrow->backgroundImage->Height();
+    } else {
+        // The arrow still runs its course, only unseen.
+        platform::DebugLog::Write(
+            "westFacingArrow.png is missing: the Upgrade arrow is not drawn.");
+    }
+    arrow->Left = -arrow->Width;
+    arrow->Top = -arrow->Height;
+    arrow->bounceHorizontally = false;
+    arrow->bounceVertically = true;
+    arrow->bounceSpeed = kArrowBounceSpeed;
+    endlessArrowState = 1;
+    // Listed without a game core: the arrow never calls back.
+    core.UpdateAbleObjects.push_back(arrow);
+    if (core.UpgradeButton) {
+        arrow->moveTo(platform::toInt(core.UpgradeButton->CenterX() - arrow->Width / 2.0),
+                      core.UpgradeButton->CenterY() - arrow->Height, kArrowMsPerPixel);
+    }
+}
+
+void CurrentGameSettings::removeEndlessArrow(TheGameCoreObject& core) {
+    core.Remove(endlessArrow.get());
+    endlessArrowState = 2;
+}
+
+bool CurrentGameSettings::isLastLevel() const {
+    if (!CurrentLevel || CurrentLevel->Number != 10) {
+        return false;
+    }
+    if (!GameCore || GameCore->AvailableLevels.empty()) {
+        return false;
+    }
+    const std::shared_ptr<LevelObject> location = CurrentLevel->Level.lock();
+    return location && location == GameCore->AvailableLevels.back();
+}
+
 void CurrentGameSettings::Reset() {
     reachedGoal = false;
     BonusPoints = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "objects/NonTrashable.h"
@@ -11,6 +12,7 @@ class BonusItem;
 class bouncerObject;
 class InGameItem;
 class SubLevelObject;
+class TheGameCoreObject;
 
 // Everything that belongs to the day being played: the day's record, its
 // clocks, the score, the player's hand, the bonus in force, the delivered
@@ -67,6 +69,22 @@ public:
     // Satisfied trucks counted towards the next eco-point.
     int32_t ecoPointBreak = 0;
     double endlessArrowShownTime = 0;
+
+    // The game core that owns the record, set by its constructor; not owned.
+    TheGameCoreObject* GameCore = nullptr;
+
+    // The day's delivered weight with its unit, as the end-of-day form shows
+    // it: "0 lbs", "1 lb", "2000 lbs", "1.0 ton", "45 kgs".
+    std::string recycledGarbage() const;
+    // The same in metric units or in pounds and tons, as asked.
+    std::string recycledGarbage(bool metric) const;
+    // Puts up the arrow that points at the Upgrade button: it glides in from
+    // the top-left corner and bounces over the button.
+    void showEndlessArrow(TheGameCoreObject& core);
+    // Takes the arrow off the plant for the rest of the day.
+    void removeEndlessArrow(TheGameCoreObject& core);
+    // Whether the day is the tenth of the last location.
+    bool isLastLevel() const;
 
     // Clears the day: everything but CurrentLevel, CurrentBonusEndTime and
     // endlessArrow goes back to its start, the hand is emptied.

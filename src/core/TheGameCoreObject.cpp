@@ -353,6 +353,7 @@ void TheGameCoreObject::BuildPlant() {
     }
 
     CurrentGame = std::make_shared<CurrentGameSettings>();
+    CurrentGame->GameCore = this;
     pauseButton = std::make_shared<DialogButton>("pauseButton", "\u00B1 Pause", 616, 555, 150, 30,
                                                  0, false, false);
     skipButton = std::make_shared<DialogButton>("skipButton", "Skip Tutorial", 600, 505, 200, 30, 1,

@@ -11,9 +11,11 @@
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "platform/Random.h"
 #include "screens/GameHandlerClass.h"
 
 class AwardObject;
+class BonusItem;
 class ConveyerObject;
 class CurrentGameSettings;
 class DialogButton;
@@ -50,6 +52,7 @@ constexpr int32_t StatusTimeUp = 1;
 //                                  material words
 //   TheGameCoreObjectEndOfDay.cpp  the end of a day and the answers of the
 //                                  dialogs it opens
+//   TheGameCoreObjectMaterials.cpp the words and colours of the materials
 class TheGameCoreObject : public GameHandlerClass {
 public:
     // The five career locations in map order.
@@ -142,7 +145,9 @@ protected:
     void Event_handleUpdateForeground(platform::Graphics& g);
     void Event_handleMouseMove(int32_t x, int32_t y);
     bool Event_handleMouseDown(int32_t x, int32_t y);
-    // Steps every object, from the last entry down to the first.
+    // The day's logic clock, once a frame: the day's clocks and the play
+    // time, every object's step from the last entry down to the first, the
+    // multiplier's end, the endless arrow and ramp, and closing time.
     void Event_handleTimerUpdate(double ms);
     void Event_handleDialogResponse(std::shared_ptr<DialogResponse> r);
     bool Event_handleKeyDown(const std::string& key);
@@ -155,6 +160,10 @@ protected:
 public:
     // The next conveyer item, a new one on every call, never nothing.
     virtual std::shared_ptr<TrashableItem> CreateGarbage();
+    // The materials the next garbage item is drawn from, each entry equally
+    // likely: the tutorial's material, what the arriving and waiting trucks
+    // want, food, and from the second location on a share of every material.
+    std::vector<int32_t> GarbagePool();
     // The shown object under the point (the one lowest in the list).
     std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
     void StartGame(const std::shared_ptr<SubLevelObject>& givenDay);
@@ -211,6 +220,13 @@ private:
     // Whether the location folder is missing; the first time, tells the
     // player and quits with a failure.
     bool locationFolderMissing(const platform::FolderItem& folder);
+    // The frame update's steps after the objects': the multiplier's end and
+    // the endless arrow's time on show.
+    void EndMultiplierWhenOver(CurrentGameSettings& game);
+    void RunEndlessArrow(CurrentGameSettings& game, double ms);
+    // The generator's bonus item, and one of the bonus pictures by index.
+    std::shared_ptr<BonusItem> MakeBonusItem(platform::Random& rng, const SubLevelObject& day);
+    platform::PicturePtr BonusPicture(size_t index) const;
     // A new tutorial day record.
     std::shared_ptr<SubLevelObject> MakeTutorialDay() const;
     // A new dialog host showing the kind, made current at once and

@@ -6,10 +6,21 @@
 #include "core/TheGameCoreObject.h"
 
 #include "core/CurrentGameSettings.h"
+#include "objects/BonusItem.h"
+#include "objects/Exploder.h"
+#include "objects/LevelObject.h"
+#include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
+#include "objects/TruckObject.h"
+#include "objects/bouncerObject.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 #include "screens/ScreenHost.h"
+#include "services/PictureHelpers.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "text/bitMapTextEnginev2.h"
+#include "tutorial/TutorialObject.h"
 
 namespace {
 // Garbage of a material without pictures yet is a blank square this big.
@@ -18,6 +29,47 @@ constexpr int32_t kBlankItemSize = 40;
 constexpr int32_t kGaugeCells = 10;
 constexpr int32_t kGaugeRowHeight = 48;
 constexpr int32_t kGaugeStyles = 3;
+}  // namespace
+
+namespace {
+// Where a clicked bonus writes its caption on the head-up display.
+constexpr int32_t kBonusCaptionX = 372;
+constexpr int32_t kBonusCaptionY = 519;
+constexpr int32_t kBonusCaptionWidth = 136;
+
+// The endless arrow shows for a little over seven seconds, then shrinks to
+// half its size while it fades out over three.
+constexpr double kEndlessArrowShownMs = 7000.0;
+constexpr double kEndlessArrowFarewellScale = 0.5;
+constexpr double kEndlessArrowFarewellMs = 3000.0;
+
+// Entries in the garbage pool: the tutorial's material four times; a truck's
+// material twice at the first location and six times from the second on.
+constexpr size_t kTutorialEntries = 4;
+constexpr size_t kTruckEntries = 2;
+constexpr size_t kWideTruckEntries = 6;
+
+// Milliseconds a multiplier stays in force.
+constexpr int32_t kMultiplierPeriodMs = 30000;
+
+// The valuables among the cash bonuses, by the draw from 0 to 10 that
+// brings them, with their index in the bonus pictures; any other draw is
+// money.
+struct ValuableRow {
+    int64_t draw;
+    const char* name;
+    size_t picture;
+    double value;
+};
+constexpr ValuableRow kValuables[] = {
+    {2, "Cell Phone", 2, 40.0},
+    {3, "Camera", 3, 80.0},
+    {4, "Games Console", 4, 100.0},
+    {5, "MP3 player", 5, 150.0},
+    {6, "Jewellery", 6, 200.0},
+    {7, "Quiverfall Golden Arrow Award", 7, 250.0},
+    {8, "Quiverfall Champion Award", 8, 250.0},
+};
 }  // namespace
 
 int32_t TheGameCoreObject::UpdateableObjectCount() const {
@@ -39,6 +91,22 @@ void TheGameCoreObject::Remove(const InGameItem* obj) {
 }
 
 void TheGameCoreObject::Event_handleTimerUpdate(double ms) {
+    CurrentGameSettings* game = CurrentGame.get();
+    std::shared_ptr<SubLevelObject> day = game ? game->CurrentLevel : nullptr;
+
+    // The day's clocks stand still while the tutorial holds them; the
+    // player's play time always runs.
+    if (game && (!Tutorial || Tutorial->canUseClocks)) {
+        game->Time += ms;
+        if (day && day->isFreePlay) {
+            game->endlessTime += ms;
+        }
+        game->TimeSinceLastAward += ms;
+    }
+    if (SharedGameFunctions::CurrentProfile) {
+        SharedGameFunctions::CurrentProfile->playTime += ms;
+    }
+
     // From the end, read once: what joins the list now steps next frame. An
     // object that leaves the list is held until its step is over.
     for (int32_t i = UpdateableObjectCount(); i >= 0; --i) {
@@ -48,6 +116,65 @@ void TheGameCoreObject::Event_handleTimerUpdate(double ms) {
         const NonTrashablePtr object = UpdateAbleObjects[size_t(i)];
         object->TimerUpdate(ms);
     }
+
+    if (!game) {
+        return;
+    }
+    // The steps may have ended the day; what follows looks at it as it is now.
+    day = game->CurrentLevel;
+    EndMultiplierWhenOver(*game);
+    if (!day) {
+        return;
+    }
+    if (day->isFreePlay) {
+        RunEndlessArrow(*game, ms);
+        // One step of the endless ramp; what the clock ran past it is dropped.
+        if (game->Time > day->Time) {
+            RaiseEndlessDifficulty();
+            game->Time = 0.0;
+        }
+    } else if (game->Time > day->Time) {
+        status = StatusTimeUp;
+        if (!soundedTimesUp) {
+            if (soundEffectTimesUp) {
+                soundEffectTimesUp->Play();
+            }
+            soundedTimesUp = true;
+        }
+    }
+}
+
+// A multiplier in force until the first frame past its end: then it goes,
+// and so does its caption on the head-up display.
+void TheGameCoreObject::EndMultiplierWhenOver(CurrentGameSettings& game) {
+    if (!game.CurrentBonus || game.CurrentBonus->Type != BonusTypeMultiplier ||
+        !(game.CurrentBonusEndTime < game.Time)) {
+        return;
+    }
+    const auto& font = SharedGameFunctions::mainTextSmall;
+    RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionY, kBonusCaptionWidth,
+                          font ? font->TextHeight() : 0);
+    game.CurrentBonus.reset();
+}
+
+// The arrow over the Upgrade button shrinks away once it has been shown for
+// more than seven seconds.
+void TheGameCoreObject::RunEndlessArrow(CurrentGameSettings& game, double ms) {
+    if (game.endlessArrowState != 1) {
+        return;
+    }
+    game.endlessArrowShownTime += ms;
+    if (!(game.endlessArrowShownTime > kEndlessArrowShownMs)) {
+        return;
+    }
+    if (const std::shared_ptr<bouncerObject> arrow = game.endlessArrow) {
+        // The burst fades its own copy: the arrow's picture stays as it is.
+        auto farewell = std::make_shared<Exploder>();
+        farewell->sExplode(SharedGameFunctions::Clone(arrow->backgroundImage), arrow->Left,
+                           arrow->Top, kEndlessArrowFarewellScale, kEndlessArrowFarewellMs);
+        AppendUpdateableObject(farewell);
+    }
+    game.removeEndlessArrow(*this);
 }
 
 void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
@@ -76,25 +203,108 @@ void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
     }
 }
 
+std::vector<int32_t> TheGameCoreObject::GarbagePool() {
+    const CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
+    const auto location = day.Level.lock();
+    const bool widePool = location && location->Number > 1;
+    std::vector<int32_t> pool;
+    if (tutorialRestrictions && Tutorial && Tutorial->pickRestriction != PickAnyType &&
+        Tutorial->pickRestriction != PickNothing) {
+        pool.insert(pool.end(), kTutorialEntries, Tutorial->pickRestriction);
+    }
+    for (size_t i = 0; i < Trucks.size(); ++i) {
+        const std::shared_ptr<TruckObject> truck = Trucks[i];
+        if (truck && !truck->isHidden &&
+            (truck->Status == TruckStatusArriving || truck->Status == TruckStatusWaiting)) {
+            pool.insert(pool.end(), widePool ? kWideTruckEntries : kTruckEntries,
+                        truck->AcceptedType);
+        }
+    }
+    pool.push_back(GarbageTypeFood);
+    if (widePool) {
+        pool.insert(pool.end(), {GarbageTypeGlass, GarbageTypeMetal, GarbageTypePaper,
+                                 GarbageTypePlastic, GarbageTypeFood});
+    }
+    return pool;
+}
+
 std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
+    CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
     platform::Random& rng =
         platform::NotNil(platform::NotNil(Parent, "the game core has no window").rng,
                          "the window has no random generator");
-    auto item = std::make_shared<TrashItem>();
-    item->Type = int32_t(rng.InRange(GarbageTypeMetal, GarbageTypeFood));
-    const std::vector<platform::PicturePtr>* pictures[] = {&trashImagesMetal, &trashImagesPlastic,
-                                                           &trashImagesGlass, &trashImagesPaper,
-                                                           &trashImagesFood};
-    const std::vector<platform::PicturePtr>& choices = *pictures[item->Type];
-    if (!choices.empty()) {
-        item->Image = choices[size_t(rng.InRange(0, int64_t(choices.size()) - 1))];
+    // Only past the period, not at it; the time beyond it is dropped.
+    const bool bonusDue = day.BonusReleaseDelay < game.TimeSinceLastAward;
+    if (bonusDue) {
+        game.TimeSinceLastAward = 0.0;
     }
+    game.itemsAvailable += 1;
+
+    std::shared_ptr<TrashableItem> item;
+    if (bonusDue) {
+        item = MakeBonusItem(rng, day);
+    } else {
+        const std::vector<int32_t> pool = GarbagePool();
+        auto garbage = std::make_shared<TrashItem>();
+        garbage->Type = pool[size_t(rng.InRange(0, int64_t(pool.size()) - 1))];
+        const std::vector<platform::PicturePtr>* pictures[] = {
+            &trashImagesMetal, &trashImagesPlastic, &trashImagesGlass, &trashImagesPaper,
+            &trashImagesFood};
+        if (garbage->Type >= GarbageTypeMetal && garbage->Type <= GarbageTypeFood) {
+            const std::vector<platform::PicturePtr>& choices = *pictures[garbage->Type];
+            if (!choices.empty()) {
+                garbage->Image = choices[size_t(rng.InRange(0, int64_t(choices.size()) - 1))];
+            }
+        }
+        item = garbage;
+    }
+    // A picture that did not load gives a blank square, never a missing item.
     if (!item->Image) {
         item->Image = platform::NewPicture(kBlankItemSize, kBlankItemSize);
     }
     item->Width = item->Image->Width();
     item->Height = item->Image->Height();
     return item;
+}
+
+// A cash or a multiplier bonus, each with chance one half: a cash bonus is
+// one of the valuables or money scaled by the location's bonus value.
+std::shared_ptr<BonusItem> TheGameCoreObject::MakeBonusItem(platform::Random& rng,
+                                                            const SubLevelObject& day) {
+    auto bonus = std::make_shared<BonusItem>();
+    const int32_t kinds[] = {BonusTypeCash, BonusTypeMultiplier};
+    bonus->Type = kinds[rng.InRange(0, 1)];
+    if (bonus->Type == BonusTypeMultiplier) {
+        bonus->MultiplierValue = platform::toInt(rng.Number() * 2.0 + 2.0);
+        static const char* const kMultiplierNames[] = {"Double Points", "Triple Points",
+                                                       "Quadruple Points"};
+        bonus->Name = kMultiplierNames[std::clamp(bonus->MultiplierValue, 2, 4) - 2];
+        bonus->ValidTimePeriod = kMultiplierPeriodMs;
+        bonus->Image = BonusPicture(0);
+        return bonus;
+    }
+    const int64_t n = rng.InRange(0, 10);
+    for (const ValuableRow& row : kValuables) {
+        if (row.draw == n) {
+            bonus->Name = row.name;
+            bonus->Image = BonusPicture(row.picture);
+            bonus->CashValue = row.value;
+            return bonus;
+        }
+    }
+    const auto location = day.Level.lock();
+    const int32_t most = platform::toInt(10.0 * (location ? location->BonusValue : 0.0));
+    bonus->Name = "Money";
+    bonus->Image = BonusPicture(1);
+    bonus->CashValue = double(rng.InRange(1, most));
+    return bonus;
+}
+
+// One of the location's bonus pictures; nothing when it did not load.
+platform::PicturePtr TheGameCoreObject::BonusPicture(size_t index) const {
+    return index < bonusItemImages.size() ? bonusItemImages[index] : nullptr;
 }
 
 void TheGameCoreObject::DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w,

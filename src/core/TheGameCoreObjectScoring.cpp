@@ -1,4 +1,4 @@
-// The game core's score, multipliers, goals, eco-points and material words.
+// The game core's score, multipliers, goals and eco-points.
 #include <algorithm>
 
 #include "core/CurrentGameSettings.h"
@@ -42,29 +42,4 @@ void TheGameCoreObject::IncrementEcoPoints(int32_t x, int32_t y) {
 
 void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {
     platform::NotNil(CurrentGame, "no running day").ecoPoints -= 1;
-}
-
-namespace {
-// The word of a material from a list in material order; "" for any other
-// value.
-std::string materialWord(int32_t type, const char* const (&words)[GarbageTypeFood + 1]) {
-    if (type < GarbageTypeMetal || type > GarbageTypeFood) {
-        return "";
-    }
-    return words[type];
-}
-}  // namespace
-
-std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) {
-    static const char* const kWords[] = {"Metal", "Plastic", "Glass", "Paper", "Food"};
-    return materialWord(type, kWords);
-}
-
-uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) {
-    return 0;
-}
-
-std::string TheGameCoreObject::GarbageColorAsString(int32_t type) {
-    static const char* const kColours[] = {"Red", "Blue", "Green", "Yellow", "Brown"};
-    return materialWord(type, kColours);
 }

@@ -13,6 +13,10 @@ constexpr int32_t TutorialEventWasherLoaded = 8734659;
 constexpr int32_t TutorialEventChuteUsed = 35462;
 constexpr int32_t TutorialEventItemsPicked = 3984567;
 
+// The pick rules besides a material: anything may be picked, or nothing.
+constexpr int32_t PickAnyType = -1;
+constexpr int32_t PickNothing = -2;
+
 // The tutorial day's stage machine. For now a stand-in with the members the
 // plant objects and the day set-up use: it keeps the events it is told and
 // moves no stage.

@@ -76,42 +76,6 @@ TEST_F(PlantRig, ScoreChangesCountTheItemPriceTheMultiplierAndNeverGoBelowZero) 
     EXPECT_EQ(game.Score, 5);
 }
 
-TEST_F(PlantRig, TheStandInGeneratorMakesANewItemOfAnyMaterialEveryTime) {
-    auto can = FlatPicture(30, 50, 0xCC0000);
-    core->trashImagesMetal = {can};
-    std::set<int32_t> types;
-    std::set<const TrashableItem*> made;
-    std::vector<std::shared_ptr<TrashableItem>> keep;
-    for (int i = 0; i < 100; ++i) {
-        auto item = core->CreateGarbage();
-        ASSERT_NE(item, nullptr);
-        ASSERT_NE(dynamic_cast<TrashItem*>(item.get()), nullptr);
-        types.insert(item->Type);
-        made.insert(item.get());
-        keep.push_back(item);
-        ASSERT_NE(item->Image, nullptr);
-        EXPECT_EQ(item->Width, item->Image->Width());
-        EXPECT_EQ(item->Height, item->Image->Height());
-        if (item->Type == GarbageTypeMetal) {
-            EXPECT_EQ(item->Image, can);
-        } else {
-            EXPECT_EQ(item->Width, 40);  // nothing loaded: a blank square
-            EXPECT_EQ(item->Height, 40);
-        }
-    }
-    EXPECT_EQ(types, (std::set<int32_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(made.size(), 100u);
-
-    // The same seed, the same garbage.
-    RigHost again(20240611);
-    auto twin = std::make_shared<TheGameCoreObject>();
-    twin->Constructor(&again);
-    twin->trashImagesMetal = {can};
-    for (const auto& item : keep) {
-        EXPECT_EQ(twin->CreateGarbage()->Type, item->Type);
-    }
-}
-
 TEST_F(PlantRig, DropRingsFollowWhatIsCarried) {
     auto washer = Washer();
     auto compactor = Compactor();

@@ -383,6 +383,7 @@ protected:
         auto day = std::make_shared<SubLevelObject>();
         day->Level = location;
         day->itemPrice = itemPrice;
+        day->Time = 240000.0;  // a career day's length: closing time is far
         location->SubLevels.push_back(day);
         core->CurrentGame->CurrentLevel = day;
     }
