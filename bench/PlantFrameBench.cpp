@@ -24,6 +24,7 @@
 
 #include "BenchSupport.h"
 #include "app/ProgramState.h"
+#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/ConveyerObject.h"
 #include "objects/LevelObject.h"
@@ -194,6 +195,7 @@ public:
         for (const auto& truck : core->Trucks) {
             trucks_.push_back(*truck);
         }
+        day_ = *core->CurrentGame;
     }
 
     // One frame as the frame loop makes it on the plant screen.
@@ -204,7 +206,8 @@ public:
         core->UpdateForeground(g);
     }
 
-    // The belts, their items and the trucks as they were after set-up.
+    // The belts, their items, the trucks and the day's state as they were
+    // after set-up.
     void restore() {
         for (size_t i = 0; i < belts_.size(); ++i) {
             *core->Conveyers[i] = belts_[i];
@@ -216,6 +219,7 @@ public:
         for (size_t i = 0; i < trucks_.size(); ++i) {
             *core->Trucks[i] = trucks_[i];
         }
+        *core->CurrentGame = day_;
         core->UpdateBackground();
     }
 
@@ -238,6 +242,8 @@ private:
     std::vector<ConveyerObject> belts_;
     std::vector<std::pair<TrashableItemPtr, std::pair<int32_t, int32_t>>> places_;
     std::vector<TruckObject> trucks_;
+    // The day's state: its clock never reaches closing time.
+    CurrentGameSettings day_;
 };
 
 void BM_PlantFrame(benchmark::State& state) {
@@ -281,14 +287,18 @@ void BM_PlantFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlantFrame)->Unit(benchmark::kMicrosecond);
 
-// One full 800 x 600 ARGB8888 surface blitted onto the frame, blended as SDL
-// sets up a surface with an alpha channel.
+// One full 800 x 600 ARGB8888 surface, the composed plant frame, blitted
+// onto a frame each way at SDL's best: blended, as SDL sets up a surface with
+// an alpha channel, onto the window's XRGB8888 frame (SDL's vector blend);
+// or copied onto a frame of its own format (SDL copies the rows as they
+// stand).
 void fullFrameBlit(benchmark::State& state, SDL_BlendMode mode) {
     SDL_Surface* source = ToSurface(*PlantScene::Get().frame, SurfaceKind::PixelAlpha);
     SDL_SetSurfaceRLE(source, 0);
     SDL_SetSurfaceBlendMode(source, mode);
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
+        0, kFrameWidth, kFrameHeight, 32,
+        mode == SDL_BLENDMODE_NONE ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     for (auto _ : state) {
         SDL_BlitSurface(source, nullptr, frame, nullptr);
         benchmark::DoNotOptimize(frame->pixels);
@@ -303,7 +313,7 @@ void BM_FullFrameBlitSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameBlitSdl)->Unit(benchmark::kMicrosecond);
 
-// The same blit as a plain copy, for scale: the least any full frame costs.
+// The same surface copied, for scale: the least any full frame costs.
 void BM_FullFrameCopySdl(benchmark::State& state) {
     fullFrameBlit(state, SDL_BLENDMODE_NONE);
 }
