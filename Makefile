@@ -32,6 +32,7 @@ bench: bootstrap build-bench/build.ninja
 	./build-bench/bench/frame_compose_bench
 	./build-bench/bench/text_prefs_bench
 	./build-bench/bench/present_bench
+	./build-bench/bin/plant_frame_bench
 
 # Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
 FUZZ_SECONDS ?= 60

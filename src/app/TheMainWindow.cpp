@@ -14,6 +14,7 @@
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
 #include "objects/InGameItem.h"
+#include "objects/TruckObject.h"
 #include "platform/Clock.h"
 #include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
@@ -385,6 +386,19 @@ void TheMainWindow::TraceFrame() {
     if (screen != tracedScreen_) {
         tracedScreen_ = screen;
         app.Trace("screen " + screen);
+    }
+    // A truck that has backed into its bay, with the place it stands.
+    if (h && h == Game) {
+        const auto& trucks = Game->Trucks;
+        tracedTruckStatus_.resize(trucks.size(), -1);
+        for (size_t t = 0; t < trucks.size(); ++t) {
+            const int32_t status = trucks[t] ? trucks[t]->Status : -1;
+            if (status == TruckStatusWaiting && tracedTruckStatus_[t] != status) {
+                app.Trace("truck " + std::to_string(t) + " parked at " +
+                          std::to_string(trucks[t]->Left) + " " + std::to_string(trucks[t]->Top));
+            }
+            tracedTruckStatus_[t] = status;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/EventLoop.h"
 #include "platform/Graphics.h"
@@ -130,6 +131,8 @@ private:
     // What the developer trace said last: the first frame, the screen.
     bool tracedFirstFrame_ = false;
     std::string tracedScreen_;
+    // The status of each truck of the plant when the trace last looked.
+    std::vector<int32_t> tracedTruckStatus_;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

@@ -22,6 +22,37 @@ bool isLineBreak(char32_t c) {
     return c == kCR || c == kLF;
 }
 
+// The code points of a text in a buffer kept from one call to the next, so
+// that the texts drawn every frame (the trucks' shields) allocate nothing
+// once the buffer has grown. A walk that starts inside another walk gets a
+// buffer of its own.
+class CodePointsOf {
+public:
+    explicit CodePointsOf(std::string_view text) : points_(keptInUse_ ? own_ : kept_) {
+        borrowed_ = !keptInUse_;
+        keptInUse_ = true;
+        points_.clear();
+        for (size_t pos = 0; pos < text.size();) {
+            points_.push_back(platform::DecodeUtf8(text, pos));
+        }
+    }
+    CodePointsOf(const CodePointsOf&) = delete;
+    CodePointsOf& operator=(const CodePointsOf&) = delete;
+    ~CodePointsOf() {
+        if (borrowed_) {
+            keptInUse_ = false;
+        }
+    }
+    const std::vector<char32_t>& operator*() const { return points_; }
+
+private:
+    static inline std::vector<char32_t> kept_;
+    static inline bool keptInUse_ = false;
+    std::vector<char32_t> own_;
+    std::vector<char32_t>& points_;
+    bool borrowed_ = false;
+};
+
 // Sets the context to the font's system font and text colour for the length of
 // one operation, and puts the context's own settings back afterwards.
 class FontContext {
@@ -78,7 +109,8 @@ int64_t bitMapTextEnginev2::wordMeasure(Graphics& g, const std::vector<char32_t>
 int32_t bitMapTextEnginev2::StringWidth(Graphics& g, const std::string& text) const {
     FontContext context(g, *this);
     int64_t width = 0;
-    for (char32_t c : platform::CodePoints(text)) {
+    const CodePointsOf points(text);
+    for (char32_t c : *points) {
         if (const Picture* glyph = glyphOf(c)) {
             width += int64_t(glyph->Width()) - Padding;
         } else {
@@ -171,7 +203,7 @@ int32_t bitMapTextEnginev2::StringHeight(Graphics& g, const std::string& text,
     rules.lineAdvance = LineSpacing();
     rules.breakAtEdge = true;
     LayoutSink measure;
-    const int64_t lastLineTop = layOut(g, platform::CodePoints(text), rules, measure);
+    const int64_t lastLineTop = layOut(g, *CodePointsOf(text), rules, measure);
     return platform::clampToInt32(lastLineTop + TextHeight());
 }
 
@@ -200,7 +232,7 @@ void bitMapTextEnginev2::DrawString(Graphics& g, const std::string& text, int32_
     rules.wrapWidth = wrapWidth;
     rules.lineAdvance = LineSpacing();
     Drawing drawing(g);
-    layOut(g, platform::CodePoints(text), rules, drawing);
+    layOut(g, *CodePointsOf(text), rules, drawing);
 }
 
 PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWidth) const {
@@ -257,6 +289,6 @@ PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWi
     rules.wrapWidth = wrapWidth;
     rules.lineAdvance = TextHeight();
     Rendering rendering(*pic, g, mask);
-    layOut(g, platform::CodePoints(text), rules, rendering);
+    layOut(g, *CodePointsOf(text), rules, rendering);
     return pic;
 }

@@ -1,0 +1,348 @@
+// A full plant frame of the busiest day against SDL blitting one full frame,
+// in the same run. The plant is Hawaii's day 10 on the generated Resources:
+// every machine, three trucks, three shelves and the chute, 30 items on the
+// belts and one truck reversing into its bay. One frame is what the frame
+// loop does on the plant screen: the game core's timers for 16 ms, then the
+// background cache and every object composed into the 800 x 600 frame. The
+// scene is put back as it was every 200 frames, outside the timing, so that
+// the truck keeps arriving and the belts keep their load.
+//
+// A counting operator new tells how many allocations a frame makes; frames in
+// which a belt takes a new item are counted apart, since they make an object.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "app/ProgramState.h"
+#include "core/CurrentGameSettings.h"
+#include "core/TheGameCoreObject.h"
+#include "objects/ConveyerObject.h"
+#include "objects/LevelObject.h"
+#include "objects/SubLevelObject.h"
+#include "objects/TruckObject.h"
+#include "platform/Backends.h"
+#include "platform/Clock.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "screens/ScreenHost.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
+#include "text/bitMapTextEnginev2.h"
+
+// Every allocation of the program, counted.
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+
+void* countedAllocation(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* countedAlignedAllocation(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t alignment = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return countedAlignedAllocation(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return countedAlignedAllocation(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kFrameWidth = 800;
+constexpr int kFrameHeight = 600;
+constexpr double kFrameMs = 16.0;
+constexpr int kFramesBetweenRestores = 200;
+constexpr size_t kItemsOnBelts = 30;
+// Pixels between items as the set-up loads the belts (they load themselves
+// every 48, which leaves fewer than 30 on three belts).
+constexpr int32_t kItemSpacing = 32;
+
+// The window the plant runs in for the benchmark: a seeded random generator,
+// the pointer out of the way, and nothing to switch to.
+class BenchHost : public ScreenHost {
+public:
+    BenchHost() { rng = std::make_unique<platform::Random>(20261214); }
+    void SwitchHandler(std::shared_ptr<GameHandlerClass>, bool) override {}
+    void returnToMainMenu() override {}
+    int32_t PointerX() const override { return 900; }
+    int32_t PointerY() const override { return 700; }
+    void Quit(int code) override {
+        std::fprintf(stderr, "the plant asked to quit with exit code %d\n", code);
+        std::exit(1);
+    }
+};
+
+// The game core that counts the garbage it makes: a frame that makes some
+// makes objects.
+class CountingCore : public TheGameCoreObject {
+public:
+    uint64_t garbageMade = 0;
+    std::shared_ptr<TrashableItem> CreateGarbage() override {
+        ++garbageMade;
+        return TheGameCoreObject::CreateGarbage();
+    }
+};
+
+// Hawaii's day 10 running, and a copy of its moving parts to put back.
+class PlantScene {
+public:
+    BenchHost host;
+    std::shared_ptr<CountingCore> core = std::make_shared<CountingCore>();
+    platform::PicturePtr frame = platform::NewPicture(kFrameWidth, kFrameHeight);
+
+    PlantScene() {
+        const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
+        SharedGameFunctions::mainTextSmall =
+            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
+        SharedGameFunctions::mainTextLarge =
+            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
+        auto player = std::make_shared<UserProfileObject>();
+        player->Name = "Bench";
+        player->seenTutorial = true;
+        SharedGameFunctions::CurrentProfile = player;
+
+        core->Constructor(&host);
+        core->StartGame(core->AvailableLevels.at(0)->SubLevels.at(9));
+        if (core->Trucks.size() != 3 || core->Conveyers.size() != 3) {
+            std::fprintf(stderr, "the plant was not built\n");
+            std::exit(1);
+        }
+        // The belts fill up, a little closer than they load themselves, and
+        // the trucks park; then the lowest items go until 30 are left, and
+        // the middle truck comes again.
+        for (int i = 0; i < 2000; ++i) {
+            step();
+            for (const auto& belt : core->Conveyers) {
+                if (belt->items.empty() || belt->items.back()->Top - belt->Top >= kItemSpacing) {
+                    belt->AddItem();
+                }
+            }
+        }
+        while (beltItems() > kItemsOnBelts) {
+            ConveyerObject* fullest = core->Conveyers[0].get();
+            for (const auto& belt : core->Conveyers) {
+                if (belt->items.size() > fullest->items.size()) {
+                    fullest = belt.get();
+                }
+            }
+            fullest->items.erase(fullest->items.begin());
+        }
+        if (beltItems() != kItemsOnBelts) {
+            std::fprintf(stderr, "the belts hold %zu items, not %zu\n", beltItems(), kItemsOnBelts);
+            std::exit(1);
+        }
+        core->Trucks[1]->Reconfigure();
+        core->UpdateBackground();
+        for (const auto& belt : core->Conveyers) {
+            belts_.push_back(*belt);
+            for (const TrashableItemPtr& item : belt->items) {
+                places_.push_back({item, {item->Left, item->Top}});
+            }
+        }
+        for (const auto& truck : core->Trucks) {
+            trucks_.push_back(*truck);
+        }
+        day_ = *core->CurrentGame;
+    }
+
+    // One frame as the frame loop makes it on the plant screen.
+    void step() {
+        platform::Clock::AdvanceMilliseconds(kFrameMs);
+        core->TimerUpdate(kFrameMs);
+        platform::Graphics g = frame->GetGraphics();
+        core->UpdateForeground(g);
+    }
+
+    // The belts, their items, the trucks and the day's state as they were
+    // after set-up.
+    void restore() {
+        for (size_t i = 0; i < belts_.size(); ++i) {
+            *core->Conveyers[i] = belts_[i];
+        }
+        for (const auto& [item, place] : places_) {
+            item->Left = place.first;
+            item->Top = place.second;
+        }
+        for (size_t i = 0; i < trucks_.size(); ++i) {
+            *core->Trucks[i] = trucks_[i];
+        }
+        *core->CurrentGame = day_;
+        core->UpdateBackground();
+    }
+
+    size_t beltItems() const {
+        size_t n = 0;
+        for (const auto& belt : core->Conveyers) {
+            n += belt->items.size();
+        }
+        return n;
+    }
+
+    bool truckArriving() const { return core->Trucks[1]->Status == TruckStatusArriving; }
+
+    static PlantScene& Get() {
+        static PlantScene scene;
+        return scene;
+    }
+
+private:
+    std::vector<ConveyerObject> belts_;
+    std::vector<std::pair<TrashableItemPtr, std::pair<int32_t, int32_t>>> places_;
+    std::vector<TruckObject> trucks_;
+    // The day's state: its clock never reaches closing time.
+    CurrentGameSettings day_;
+};
+
+void BM_PlantFrame(benchmark::State& state) {
+    PlantScene& scene = PlantScene::Get();
+    scene.restore();
+    int sinceRestore = 0;
+    uint64_t quietFrames = 0;
+    uint64_t quietAllocations = 0;
+    uint64_t mostInAQuietFrame = 0;
+    uint64_t makingFrames = 0;
+    uint64_t makingAllocations = 0;
+    for (auto _ : state) {
+        if (sinceRestore == kFramesBetweenRestores) {
+            state.PauseTiming();
+            scene.restore();
+            sinceRestore = 0;
+            state.ResumeTiming();
+        }
+        const uint64_t made = scene.core->garbageMade;
+        const uint64_t allocations = gAllocations.load(std::memory_order_relaxed);
+        scene.step();
+        const uint64_t used = gAllocations.load(std::memory_order_relaxed) - allocations;
+        if (scene.core->garbageMade == made) {
+            ++quietFrames;
+            quietAllocations += used;
+            mostInAQuietFrame = std::max(mostInAQuietFrame, used);
+        } else {
+            ++makingFrames;
+            makingAllocations += used;
+        }
+        ++sinceRestore;
+        benchmark::DoNotOptimize(scene.frame->Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_quiet"] =
+        quietFrames ? double(quietAllocations) / double(quietFrames) : 0.0;
+    state.counters["allocs_quiet_max"] = double(mostInAQuietFrame);
+    state.counters["allocs_making"] =
+        makingFrames ? double(makingAllocations) / double(makingFrames) : 0.0;
+    state.counters["making_frames"] = double(makingFrames);
+}
+BENCHMARK(BM_PlantFrame)->Unit(benchmark::kMicrosecond);
+
+// One full 800 x 600 ARGB8888 surface, the composed plant frame, blitted
+// onto a frame each way at SDL's best: blended, as SDL sets up a surface with
+// an alpha channel, onto the window's XRGB8888 frame (SDL's vector blend);
+// or copied onto a frame of its own format (SDL copies the rows as they
+// stand).
+void fullFrameBlit(benchmark::State& state, SDL_BlendMode mode) {
+    SDL_Surface* source = ToSurface(*PlantScene::Get().frame, SurfaceKind::PixelAlpha);
+    SDL_SetSurfaceRLE(source, 0);
+    SDL_SetSurfaceBlendMode(source, mode);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
+        0, kFrameWidth, kFrameHeight, 32,
+        mode == SDL_BLENDMODE_NONE ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    for (auto _ : state) {
+        SDL_BlitSurface(source, nullptr, frame, nullptr);
+        benchmark::DoNotOptimize(frame->pixels);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(source);
+}
+
+void BM_FullFrameBlitSdl(benchmark::State& state) {
+    fullFrameBlit(state, SDL_BLENDMODE_BLEND);
+}
+BENCHMARK(BM_FullFrameBlitSdl)->Unit(benchmark::kMicrosecond);
+
+// The same surface copied, for scale: the least any full frame costs.
+void BM_FullFrameCopySdl(benchmark::State& state) {
+    fullFrameBlit(state, SDL_BLENDMODE_NONE);
+}
+BENCHMARK(BM_FullFrameCopySdl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::BackendChoice choice = platform::BackendChoice::Headless();
+    choice.virtualClock = true;
+    choice.clockStart = 10'000'000;
+    choice.recordedDebugLog = true;
+    platform::Backends::Install(choice);
+    ResetProgramState();
+    {
+        PlantScene& scene = PlantScene::Get();
+        scene.step();
+        std::printf("plant: Hawaii day %d, %zu items on the belts, middle truck %s\n",
+                    scene.core->AvailableLevels[0]->SubLevels[9]->Number, scene.beltItems(),
+                    scene.truckArriving() ? "arriving" : "not arriving");
+    }
+    RatioReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    reporter.PrintRatio("plant frame / SDL full-frame blit", "BM_PlantFrame",
+                        "BM_FullFrameBlitSdl");
+    reporter.PrintRatio("plant frame / SDL full-frame copy", "BM_PlantFrame",
+                        "BM_FullFrameCopySdl");
+    benchmark::Shutdown();
+    return 0;
+}
