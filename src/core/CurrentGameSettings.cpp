@@ -27,3 +27,8 @@ void CurrentGameSettings::Reset() {
     endlessArrowState = 0;
     endlessArrowShownTime = 0;
 }
+
+// A stand-in until the arrow itself is made: the arrow counts as shown.
+void CurrentGameSettings::showEndlessArrow(TheGameCoreObject& core) {
+    endlessArrowState = 1;
+}

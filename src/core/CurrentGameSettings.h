@@ -11,6 +11,7 @@ class BonusItem;
 class bouncerObject;
 class InGameItem;
 class SubLevelObject;
+class TheGameCoreObject;
 
 // Everything that belongs to the day being played: the day's record, its
 // clocks, the score, the player's hand, the bonus in force, the delivered
@@ -71,4 +72,6 @@ public:
     // Clears the day: everything but CurrentLevel, CurrentBonusEndTime and
     // endlessArrow goes back to its start, the hand is emptied.
     void Reset();
+    // Brings up the endless game's arrow over the Upgrade button (state 1).
+    void showEndlessArrow(TheGameCoreObject& core);
 };

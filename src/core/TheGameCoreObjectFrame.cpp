@@ -50,32 +50,6 @@ void TheGameCoreObject::Event_handleTimerUpdate(double ms) {
     }
 }
 
-void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
-    walkUp([&g](NonTrashable& object) {
-        if (!object.isHidden) {
-            object.Drawforeground(g);
-        }
-    });
-}
-
-void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {
-    walkUp([&g](NonTrashable& object) { object.DrawBackground(g); });
-}
-
-// The location's plant floor, every object over it, and the Upgrade button
-// once more on top of them.
-void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
-    if (CurrentGame && CurrentGame->CurrentLevel) {
-        if (const platform::PicturePtr floor = loadGraphic("background.jpg")) {
-            g.DrawPicture(*floor, 0, 0);
-        }
-    }
-    walkUp([&g](NonTrashable& object) { object.CreateBackground(g); });
-    if (UpgradeButton) {
-        UpgradeButton->CreateBackground(g);
-    }
-}
-
 std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
     platform::Random& rng =
         platform::NotNil(platform::NotNil(Parent, "the game core has no window").rng,
@@ -96,18 +70,3 @@ std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
     item->Height = item->Image->Height();
     return item;
 }
-
-void TheGameCoreObject::DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w,
-                                      int32_t h, int32_t elapsed, int32_t total, int32_t style) {
-    if (!clocks || style < 0 || style >= kGaugeStyles) {
-        return;
-    }
-    const double share = std::min(elapsed, total) / double(total);
-    const int32_t cell =
-        std::clamp(platform::toInt(std::floor(share * kGaugeCells)), 0, kGaugeCells);
-    g.DrawPicture(*clocks, x, y, w, h, cell * w, style * kGaugeRowHeight, w, h);
-}
-
-void TheGameCoreObject::drawEcoMeter() {}
-
-void TheGameCoreObject::DrawClockHand() {}
