@@ -133,6 +133,15 @@ TEST_F(ScoreTest, TheGoalLineTurnsToTheExpertGoalAtTheGoalAndEachGoalBurstsOnce)
     EXPECT_TRUE(core->CurrentGame->reachedGoal);
     EXPECT_TRUE(core->CurrentGame->reachedExpert);
     EXPECT_TRUE(SoundsPlayed().empty());
+
+    // Reaching the expert goal exactly passes only the goal.
+    core->UpdateAbleObjects.clear();
+    core->CurrentGame->Reset();
+    Day(1.0, 100, 200);
+    core->IncrementScore(0, 200, -1, -1, "", false);
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_TRUE(GrowsText(*Effects().back(), "Goal Reached"));
+    EXPECT_FALSE(core->CurrentGame->reachedExpert);
 }
 
 TEST_F(ScoreTest, AnEndlessDayHasNoGoalLineAndShowsTheArrowPast500Once) {
