@@ -47,6 +47,8 @@ constexpr int32_t StatusTimeUp = 1;
 //                                  the awards, the day set-up
 //   TheGameCoreObjectFrame.cpp     the frame update, the object list and the
 //                                  drawing layers, the garbage generator
+//   TheGameCoreObjectDisplay.cpp   the three drawing layers and the
+//                                  head-up display
 //   TheGameCoreObjectInput.cpp     pointer input, drop rings, hints and keys
 //   TheGameCoreObjectScoring.cpp   score, multipliers, goals, eco-points,
 //                                  material words

@@ -25,13 +25,7 @@
 namespace {
 // Garbage of a material without pictures yet is a blank square this big.
 constexpr int32_t kBlankItemSize = 40;
-// The gauge sheet: eleven cells a row, one row per style.
-constexpr int32_t kGaugeCells = 10;
-constexpr int32_t kGaugeRowHeight = 48;
-constexpr int32_t kGaugeStyles = 3;
-}  // namespace
 
-namespace {
 // Where a clicked bonus writes its caption on the head-up display.
 constexpr int32_t kBonusCaptionX = 372;
 constexpr int32_t kBonusCaptionY = 519;
@@ -177,32 +171,6 @@ void TheGameCoreObject::RunEndlessArrow(CurrentGameSettings& game, double ms) {
     game.removeEndlessArrow(*this);
 }
 
-void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
-    walkUp([&g](NonTrashable& object) {
-        if (!object.isHidden) {
-            object.Drawforeground(g);
-        }
-    });
-}
-
-void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {
-    walkUp([&g](NonTrashable& object) { object.DrawBackground(g); });
-}
-
-// The location's plant floor, every object over it, and the Upgrade button
-// once more on top of them.
-void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
-    if (CurrentGame && CurrentGame->CurrentLevel) {
-        if (const platform::PicturePtr floor = loadGraphic("background.jpg")) {
-            g.DrawPicture(*floor, 0, 0);
-        }
-    }
-    walkUp([&g](NonTrashable& object) { object.CreateBackground(g); });
-    if (UpgradeButton) {
-        UpgradeButton->CreateBackground(g);
-    }
-}
-
 std::vector<int32_t> TheGameCoreObject::GarbagePool() {
     const CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
@@ -306,18 +274,3 @@ std::shared_ptr<BonusItem> TheGameCoreObject::MakeBonusItem(platform::Random& rn
 platform::PicturePtr TheGameCoreObject::BonusPicture(size_t index) const {
     return index < bonusItemImages.size() ? bonusItemImages[index] : nullptr;
 }
-
-void TheGameCoreObject::DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w,
-                                      int32_t h, int32_t elapsed, int32_t total, int32_t style) {
-    if (!clocks || style < 0 || style >= kGaugeStyles) {
-        return;
-    }
-    const double share = std::min(elapsed, total) / double(total);
-    const int32_t cell =
-        std::clamp(platform::toInt(std::floor(share * kGaugeCells)), 0, kGaugeCells);
-    g.DrawPicture(*clocks, x, y, w, h, cell * w, style * kGaugeRowHeight, w, h);
-}
-
-void TheGameCoreObject::drawEcoMeter() {}
-
-void TheGameCoreObject::DrawClockHand() {}

@@ -10,6 +10,7 @@
 #include "objects/SubLevelObject.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
+#include "platform/NumberFormat.h"
 #include "platform/Numbers.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
@@ -46,12 +47,6 @@ constexpr int32_t kLabelTop = 56;
 constexpr int32_t kLowestTruck = 2;
 constexpr int32_t kDisplayRight = 594;
 constexpr int32_t kDisplayTop = 486;
-
-// The load figure: the shortfall with its minus sign, else a plus sign
-// ("-3", "+0", "+2").
-std::string loadFigure(int32_t d) {
-    return (d < 0 ? "" : "+") + std::to_string(d);
-}
 
 // A text of the font centred in a column, its baseline at y; nothing
 // without the font.
@@ -208,7 +203,7 @@ void TruckObject::UpdateInfoPanel(platform::Graphics* g) {
     if (d >= 0) {
         drawPicture(*g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);
     }
-    drawCentred(*g, SharedGameFunctions::mainTextLarge, loadFigure(d), sx + kLoadColumn,
+    drawCentred(*g, SharedGameFunctions::mainTextLarge, platform::Format(d, "+0"), sx + kLoadColumn,
                 kLoadColumnWidth, sy + kLoadBaseline);
 }
 

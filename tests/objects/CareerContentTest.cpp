@@ -32,7 +32,12 @@ namespace {
 // The five locations with their fifty days, as the game core builds them.
 class CareerContent : public ::testing::Test {
 protected:
-    void SetUp() override { core.Constructor(&host); }
+    void SetUp() override {
+        // The plant's own buttons draw with the shared button faces.
+        DialogButton::normalImage = platform::NewPicture(160, 40);
+        DialogButton::defaultImage = platform::NewPicture(160, 40);
+        core.Constructor(&host);
+    }
 
     const SubLevelObject& Day(int l, int d) const {
         return *core.AvailableLevels.at(size_t(l))->SubLevels.at(size_t(d - 1));

@@ -15,6 +15,7 @@
 #include "FreshProgram.h"
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "dialogs/widgets/DialogButton.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
@@ -282,6 +283,8 @@ class PlantRig : public ::testing::Test {
 protected:
     // The plant's static background: one colour the probes can tell.
     static constexpr uint32_t kPlantColour = 0x2060A0;
+    // The face of the plant's pause and skip buttons.
+    static constexpr uint32_t kButtonColour = 0x606060;
 
     static platform::BackendChoice RigBackends(std::shared_ptr<platform::AudioBackend> mixer) {
         platform::BackendChoice choice = TestBackendsWith(std::move(mixer));
@@ -302,6 +305,9 @@ protected:
         SharedGameFunctions::mainTextSmall =
             std::make_shared<bitMapTextEnginev2>(GeneratedFont("mainTextSmall.pwff"));
         ASSERT_EQ(SharedGameFunctions::mainTextSmall->ErrorMessage, "");
+        // The plant's own buttons draw with the shared button faces.
+        DialogButton::normalImage = FlatPicture(160, 40, kButtonColour, 0);
+        DialogButton::defaultImage = FlatPicture(160, 40, kButtonColour, 0);
         core->Constructor(&host);
         // Each test places the plant objects it needs itself.
         core->UpdateAbleObjects.clear();
@@ -316,6 +322,8 @@ protected:
         plant.ForeColor = kPlantColour;
         plant.FillRect(0, 0, 800, 600);
         core->UpdateBackground();
+        // What the set-up called is not the test's.
+        core->calls.clear();
     }
 
     void Frame(double ms) {

@@ -48,6 +48,8 @@ protected:
             std::make_shared<bitMapTextEnginev2>(GeneratedFont("mainText22pt.pwff"));
         ASSERT_EQ(SharedGameFunctions::mainTextLarge->ErrorMessage, "");
         PlayDay(1.0, 5.0);
+        // A running day has eco-points left to lose.
+        core->CurrentGame->ecoPoints = 3;
         Day().MinTruckWaitingTimeAsSeconds = 20;
         Day().MaxTruckWaitingTimeAsSeconds = 40;
         TruckObject::minLoad = 4;
