@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 #include "screens/ScreenHost.h"
+#include "services/SharedGameFunctions.h"
 
 namespace {
 // Garbage of a material without pictures yet is a blank square this big.
@@ -56,6 +57,12 @@ void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
             object.Drawforeground(g);
         }
     });
+    // The hand's picture hangs from the pointer, centred across it.
+    if (MouseAttachment) {
+        g.DrawPicture(*MouseAttachment,
+                      SharedGameFunctions::mouseXpostion() - MouseAttachmentxOffSet,
+                      SharedGameFunctions::mouseYposition() - MouseAttachmentYOffSet);
+    }
 }
 
 void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {

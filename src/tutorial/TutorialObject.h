@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/CountedObject.h"
 
+class NonTrashable;
 class TheGameCoreObject;
 
 // The tutorial's events, as the plant objects and the game core report them.
@@ -12,6 +14,10 @@ constexpr int32_t TutorialEventStep = 0;
 constexpr int32_t TutorialEventWasherLoaded = 8734659;
 constexpr int32_t TutorialEventChuteUsed = 35462;
 constexpr int32_t TutorialEventItemsPicked = 3984567;
+
+// What pickRestriction allows besides one material: any item, or none.
+constexpr int32_t PickAnyType = -1;
+constexpr int32_t PickNothing = -2;
 
 // The tutorial day's stage machine. For now a stand-in with the members the
 // plant objects and the day set-up use: it keeps the events it is told and
@@ -27,6 +33,14 @@ public:
     bool canUseClocks = false;
     // The material the tutorial's truck asks for.
     int32_t pickRestriction = 0;
+    // Items the hand must hold before a further pick tells the tutorial
+    // TutorialEventItemsPicked; -1: any number.
+    int32_t pickMinCount = 0;
+    // While the tutorial's rules apply, the one plant object that takes a
+    // drop (trucks go by their own rule); nothing: none does.
+    std::shared_ptr<NonTrashable> onlyDropHere;
+    // While the tutorial's rules apply, a lot may be taken off a shelf.
+    bool canPickFromStorage = false;
     // Every event nextStage was told, in order.
     std::vector<int32_t> receivedEvents;
     // Between run and kill.
