@@ -21,14 +21,15 @@ export XDG_CONFIG_HOME="$work/config"
 
 # The plant of day 1: one belt (x 128-192), the first washer at (209, 74),
 # the waste chute along the bottom left. A quiet spot for the pointer,
-# where nothing moves.
+# where nothing moves; the plate is looked for below the pointer's own
+# picture, which changes with the hand.
 washer_box=90x180+209+74
 belt_x=162
 chute_x=96
 chute_y=575
 spot_x=330
 spot_y=10
-plate_box=60x40+300+14
+plate_box=70x20+295+42
 art="$resources/HI"
 
 SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$work/errors.log" &
