@@ -44,9 +44,6 @@ public:
     int32_t musicStatus = 0;
     bool stopThread = false;
     std::shared_ptr<customCursorObject> customCursor;
-    std::shared_ptr<customCursorObject> cursorPointer;
-    std::shared_ptr<customCursorObject> cursorCanGrab;
-    std::shared_ptr<customCursorObject> cursorIsHolding;
     std::shared_ptr<InGameItem> pDimensions;
     bool isMinimized = false;
     bool iStoppedThread = false;

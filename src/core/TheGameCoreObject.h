@@ -50,6 +50,7 @@ constexpr int32_t StatusTimeUp = 1;
 //   TheGameCoreObjectDisplay.cpp   the three drawing layers and the
 //                                  head-up display
 //   TheGameCoreObjectInput.cpp     pointer input, drop rings, hints and keys
+//   TheGameCoreObjectDrop.cpp      what a press picks up, sets off or drops
 //   TheGameCoreObjectScoring.cpp   score, multipliers, goals, eco-points,
 //                                  material words
 //   TheGameCoreObjectEndOfDay.cpp  the end of a day and the answers of the
@@ -237,6 +238,21 @@ private:
     // The sixteen plant objects at their places, in UpdateAbleObjects and
     // the typed lists, the running day's state and the two screen buttons.
     void BuildPlant();
+
+    // The parts of a press on the plant (Event_handleMouseDown): a bonus
+    // item, garbage, a finished lot, the Upgrade button, and a drop of the
+    // hand on obj.
+    void BonusClick(int32_t x, int32_t y);
+    void PickGarbage(const std::shared_ptr<TrashableItem>& obj, int32_t x, int32_t y);
+    void PickBatch(const std::shared_ptr<InGameItem>& obj, int32_t x, int32_t y);
+    void OpenUpgradeShop();
+    void DropHand(const NonTrashablePtr& obj, int32_t x, int32_t y);
+    // The truck rule of a drop: the lot goes to the truck that wants it, or
+    // the pressed truck explains the refusal. Whether the hand was taken.
+    bool DropOnTruck(const TruckObject& pressed, int32_t x, int32_t y);
+    // Why the pressed truck does not take a compacted lot of the material
+    // type; "" when it is the right truck and not leaving.
+    std::string truckHint(const TruckObject& pressed, int32_t type);
 
     // Calls fn on every object from the first entry up. Each object is held
     // while fn runs and the end is checked again before each step, so objects

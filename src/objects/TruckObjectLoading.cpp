@@ -27,7 +27,7 @@ bool TruckObject::handleAction(const HeldItems& items) {
         }
     } else if (const auto* lot = dynamic_cast<const ProcessedTrashObject*>(items[0].get())) {
         if (!lot->isCompacted) {
-            hint = "Drop garbage on a compactor, it needs to be compacted.";
+            hint = PlantHints::kCompactFirst;
         } else if (lot->Type != AcceptedType) {
             hint = wrongLotHint(lot->Type);
         } else {

@@ -7,6 +7,7 @@
 #include "screens/ScreenResizer.h"
 
 class GameHandlerClass;
+class customCursorObject;
 class DialogHandler;
 class TheGameCoreObject;
 namespace platform {
@@ -35,6 +36,12 @@ public:
     // Full-screen play: the settings and the player list take the display or
     // give it back through it at once.
     ScreenResizer myScreenResizer;
+    // The plant screen's three pointers, made when the window opens: the
+    // plain one, the one over something a click would take, and the one
+    // while the hand holds items.
+    std::shared_ptr<customCursorObject> cursorPointer;
+    std::shared_ptr<customCursorObject> cursorCanGrab;
+    std::shared_ptr<customCursorObject> cursorIsHolding;
 
     // The fixed size of the game's screen.
     static constexpr int32_t kScreenWidth = 800;

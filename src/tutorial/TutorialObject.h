@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/CountedObject.h"
 
+class NonTrashable;
 class TheGameCoreObject;
 
 // The tutorial's events, as the plant objects and the game core report them.
@@ -31,6 +33,14 @@ public:
     bool canUseClocks = false;
     // The material the tutorial's truck asks for.
     int32_t pickRestriction = 0;
+    // Items the hand must hold before a further pick tells the tutorial
+    // TutorialEventItemsPicked; -1: any number.
+    int32_t pickMinCount = 0;
+    // While the tutorial's rules apply, the one plant object that takes a
+    // drop (trucks go by their own rule); nothing: none does.
+    std::shared_ptr<NonTrashable> onlyDropHere;
+    // While the tutorial's rules apply, a lot may be taken off a shelf.
+    bool canPickFromStorage = false;
     // Every event nextStage was told, in order.
     std::vector<int32_t> receivedEvents;
     // Between run and kill.

@@ -51,7 +51,6 @@ TEST(CoreShellTest, MaterialWordsAndColoursAndTheStandInsThatAnswerNothingYet) {
     }
     EXPECT_EQ(core.FindObject(10, 10, true), nullptr);
     EXPECT_EQ(core.loadGraphic("background.jpg"), nullptr);
-    EXPECT_FALSE(core.MouseDown(10, 10));
 }
 
 TEST_F(PlantRig, ScoreChangesCountTheItemPriceTheMultiplierAndNeverGoBelowZero) {
