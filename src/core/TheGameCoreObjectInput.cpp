@@ -52,9 +52,3 @@ void TheGameCoreObject::Event_handleMouseMove(int32_t x, int32_t y) {}
 bool TheGameCoreObject::Event_handleMouseDown(int32_t x, int32_t y) {
     return false;
 }
-
-bool TheGameCoreObject::Event_handleKeyDown(const std::string& key) {
-    return false;
-}
-
-void TheGameCoreObject::Event_handleMouseUp(int32_t x, int32_t y) {}
