@@ -226,7 +226,10 @@ TEST_F(KeysAndConsole, TheConsoleWindowIsSmallTitledAndAnswersItsFieldOnlyOnExec
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::ScriptedWindowBackend::QueueModalAnswer(c.answer);
+        platform::ScriptedWindowBackend::QueueModalAnswer([&c](platform::SystemWindow& win) {
+            EXPECT_EQ(win.Control("EditField1")->Text(), "") << "each console starts empty";
+            c.answer(win);
+        });
         cheatWindow fresh;
         EXPECT_EQ(fresh.getCheatCode(), c.expected);
         EXPECT_TRUE(fresh.Window().IsClosed());
@@ -266,10 +269,17 @@ TEST_F(KeysAndConsole, TheClockCommandsTheTrucksAndTheProfilesAwards) {
 
 TEST_F(KeysAndConsole, TheScoreAndEcoPointCommandsGoThroughTheirOperations) {
     core->calls.clear();
+    core->CurrentGame->ecoPoints = 2;
     core->CurrentGame->ecoPointBreak = 3;
     Console("ASAT");
-    EXPECT_EQ(core->Calls("IncrementEcoPoints"),
-              std::vector<std::string>{"IncrementEcoPoints(-1, -1)"});
+    EXPECT_EQ(core->CurrentGame->ecoPoints, 3) << "the call completes the tenth customer";
+    core->CurrentGame->ecoPoints = 5;
+    core->CurrentGame->ecoPointBreak = 0;
+    Console("aSat");
+    EXPECT_EQ(core->CurrentGame->ecoPoints, 5) << "the meter is full";
+    EXPECT_EQ(
+        core->Calls("IncrementEcoPoints"),
+        (std::vector<std::string>{"IncrementEcoPoints(-1, -1)", "IncrementEcoPoints(-1, -1)"}));
     Console("rSat");
     EXPECT_EQ(core->Calls("decrementEcoPoints"),
               std::vector<std::string>{"decrementEcoPoints(-1, -1)"});
