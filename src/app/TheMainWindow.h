@@ -65,6 +65,8 @@ public:
     int32_t PointerY() const override;
     void Quit(int exitCode) override;
     platform::MoviePlayer* MoviePlayer1Control() override { return &MoviePlayer1; }
+    void ToggleDisplayFrames() override { DisplayFrames = !DisplayFrames; }
+    void RestartFrameClock() override { LastTimerUpdate = 0; }
 
     // Shows "loadingCover.png" in the window at once (read anew each time).
     void showLoadingCover() override;

@@ -436,6 +436,7 @@ platform::Variant CartoonPage(const std::string& fileName) {
 // career day. Ends on the day's first screen, over the plant.
 void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& givenDay) {
     dayEndedAtOnce = false;
+    closingChainOpen = false;
     if (Tutorial) {
         Tutorial->kill();
         Tutorial.reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundEffectObject.h"
@@ -253,6 +254,22 @@ private:
     // Why the pressed truck does not take a compacted lot of the material
     // type; "" when it is the right truck and not leaving.
     std::string truckHint(const TruckObject& pressed, int32_t type);
+
+    // The day has been closed and its award screens or last page are up:
+    // only their answers end it. Cleared by the day set-up.
+    bool closingChainOpen = false;
+    // The end of a day (TheGameCoreObjectEndOfDay.cpp): the last page, the
+    // next award and the form; the pause screen's Quit and the score it is
+    // judged by with its table.
+    void showLastPage();
+    void showNextAward();
+    void showEndOfDayForm();
+    void quitTheDay();
+    std::pair<int32_t, bool> highScoreEntry() const;
+    // The developer console (TheGameCoreObjectKeys.cpp): asks for a command
+    // and carries it out.
+    void runConsole();
+    void runConsoleCommand(const std::string& command);
 
     // Calls fn on every object from the first entry up. Each object is held
     // while fn runs and the end is checked again before each step, so objects

@@ -248,9 +248,3 @@ bool TheGameCoreObject::Event_handleMouseDown(int32_t x, int32_t y) {
     UpdateMouseAttachment();
     return false;
 }
-
-bool TheGameCoreObject::Event_handleKeyDown(const std::string& key) {
-    return false;
-}
-
-void TheGameCoreObject::Event_handleMouseUp(int32_t x, int32_t y) {}

@@ -81,6 +81,8 @@ public:
 
     ~GtkWindowBackend() override { Destroy(); }
 
+    bool OnScreen() const override { return window_ != nullptr; }
+
     void ControlAdded(SystemControl& control) override {
         if (window_ == nullptr) {
             return;
@@ -462,6 +464,11 @@ private:
 
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
         auto* self = static_cast<GtkWindowBackend*>(data);
+        if (event->keyval == GDK_KEY_Escape && self->model_.CloseOnEscape) {
+            SystemWindow* model = &self->model_;
+            Deliver([model] { model->UserClosed(); });
+            return TRUE;
+        }
         if ((event->state & GDK_CONTROL_MASK) == 0) {
             return FALSE;
         }

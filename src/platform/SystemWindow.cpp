@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/DebugLog.h"
+#include "platform/EventLoop.h"
 #include "platform/GtkDesktop.h"
 #include "platform/SystemFont.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -302,6 +305,90 @@ void SystemWindow::Show() {
     backend_->WindowChanged();
 }
 
+namespace {
+
+// Stands in for the main window's listener while a system window is waited
+// for: the mouse and the keys go nowhere and the user cannot close the main
+// window; the application quitting and focus changes still reach the game.
+class ModalListener : public WindowListener {
+public:
+    explicit ModalListener(WindowListener* inner) : inner_(inner) {}
+    bool KeyDown(const std::string&) override { return true; }
+    bool MouseDown(int, int) override { return false; }
+    void MouseDrag(int, int) override {}
+    void MouseMove(int, int) override {}
+    void MouseUp(int, int) override {}
+    bool CancelClose(bool appQuitting) override {
+        return appQuitting ? inner_ != nullptr && inner_->CancelClose(true) : true;
+    }
+    void Close() override {
+        if (inner_ != nullptr) {
+            inner_->Close();
+        }
+    }
+    void Minimize() override {
+        if (inner_ != nullptr) {
+            inner_->Minimize();
+        }
+    }
+    void Restore() override {
+        if (inner_ != nullptr) {
+            inner_->Restore();
+        }
+    }
+    void Activate() override {
+        if (inner_ != nullptr) {
+            inner_->Activate();
+        }
+    }
+    void Deactivate() override {
+        if (inner_ != nullptr) {
+            inner_->Deactivate();
+        }
+    }
+
+private:
+    WindowListener* inner_;
+};
+
+}  // namespace
+
+void SystemWindow::ShowModal() {
+    Show();
+    if (closed_) {
+        return;
+    }
+    if (gToolkit && !backend_->OnScreen()) {
+        DebugLog::Write("No display for the window \"" + title_ + "\": closed unanswered");
+        Close();
+        return;
+    }
+    backend_->ShownModal();
+    EventLoop* loop = EventLoop::Current();
+    if (loop == nullptr) {
+        Close();
+        return;
+    }
+    Window* main = loop->GetWindow();
+    WindowListener* inner = main != nullptr ? main->Listener() : nullptr;
+    ModalListener modal(inner);
+    if (main != nullptr) {
+        main->SetListener(&modal);
+    }
+    const bool wasSuspended = loop->FrameTaskSuspended();
+    loop->SuspendFrameTask();
+    while (!closed_ && !loop->QuitRequested()) {
+        loop->RunOnce(10);
+    }
+    if (!wasSuspended) {
+        loop->ResumeFrameTask();
+    }
+    if (main != nullptr && main->Listener() == &modal) {
+        main->SetListener(inner);
+    }
+    Close();
+}
+
 void SystemWindow::Hide() {
     if (closed_ || !visible_) {
         return;
@@ -446,6 +533,8 @@ void SystemWindow::UserFocused(SystemControl* control) {
 namespace {
 
 struct WindowScript {
+    std::vector<ScriptedWindowBackend::ModalAnswer> modalAnswers;
+    std::vector<std::string> modalShown;
     std::vector<std::string> menuChoices;
     std::vector<std::string> fileChoices;
     std::vector<ScriptedWindowBackend::MenuShown> menusShown;
@@ -468,6 +557,37 @@ std::string TakeFirst(std::vector<std::string>& queue) {
 }
 
 }  // namespace
+
+void ScriptedWindowBackend::QueueModalAnswer(ModalAnswer answer) {
+    Script().modalAnswers.push_back(std::move(answer));
+}
+
+const std::vector<std::string>& ScriptedWindowBackend::ModalWindowsShown() {
+    return Script().modalShown;
+}
+
+void ScriptedWindowBackend::ShownModal() {
+    Script().modalShown.push_back(window_.Title());
+    if (Script().modalAnswers.empty()) {
+        window_.UserClosed();
+        return;
+    }
+    ModalAnswer answer = std::move(Script().modalAnswers.front());
+    Script().modalAnswers.erase(Script().modalAnswers.begin());
+    EventLoop* loop = EventLoop::Current();
+    if (loop == nullptr) {
+        answer(window_);
+        return;
+    }
+    // From the loop, as a user's answer comes; only to the window still open.
+    SystemWindow* window = &window_;
+    loop->AddTimer(0, [window, answer] {
+        const auto open = SystemWindow::OpenWindows();
+        if (std::find(open.begin(), open.end(), window) != open.end()) {
+            answer(*window);
+        }
+    });
+}
 
 void ScriptedWindowBackend::QueueMenuChoice(const std::string& tag) {
     Script().menuChoices.push_back(tag);

@@ -191,6 +191,10 @@ public:
     // The open-file dialog in front of the window, for a file of any type,
     // waited for: the file's path, "" when it was cancelled.
     virtual std::string ChooseFileToOpen() = 0;
+    // The window is about to be waited for (ShowModal), after it was shown.
+    virtual void ShownModal() {}
+    // Whether a desktop toolkit shows the window.
+    virtual bool OnScreen() const { return false; }
 };
 
 // An ordinary window of the desktop (not the game's own screen): a titled,
@@ -241,6 +245,13 @@ public:
 
     // Showing brings the window to the front with the keyboard focus.
     void Show();
+    // Shows the window and runs the program's loop (its events and timers;
+    // no frames, and the main window's mouse and keys go nowhere) until the
+    // window closes. Without a loop, or a display to show it on (one debug
+    // log line), the window closes at once. The window must outlive the call.
+    void ShowModal();
+    // Escape closes the window, as its close box does.
+    bool CloseOnEscape = false;
     void Hide();
     bool Visible() const { return visible_; }
     // Closes the window for good: it disappears, Closed is raised, and no
@@ -352,6 +363,16 @@ public:
     // queues: a dismissed menu and a cancelled dialog when they are empty.
     std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y) override;
     std::string ChooseFileToOpen() override;
+    // A window waited for takes the first queued answer, run from the loop
+    // (at once without one); with none queued the user closes it.
+    void ShownModal() override;
+
+    // What the user does in a window that is waited for: types, presses,
+    // closes it.
+    using ModalAnswer = std::function<void(SystemWindow&)>;
+    static void QueueModalAnswer(ModalAnswer answer);
+    // The windows waited for so far (their titles), oldest first.
+    static const std::vector<std::string>& ModalWindowsShown();
 
     // A pop-up menu as it was shown.
     struct MenuShown {

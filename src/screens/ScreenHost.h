@@ -69,4 +69,9 @@ public:
     // The window's one movie player ("MoviePlayer1"), which plays the music
     // of every controller's music player; none for a window without music.
     virtual platform::MoviePlayer* MoviePlayer1Control() { return nullptr; }
+    // Turns the frame loop's frames-per-second figure on or off.
+    virtual void ToggleDisplayFrames() {}
+    // The next frame counts its time from now: a modal window that stood
+    // open meanwhile is no frame's time.
+    virtual void RestartFrameClock() {}
 };
