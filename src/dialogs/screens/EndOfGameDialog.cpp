@@ -130,9 +130,12 @@ void BuildEndOfGameDialog(DialogHandler& host) {
     TheGameCoreObject& game = *host.Parent->Game;
     const CurrentGameSettings& day = *game.CurrentGame;
     const SubLevelObject& level = *day.CurrentLevel;
-    static const UserProfileObject kNoProfile;
-    const UserProfileObject& profile =
-        SharedGameFunctions::CurrentProfile ? *SharedGameFunctions::CurrentProfile : kNoProfile;
+    // Every day is played by a player; without one the totals read as a
+    // new player's.
+    const std::shared_ptr<UserProfileObject> player = SharedGameFunctions::CurrentProfile
+                                                          ? SharedGameFunctions::CurrentProfile
+                                                          : std::make_shared<UserProfileObject>();
+    const UserProfileObject& profile = *player;
 
     Form form{host, std::make_shared<bitMapTextEnginev2>(
                         SharedGameFunctions::myFontsFolder().Child("formHandwriting.pwff"))};
