@@ -104,3 +104,22 @@ dark_share() {
     convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate \
         -format '%[fx:mean]' info:
 }
+
+# How far one picture is from another (mean difference, 0 to 1), and whether
+# it lies under the given fraction (8 % by default).
+difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
+looks_like() {
+    local d
+    d=$(difference "$1" "$2")
+    [ -n "$d" ] && less_than "$d" "${3:-0.08}"
+}
+
+# Waits for the program to end (naming what was awaited when it does not)
+# and sets `code` to its exit code.
+wait_for_exit() {
+    program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+    wait_until "$1" program_ended
+    wait "$pid"
+    code=$?
+    pid=""
+}

@@ -48,11 +48,7 @@ less_than 0.02 "$share" || fail "hardly any text in the message box (dark share 
 # Return, with the pointer away from the box.
 xdotool mousemove 799 599
 xdotool key Return
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-wait_until "end of the program after Return" ended
-wait "$pid"
-code=$?
-pid=""
+wait_for_exit "end of the program after Return"
 [ "$code" -eq 1 ] || fail "exit code $code, not 1"
 grep -q "^https\?://" "$work/opened" 2>/dev/null || fail "no download page was offered"
 text='Sortomatica is missing its resources and is unable to continue until it can access its resources. Clicking "OK" will take you to a web page where you can download and install a fresh copy of Sortomatica.'

@@ -2,14 +2,19 @@
 // kind's screen brings its actions with it; until then an action does
 // nothing, so its button is silent (a cancel button and every "handed on"
 // row still answer).
+#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
 #include "objects/LevelObject.h"
+#include "objects/SubLevelObject.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "screens/ScreenHost.h"
+#include "services/AwardObject.h"
+#include "services/HighScores.h"
 #include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -317,13 +322,62 @@ void DialogHandler::UpgradeDialogRefreshPlant() {}
 void DialogHandler::ImageViewerDialogRelease(const DialogResponsePtr&) {}
 
 // The end-of-day form.
-void DialogHandler::EndOfGameDialogEnterHighScore() {}
-void DialogHandler::EndOfGameDialogLastDayDone() {}
-void DialogHandler::EndOfGameDialogAnswer(const DialogResponsePtr&) {}
+
+void DialogHandler::EndOfGameDialogEnterHighScore() {
+    // The name entry answers here, to the form.
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    platform::DictionaryPtr data = platform::Dictionary::Create();
+    data->SetValue("Title", "You set a high score, enter your name");
+    data->SetValue("Name", profile ? profile->Name : "");
+    openOnNewHost(PlayerNameDialog, data);
+}
+
+void DialogHandler::EndOfGameDialogLastDayDone() {
+    if (Parent) {
+        Parent->returnToMainMenu();
+    }
+}
+
+void DialogHandler::EndOfGameDialogAnswer(const DialogResponsePtr& r) {
+    if (r->ButtonID != ButtonIDOK) {
+        // The name entry was cancelled: no row.
+        if (Parent) {
+            Parent->returnToMainMenu();
+        }
+        return;
+    }
+    // An endless day enters the day's score in the free-play table, a
+    // career day the player's career total in the career table.
+    const auto& profile = SharedGameFunctions::CurrentProfile;
+    const TheGameCoreObject* game = Parent ? Parent->Game.get() : nullptr;
+    const CurrentGameSettings* day = game ? game->CurrentGame.get() : nullptr;
+    if (day && day->CurrentLevel && day->CurrentLevel->isFreePlay) {
+        SharedGameFunctions::highScoreAdd(NameIn(r), platform::toInt(day->Score), true);
+    } else if (profile) {
+        SharedGameFunctions::highScoreAdd(NameIn(r), platform::toInt(profile->Score), false);
+    }
+    // The form's host becomes the high scores, with the new row.
+    ShowDialog(HighScoresDialog, tParamaters, nullptr);
+    switchBackHere();
+}
 
 // The awards and the high scores.
-void DialogHandler::MyAwardsDialogShowAward(int32_t) {}
-void DialogHandler::MyAwardsDialogAnswer(const DialogResponsePtr&) {}
+
+void DialogHandler::MyAwardsDialogShowAward(int32_t buttonID) {
+    const auto& awards = SharedGameFunctions::availableAwards;
+    const int32_t index = buttonID - ButtonIDAwardBase;
+    if (index < 0 || size_t(index) >= awards.size()) {
+        return;
+    }
+    platform::DictionaryPtr data = platform::Dictionary::Create();
+    data->SetValue("Award", awards[size_t(index)]);
+    openOnNewHost(AwardWonDialog, data);
+}
+
+void DialogHandler::MyAwardsDialogAnswer(const DialogResponsePtr&) {
+    // The presentation opened from the grid was closed: the same grid again.
+    switchBackHere();
+}
 
 void DialogHandler::HighScoresDialogRelease() {
     // Every button (there is only "Done") goes back to the main menu.

@@ -12,3 +12,6 @@ void BuildQuitConfirmDialog(DialogHandler& host);
 void BuildPauseDialog(DialogHandler& host);
 void BuildChangePlayerDialog(DialogHandler& host);
 void BuildCustomizeDialog(DialogHandler& host);
+void BuildEndOfGameDialog(DialogHandler& host);
+void BuildAwardWonDialog(DialogHandler& host);
+void BuildMyAwardsDialog(DialogHandler& host);

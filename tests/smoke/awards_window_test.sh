@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# My Awards in the real window, for a saved player who holds two awards (the
+# first and the eighth of the game): "Awards" on the menu shows the grid with
+# both thumbnails on their slots; a click on the eighth presents it with its
+# large picture in the middle of the screen; "OK" leads back to the grid,
+# "Done" to the menu, and Ctrl+Q ends the program with exit code 0.
+#
+#   awards_window_test.sh <program> <Resources folder of the build>
+#
+# The test waits for the program's own trace lines (SORTOMATICA_TRACE), with
+# generous limits, and only then looks at the screen.
+set -u
+script="$0"
+bin="$1"
+resources="$2"
+. "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+
+# The saved player: windowed, past the tutorial, holding "basicSatisfied"
+# (slot 0) and "6Bicycles" (slot 7).
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/Pellworks"
+id="0A1B2C3D-0000-4000-8000-00000000A0A7"
+cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
+<?xml version="1.0"?>
+<xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>myAwards</key><dict><key>basicSatisfied</key><true/><key>6Bicycles</key><true/></dict><key>ID</key><string>$id</string><key>Name</key><string>Ann</string><key>fullScreen</key><false/><key>seenTutorial</key><true/></dict></dict><key>CurrentProfile</key><string>$id</string></xmldict>
+EOF
+
+trace="$work/errors.log"
+SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
+pid=$!
+
+game_window() {
+    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
+}
+wait_until "game window" game_window
+
+screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
+# Waits until the trace has named the screen more often than the count given.
+wait_for_screen_after() {
+    local count="$2"
+    screen_named() { [ "$(screen_count "$1")" -gt "$count" ]; }
+    wait_until "screen $1" screen_named "$1"
+}
+click_at() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+    xdotool mousemove --window "$wid" 799 599
+}
+# Takes pictures until the part of the screen (WxH+X+Y) looks like the
+# picture given; fails naming what did not come.
+wait_for_picture() {
+    local what="$1" crop="$2" expected="$3"
+    part_seen() {
+        shoot "$work/screen.png"
+        convert "$work/screen.png" -crop "$crop" +repage "$work/part.png"
+        looks_like "$work/part.png" "$expected"
+    }
+    wait_until "$what" part_seen
+}
+
+wait_for_screen_after "DialogHandler MainMenuDialog" 0
+xdotool mousemove 799 599
+wait_for_picture "main menu" 800x600+0+0 "$resources/shared/menubackground.jpg"
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+
+# "Awards", the fourth button of the menu's column (centred on x 240).
+grids=$(screen_count "DialogHandler MyAwardsDialog")
+click_at 240 390
+wait_for_screen_after "DialogHandler MyAwardsDialog" "$grids"
+
+# Each thumbnail: its Small picture drawn 2 px up and left of its slot over
+# the grid's background; looked at above its caption.
+huge="$resources/shared/dialogHuge.jpg"
+convert "$huge" "$resources/awards/satisfiedCustomer50Small.png" -geometry +46+103 -composite \
+    -crop 126x60+48+105 +repage "$work/award0.png"
+convert "$huge" "$resources/awards/sixBicyclesSmall.png" -geometry +327+213 -composite \
+    -crop 126x60+329+215 +repage "$work/award7.png"
+wait_for_picture "thumbnail of award 0" 126x60+48+105 "$work/award0.png"
+wait_for_picture "thumbnail of award 7" 126x60+329+215 "$work/award7.png"
+# Slot 1 stays empty: nothing but the background there.
+convert "$huge" -crop 126x60+188+105 +repage "$work/empty.png"
+wait_for_picture "empty slot 1" 126x60+188+105 "$work/empty.png"
+echo "awards_window_test: the grid shows both awards on their slots"
+
+# The eighth award: its large picture centred on the screen.
+large="$resources/awards/sixBicyclesLarge.png"
+read -r width height < <(identify -format '%w %h' "$large")
+left=$(((800 - width) / 2))
+top=$(((600 - height) / 2))
+convert -size 800x600 xc:black "$resources/shared/dialogLarge.png" -geometry +75+80 -composite \
+    "$large" -geometry "+$left+$top" -composite \
+    -crop "${width}x${height}+$left+$top" +repage "$work/large.png"
+shows=$(screen_count "DialogHandler AwardWonDialog")
+click_at 369 235
+wait_for_screen_after "DialogHandler AwardWonDialog" "$shows"
+wait_for_picture "large picture of award 7" "${width}x${height}+$left+$top" "$work/large.png"
+echo "awards_window_test: the award's presentation shows its picture in the middle"
+
+# "OK" (322, 480, 150 wide): the grid again, with its thumbnails.
+grids=$(screen_count "DialogHandler MyAwardsDialog")
+click_at 397 495
+wait_for_screen_after "DialogHandler MyAwardsDialog" "$grids"
+wait_for_picture "grid after OK" 126x60+329+215 "$work/award7.png"
+
+# "Done" (322, 539): the menu.
+menus=$(screen_count "DialogHandler MainMenuDialog")
+click_at 397 554
+wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+echo "awards_window_test: OK leads back to the grid, Done to the menu"
+
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+q
+wait_for_exit "end after Ctrl+Q"
+[ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
+echo "awards_window_test: Ctrl+Q quit with exit code 0"
