@@ -12,3 +12,7 @@ void BuildQuitConfirmDialog(DialogHandler& host);
 void BuildPauseDialog(DialogHandler& host);
 void BuildChangePlayerDialog(DialogHandler& host);
 void BuildCustomizeDialog(DialogHandler& host);
+void BuildUpgradeDialog(DialogHandler& host);
+void BuildBeginningOfGameDialog(DialogHandler& host);
+void BuildImageViewerDialog(DialogHandler& host);
+void BuildTruckIntroDialog(DialogHandler& host);
