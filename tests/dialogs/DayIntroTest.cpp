@@ -2,6 +2,7 @@
 // last award, its goal lines, and every press handed to the game core.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <tuple>
 
 #include "DayScreensFixture.h"
@@ -183,6 +184,13 @@ TEST_F(DayIntroTest, TheAwardHintNamesTheLastAwardOneStepAway) {
          ""},
         {"a counter past its threshold", {{"T50", trucks, 50}}, {}, 80, 0, 0, kSatisfyHint},
         {"no awards", {}, {}, 47, 0, 100, ""},
+        {"a total at the top of the range",
+         {{"T50", trucks, 50}},
+         {},
+         INT32_MAX,
+         0,
+         0,
+         kSatisfyHint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,7 +56,10 @@ std::string AwardHint(const UserProfileObject& player,
             continue;
         }
         for (const AwardHintRow& row : kHints) {
-            if (row.type == award->Type && award->value < player.*row.counter + row.step) {
+            // In 64 bits: a total read from a damaged file may be near the
+            // top of the Integer range.
+            if (row.type == award->Type &&
+                int64_t(award->value) < int64_t(player.*row.counter) + row.step) {
                 return row.lines;
             }
         }
