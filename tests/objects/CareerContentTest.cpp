@@ -32,7 +32,15 @@ namespace {
 // The five locations with their fifty days, as the game core builds them.
 class CareerContent : public ::testing::Test {
 protected:
-    void SetUp() override { core.Constructor(&host); }
+    void SetUp() override {
+        // The day's first screens have buttons, drawn with the shared faces.
+        for (platform::PicturePtr* face :
+             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
+              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
+            *face = platform::NewPicture(156, 37);
+        }
+        core.Constructor(&host);
+    }
 
     const SubLevelObject& Day(int l, int d) const {
         return *core.AvailableLevels.at(size_t(l))->SubLevels.at(size_t(d - 1));
