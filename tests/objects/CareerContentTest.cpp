@@ -33,9 +33,12 @@ namespace {
 class CareerContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The plant's own buttons draw with the shared button faces.
-        DialogButton::normalImage = platform::NewPicture(160, 40);
-        DialogButton::defaultImage = platform::NewPicture(160, 40);
+        // The day's first screens have buttons, drawn with the shared faces.
+        for (platform::PicturePtr* face :
+             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
+              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
+            *face = platform::NewPicture(156, 37);
+        }
         core.Constructor(&host);
     }
 

@@ -108,6 +108,9 @@ protected:
 
     void SetUp() override {
         SharedGameFunctions::initateHighScores();
+        // The plant's pause and skip buttons draw with the shared faces.
+        DialogButton::normalImage = FlatPicture(160, 40, 0x606060, 0);
+        DialogButton::defaultImage = FlatPicture(160, 40, 0x606060, 0);
         core->Constructor(&host);
         dialogs->Constructor(&host);
         host.Game = core;

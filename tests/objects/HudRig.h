@@ -33,6 +33,15 @@ inline uint32_t GaugeColour(int cell, int row) {
 // (300, 200).
 class HudRig : public PlantRig {
 protected:
+    // A frame after ms of the program's ticks in which the day's own clocks
+    // stand still, so a test can set the day's times and see them drawn.
+    void Redraw(double ms) {
+        platform::Clock::AdvanceMilliseconds(ms);
+        core->TimerUpdate(0);
+        platform::Graphics g = frame->GetGraphics();
+        core->UpdateForeground(g);
+    }
+
     std::filesystem::path resources;
     // A window whose pointer the game reads, at (300, 200).
     platform::EventLoop loop;

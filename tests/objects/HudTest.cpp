@@ -133,7 +133,7 @@ TEST_F(HudTest, TheEndlessTimeCountsRoundedMinutesEvery600Ticks) {
                           {91, "Time: 2 minutes"}};
     for (const Case& c : cases) {
         core->CurrentGame->endlessTime = c.seconds * 1000;
-        Frame(10'100);  // past 600 ticks since the last refresh
+        Redraw(10'100);  // past 600 ticks since the last refresh
         EXPECT_TRUE(ShowsText(*core->BackgroundCache, font, c.text, kElapsedX,
                               kLabelTop + font->TextAscent(), kHudColour, kElapsedX, kLabelTop, 150,
                               font->TextHeight()));
@@ -142,15 +142,15 @@ TEST_F(HudTest, TheEndlessTimeCountsRoundedMinutesEvery600Ticks) {
     // Within 600 ticks the text stays; the frame shows the cache's change
     // one frame after the refresh.
     core->CurrentGame->endlessTime = 200'000;
-    Frame(9'000);
+    Redraw(9'000);
     EXPECT_TRUE(ShowsText(*core->BackgroundCache, font, "Time: 2 minutes", kElapsedX,
                           kLabelTop + font->TextAscent(), kHudColour, kElapsedX, kLabelTop, 150,
                           font->TextHeight()));
-    Frame(1'200);
+    Redraw(1'200);
     EXPECT_TRUE(ShowsText(*frame, font, "Time: 2 minutes", kElapsedX,
                           kLabelTop + font->TextAscent(), kHudColour, kElapsedX, kLabelTop, 150,
                           font->TextHeight()));
-    Frame(16);
+    Redraw(16);
     EXPECT_TRUE(ShowsText(*frame, font, "Time: 3 minutes", kElapsedX,
                           kLabelTop + font->TextAscent(), kHudColour, kElapsedX, kLabelTop, 150,
                           font->TextHeight()));
@@ -159,12 +159,12 @@ TEST_F(HudTest, TheEndlessTimeCountsRoundedMinutesEvery600Ticks) {
 TEST_F(HudTest, TheClockHandIsRefreshedEvery600TicksOnCareerDaysOnly) {
     Play(CareerDay(1, 1));
     core->CurrentGame->Time = 120000;
-    Frame(10'100);
+    Redraw(10'100);
     EXPECT_TRUE(HandAt(*core->BackgroundCache, 344.4, 15));
     core->CurrentGame->Time = 240000;
-    Frame(9'000);
+    Redraw(9'000);
     EXPECT_TRUE(HandAt(*core->BackgroundCache, 344.4, 15));
-    Frame(1'100);
+    Redraw(1'100);
     EXPECT_TRUE(HandAt(*core->BackgroundCache, 448.8, 15));
 
     Play(EndlessDay());

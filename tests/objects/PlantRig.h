@@ -317,6 +317,9 @@ protected:
         core->StorageAreas.clear();
         core->WasteChute.reset();
         core->UpgradeButton.reset();
+        // The head-up display's clock counts as just drawn, so a test's
+        // first frames redraw only what the test itself changes.
+        core->lastClockUpdate = double(platform::Clock::Ticks());
         core->createBackground();
         platform::Graphics plant = core->backgroundImage->GetGraphics();
         plant.ForeColor = kPlantColour;

@@ -93,6 +93,7 @@ TEST_F(PressAndPickTest, UpToTenItemsOfOneMaterialAreCarriedAndTheTenthPaysABonu
 
     std::vector<std::string> expected = {"click.wav once", "cantClick.wav once"};
     expected.insert(expected.end(), 9, "click.wav once");
+    expected.push_back("multiplier.wav once");  // the bonus's gain
     expected.push_back("cantClick.wav once");
     EXPECT_EQ(SoundsPlayed(), expected);
     EXPECT_EQ(core->Cursor, window.cursorIsHolding);

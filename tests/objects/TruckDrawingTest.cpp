@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "TruckRig.h"
@@ -187,8 +188,9 @@ TEST_F(TruckDrawingTest, TheLowestTruckGivesTheDisplayBackOnlyOnCareerDaysLeftOf
         truck.UpdateImage(nullptr, true, false);
         EXPECT_EQ(core->Calls("DrawClockHand").size(), c.restored ? 1u : 0u);
         if (c.restored) {
-            EXPECT_EQ(core->Calls("RefreshBackgroundRect").back(),
-                      "RefreshBackgroundRect(542, 486, 52, 250)");
+            // The display's strip, before the clock hand draws itself again.
+            EXPECT_THAT(core->Calls("RefreshBackgroundRect"),
+                        testing::Contains("RefreshBackgroundRect(542, 486, 52, 250)"));
         }
         EXPECT_EQ(Cache(c.left + 10, 500) == kPlantColour, c.restored);
         EXPECT_EQ(Cache(c.left + 10, 485), ReadyColour(GarbageTypeGlass));

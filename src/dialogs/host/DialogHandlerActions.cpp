@@ -313,14 +313,6 @@ void DialogHandler::PauseDialogCustomize() {
     openOnNewHost(CustomizeDialog, nullptr);
 }
 
-// The upgrade shop.
-void DialogHandler::UpgradeDialogAdjustEnabled() {}
-void DialogHandler::UpgradeDialogBuy(int32_t) {}
-void DialogHandler::UpgradeDialogRefreshPlant() {}
-
-// The picture pages.
-void DialogHandler::ImageViewerDialogRelease(const DialogResponsePtr&) {}
-
 // The end-of-day form.
 
 void DialogHandler::EndOfGameDialogEnterHighScore() {

@@ -15,3 +15,7 @@ void BuildCustomizeDialog(DialogHandler& host);
 void BuildEndOfGameDialog(DialogHandler& host);
 void BuildAwardWonDialog(DialogHandler& host);
 void BuildMyAwardsDialog(DialogHandler& host);
+void BuildUpgradeDialog(DialogHandler& host);
+void BuildBeginningOfGameDialog(DialogHandler& host);
+void BuildImageViewerDialog(DialogHandler& host);
+void BuildTruckIntroDialog(DialogHandler& host);

@@ -6,10 +6,10 @@
 const std::vector<DialogKindEntry>& DialogKinds() {
     using C = DialogCodes;
     static const std::vector<DialogKindEntry> kinds = {
-        {C::BeginningOfGameDialog, "BeginningOfGameDialog", nullptr},
+        {C::BeginningOfGameDialog, "BeginningOfGameDialog", BuildBeginningOfGameDialog},
         {C::EndOfGameDialog, "EndOfGameDialog", BuildEndOfGameDialog},
         {C::PauseDialog, "PauseDialog", BuildPauseDialog},
-        {C::UpgradeDialog, "UpgradeDialog", nullptr},
+        {C::UpgradeDialog, "UpgradeDialog", BuildUpgradeDialog},
         {C::LocationMapDialog, "LocationMapDialog", BuildLocationMapDialog},
         {C::CustomizeDialog, "CustomizeDialog", BuildCustomizeDialog},
         {C::PlayerNameDialog, "PlayerNameDialog", BuildPlayerNameDialog},
@@ -18,9 +18,9 @@ const std::vector<DialogKindEntry>& DialogKinds() {
         {C::MessageBoxDialog, "MessageBoxDialog", BuildMessageBoxDialog},
         {C::MyAwardsDialog, "MyAwardsDialog", BuildMyAwardsDialog},
         {C::HighScoresDialog, "HighScoresDialog", BuildHighScoresDialog},
-        {C::TruckIntroDialog, "TruckIntroDialog", nullptr},
+        {C::TruckIntroDialog, "TruckIntroDialog", BuildTruckIntroDialog},
         {C::MainMenuDialog, "MainMenuDialog", BuildMainMenuDialog},
-        {C::ImageViewerDialog, "ImageViewerDialog", nullptr},
+        {C::ImageViewerDialog, "ImageViewerDialog", BuildImageViewerDialog},
         {C::QuitConfirmDialog, "QuitConfirmDialog", BuildQuitConfirmDialog},
     };
     return kinds;
