@@ -290,7 +290,7 @@ TEST_F(EndOfDayTest, CareerAndEndlessFormsAddTheirWidgetsInTheirOrder) {
     endless.insert(endless.end(), tail.begin(), tail.end());
     EXPECT_EQ(Names(), endless);
     EXPECT_EQ(TextOf("totalScore"), "$1,234,567");
-    EXPECT_EQ(TextOf("totalRecycled"), "1.0 tons");
+    EXPECT_EQ(TextOf("totalRecycled"), "1.0 ton");
 }
 
 TEST_F(EndOfDayTest, TheFormNamesTheDayAndShowsTheExpertAwardOnlyAboveTheExpertGoal) {
