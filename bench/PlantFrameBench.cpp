@@ -8,11 +8,15 @@
 // the truck keeps arriving and the belts keep their load.
 //
 // A counting operator new tells how many allocations a frame makes; frames in
-// which a belt takes a new item are counted apart, since they make an object.
+// which a belt takes a new item (garbage or a bonus), an effect starts or the
+// head-up display turns the day clock's hand are counted apart, since they
+// make an object or a picture. Before the timing, 100 steady frames (none of
+// those) are counted on their own: they should allocate nothing.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include "app/ProgramState.h"
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
@@ -149,6 +154,14 @@ public:
             std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
         SharedGameFunctions::mainTextLarge =
             std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
+        // The head-up display's score and its Pause button, as the window
+        // loads them.
+        SharedGameFunctions::scoreText =
+            std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
+        SharedGameFunctions::engraved20font =
+            std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
+        DialogButton::Font = SharedGameFunctions::engraved20font;
+        DialogButton::LoadFaces();
         auto player = std::make_shared<UserProfileObject>();
         player->Name = "Bench";
         player->seenTutorial = true;
@@ -231,6 +244,18 @@ public:
         return n;
     }
 
+    // What a frame made besides drawing: garbage or a bonus on a belt, an
+    // effect among the moving objects, or the day clock's hand turned.
+    struct Marks {
+        uint64_t garbage;
+        size_t moving;
+        double clock;
+        bool operator==(const Marks&) const = default;
+    };
+    Marks marks() const {
+        return {core->garbageMade, core->UpdateAbleObjects.size(), core->lastClockUpdate};
+    }
+
     bool truckArriving() const { return core->Trucks[1]->Status == TruckStatusArriving; }
 
     static PlantScene& Get() {
@@ -246,15 +271,36 @@ private:
     CurrentGameSettings day_;
 };
 
+// Steady frames (nothing made) and the others, with their allocations.
+struct FrameTally {
+    uint64_t steadyFrames = 0;
+    uint64_t steadyAllocations = 0;
+    uint64_t mostInASteadyFrame = 0;
+    uint64_t makingFrames = 0;
+    uint64_t makingAllocations = 0;
+
+    // One frame of the scene, counted.
+    void step(PlantScene& scene) {
+        const PlantScene::Marks before = scene.marks();
+        const uint64_t allocations = gAllocations.load(std::memory_order_relaxed);
+        scene.step();
+        const uint64_t used = gAllocations.load(std::memory_order_relaxed) - allocations;
+        if (scene.marks() == before) {
+            ++steadyFrames;
+            steadyAllocations += used;
+            mostInASteadyFrame = std::max(mostInASteadyFrame, used);
+        } else {
+            ++makingFrames;
+            makingAllocations += used;
+        }
+    }
+};
+
 void BM_PlantFrame(benchmark::State& state) {
     PlantScene& scene = PlantScene::Get();
     scene.restore();
     int sinceRestore = 0;
-    uint64_t quietFrames = 0;
-    uint64_t quietAllocations = 0;
-    uint64_t mostInAQuietFrame = 0;
-    uint64_t makingFrames = 0;
-    uint64_t makingAllocations = 0;
+    FrameTally tally;
     for (auto _ : state) {
         if (sinceRestore == kFramesBetweenRestores) {
             state.PauseTiming();
@@ -262,30 +308,44 @@ void BM_PlantFrame(benchmark::State& state) {
             sinceRestore = 0;
             state.ResumeTiming();
         }
-        const uint64_t made = scene.core->garbageMade;
-        const uint64_t allocations = gAllocations.load(std::memory_order_relaxed);
-        scene.step();
-        const uint64_t used = gAllocations.load(std::memory_order_relaxed) - allocations;
-        if (scene.core->garbageMade == made) {
-            ++quietFrames;
-            quietAllocations += used;
-            mostInAQuietFrame = std::max(mostInAQuietFrame, used);
-        } else {
-            ++makingFrames;
-            makingAllocations += used;
-        }
+        tally.step(scene);
         ++sinceRestore;
         benchmark::DoNotOptimize(scene.frame->Pixels());
         benchmark::ClobberMemory();
     }
     state.counters["allocs_quiet"] =
-        quietFrames ? double(quietAllocations) / double(quietFrames) : 0.0;
-    state.counters["allocs_quiet_max"] = double(mostInAQuietFrame);
+        tally.steadyFrames ? double(tally.steadyAllocations) / double(tally.steadyFrames) : 0.0;
+    state.counters["allocs_quiet_max"] = double(tally.mostInASteadyFrame);
     state.counters["allocs_making"] =
-        makingFrames ? double(makingAllocations) / double(makingFrames) : 0.0;
-    state.counters["making_frames"] = double(makingFrames);
+        tally.makingFrames ? double(tally.makingAllocations) / double(tally.makingFrames) : 0.0;
+    state.counters["making_frames"] = double(tally.makingFrames);
 }
 BENCHMARK(BM_PlantFrame)->Unit(benchmark::kMicrosecond);
+
+// 100 steady frames from the restored scene, and what the other frames on the
+// way allocated, printed once before the timing.
+void countSteadyFrames(PlantScene& scene) {
+    constexpr uint64_t kSteadyFrames = 100;
+    scene.restore();
+    int sinceRestore = 0;
+    FrameTally tally;
+    while (tally.steadyFrames < kSteadyFrames) {
+        if (sinceRestore == kFramesBetweenRestores) {
+            scene.restore();
+            sinceRestore = 0;
+        }
+        tally.step(scene);
+        ++sinceRestore;
+    }
+    std::printf(
+        "%llu steady frames: %llu allocations (at most %llu in one); %llu frames making "
+        "an item, effect or clock hand on the way: %llu allocations\n",
+        static_cast<unsigned long long>(tally.steadyFrames),
+        static_cast<unsigned long long>(tally.steadyAllocations),
+        static_cast<unsigned long long>(tally.mostInASteadyFrame),
+        static_cast<unsigned long long>(tally.makingFrames),
+        static_cast<unsigned long long>(tally.makingAllocations));
+}
 
 // One full 800 x 600 ARGB8888 surface, the composed plant frame, blitted
 // onto a frame each way at SDL's best: blended, as SDL sets up a surface with
@@ -334,6 +394,7 @@ int main(int argc, char** argv) {
         std::printf("plant: Hawaii day %d, %zu items on the belts, middle truck %s\n",
                     scene.core->AvailableLevels[0]->SubLevels[9]->Number, scene.beltItems(),
                     scene.truckArriving() ? "arriving" : "not arriving");
+        countSteadyFrames(scene);
     }
     RatioReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) {

@@ -126,11 +126,7 @@ void TheMainWindow::Open() {
     const auto png = [&shared](const char* name) {
         return SharedGameFunctions::OpenAsPNG(shared.Child(name), false);
     };
-    DialogButton::normalImage = png("interface_button_normal.png");
-    DialogButton::disabledImage = png("interface_button_disabled.png");
-    DialogButton::pressedImage = png("interface_button_pressed.png");
-    DialogButton::defaultImage = png("interface_button_default.png");
-    DialogButton::mouseOverImage = png("interface_button_over.png");
+    DialogButton::LoadFaces();
     DialogCheckBox::valueFalseImage = png("interface_checkbox_off.png");
     DialogCheckBox::valueTrueImage = png("interface_checkbox_on.png");
     DialogSlider::sliderTrack = png("interface_slider_track.png");

@@ -3,6 +3,7 @@
 #include "diagnostics/ErrorReporter.h"
 #include "dialogs/widgets/ThreeSlices.h"
 #include "platform/Numbers.h"
+#include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::toInt;
@@ -37,6 +38,18 @@ void DialogButton::Caption(const std::string& text) {
         CaptionCacheX = toInt((Width - CaptionCache->Width()) / 2.0);
         CaptionCacheY = toInt((Height - CaptionCache->Height()) / 2.0);
     }
+}
+
+void DialogButton::LoadFaces() {
+    const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
+    const auto png = [&shared](const char* name) {
+        return SharedGameFunctions::OpenAsPNG(shared.Child(name), false);
+    };
+    normalImage = png("interface_button_normal.png");
+    disabledImage = png("interface_button_disabled.png");
+    pressedImage = png("interface_button_pressed.png");
+    defaultImage = png("interface_button_default.png");
+    mouseOverImage = png("interface_button_over.png");
 }
 
 void DialogButton::Resize() {

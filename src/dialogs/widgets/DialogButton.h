@@ -34,6 +34,8 @@ public:
     int32_t CaptionCacheX = 0;
     int32_t CaptionCacheY = 0;
     static inline platform::PicturePtr mouseOverImage;
+    // The five faces every button shares, from the shared Resources folder.
+    static void LoadFaces();
 
     const std::string& Caption() const { return IntCaption; }
     // Renders the caption anew and centres it in the button.
