@@ -4,9 +4,9 @@
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/bouncerObject.h"
+#include "objects/staticPicture.h"
 #include "platform/DebugLog.h"
 #include "platform/Numbers.h"
-#include "platform/PictureEffects.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {
@@ -18,32 +18,8 @@ constexpr double kKilogramsPerPound = 0.45359237;
 // The arrow turns from pointing left to pointing down, and bounces a step
 // every 50 ms once it rests over the button.
 constexpr double kArrowTurn = -90.0;
-constexpr uint32_t kArrowFill = 0xFFFFFF;
 constexpr int32_t kArrowBounceSpeed = 50;
 constexpr int32_t kArrowMsPerPixel = 2;
-
-// A grey picture of pic's mask: each mask level as a colour.
-platform::PicturePtr MaskAsPicture(const platform::Picture& pic) {
-    platform::PicturePtr copy = platform::NewPicture(pic.Width(), pic.Height());
-    for (int y = 0; y < pic.Height(); ++y) {
-        for (int x = 0; x < pic.Width(); ++x) {
-            const int level = pic.MaskValue(x, y);
-            copy->SetPixel(x, y, platform::RGB(level, level, level));
-        }
-    }
-    return copy;
-}
-
-// pic turned by the arrow's angle, its mask turned with it; the corners the
-// turn uncovers are transparent.
-platform::PicturePtr TurnedArrow(const platform::Picture& pic) {
-    platform::Rotation rotation;
-    const platform::PicturePtr mask = MaskAsPicture(pic);
-    platform::PicturePtr turned = rotation.ApplyEffect(pic, kArrowTurn, kArrowFill, 0);
-    const platform::PicturePtr turnedMask = rotation.ApplyEffect(*mask, kArrowTurn, kArrowFill, 0);
-    turned->MaskGraphics().DrawPicture(*turnedMask, 0, 0);
-    return turned;
-}
 
 }  // namespace
 
@@ -81,7 +57,7 @@ void CurrentGameSettings::showEndlessArrow(TheGameCoreObject& core) {
         SharedGameFunctions::ResourcesFolder().Child("Tutorial").Child("westFacingArrow.png"),
         false);
     if (west) {
-        arrow->backgroundImage = TurnedArrow(*west);
+        arrow->backgroundImage = TurnedWithMask(*west, kArrowTurn);
         arrow->Width = arrow->backgroundImage->Width();
         arrow->Height = arrow->backgroundImage->Height();
     } else {

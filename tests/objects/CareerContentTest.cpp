@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "TestFiles.h"
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/host/DialogHandler.h"
@@ -383,7 +384,7 @@ TEST_F(CareerContent, AnEndlessDayIsNewEachTimeWithItsStartingValues) {
 TEST_F(CareerContent, ADayStartsOnAnEmptyPlantWithTheBuiltBonusAndNoEffectsOfTheLastDay) {
     PlayerWith(0);
     core.StartGame(core.AvailableLevels[2]->SubLevels[7]);
-    auto tutorial = std::make_shared<TutorialObject>();
+    auto tutorial = std::make_shared<RecordingTutorial>();
     tutorial->gameCore = &core;
     core.Tutorial = tutorial;
     core.tutorialRestrictions = true;
@@ -542,7 +543,7 @@ TEST_F(CareerContent, AnUnseenTutorialPlaysTheTutorialDayOnHawaiiButNotInTheEndl
     EXPECT_EQ(core.Tutorial->gameCore, &core);
     EXPECT_EQ(core.Tutorial->left, 315);
     EXPECT_EQ(core.Tutorial->top, 320);
-    EXPECT_TRUE(core.Tutorial->running);
+    EXPECT_NE(core.Tutorial->myArrow, nullptr) << "the tutorial runs";
     EXPECT_TRUE(core.tutorialRestrictions);
     EXPECT_EQ(Shown(core.Trucks), 0) << "the tutorial brings its truck itself";
     EXPECT_TRUE(core.UpgradeButton->isHidden);
@@ -564,7 +565,7 @@ TEST_F(CareerContent, AnUnseenTutorialPlaysTheTutorialDayOnHawaiiButNotInTheEndl
     // gets one, seen or not.
     const auto old = core.Tutorial;
     core.StartQuickGame(0);
-    EXPECT_FALSE(old->running);
+    EXPECT_EQ(old->myArrow, nullptr) << "killed";
     EXPECT_EQ(core.Tutorial, nullptr);
     EXPECT_FALSE(core.tutorialRestrictions);
     EXPECT_TRUE(core.CurrentGame->CurrentLevel->isFreePlay);

@@ -162,12 +162,3 @@ TEST(CoreShellTest, ResettingTheDayKeepsOnlyTheDayTheBonusEndAndTheArrow) {
     EXPECT_FALSE(game.reachedGoal);
     EXPECT_EQ(game.endlessArrowState, 0);
 }
-
-TEST(CoreShellTest, TheTutorialStandInKeepsWhatItIsToldAndNeverFreesTheClocks) {
-    TutorialObject tutorial;
-    EXPECT_FALSE(tutorial.canUseClocks);
-    tutorial.nextStage(TutorialEventWasherLoaded);
-    tutorial.nextStage(TutorialEventStep);
-    EXPECT_EQ(tutorial.receivedEvents,
-              (std::vector<int32_t>{TutorialEventWasherLoaded, TutorialEventStep}));
-}

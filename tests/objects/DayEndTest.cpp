@@ -199,7 +199,7 @@ TEST_F(DayEnd, TheTutorialWithAnEcoPointAddsItsTotalsMarksTheTutorialSeenAndKeep
     EXPECT_TRUE(profile->seenTutorial);
     EXPECT_EQ(core->Tutorial, nullptr);
     EXPECT_FALSE(core->tutorialRestrictions);
-    EXPECT_FALSE(tutorial->running);
+    EXPECT_EQ(tutorial->myArrow, nullptr) << "killed";
     EXPECT_EQ(profile->sortedPaper, 3);
     EXPECT_DOUBLE_EQ(profile->Score, 50.0);
     EXPECT_EQ(profile->Level, 2);

@@ -1,5 +1,6 @@
 // What the game core does with the answers of the dialogs it opens.
 #include "DayEndRig.h"
+#include "RecordingTutorial.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/StorageObject.h"
 #include "services/HighScoreLineItem.h"
@@ -197,12 +198,12 @@ TEST_F(DialogAnswers, TheTruckPagesDoneStepsTheTutorialAndFadesBack) {
     profile->seenTutorial = false;
     core->StartGame(core->AvailableLevels[0]->SubLevels[0]);
     ASSERT_NE(core->Tutorial, nullptr);
-    core->Tutorial->receivedEvents.clear();
+    core->Tutorial = std::make_shared<RecordingTutorial>();
     Answer(C::TruckIntroDialog, C::ButtonIDOK);
-    EXPECT_TRUE(core->Tutorial->receivedEvents.empty());
+    EXPECT_TRUE(Recorded(core->Tutorial).receivedEvents.empty());
     EXPECT_TRUE(host.switches.empty());
     Answer(C::TruckIntroDialog, C::ButtonIDCancel);
-    EXPECT_EQ(core->Tutorial->receivedEvents, std::vector<int32_t>{TutorialEventStep});
+    EXPECT_EQ(Recorded(core->Tutorial).receivedEvents, std::vector<int32_t>{TutorialEventStep});
     EXPECT_EQ(LastSwitch(), (std::pair<GameHandlerPtr, bool>{core, false}));
 }
 

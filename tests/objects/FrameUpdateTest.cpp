@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "objects/BonusItem.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
@@ -78,7 +79,7 @@ TEST_F(FrameUpdateTest, TheDayClocksRunUnlessTheTutorialHoldsThemWhilePlayTimeAl
     for (const auto& c : cases) {
         core->Tutorial.reset();
         if (c.tutorial) {
-            core->Tutorial = std::make_shared<TutorialObject>();
+            core->Tutorial = std::make_shared<RecordingTutorial>();
             core->Tutorial->canUseClocks = c.canUseClocks;
         }
         Game().Time = 100;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
 #include "objects/TruckObject.h"
@@ -119,7 +120,7 @@ TEST_F(GarbageGeneratorTest, ThePoolFollowsTheTrucksTheTutorialAndTheLocation) {
         core->Tutorial.reset();
         core->tutorialRestrictions = c.pick != -9;
         if (core->tutorialRestrictions) {
-            core->Tutorial = std::make_shared<TutorialObject>();
+            core->Tutorial = std::make_shared<RecordingTutorial>();
             core->Tutorial->pickRestriction = c.pick;
         }
         EXPECT_EQ(core->GarbagePool(), c.pool) << c.name;

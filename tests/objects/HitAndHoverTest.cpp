@@ -1,6 +1,7 @@
 // What lies under the pointer, the hover highlight with its three pointers,
 // and the drop rings.
 #include <gtest/gtest.h>
+#include "RecordingTutorial.h"
 
 #include "PlantInputRig.h"
 
@@ -78,7 +79,7 @@ TEST_F(HitAndHoverTest, AFinishedLotIsFoundOnlyWithAnEmptyHandAndTakingItTellsTh
         *slot = lot;
         const int32_t x = lot->Left + 5;
         const int32_t y = lot->Top + 5;
-        core->Tutorial = std::make_shared<TutorialObject>();
+        core->Tutorial = std::make_shared<RecordingTutorial>();
         core->Tutorial->canPickFromStorage = true;
 
         Hold({Garbage(GarbageTypeMetal)});
@@ -88,12 +89,12 @@ TEST_F(HitAndHoverTest, AFinishedLotIsFoundOnlyWithAnEmptyHandAndTakingItTellsTh
         core->calls.clear();
         EXPECT_EQ(Find(x, y), lot);
         EXPECT_FALSE(core->Calls("RefreshBackgroundRect").empty()) << "the holder is redrawn";
-        EXPECT_TRUE(core->Tutorial->receivedEvents.empty());
+        EXPECT_TRUE(Recorded(core->Tutorial).receivedEvents.empty());
         EXPECT_EQ(*slot, lot);
 
         EXPECT_EQ(Find(x, y, true), lot);
         EXPECT_EQ(*slot, nullptr);
-        EXPECT_EQ(core->Tutorial->receivedEvents, std::vector<int32_t>{TutorialEventStep});
+        EXPECT_EQ(Recorded(core->Tutorial).receivedEvents, std::vector<int32_t>{TutorialEventStep});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "HudRig.h"
+#include "RecordingTutorial.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/staticPicture.h"
 #include "platform/Clock.h"
@@ -206,7 +207,7 @@ TEST_F(HudTest, TheFrameDrawsShownObjectsTheCarriedItemsAndTheSkipButtonOnlyInTh
         changed += frame->Pixel(x, row) != without[size_t(x - skip.Left)] ? 1 : 0;
     }
     EXPECT_EQ(changed, 0);
-    core->Tutorial = std::make_shared<TutorialObject>();
+    core->Tutorial = std::make_shared<RecordingTutorial>();
     Frame(16);
     for (int x = skip.Left; x < skip.Left + skip.Width; ++x) {
         changed += frame->Pixel(x, row) != without[size_t(x - skip.Left)] ? 1 : 0;

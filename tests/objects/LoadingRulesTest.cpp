@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "objects/BonusItem.h"
 #include "objects/TrashProcessor.h"
 #include "tutorial/TutorialObject.h"
@@ -58,7 +59,7 @@ protected:
         core->Tutorial = tutorial;
         PlayDay(1.0);
     }
-    std::shared_ptr<TutorialObject> tutorial = std::make_shared<TutorialObject>();
+    std::shared_ptr<RecordingTutorial> tutorial = std::make_shared<RecordingTutorial>();
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "audio/sharedSoundEffects.h"
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
@@ -118,12 +119,13 @@ protected:
     }
 
     // A tutorial with its rules in force.
-    std::shared_ptr<TutorialObject> Tutor(int32_t pickRestriction, int32_t pickMinCount = -1) {
-        core->Tutorial = std::make_shared<TutorialObject>();
-        core->Tutorial->pickRestriction = pickRestriction;
-        core->Tutorial->pickMinCount = pickMinCount;
+    std::shared_ptr<RecordingTutorial> Tutor(int32_t pickRestriction, int32_t pickMinCount = -1) {
+        auto tutorial = std::make_shared<RecordingTutorial>();
+        tutorial->pickRestriction = pickRestriction;
+        tutorial->pickMinCount = pickMinCount;
+        core->Tutorial = tutorial;
         core->tutorialRestrictions = true;
-        return core->Tutorial;
+        return tutorial;
     }
 
     // The pointer, as the window and the game's host both see it.

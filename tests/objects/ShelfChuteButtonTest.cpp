@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecordingTutorial.h"
 #include "TruckRig.h"
 #include "objects/BonusItem.h"
 #include "objects/NonRecyclableChuteObject.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kLotColour = 0x40C040;  // the colour of Lot()
 // static background that holds them.
 class ShelfChuteTest : public TruckRig {
 protected:
-    std::shared_ptr<TutorialObject> tutorial = std::make_shared<TutorialObject>();
+    std::shared_ptr<RecordingTutorial> tutorial = std::make_shared<RecordingTutorial>();
     std::shared_ptr<NonRecyclableChuteObject> chute = std::make_shared<NonRecyclableChuteObject>();
 
     void SetUp() override {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantRig.h"
+#include "RecordingTutorial.h"
 #include "objects/Exploder.h"
 #include "objects/TrashProcessor.h"
 #include "platform/Clock.h"
@@ -21,7 +22,7 @@ platform::PicturePtr MachinePicture(int width, int height, uint32_t colour) {
 // it is told, and a day at a location of bonus scale 1.
 class TrashProcessorTest : public PlantRig {
 protected:
-    std::shared_ptr<TutorialObject> tutorial = std::make_shared<TutorialObject>();
+    std::shared_ptr<RecordingTutorial> tutorial = std::make_shared<RecordingTutorial>();
 
     void SetUp() override {
         PlantRig::SetUp();

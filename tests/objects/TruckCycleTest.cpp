@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "RecordingTutorial.h"
 #include "TruckRig.h"
 #include "platform/Numbers.h"
 
@@ -162,7 +163,7 @@ TEST_F(TruckCycleTest, TheDaysTrucksWantDifferentMaterialsAndLeaveAtDifferentTim
 }
 
 TEST_F(TruckCycleTest, OnTheTutorialDayTheTruckWantsItsMaterialAndWaitsForTheTutorial) {
-    auto tutorial = std::make_shared<TutorialObject>();
+    auto tutorial = std::make_shared<RecordingTutorial>();
     tutorial->pickRestriction = GarbageTypeGlass;
     core->Tutorial = tutorial;
     TruckObject& truck = *trucks[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecordingTutorial.h"
 #include "TruckRig.h"
 #include "objects/BonusItem.h"
 
@@ -113,7 +114,7 @@ TEST_F(TruckLoadingTest, ALotOfTheCustomersMaterialIsTakenInAnyParkedStateAndPai
                                 {GarbageTypePlastic, &CurrentGameSettings::sortedPlastic},
                                 {GarbageTypeGlass, &CurrentGameSettings::sortedGlass},
                                 {GarbageTypePaper, &CurrentGameSettings::sortedPaper}};
-    auto tutorial = std::make_shared<TutorialObject>();
+    auto tutorial = std::make_shared<RecordingTutorial>();
     tutorial->pickRestriction = GarbageTypeMetal;
     for (const Counter& counter : counters) {
         for (int32_t status : {TruckStatusWaiting, TruckStatusReminder, TruckStatusWarning}) {
