@@ -234,6 +234,7 @@ public:
         placed_.height = height;
         if (!fullScreen_) {
             SDL_SetWindowSize(window_, width, height);
+            realKnown_ = false;
             ShowAgain();
         }
     }
@@ -253,6 +254,7 @@ public:
             SDL_SetWindowPosition(window_, placed_.left, placed_.top);
         }
         period_ = DisplayPeriod(window_);
+        realKnown_ = false;
         // The switch leaves the window empty: what it showed goes up again at
         // once, so no black gap comes before the next frame.
         ShowAgain();
@@ -353,11 +355,18 @@ private:
         if (!frame) {
             return;
         }
-        if (screen->w == width_ && screen->h == height_) {
+        // Without a window manager a full-screen request changes only what
+        // SDL believes: its surface takes the screen's size while the window
+        // keeps its own, and the part beyond it is never seen. The frame goes
+        // into the part the window really shows.
+        int outWidth = screen->w;
+        int outHeight = screen->h;
+        ShownPart(outWidth, outHeight);
+        if (outWidth == width_ && outHeight == height_) {
             target_ = SDL_Rect{0, 0, width_, height_};
             SDL_BlitSurface(frame, nullptr, screen, nullptr);
         } else {
-            target_ = Letterbox(width_, height_, screen->w, screen->h);
+            target_ = Letterbox(width_, height_, outWidth, outHeight);
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             if (screen->format->format == frame->format->format) {
                 SDL_SoftStretchLinear(frame, nullptr, screen, &target_);
@@ -367,6 +376,29 @@ private:
         }
         SDL_FreeSurface(frame);
         SDL_UpdateWindowSurface(window_);
+    }
+
+    // Cuts the surface's size down to the window's real size on the X
+    // server, asked again after each change of size or state.
+    void ShownPart(int& outWidth, int& outHeight) {
+        if (!realKnown_) {
+            realKnown_ = true;
+            realWidth_ = 0;
+            realHeight_ = 0;
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            XWindowAttributes attributes;
+            if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE &&
+                info.subsystem == SDL_SYSWM_X11 &&
+                XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+                realWidth_ = attributes.width;
+                realHeight_ = attributes.height;
+            }
+        }
+        if (realWidth_ > 0 && realHeight_ > 0) {
+            outWidth = std::min(outWidth, realWidth_);
+            outHeight = std::min(outHeight, realHeight_);
+        }
     }
 
     // A point of the window in the logical space: SDL's renderer maps mouse
@@ -517,6 +549,8 @@ private:
     }
 
     void DispatchWindowEvent(const SDL_WindowEvent& w) {
+        // A window manager answers a change of state later, with a new size.
+        realKnown_ = false;
         switch (w.event) {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -577,6 +611,11 @@ private:
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
     // Where the window's surface shows the frame (the surface path only).
     SDL_Rect target_{0, 0, 0, 0};
+    // The window's real size on the X server (0 where unknown), and whether
+    // it was asked since the last change.
+    bool realKnown_ = false;
+    int realWidth_ = 0;
+    int realHeight_ = 0;
     bool keepRate_;
     bool rendererSyncs_;
     SteadyClock::duration period_;

@@ -4,7 +4,8 @@
 # test's own path and the test's arguments after it.
 #
 #   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
-#                       Xvfb, xdotool or ImageMagick is missing)
+#                       Xvfb, xdotool or ImageMagick is missing), its screen
+#                       800 x 600 unless `xvfb_screen` says otherwise
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
@@ -24,7 +25,7 @@ inside_xvfb() {
     # their Xvfb at the same moment. Only the server's built-in font: the
     # test must hold where no X core fonts are installed.
     INSIDE_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) \
-        -s "-screen 0 800x600x24 -fp built-ins" bash "$script" "$@"
+        -s "-screen 0 ${xvfb_screen:-800x600}x24 -fp built-ins" bash "$script" "$@"
 }
 
 # A scratch folder, removed with the program (when still running) at exit.

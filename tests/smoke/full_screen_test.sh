@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Full screen in a real window on a 1024 x 768 screen, as a new player
+# starts the game (full screen is on by default).
+#
+#   full_screen_test.sh <program> <Resources folder> --window-manager
+#       Under a window manager that honours full-screen requests (openbox):
+#       the main menu fills the screen, the 800 x 600 frame scaled to
+#       1024 x 768; "Customize" clicked at its scaled place opens the
+#       settings; unticking "Play Game In Full Screen" there gives an
+#       800 x 600 window again, the settings drawn 1:1 in it.
+#       (A new player: the name entry comes before the settings.)
+#   full_screen_test.sh <program> <Resources folder> --bare
+#       Without a window manager nobody makes the window full screen: it
+#       stays 800 x 600 and must show the whole menu 1:1, not a part of a
+#       scaled one; "Customize" clicked in the window opens the settings.
+set -u
+script="$0"
+bin="$1"
+resources="$2"
+mode="$3"
+xvfb_screen=1024x768
+source "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+export XDG_CONFIG_HOME="$work/config"
+trace="$work/trace.log"
+touch "$trace"
+
+if [ "$mode" = --window-manager ]; then
+    if ! command -v openbox >/dev/null || ! command -v xprop >/dev/null; then
+        echo "openbox or xprop missing: test skipped"
+        exit 77
+    fi
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    wait_until "the window manager" wm_ready
+fi
+
+# Whether the trace has named the screen (more often than the count given).
+screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
+screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
+
+SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
+pid=$!
+wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
+wid=""
+game_window() {
+    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
+}
+wait_until "a window of class sortomatica" game_window
+xdotool mousemove 1023 767
+
+# What the player sees of the game: the whole screen scaled down to the
+# frame's size under the window manager, the window's own place without.
+seen() {
+    shoot "$work/screen.png"
+    if [ "$mode" = --window-manager ]; then
+        convert "$work/screen.png" -resize 800x600! "$1"
+    else
+        window_geometry "$wid"
+        convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"
+    fi
+}
+menu_seen() {
+    seen "$work/menu.png"
+    looks_like "$work/menu.png" "$resources/shared/menubackground.jpg" 0.08
+}
+wait_until "whole main menu on the screen" menu_seen
+echo "full_screen_test: the main menu seen whole ($(difference "$work/menu.png" "$resources/shared/menubackground.jpg"))"
+keep_pictures
+
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+
+# A point of the 800 x 600 frame where the player sees it.
+click_frame() {
+    if [ "$mode" = --window-manager ]; then
+        xdotool mousemove $(($1 * 1024 / 800)) $(($2 * 768 / 600))
+    else
+        xdotool mousemove --window "$wid" "$1" "$2"
+    fi
+    sleep 0.1
+    xdotool click 1
+}
+
+# "Customize", the third button of the menu: a new player gives a name
+# first.
+click_frame 240 340
+wait_until "the name entry in the trace" screen_reached "DialogHandler PlayerNameDialog"
+xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
+xdotool type --delay 50 "Ann"
+xdotool key --clearmodifiers Return
+wait_until "the settings in the trace" screen_reached "DialogHandler CustomizeDialog"
+
+# The settings' frame, drawn over the menu's background.
+convert "$resources/shared/dialogLarge.png" -crop 600x60+25+330 +repage "$work/frame-inside.png"
+settings_seen() {
+    seen "$work/settings.png"
+    convert "$work/settings.png" -crop 600x60+100+410 +repage "$work/settings-inside.png"
+    looks_like "$work/settings-inside.png" "$work/frame-inside.png" 0.08
+}
+wait_until "the settings on the screen" settings_seen
+
+if [ "$mode" = --window-manager ]; then
+    window_geometry "$wid"
+    [ "${WIDTH}x${HEIGHT}" = 1024x768 ] || fail "the full-screen window is ${WIDTH}x${HEIGHT}"
+    # "Play Game In Full Screen": its box at the row's left, (96, 227).
+    click_frame 116 249
+    mode=--bare
+    windowed() {
+        window_geometry "$wid"
+        [ "${WIDTH}x${HEIGHT}" = 800x600 ]
+    }
+    wait_until "an 800 x 600 window after full screen was switched off" windowed
+    xdotool mousemove 1023 767
+    wait_until "the settings 1:1 in the window" settings_seen
+    echo "full_screen_test: full screen off gives an 800 x 600 window"
+fi
+keep_pictures
+kill "$pid" 2>/dev/null
+echo "full_screen_test: passed"
