@@ -17,12 +17,6 @@ make_work
 export XDG_CONFIG_HOME="$work/config"
 trace="$work/errors.log"
 
-difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
-looks_like() {
-    local d
-    d=$(difference "$1" "$2")
-    [ -n "$d" ] && less_than "$d" "${3:-0.08}"
-}
 # A rectangle (WxH+X+Y) of one picture into another file.
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }

@@ -38,7 +38,6 @@ in_plant() { grep -q "^sortomatica trace: screen TheGameCoreObject" "$work/error
 wait_until "plant screen" in_plant
 
 crop() { convert "$1" -crop "$2" +repage "$3"; }
-difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
 # The washer as the art would show it over the washer seen at the start.
 expected_washer() {
     convert "$work/washer-ready.png" "$art/$1" -composite "$work/expected-$1"
