@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ButtonFaces.h"
 #include "DialogTestKit.h"
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
@@ -67,11 +68,7 @@ protected:
         DialogButton::Font = std::make_shared<bitMapTextEnginev2>(
             SharedGameFunctions::myFontsFolder().Child("buttonFont20.pwff"));
         // The faces a screen's picture needs when a new screen opens over it.
-        for (platform::PicturePtr* face :
-             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
-              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
-            *face = Solid(156, 37, 0x2A9D8F);
-        }
+        test_support::GiveButtonsFace(Solid(156, 37, 0x2A9D8F));
         window.emplace();
         window->Game = std::make_shared<TheGameCoreObject>();
         window->Game->Constructor(&*window);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ButtonFaces.h"
 #include "PlantRig.h"
 #include "RecordingTutorial.h"
 #include "TestFiles.h"
@@ -35,11 +36,7 @@ class CareerContent : public ::testing::Test {
 protected:
     void SetUp() override {
         // The day's first screens have buttons, drawn with the shared faces.
-        for (platform::PicturePtr* face :
-             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
-              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
-            *face = platform::NewPicture(156, 37);
-        }
+        test_support::GiveButtonsFace(platform::NewPicture(156, 37));
         core.Constructor(&host);
     }
 

@@ -1,4 +1,5 @@
 // What the game core does with the answers of the dialogs it opens.
+#include "ButtonFaces.h"
 #include "DayEndRig.h"
 #include "RecordingTutorial.h"
 #include "dialogs/widgets/DialogButton.h"
@@ -17,11 +18,7 @@ protected:
         // The name entry is built on a new host: it needs the button face.
         DialogButton::Font = std::make_shared<bitMapTextEnginev2>(
             SharedGameFunctions::myFontsFolder().Child("buttonFont20.pwff"));
-        for (platform::PicturePtr* face :
-             {&DialogButton::normalImage, &DialogButton::defaultImage, &DialogButton::pressedImage,
-              &DialogButton::disabledImage, &DialogButton::mouseOverImage}) {
-            *face = FlatPicture(156, 37, 0x2A9D8F, 0);
-        }
+        test_support::GiveButtonsFace(FlatPicture(156, 37, 0x2A9D8F, 0));
     }
     // The last switch: to whom, and whether it faded.
     std::pair<GameHandlerPtr, bool> LastSwitch() const {
