@@ -4,90 +4,14 @@
 // what it loaded into trucks and the saved preferences file read back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 
-#include "ScriptedPlayer.h"
-#include "dialogs/MenuScreensFixture.h"
-#include "services/Preferences.h"
+#include "ScenarioFixture.h"
 
 namespace {
 
 using namespace menu_test;
-using scenario::ScriptedPlayer;
-namespace fs = std::filesystem;
-
-class CareerScenarioTest : public MenuScreensTest {
-protected:
-    void SetUp() override {
-        MenuScreensTest::SetUp();
-        player.emplace(*window);
-    }
-    void TearDown() override {
-        player.reset();
-        MenuScreensTest::TearDown();
-    }
-
-    std::shared_ptr<TheGameCoreObject> Core() const {
-        return std::dynamic_pointer_cast<TheGameCoreObject>(window->Game);
-    }
-    bool OnPlant() const { return window->Currenthandler == window->Game; }
-
-    // Runs frames, playing the plant every few frames and pressing the
-    // default button of any other screen after a short look, until done()
-    // holds or the game time runs out. Pounds loaded on days the profile
-    // counted are added to won.
-    bool PlayUntil(const std::function<bool()>& done, double gameMinutes) {
-        const int limit = int(gameMinutes * 60.0 * 60.0);
-        std::map<int32_t, int32_t> dayStart = player->delivered;
-        int32_t counted = Counted();
-        bool wasOnPlant = false;
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) {
-                return true;
-            }
-            player->Frame();
-            const bool onPlant = OnPlant();
-            if (onPlant && !wasOnPlant && Core()->CurrentGame->Time < 100.0) {
-                dayStart = player->delivered;
-            }
-            wasOnPlant = onPlant;
-            if (onPlant) {
-                if (frame % scenario::kLookEvery == 0) {
-                    player->PlayPlant(*Core());
-                }
-            } else if (frame % 30 == 0) {
-                player->PressDefaultButton();
-            }
-            if (Counted() != counted) {
-                counted = Counted();
-                for (const auto& [type, pounds] : player->delivered) {
-                    won[type] += pounds - dayStart[type];
-                }
-                dayStart = player->delivered;
-            }
-        }
-        return done();
-    }
-    // What the profile has counted as sorted, in pounds.
-    static int32_t Counted() {
-        const auto& p = SharedGameFunctions::CurrentProfile;
-        return p ? p->sortedMetal + p->sortedPlastic + p->sortedGlass + p->sortedPaper : 0;
-    }
-
-    void ExpectSavedFileSound() {
-        ASSERT_TRUE(fs::exists(PrefsFile()));
-        EXPECT_FALSE(fs::exists(BadFile()));
-        const std::string lint = "xmllint --noout '" + PrefsFile().string() + "' 2>&1";
-        EXPECT_EQ(std::system(lint.c_str()), 0) << lint;
-    }
-
-    std::optional<ScriptedPlayer> player;
-    std::map<int32_t, int32_t> won;
-};
+using CareerScenarioTest = scenario::ScenarioTest;
 
 TEST_F(CareerScenarioTest, TheFirstTwoDaysOfHawaiiArePlayedToTheirEndAndCountedAsDelivered) {
     const auto profile = MakeProfile("Sam");
@@ -111,14 +35,12 @@ TEST_F(CareerScenarioTest, TheFirstTwoDaysOfHawaiiArePlayedToTheirEndAndCountedA
     const std::string id = profile->ID;
     const int32_t metal = profile->sortedMetal;
     const double score = profile->Score;
-    SharedGameFunctions::UserProfiles.clear();
-    SharedGameFunctions::CurrentProfile = nullptr;
-    SharedGameFunctions::LoadPrefs();
-    ASSERT_TRUE(SharedGameFunctions::CurrentProfile);
-    EXPECT_EQ(SharedGameFunctions::CurrentProfile->ID, id);
-    EXPECT_EQ(SharedGameFunctions::CurrentProfile->subLevel, 2);
-    EXPECT_EQ(SharedGameFunctions::CurrentProfile->sortedMetal, metal);
-    EXPECT_DOUBLE_EQ(SharedGameFunctions::CurrentProfile->Score, score);
+    const auto saved = ReadBackSavedPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ID, id);
+    EXPECT_EQ(saved->subLevel, 2);
+    EXPECT_EQ(saved->sortedMetal, metal);
+    EXPECT_DOUBLE_EQ(saved->Score, score);
 }
 
 TEST_F(CareerScenarioTest, AnEndlessDayAtHawaiiIsPlayedFromTheWorldMap) {

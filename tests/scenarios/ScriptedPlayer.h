@@ -150,6 +150,7 @@ private:
     }
     void Press(const InGameItem& item) { Click(item.CenterX(), item.CenterY()); }
 
+public:
     // The garbage items on the belts the player can see.
     static std::vector<TrashableItemPtr> BeltItems(const TheGameCoreObject& core) {
         std::vector<TrashableItemPtr> items;
@@ -166,6 +167,7 @@ private:
         return items;
     }
 
+private:
     // With an empty hand: a finished lot, a shelved lot whose truck is in,
     // a bonus item, then garbage of a material some truck wants, food, or
     // anything while a washer is free.
