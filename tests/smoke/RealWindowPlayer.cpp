@@ -41,6 +41,7 @@
 #include "objects/SubLevelObject.h"
 #include "platform/Window.h"
 #include "scenarios/ScriptedPlayer.h"
+#include "scenarios/TutorialPlayer.h"
 #include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -321,7 +322,7 @@ private:
                 if (core.Tutorial->Stage == 0) {
                     Shoot("tutorial-stage-0.png");
                 }
-                PlayTutorialStep(core);
+                scenario::PlayTutorial(*player_, core);
             } else if (sawTutorial_) {
                 Shoot("career-day.png");
                 Finish(0);
@@ -350,8 +351,6 @@ private:
             PressDefault();
         }
     }
-
-    void PlayTutorialStep(TheGameCoreObject& core) { player_->PlayPlant(core); }
 
     // The player the pictures show: past the tutorial, each material's tally
     // just at its first award's mark, so that the first day won wins one.
