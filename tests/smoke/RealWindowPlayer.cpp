@@ -242,7 +242,6 @@ public:
     }
 
 private:
-    bool On(const char* name) const { return screen_ == name; }
     bool OnDialog(const char* kind) const {
         return screen_ == std::string("DialogHandler ") + kind;
     }
