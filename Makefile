@@ -1,7 +1,7 @@
 # Two commands a developer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap run build test bench fuzz clean
+.PHONY: all bootstrap run build test bench fuzz screenshots clean
 
 all: build
 
@@ -33,6 +33,11 @@ bench: bootstrap build-bench/build.ninja
 	./build-bench/bench/text_prefs_bench
 	./build-bench/bench/present_bench
 	./build-bench/bin/plant_frame_bench
+
+# The README's pictures in docs/screenshots/, taken of the real program in a
+# real window under Xvfb while the scripted player plays a day (minutes).
+screenshots: build
+	tests/smoke/screenshots.sh build/tests/real_window_player build/bin/sortomatica docs/screenshots
 
 # Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
 FUZZ_SECONDS ?= 60

@@ -24,6 +24,7 @@
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 #include "text/bitMapTextEnginev2.h"
+#include "tutorial/TutorialObject.h"
 
 namespace {
 constexpr int kWidth = 800;
@@ -395,6 +396,12 @@ void TheMainWindow::TraceFrame() {
             }
             tracedTruckStatus_[t] = status;
         }
+    }
+    // Each stage of the tutorial day as it begins, and its end.
+    const int32_t stage = Game && Game->Tutorial ? Game->Tutorial->Stage : -1;
+    if (stage != tracedTutorialStage_) {
+        app.Trace(stage >= 0 ? "tutorial stage " + std::to_string(stage) : "tutorial over");
+        tracedTutorialStage_ = stage;
     }
 }
 

@@ -132,6 +132,8 @@ private:
     std::string tracedScreen_;
     // The status of each truck of the plant when the trace last looked.
     std::vector<int32_t> tracedTruckStatus_;
+    // The tutorial stage last traced; -1 while no tutorial runs.
+    int32_t tracedTutorialStage_ = -1;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

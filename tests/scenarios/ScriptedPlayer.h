@@ -11,6 +11,7 @@
 // compact, load the truck that wants the lot, park it on a shelf when no
 // such truck is there, food to the waste chute; click bonus items.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,8 +67,18 @@ public:
             h->UpdateForeground(g);
         }
     }
+    // Where a press goes instead of straight to the screen on show: a
+    // real-window run sends it through the window system and returns once
+    // the window has taken the press and the release.
+    using ClickSink = std::function<void(int32_t x, int32_t y)>;
+    void SetClickSink(ClickSink sink) { clickSink_ = std::move(sink); }
+
     // A press and release at (x, y) on the screen on show.
     void Click(int32_t x, int32_t y) {
+        if (clickSink_) {
+            clickSink_(x, y);
+            return;
+        }
         const GameHandlerPtr h = window_.Currenthandler;
         if (!h) {
             return;
@@ -265,6 +276,7 @@ private:
     ScreenHost& window_;
     int64_t frames_ = 0;
     platform::PicturePtr screen_;
+    ClickSink clickSink_;
 };
 
 }  // namespace scenario

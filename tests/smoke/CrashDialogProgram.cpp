@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "RealApp.h"
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
 #include "diagnostics/ErrorReporter.h"
-#include "platform/Backends.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: crash_dialog_program <game program file>\n");
         return 2;
     }
-    platform::BackendChoice choice = platform::BackendChoice::Real();
-    choice.executable = argv[1];
-    platform::Backends::Install(choice);
-    App::Options options;
-    options.trace = true;
-    App& app = App::Create(options);
-    MenuBar1::Get();
+    App& app = CreateRealApp(argv[1]);
 
     bool raised = false;
     int minimized = -1;

@@ -6,6 +6,8 @@
 #   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
 #                       Xvfb, xdotool or ImageMagick is missing), its screen
 #                       800 x 600 unless `xvfb_screen` says otherwise
+#   start_window_manager  openbox on that display, as a player's desktop has
+#                       one (exit 77 where openbox or xprop is missing)
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
@@ -34,6 +36,18 @@ make_work() {
     trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
     # On this Xvfb only, and no accessibility bus to wait for.
     export SDL_VIDEODRIVER=x11 NO_AT_BRIDGE=1
+}
+
+start_window_manager() {
+    if ! command -v openbox >/dev/null || ! command -v xprop >/dev/null; then
+        echo "openbox or xprop missing: test skipped"
+        exit 77
+    fi
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    wait_until "the window manager" wm_ready
 }
 
 fail() {
@@ -123,4 +137,28 @@ wait_for_exit() {
     wait "$pid"
     code=$?
     pid=""
+}
+
+# The mean difference of a rectangle WxH+X+Y of a picture from the same
+# rectangle with the given pictures laid over it, each at its own place
+# ("file:x:y", drawn in the order given): small where the picture already
+# shows them there, large where the floor or something else is.
+overlay_difference() {
+    local shot="$1" rect="$2" layers=() spec file at
+    shift 2
+    for spec in "$@"; do
+        file=${spec%%:*}
+        at=${spec#*:}
+        layers+=("$file" -geometry "+${at%%:*}+${at#*:}" -composite)
+    done
+    convert "$shot" "${layers[@]}" -crop "$rect" +repage "$work/overlaid.png"
+    convert "$shot" -crop "$rect" +repage "$work/cropped.png"
+    compare -metric MAE "$work/cropped.png" "$work/overlaid.png" null: 2>&1 |
+        sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
+}
+# Whether the picture shows the pictures there (difference under 3 %).
+shows() {
+    local d
+    d=$(overlay_difference "$@")
+    [ -n "$d" ] && less_than "$d" 0.03
 }

@@ -27,15 +27,7 @@ trace="$work/trace.log"
 touch "$trace"
 
 if [ "$mode" = --window-manager ]; then
-    if ! command -v openbox >/dev/null || ! command -v xprop >/dev/null; then
-        echo "openbox or xprop missing: test skipped"
-        exit 77
-    fi
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm=$!
-    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
-    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-    wait_until "the window manager" wm_ready
+    start_window_manager
 fi
 
 # Whether the trace has named the screen (more often than the count given).

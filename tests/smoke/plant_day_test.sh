@@ -21,29 +21,6 @@ make_work
 export XDG_CONFIG_HOME="$work/config"
 hawaii="$resources/HI"
 
-# The mean difference of a rectangle WxH+X+Y of a picture from the same
-# rectangle with the given pictures laid over it, each at its own place
-# ("file:x:y", drawn in the order given).
-overlay_difference() {
-    local shot="$1" rect="$2" layers=() spec file at
-    shift 2
-    for spec in "$@"; do
-        file=${spec%%:*}
-        at=${spec#*:}
-        layers+=("$file" -geometry "+${at%%:*}+${at#*:}" -composite)
-    done
-    convert "$shot" "${layers[@]}" -crop "$rect" +repage "$work/overlaid.png"
-    convert "$shot" -crop "$rect" +repage "$work/cropped.png"
-    compare -metric MAE "$work/cropped.png" "$work/overlaid.png" null: 2>&1 |
-        sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
-}
-# Whether the screen shows the pictures there (difference under 3 %).
-shows() {
-    local d
-    d=$(overlay_difference "$@")
-    [ -n "$d" ] && less_than "$d" 0.03
-}
-
 # Starts the program on a day; sets pid.
 start_day() {
     trace="$work/trace-$1.log"
