@@ -56,7 +56,7 @@ wait_for_picture() {
     local what="$1" crop="$2" expected="$3"
     part_seen() {
         shoot "$work/screen.png"
-        convert "$work/screen.png" -crop "$crop" +repage "$work/part.png"
+        crop "$work/screen.png" "$crop" "$work/part.png"
         looks_like "$work/part.png" "$expected"
     }
     wait_until "$what" part_seen
@@ -82,7 +82,7 @@ convert "$huge" "$resources/awards/sixBicyclesSmall.png" -geometry +327+213 -com
 wait_for_picture "thumbnail of award 0" 126x60+48+105 "$work/award0.png"
 wait_for_picture "thumbnail of award 7" 126x60+329+215 "$work/award7.png"
 # Slot 1 stays empty: nothing but the background there.
-convert "$huge" -crop 126x60+188+105 +repage "$work/empty.png"
+crop "$huge" 126x60+188+105 "$work/empty.png"
 wait_for_picture "empty slot 1" 126x60+188+105 "$work/empty.png"
 echo "awards_window_test: the grid shows both awards on their slots"
 

@@ -114,6 +114,8 @@ not_the_game_window() {
 }
 
 shoot() { import -window root "$1" 2>/dev/null; }
+# crop PICTURE WxH+X+Y OUT: the rectangle of the picture as a picture of its own.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
 # The share of dark pixels (text, lines) in a rectangle of a picture.
 dark_share() {
     convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate \

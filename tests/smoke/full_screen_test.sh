@@ -53,7 +53,7 @@ seen() {
         convert "$work/screen.png" -resize 800x600! "$1"
     else
         window_geometry "$wid"
-        convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"
+        crop "$work/screen.png" "${WIDTH}x${HEIGHT}+$X+$Y" "$1"
     fi
 }
 menu_seen() {
@@ -87,10 +87,10 @@ xdotool key --clearmodifiers Return
 wait_until "the settings in the trace" screen_reached "DialogHandler CustomizeDialog"
 
 # The settings' frame, drawn over the menu's background.
-convert "$resources/shared/dialogLarge.png" -crop 600x60+25+330 +repage "$work/frame-inside.png"
+crop "$resources/shared/dialogLarge.png" 600x60+25+330 "$work/frame-inside.png"
 settings_seen() {
     seen "$work/settings.png"
-    convert "$work/settings.png" -crop 600x60+100+410 +repage "$work/settings-inside.png"
+    crop "$work/settings.png" 600x60+100+410 "$work/settings-inside.png"
     looks_like "$work/settings-inside.png" "$work/frame-inside.png" 0.08
 }
 wait_until "the settings on the screen" settings_seen

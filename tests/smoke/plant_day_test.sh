@@ -105,8 +105,8 @@ shoot "$work/belts-1.png"
 belts_moved() {
     shoot "$work/belts-2.png"
     local d
-    convert "$work/belts-1.png" -crop 192x470+0+64 +repage "$work/belts-1c.png"
-    convert "$work/belts-2.png" -crop 192x470+0+64 +repage "$work/belts-2c.png"
+    crop "$work/belts-1.png" 192x470+0+64 "$work/belts-1c.png"
+    crop "$work/belts-2.png" 192x470+0+64 "$work/belts-2c.png"
     d=$(compare -metric MAE "$work/belts-1c.png" "$work/belts-2c.png" null: 2>&1 |
         sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
     [ -n "$d" ] && less_than 0.002 "$d"

@@ -22,7 +22,7 @@ export XDG_CONFIG_HOME="$work/config" SORTOMATICA_DAY=1-1
 SDL_VIDEODRIVER=dummy "$helper" "$bin" "$work/headless.png" 2>"$work/errors.log" ||
     fail "the headless plant frame could not be made"
 display="406x118+188+482"
-convert "$work/headless.png" -crop "$display" +repage "$work/headless-hud.png" ||
+crop "$work/headless.png" "$display" "$work/headless-hud.png" ||
     fail "the headless frame could not be cut"
 
 trace="$work/trace.log"
@@ -41,7 +41,7 @@ best=""
 while less_than "$(since "$from")" 10; do
     shots=$((shots + 1))
     shoot "$work/shot.png"
-    convert "$work/shot.png" -crop "$display" +repage "$work/window-hud.png" 2>/dev/null
+    crop "$work/shot.png" "$display" "$work/window-hud.png" 2>/dev/null
     d=$(compare -metric AE -fuzz 10% "$work/window-hud.png" "$work/headless-hud.png" null: 2>&1)
     if [[ "$d" =~ ^[0-9]+$ ]]; then
         best="$d"

@@ -37,7 +37,6 @@ pid=$!
 in_plant() { grep -q "^sortomatica trace: screen TheGameCoreObject" "$work/errors.log"; }
 wait_until "plant screen" in_plant
 
-crop() { convert "$1" -crop "$2" +repage "$3"; }
 # The washer as the art would show it over the washer seen at the start.
 expected_washer() {
     convert "$work/washer-ready.png" "$art/$1" -composite "$work/expected-$1"
