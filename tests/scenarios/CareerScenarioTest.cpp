@@ -4,6 +4,7 @@
 // what it loaded into trucks and the saved preferences file read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "ScriptedPlayer.h"
 #include "dialogs/MenuScreensFixture.h"
+#include "services/HighScores.h"
 #include "services/Preferences.h"
 
 namespace {
@@ -56,7 +58,7 @@ protected:
             }
             wasOnPlant = onPlant;
             if (onPlant) {
-                if (frame % scenario::kLookEvery == 0) {
+                if (!idle && frame % scenario::kLookEvery == 0) {
                     player->PlayPlant(*Core());
                 }
             } else if (frame % 30 == 0) {
@@ -87,6 +89,8 @@ protected:
 
     std::optional<ScriptedPlayer> player;
     std::map<int32_t, int32_t> won;
+    // The player has walked away from the plant (it still answers dialogs).
+    bool idle = false;
 };
 
 TEST_F(CareerScenarioTest, TheFirstTwoDaysOfHawaiiArePlayedToTheirEndAndCountedAsDelivered) {
@@ -121,7 +125,7 @@ TEST_F(CareerScenarioTest, TheFirstTwoDaysOfHawaiiArePlayedToTheirEndAndCountedA
     EXPECT_DOUBLE_EQ(SharedGameFunctions::CurrentProfile->Score, score);
 }
 
-TEST_F(CareerScenarioTest, AnEndlessDayAtHawaiiIsPlayedFromTheWorldMap) {
+TEST_F(CareerScenarioTest, AnEndlessDayIsPlayedToItsFormAndItsScoreEnteredInTheEndlessTable) {
     MakeProfile("Lee")->seenTutorial = true;
     ShowMenu();
     Click("endlessGame");
@@ -130,12 +134,33 @@ TEST_F(CareerScenarioTest, AnEndlessDayAtHawaiiIsPlayedFromTheWorldMap) {
     ASSERT_TRUE(Started());
     ASSERT_TRUE(Started()->isFreePlay);
 
-    // Five minutes of the plant, or up to the day's form if it comes first.
-    const bool ended = PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 5.0);
+    // Four minutes of the plant, then the player walks away: the trucks
+    // leave short until the last eco-point is gone and the form opens.
+    ASSERT_FALSE(PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 4.0))
+        << "the day ended while the player was still at work";
     EXPECT_GT(player->loads, 0);
-    EXPECT_GT(Core()->CurrentGame->Score, 0.0);
-    if (ended) {
-        ExpectSavedFileSound();
+    const int32_t score = platform::toInt(Core()->CurrentGame->Score);
+    ASSERT_TRUE(SharedGameFunctions::isHighScore(score, true)) << "score " << score;
+    idle = true;
+    ASSERT_TRUE(PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 20.0))
+        << Core()->CurrentGame->ecoPoints << " eco-points left";
+    EXPECT_EQ(platform::toInt(Core()->CurrentGame->Score), score);
+    ExpectSavedFileSound();
+
+    // Continue asks for the name (the player's, as it stands), Done enters
+    // it and shows the tables.
+    ASSERT_TRUE(PlayUntil([&] { return Shows() == C::HighScoresDialog; }, 1.0))
+        << "stuck on dialog " << Shows();
+    ExpectSavedFileSound();
+    SharedGameFunctions::initateHighScores();
+    SharedGameFunctions::LoadPrefs();
+    const auto& table = SharedGameFunctions::highScoreEndless;
+    const auto row = std::find_if(table.begin(), table.end(), [&](const auto& line) {
+        return line->Name == "Lee" && line->Score == score;
+    });
+    EXPECT_NE(row, table.end()) << "no row for Lee with " << score;
+    for (const auto& line : SharedGameFunctions::highScoreCareer) {
+        EXPECT_NE(line->Name, "Lee") << "the endless score went into the career table";
     }
 }
 
