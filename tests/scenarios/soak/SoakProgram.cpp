@@ -157,8 +157,10 @@ public:
 
     // After the loop: what the game kept against the player's own book.
     void Verify() {
-        std::printf("soak: %d career days won, %d failed and retried, %zu award screens\n",
-                    int(won_.size()), retries_, presented_.size());
+        std::printf(
+            "soak: %d career days won, %d failed and retried, %zu award screens, %d "
+            "versions of the preferences file checked\n",
+            int(won_.size()), retries_, presented_.size(), prefsVersions_);
         for (int32_t location = 1; location <= 5; ++location) {
             for (int32_t day = 1; day <= 10; ++day) {
                 Check(won_.count({location, day}) == 1,
