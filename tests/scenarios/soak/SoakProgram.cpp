@@ -541,14 +541,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soak_program <game program file> [--memory-limit-mb N]\n");
         return 2;
     }
-    // A preferences folder of the run's own, empty.
-    char folder[] = "/tmp/sortomatica-soak-XXXXXX";
-    if (!::mkdtemp(folder)) {
+    // A preferences folder of the run's own, empty, in the temporary folder.
+    std::error_code noTemporary;
+    std::string folder =
+        (fs::temp_directory_path(noTemporary) / "sortomatica-soak-XXXXXX").string();
+    if (noTemporary || !::mkdtemp(folder.data())) {
         std::perror("soak: no temporary folder");
         return 2;
     }
     const fs::path configHome = folder;
-    ::setenv("XDG_CONFIG_HOME", folder, 1);
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 
     platform::BackendChoice choice = platform::BackendChoice::Headless();
     choice.executable = argv[1];
