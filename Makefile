@@ -1,7 +1,7 @@
 # Two commands a developer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap run build test bench fuzz screenshots clean
+.PHONY: all bootstrap run build test soak bench fuzz screenshots clean
 
 all: build
 
@@ -23,6 +23,18 @@ build-test/build.ninja: | bootstrap
 test: bootstrap build-test/build.ninja
 	cmake --build build-test -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ctest --test-dir build-test --output-on-failure -j $(JOBS)
+
+# The whole game played through by the scripted player, twice at the same
+# time: under the sanitizers (no finding, no leak) and on a Release build of
+# its own with the resident memory sampled after every day. Not part of
+# `make test`.
+build-soak/build.ninja: | bootstrap
+	cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+soak: bootstrap build-test/build.ninja build-soak/build.ninja
+	cmake --build build-test -j $(JOBS) --target sortomatica soak_program
+	cmake --build build-soak -j $(JOBS) --target sortomatica soak_program
+	tests/scenarios/soak/run_soak.sh build-test build-soak
 
 build-bench/build.ninja: | bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORTOMATICA_BENCH=ON
@@ -57,4 +69,4 @@ fuzz: bootstrap build-fuzz/build.ninja
 	done
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-soak build-bench build-fuzz

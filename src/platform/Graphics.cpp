@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,8 +41,18 @@ void skipWhiteRow(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
+// A picture drawn into itself may overlap its own rows; any other copy goes
+// through memcpy, which the address sanitizer's build keeps fast where its
+// memmove copies byte by byte (the soak composes some million frames).
 void copyRow(uint32_t* dst, const uint32_t* src, int n) {
-    std::memmove(dst, src, size_t(n) * sizeof(uint32_t));
+    const size_t bytes = size_t(n) * sizeof(uint32_t);
+    const auto to = reinterpret_cast<uintptr_t>(dst);
+    const auto from = reinterpret_cast<uintptr_t>(src);
+    if (to + bytes <= from || from + bytes <= to) {
+        std::memcpy(dst, src, bytes);
+    } else {
+        std::memmove(dst, src, bytes);
+    }
 }
 
 // The same three for a mask plane: the source's colours go in as grey levels.

@@ -4,9 +4,11 @@
 // what it loaded into trucks and the saved preferences file read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ScenarioFixture.h"
+#include "services/HighScores.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_F(CareerScenarioTest, TheFirstTwoDaysOfHawaiiArePlayedToTheirEndAndCountedA
     EXPECT_DOUBLE_EQ(saved->Score, score);
 }
 
-TEST_F(CareerScenarioTest, AnEndlessDayAtHawaiiIsPlayedFromTheWorldMap) {
+TEST_F(CareerScenarioTest, AnEndlessDayIsPlayedToItsFormAndItsScoreEnteredInTheEndlessTable) {
     MakeProfile("Lee")->seenTutorial = true;
     ShowMenu();
     Click("endlessGame");
@@ -52,12 +54,33 @@ TEST_F(CareerScenarioTest, AnEndlessDayAtHawaiiIsPlayedFromTheWorldMap) {
     ASSERT_TRUE(Started());
     ASSERT_TRUE(Started()->isFreePlay);
 
-    // Five minutes of the plant, or up to the day's form if it comes first.
-    const bool ended = PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 5.0);
+    // Four minutes of the plant, then the player walks away: the trucks
+    // leave short until the last eco-point is gone and the form opens.
+    ASSERT_FALSE(PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 4.0))
+        << "the day ended while the player was still at work";
     EXPECT_GT(player->loads, 0);
-    EXPECT_GT(Core()->CurrentGame->Score, 0.0);
-    if (ended) {
-        ExpectSavedFileSound();
+    const int32_t score = platform::toInt(Core()->CurrentGame->Score);
+    ASSERT_TRUE(SharedGameFunctions::isHighScore(score, true)) << "score " << score;
+    idle = true;
+    ASSERT_TRUE(PlayUntil([&] { return Shows() == C::EndOfGameDialog; }, 20.0))
+        << Core()->CurrentGame->ecoPoints << " eco-points left";
+    EXPECT_EQ(platform::toInt(Core()->CurrentGame->Score), score);
+    ExpectSavedFileSound();
+
+    // Continue asks for the name (the player's, as it stands), Done enters
+    // it and shows the tables.
+    ASSERT_TRUE(PlayUntil([&] { return Shows() == C::HighScoresDialog; }, 1.0))
+        << "stuck on dialog " << Shows();
+    ExpectSavedFileSound();
+    SharedGameFunctions::initateHighScores();
+    SharedGameFunctions::LoadPrefs();
+    const auto& table = SharedGameFunctions::highScoreEndless;
+    const auto row = std::find_if(table.begin(), table.end(), [&](const auto& line) {
+        return line->Name == "Lee" && line->Score == score;
+    });
+    EXPECT_NE(row, table.end()) << "no row for Lee with " << score;
+    for (const auto& line : SharedGameFunctions::highScoreCareer) {
+        EXPECT_NE(line->Name, "Lee") << "the endless score went into the career table";
     }
 }
 

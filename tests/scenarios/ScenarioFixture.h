@@ -40,8 +40,8 @@ protected:
     // Runs frames, playing the plant every few frames and pressing the
     // default button of any other screen after a short look, until done()
     // holds or the game time runs out. Pounds loaded on days the profile
-    // counted are added to won. watch, when set, is called after every
-    // frame and every press.
+    // counted are added to won. While idle the plant is left alone. watch,
+    // when set, is called after every frame and every press.
     bool PlayUntil(const std::function<bool()>& done, double gameMinutes) {
         const int limit = int(gameMinutes * 60.0 * 60.0);
         std::map<int32_t, int32_t> dayStart = player->delivered;
@@ -59,7 +59,7 @@ protected:
             }
             wasOnPlant = onPlant;
             if (onPlant) {
-                if (frame % kLookEvery == 0) {
+                if (!idle && frame % kLookEvery == 0) {
                     if (Core()->Tutorial) {
                         PlayTutorial(*player, *Core());
                     } else {
@@ -107,6 +107,8 @@ protected:
     std::optional<ScriptedPlayer> player;
     std::map<int32_t, int32_t> won;
     std::function<void()> watch;
+    // The player has walked away from the plant (it still answers dialogs).
+    bool idle = false;
 
 private:
     void Watch() {
