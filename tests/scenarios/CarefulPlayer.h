@@ -30,15 +30,6 @@ namespace scenario {
 
 namespace careful_detail {
 
-inline bool Parked(const TruckObject& truck) {
-    return truck.Status == TruckStatusWaiting || truck.Status == TruckStatusWarning ||
-           truck.Status == TruckStatusReminder;
-}
-
-inline bool Free(const TrashProcessor& m) {
-    return m.Status() == MachineStatusReady && !m.Holding && !m.Processing;
-}
-
 // What the player sees of the line at one look.
 struct Line {
     std::vector<TruckObjectPtr> trucks;  // parked, in view

@@ -40,6 +40,16 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // The player looks at the screen and may act every this many frames.
 constexpr int kLookEvery = 6;
 
+// A truck standing at its bay, ready to be loaded.
+inline bool Parked(const TruckObject& truck) {
+    return truck.Status == TruckStatusWaiting || truck.Status == TruckStatusWarning ||
+           truck.Status == TruckStatusReminder;
+}
+// A machine that would take a handful or a lot now.
+inline bool Free(const TrashProcessor& machine) {
+    return machine.Status() == MachineStatusReady && !machine.Holding && !machine.Processing;
+}
+
 class ScriptedPlayer {
 public:
     explicit ScriptedPlayer(ScreenHost& window) : window_(window) {
@@ -127,10 +137,6 @@ private:
         const auto* fixed = dynamic_cast<const NonTrashable*>(&item);
         return !(fixed && fixed->isHidden) && item.Width > 0;
     }
-    static bool Parked(const TruckObject& truck) {
-        return truck.Status == TruckStatusWaiting || truck.Status == TruckStatusWarning ||
-               truck.Status == TruckStatusReminder;
-    }
     static bool TruckWants(const TheGameCoreObject& core, int32_t type) {
         for (const auto& truck : core.Trucks) {
             if (truck && !truck->isHidden && Parked(*truck) && truck->AcceptedType == type) {
@@ -141,8 +147,7 @@ private:
     }
     static bool FreeWasher(const TheGameCoreObject& core) {
         for (const auto& m : core.Machines) {
-            if (m && !m->isHidden && m->MachineType == MachineTypeWasher &&
-                m->Status() == MachineStatusReady && !m->Holding && !m->Processing) {
+            if (m && !m->isHidden && m->MachineType == MachineTypeWasher && Free(*m)) {
                 return true;
             }
         }
