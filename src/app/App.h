@@ -80,6 +80,8 @@ public:
     int Run();
     // Writes one line of the developer trace, when it is on.
     void Trace(const std::string& line) const;
+    // Whether the developer trace is on (SORTOMATICA_TRACE).
+    bool Tracing() const { return options_.trace; }
     void Quit(int exitCode = 0);
     void MainWindowClosed();
 

@@ -374,6 +374,10 @@ bool TheMainWindow::Pass() {
 
 void TheMainWindow::TraceFrame() {
     const App& app = App::Get();
+    // Nothing to look at each frame unless someone reads the trace.
+    if (!app.Tracing()) {
+        return;
+    }
     if (!tracedFirstFrame_) {
         tracedFirstFrame_ = true;
         app.Trace("first frame presented");
