@@ -17,7 +17,6 @@ make_work
 export XDG_CONFIG_HOME="$work/config"
 trace="$work/errors.log"
 
-# A rectangle (WxH+X+Y) of one picture into another file.
 screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
 screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
 # Takes pictures until one looks like the given picture; the last one stays
