@@ -4,7 +4,7 @@
 # test's own path and the test's arguments after it.
 #
 #   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
-#                       Xvfb, xdotool or ImageMagick is missing), its screen
+#                       Xvfb, xdotool, ImageMagick or xdpyinfo is missing), its screen
 #                       800 x 600 unless `xvfb_screen` says otherwise
 #   start_window_manager  openbox on that display, as a player's desktop has
 #                       one (exit 77 where openbox or xprop is missing)
@@ -19,8 +19,8 @@ inside_xvfb() {
         return 0
     fi
     if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null ||
-        ! command -v import >/dev/null; then
-        echo "Xvfb, xdotool or ImageMagick missing: test skipped"
+        ! command -v import >/dev/null || ! command -v xdpyinfo >/dev/null; then
+        echo "Xvfb, xdotool, ImageMagick or xdpyinfo missing: test skipped"
         exit 77
     fi
     # A display number of our own, picked at random: others may be starting
@@ -36,7 +36,12 @@ make_work() {
     trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
     # On this Xvfb only, and no accessibility bus to wait for.
     export SDL_VIDEODRIVER=x11 NO_AT_BRIDGE=1
+    # The server answers before the program starts, so that a display that
+    # is slow to take clients is waited for and one that never does is named
+    # as such rather than as the program's failure.
+    wait_until "an answer from the X server on $DISPLAY" x_server_answers
 }
+x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 start_window_manager() {
     if ! command -v openbox >/dev/null || ! command -v xprop >/dev/null; then
@@ -80,7 +85,12 @@ wait_until() {
     from=$(now)
     while less_than "$(since "$from")" "$limit"; do
         "$@" && return 0
-        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            # It may have brought what was waited for (its own end, say)
+            # just before it ended: one last look.
+            "$@" && return 0
+            fail "the program ended while waiting for $what"
+        fi
         sleep 0.1
     done
     fail "no $what within $limit s"
