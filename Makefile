@@ -8,19 +8,22 @@ all: build
 bootstrap:
 	@tools/bootstrap
 
-build/build.ninja: | bootstrap
+# Each build folder is configured once, with Ninja; a folder that exists
+# already is reused with whatever generator made it.
+build/CMakeCache.txt: | bootstrap
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: bootstrap build/build.ninja
-	cmake --build build -j $(JOBS)
+# The game and its Resources only: the tests are built by `make test`.
+build: bootstrap build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target sortomatica
 
 run: build
 	./build/bin/sortomatica
 
-build-test/build.ninja: | bootstrap
+build-test/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORTOMATICA_SANITIZE=ON
 
-test: bootstrap build-test/build.ninja
+test: bootstrap build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ctest --test-dir build-test --output-on-failure -j $(JOBS)
 
@@ -28,18 +31,18 @@ test: bootstrap build-test/build.ninja
 # time: under the sanitizers (no finding, no leak) and on a Release build of
 # its own with the resident memory sampled after every day. Not part of
 # `make test`.
-build-soak/build.ninja: | bootstrap
+build-soak/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-soak: bootstrap build-test/build.ninja build-soak/build.ninja
+soak: bootstrap build-test/CMakeCache.txt build-soak/CMakeCache.txt
 	cmake --build build-test -j $(JOBS) --target sortomatica soak_program
 	cmake --build build-soak -j $(JOBS) --target sortomatica soak_program
 	tests/scenarios/soak/run_soak.sh build-test build-soak
 
-build-bench/build.ninja: | bootstrap
+build-bench/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORTOMATICA_BENCH=ON
 
-bench: bootstrap build-bench/build.ninja
+bench: bootstrap build-bench/CMakeCache.txt
 	cmake --build build-bench -j $(JOBS) --target benchmarks
 	./build-bench/bench/frame_compose_bench
 	./build-bench/bench/text_prefs_bench
@@ -48,17 +51,18 @@ bench: bootstrap build-bench/build.ninja
 
 # The README's pictures in docs/screenshots/, taken of the real program in a
 # real window under Xvfb while the scripted player plays a day (minutes).
-screenshots: build
+screenshots: bootstrap build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target sortomatica real_window_player
 	tests/smoke/screenshots.sh build/tests/real_window_player build/bin/sortomatica docs/screenshots
 
 # Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
 FUZZ_SECONDS ?= 60
-build-fuzz/build.ninja: | bootstrap
+build-fuzz/CMakeCache.txt: | bootstrap
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DSORTOMATICA_FUZZ=ON -DSORTOMATICA_TESTS=OFF \
 		-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address
 
-fuzz: bootstrap build-fuzz/build.ninja
+fuzz: bootstrap build-fuzz/CMakeCache.txt
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 		[ -x "$$f" ] || continue; \
