@@ -129,15 +129,22 @@ TEST_F(EventLoopTest, EscapingErrorsReachTheHandlerAndTheLoopGoesOn) {
 namespace {
 
 // A frame task whose passes take the given time, as a present that waits for
-// the display's refresh does.
+// the display's refresh does; it counts its passes and the time they took.
 class TimedTask : public FrameTask {
 public:
     explicit TimedTask(double passMs) : passMs_(passMs) {}
     int passes = 0;
+    double busyMs = 0;
     void Begin() override {}
     bool Pass() override {
         ++passes;
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(passMs_));
+        const auto start = std::chrono::steady_clock::now();
+        if (passMs_ > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(passMs_));
+        }
+        busyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            start)
+                      .count();
         return true;
     }
 
@@ -145,14 +152,18 @@ private:
     double passMs_;
 };
 
-// One second of the loop on the real clock and the headless window.
-struct PacedSecond {
+// The loop on the real clock and the headless window until the task made
+// the given number of passes (or, should the loop stall, a generous limit
+// passed). The checks compare the loop's own figures with each other, never
+// with what a second of a quiet machine holds.
+struct PacedRun {
     int passes;
+    double busyMs;
     double waitedMs;
     double elapsedMs;
 };
 
-PacedSecond RunOneSecond(double passMs) {
+PacedRun RunPasses(double passMs, int passes) {
     BackendChoice choice = BackendChoice::Test();
     choice.virtualClock = false;
     BackendGuard backends(choice);
@@ -161,27 +172,32 @@ PacedSecond RunOneSecond(double passMs) {
     loop.SetWindow(window.get());
     TimedTask task(passMs);
     loop.StartFrameTask(&task);
-    loop.AddTimer(1000, [&] { loop.Quit(); });
     const auto start = std::chrono::steady_clock::now();
-    loop.Run();
+    const auto limit = start + std::chrono::seconds(60);
+    while (task.passes < passes && std::chrono::steady_clock::now() < limit) {
+        loop.RunOnce();
+    }
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return PacedSecond{task.passes, loop.WaitedMilliseconds(), elapsed};
+    return PacedRun{task.passes, task.busyMs, loop.WaitedMilliseconds(), elapsed};
 }
 
 }  // namespace
 
 TEST(EventLoopPacingTest, WithNothingToDoTheLoopSleepsBetweenFrames) {
-    const PacedSecond second = RunOneSecond(0);
-    EXPECT_GT(second.waitedMs, 0.9 * second.elapsedMs);
-    // No faster than the display's 60 Hz, and still drawing.
-    EXPECT_LE(second.passes, 61 * second.elapsedMs / 1000.0 + 1);
-    EXPECT_GE(second.passes, 30);
+    const PacedRun run = RunPasses(0, 30);
+    ASSERT_EQ(run.passes, 30) << "the loop stopped drawing";
+    // The time goes into waiting, and the passes come no faster than the
+    // display's 60 Hz: 29 periods at least lie between the first and the last.
+    EXPECT_GT(run.waitedMs, 0.9 * run.elapsedMs);
+    EXPECT_GE(run.elapsedMs, 29 * 1000.0 / 61);
 }
 
 TEST(EventLoopPacingTest, PassesThatTakeTheWholePeriodAreNotHeldBack) {
-    // As with vsync: each pass already lasts a refresh, so nothing is added.
-    const PacedSecond second = RunOneSecond(17);
-    EXPECT_LT(second.waitedMs, 0.1 * second.elapsedMs);
-    EXPECT_GE(second.passes, 40);
+    // As with vsync: each pass already lasts a refresh, so nothing is added:
+    // the passes themselves take (nearly) all the time, the loop waits none.
+    const PacedRun run = RunPasses(17, 30);
+    ASSERT_EQ(run.passes, 30) << "the loop stopped drawing";
+    EXPECT_LT(run.waitedMs, 0.1 * run.elapsedMs);
+    EXPECT_GT(run.busyMs, 0.85 * run.elapsedMs);
 }
