@@ -1,0 +1,69 @@
+# Writes the CTest entries of one Google Test program, run after the program
+# is built: one entry per test suite, whose cases then share one process
+# (its start under the sanitizers costs far more than most cases), and one
+# entry per case for the suites named in ISOLATE, whose cases each need a
+# process of their own (a display or toolkit that a process opens once).
+#
+#   cmake -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DTEST_ENV=... [-DISOLATE=...]
+#         -P SuiteTests.cmake
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${TEST_ENV} ${TEST_EXECUTABLE} --gtest_list_tests
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result
+    TIMEOUT 120)
+if(NOT result EQUAL 0)
+    file(REMOVE "${CTEST_FILE}")
+    message(FATAL_ERROR "${TEST_EXECUTABLE} could not list its tests (${result}):\n${errors}")
+endif()
+
+# Brackets keep the names as they stand in the written file.
+function(quoted out text)
+    set(${out} "[==[${text}]==]" PARENT_SCOPE)
+endfunction()
+
+quoted(program "${TEST_EXECUTABLE}")
+quoted(environment "${TEST_ENV}")
+set(entries "")
+set(seen_suites "")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+foreach(line IN LISTS lines)
+    # A comment names the type or value parameter: not part of the name.
+    string(REGEX REPLACE " *#.*$" "" line "${line}")
+    if(line STREQUAL "")
+        continue()
+    endif()
+    if(line MATCHES "^[^ ]")
+        # What the program prints before its listing is no suite.
+        if(NOT line MATCHES "^[^ ]+\\.$")
+            set(suite "")
+            continue()
+        endif()
+        string(REGEX REPLACE "\\.$" "" suite "${line}")
+        if(NOT suite IN_LIST ISOLATE)
+            if(suite IN_LIST seen_suites)
+                message(FATAL_ERROR "${suite} is listed twice by ${TEST_EXECUTABLE}")
+            endif()
+            list(APPEND seen_suites "${suite}")
+            quoted(name "${suite}")
+            quoted(filter "--gtest_filter=${suite}.*")
+            # Skipped only when no case of the suite ran.
+            string(APPEND entries
+                "add_test(${name} ${program} ${filter})\n"
+                "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
+                "    SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+        endif()
+    elseif(NOT suite STREQUAL "" AND suite IN_LIST ISOLATE)
+        string(STRIP "${line}" case)
+        quoted(name "${suite}.${case}")
+        quoted(filter "--gtest_filter=${suite}.${case}")
+        string(APPEND entries
+            "add_test(${name} ${program} ${filter})\n"
+            "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
+            "    SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    endif()
+endforeach()
+file(WRITE "${CTEST_FILE}" "${entries}")
