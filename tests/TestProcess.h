@@ -22,8 +22,11 @@ extern char** environ;
 // Other programs that tests start and talk to, and the environment they see.
 namespace test_process {
 
-// Generous limits for what other programs do: test machines are loaded.
-constexpr int kStartLimitMs = 20000;
+// Generous limits for what other programs do: test machines are loaded (a
+// python3 server that imports its modules and makes its certificate took
+// over 20 s beside a build on a busy machine). Only a failing test waits
+// this long.
+constexpr int kStartLimitMs = 120000;
 
 // Environment variables set for the life of the object, then put back as
 // they were.
