@@ -10,12 +10,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TestProcess.h"
+#include "TurnLoop.h"
 #include "platform/EventLoop.h"
 
 // A web server of the test's own on 127.0.0.1, on a port the system picks:
@@ -34,6 +36,11 @@ public:
         // Certificate and key files (PEM): the server speaks HTTPS.
         std::string certificate;
         std::string key;
+        // That many bytes of content in place of the body, sent as fast as
+        // the client takes them: without their length, the connection's end
+        // closing them, or with announce, their length said first.
+        int64_t size = -1;
+        bool announce = false;
     };
     // A request as the server read it.
     struct Request {
@@ -107,6 +114,12 @@ private:
         if (!answer.certificate.empty()) {
             args.insert(args.end(), {"--cert", answer.certificate, "--key", answer.key});
         }
+        if (answer.size >= 0) {
+            args.insert(args.end(), {"--size", std::to_string(answer.size)});
+        }
+        if (answer.announce) {
+            args.emplace_back("--announce");
+        }
         return args;
     }
 
@@ -157,18 +170,25 @@ private:
 // What the tests of HTTP posts share besides the server.
 namespace loopback_http {
 
-// Turns the loop until the condition holds; False when it did not within
-// the limit.
 inline bool RunUntil(platform::EventLoop& loop, const std::function<bool()>& done,
                      int limitMs = test_process::kStartLimitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        loop.RunOnce(10);
+    return TurnLoopUntil(loop, done, limitMs);
+}
+
+// Binds a new TCP socket to a port of 127.0.0.1 that the system picks: the
+// socket (-1 when it could not be made), the port in `port` and the address
+// in `address`.
+inline int BindLoopback(int flags, sockaddr_in& address, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | flags, 0);
+    address = sockaddr_in{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
     }
-    return true;
+    return fd;
 }
 
 // A port on 127.0.0.1 where nothing listens: taken, never listened on, so
@@ -176,15 +196,8 @@ inline bool RunUntil(platform::EventLoop& loop, const std::function<bool()>& don
 class RefusingPort {
 public:
     RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
+        fd_ = BindLoopback(0, address, port_);
     }
     ~RefusingPort() {
         if (fd_ >= 0) {
@@ -202,6 +215,63 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// A port on 127.0.0.1 that listens but never lets a connection in: its
+// queue is full of connections nobody takes, so the system answers no new
+// one and a client waits to connect for as long as it is willing to.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        sockaddr_in address{};
+        int port = 0;
+        listener_ = BindLoopback(0, address, port);
+        if (port == 0 || ::listen(listener_, 0) != 0) {
+            return;
+        }
+        // More than the queue holds: the last ones stay half-open.
+        for (int i = 0; i < 4; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (filler >= 0) {
+                ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                fillers_.push_back(filler);
+            }
+        }
+        port_ = port;
+    }
+    ~UnansweredPort() {
+        for (const int fd : fillers_) {
+            ::close(fd);
+        }
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+    }
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+    bool Ready() const { return port_ > 0; }
+    std::string Url() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/contactus/emailsupport.php";
+    }
+
+private:
+    int listener_ = -1;
+    std::vector<int> fillers_;
+    int port_ = 0;
+};
+
+// The most this process has had in memory at once (its peak resident set),
+// in megabytes; -1 when the system does not say.
+inline double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return -1;
+}
 
 // The form's fields as the server reads them: "name=value" pairs split at
 // "&", each percent-decoded.

@@ -12,8 +12,13 @@ standard output, one line each, flushed at once:
 
     LoopbackHttpServer.py [--status N] [--body TEXT] [--header "Name: value"]...
                           [--hold SECONDS] [--cert FILE --key FILE]
+                          [--size BYTES [--announce]]
 
 --hold keeps each answer back that long; --cert and --key serve HTTPS.
+--size answers that many bytes of content in place of the body, as fast as
+the client takes them, without saying how many (the connection's end says
+it) or, with --announce, saying so first; "cut" when the client went away
+before the last.
 """
 
 import argparse
@@ -34,6 +39,8 @@ def main():
     parser.add_argument("--hold", type=float, default=0)
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--size", type=int, default=-1)
+    parser.add_argument("--announce", action="store_true")
     options = parser.parse_args()
 
     # The lines go out from a thread of their own: a test reads them only
@@ -65,6 +72,9 @@ def main():
             if options.hold > 0 and self.client_left(options.hold):
                 say("closed")
                 return
+            if options.size >= 0:
+                self.stream(options.size)
+                return
             content = options.body.encode("utf-8")
             try:
                 self.send_response(options.status)
@@ -78,6 +88,24 @@ def main():
                 self.wfile.flush()
             except OSError:
                 pass
+            say("answered")
+
+        def stream(self, size):
+            piece = b"x" * 65536
+            try:
+                self.send_response(options.status)
+                self.send_header("Content-Type", "application/octet-stream")
+                if options.announce:
+                    self.send_header("Content-Length", str(size))
+                self.end_headers()
+                left = size
+                while left > 0:
+                    self.wfile.write(piece[:min(left, len(piece))])
+                    left -= min(left, len(piece))
+                self.wfile.flush()
+            except OSError:
+                say("cut")
+                return
             say("answered")
 
         def client_left(self, seconds):

@@ -262,7 +262,8 @@ void App::performDeactivation() {
 int App::Run() {
     loop_.Guard([this] { Open(); });
     if (!TheMainWindow::Exists()) {
-        return 1;
+        // Ended while it started (a signal, or missing resources), or failed.
+        return loop_.QuitRequested() ? loop_.ExitCode() : 1;
     }
     if (options_.ticks > 0) {
         RunTicks();

@@ -32,7 +32,7 @@ public:
     // The program entry: install the back ends, make the application, open
     // it and run the event loop until the application quits. Returns the
     // process's exit code.
-    //   --headless      no display, no sound: until SIGTERM or SIGINT
+    //   --headless      no display, no sound: until SIGTERM, SIGINT or SIGHUP
     //   --ticks N       with --headless: N frames on the virtual clock
     static int Main(int argc, char** argv);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +16,14 @@ class MprisPlayer;
 // music player that answers on the session bus; the first one found is this
 // bridge's for its whole life. The bridge keeps the player's last known state
 // in intState; once that is iTunesStateNotInstalled (no player, or a state it
-// could not read) every command does nothing for good. Each command is one
-// call and one state query, each waiting at most a second.
+// could not read) every command does nothing for good.
+//
+// Nothing here waits for the player. A command is queued and returns at
+// once; the queue sends each command's call and then its state query, one
+// after the other, each when the answer to the one before has come (on the
+// event loop's turns), and a command's guard is tested when its turn comes,
+// on the state as known by then. The player's own word on the bus (a state
+// it changed to by itself) is taken into intState as it comes.
 class iTunesController {
 public:
     static constexpr int32_t iTunesStateNotInstalled = 0;
@@ -42,28 +50,47 @@ public:
     virtual void Resume();
     virtual void Play();
     virtual void Stop();
-    // Finds the player and reads its state.
+    // Starts looking for the player, then reads its state; intState is
+    // iTunesStateStarting meanwhile, and commands wait for it.
     virtual void Constructor();
-    // Asks the player for its state and gives the matching intState value
-    // without keeping it; 0 at once, asking nothing, once the bridge is off.
-    virtual int32_t status();
+    // Asks the player for its state and hands the matching intState value
+    // to `answer` without keeping it; 0 at once, asking nothing, once the
+    // bridge is off. Queued like a command.
+    virtual void status(std::function<void(int32_t state)> answer);
     virtual void nextSong();
     virtual void prevSong();
-    // Title, artist and album of the current track on three lines; empty
-    // when the bridge is off or the player does not say.
+    // Title, artist and album of the current track on three lines, as last
+    // heard from the player (asked anew for the next time); empty when the
+    // bridge is off or the player has not said.
     virtual std::string currentSong();
     // Pauses a playing player, plays in every other state.
     virtual void PlayPause();
 
+    // Commands wait in the queue or a call is out.
+    bool Busy() const { return running_ || !steps_.empty(); }
     // The player found by the constructor (nothing before it ran).
     const platform::MprisPlayer* Player() const { return player_.get(); }
 
 private:
-    // Sends one call to the player; its answer is not looked at.
-    void Send(const char* method);
-    // A command while the bridge is on: its call, iPausediTunes set to
-    // `paused` (left as it is without one), and the state read again.
+    // One step of the queue; it calls `next` once when it is done, at once
+    // or when the player's answer came.
+    using Step = std::function<void(std::function<void()> next)>;
+    void Enqueue(Step step);
+    void RunSteps();
+    // Reads the player's state into `answer` (see status).
+    void QueryState(std::function<void(int32_t)> answer);
+    // The call of a command, iPausediTunes set to `paused` (left as it is
+    // without one), then the state read again; `next` after both.
+    void SendAndRead(const char* method, std::optional<bool> paused, std::function<void()> next);
+    // A command: SendAndRead when its turn comes and the bridge is on.
     void Command(const char* method, std::optional<bool> paused);
 
     std::unique_ptr<platform::MprisPlayer> player_;
+    std::deque<Step> steps_;
+    bool running_ = false;
+    bool inRun_ = false;
+    // Counts the steps, so that a step's late `next` cannot end a later one.
+    uint64_t stepSerial_ = 0;
+    // The current track as last heard, on three lines.
+    std::string song_;
 };

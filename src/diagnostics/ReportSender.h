@@ -192,6 +192,14 @@ public:
     static std::string ScreenShotError1();
     static std::string FeedBackTitle();
     static std::string FeedbackMessage();
+    // Why a transfer ended, in words, after its error code: the server kept
+    // silent (or could not be reached) past the socket's limits, or sent
+    // more than an answer may hold.
+    static std::string NoAnswerReason();
+    static std::string AnswerTooLongReason();
+    // The status line after the socket's error: "Error: " and the code, and
+    // the reason in parentheses where there is one in words.
+    static std::string ErrorText(int code);
 
     // The folder and base name of the report sender's preferences file.
     static const char* const kPrefsFolder;

@@ -196,9 +196,19 @@ void ReportSender::Mailer_PageReceived(const std::string&, int httpStatus,
 
 void ReportSender::Mailer_Error(int code) {
     if (SendStatus == 0) {
-        SendFailed("Error: " + std::to_string(code));
+        SendFailed(ErrorText(code));
     }
     Log("ReportSender: Error " + std::to_string(code));
+}
+
+std::string ReportSender::ErrorText(int code) {
+    std::string text = "Error: " + std::to_string(code);
+    if (code == platform::HttpSocket::kErrorTimedOut) {
+        text += " (" + NoAnswerReason() + ")";
+    } else if (code == platform::HttpSocket::kErrorAnswerTooLarge) {
+        text += " (" + AnswerTooLongReason() + ")";
+    }
+    return text;
 }
 
 void ReportSender::SendFailed(const std::string& why) {

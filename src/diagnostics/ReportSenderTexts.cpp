@@ -124,3 +124,11 @@ std::string ReportSender::FeedBackTitle() {
 std::string ReportSender::FeedbackMessage() {
     return Text("FeedbackMessage", "Please enter your question or comment below.");
 }
+
+std::string ReportSender::NoAnswerReason() {
+    return Text("NoAnswerReason", "the server did not answer in time");
+}
+
+std::string ReportSender::AnswerTooLongReason() {
+    return Text("AnswerTooLongReason", "the server's answer was too long");
+}

@@ -2,11 +2,18 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <set>
+#include <thread>
 
 #include "platform/GtkDesktop.h"
 #include "platform/SystemWindow.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -54,6 +61,54 @@ int ShowScripted(Alert::Shown box) {
     return Answered(box);
 }
 
+// The button a box counts as answered with when nobody pressed one: its
+// cancel button, or its default one where it has none.
+int Unanswered(const Alert::Shown& box) {
+    return box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
+}
+
+// Ends SDL's message box when a signal asks the program to end while it is
+// up. SDL shows the box from a child process of ours (a copy of the program,
+// or a helper it runs) and waits for that child, with no loop of its own to
+// notice anything: while the box is up, a thread looks out for the request
+// and then ends the children that came with the box, and SDL comes back as
+// from a box that failed.
+class SdlBoxWatch {
+public:
+    SdlBoxWatch() {
+        if (Termination::Catching()) {
+            before_ = Termination::ChildProcesses();
+            thread_ = std::thread([this] { Watch(); });
+        }
+    }
+    ~SdlBoxWatch() {
+        done_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    SdlBoxWatch(const SdlBoxWatch&) = delete;
+    SdlBoxWatch& operator=(const SdlBoxWatch&) = delete;
+
+private:
+    void Watch() {
+        while (!done_) {
+            if (Termination::Requested()) {
+                for (const pid_t child : Termination::ChildProcesses()) {
+                    if (before_.count(child) == 0) {
+                        ::kill(child, SIGKILL);
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::set<pid_t> before_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 // SDL's own box, where the toolkit cannot open a display; False when SDL
 // cannot show one either.
 bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
@@ -80,11 +135,21 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
     sdlBox.numbuttons = static_cast<int>(data.size());
     sdlBox.buttons = data.data();
     int answer = -1;
-    if (SDL_ShowMessageBox(&sdlBox, &answer) != 0) {
+    int shown = -1;
+    if (!Termination::Requested()) {
+        const SdlBoxWatch watch;
+        shown = SDL_ShowMessageBox(&sdlBox, &answer);
+    }
+    // A box ended (or never shown) because the program is ending counts as
+    // closed unanswered.
+    if (Termination::Requested()) {
+        *pressed = Unanswered(box);
+        return true;
+    }
+    if (shown != 0) {
         return false;
     }
-    *pressed =
-        answer >= 0 ? answer : (box.cancelButton >= 0 ? box.cancelButton : box.defaultButton);
+    *pressed = answer >= 0 ? answer : Unanswered(box);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/Backends.h"
 
-#include <csignal>
-
 #include "platform/Alert.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
@@ -14,6 +12,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/ScreenGrab.h"
 #include "platform/SystemWindow.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -24,25 +23,12 @@ BackendChoice& Current() {
     return choice;
 }
 
-volatile std::sig_atomic_t gTerminationRequested = 0;
-
-void NoteTermination(int) {
-    gTerminationRequested = 1;
-}
-
-void QuitOnSignals(bool on) {
-    struct sigaction action {};
-    action.sa_handler = on ? NoteTermination : SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    gTerminationRequested = 0;
-}
-
 }  // namespace
 
 BackendChoice BackendChoice::Real() {
-    return BackendChoice{};
+    BackendChoice choice;
+    choice.quitOnSignals = true;
+    return choice;
 }
 
 BackendChoice BackendChoice::Headless() {
@@ -115,19 +101,11 @@ void Backends::Install(const BackendChoice& choice) {
     }
     FolderItem::UseExecutable(choice.executable);
     Picture::LimitMemory(choice.pictureMemoryLimit);
-    QuitOnSignals(choice.quitOnSignals);
+    Termination::Catch(choice.quitOnSignals);
 }
 
 const BackendChoice& Backends::Installed() {
     return Current();
-}
-
-bool Backends::TakeTerminationRequest() {
-    if (gTerminationRequested == 0) {
-        return false;
-    }
-    gTerminationRequested = 0;
-    return true;
 }
 
 BackendGuard::BackendGuard(const BackendChoice& choice) : previous_(Backends::Installed()) {

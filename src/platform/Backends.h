@@ -47,16 +47,16 @@ struct BackendChoice {
     // Pictures whose colour plane would take more bytes than this cannot be
     // made, as when memory runs out; 0 for no limit.
     size_t pictureMemoryLimit = 0;
-    // SIGTERM and SIGINT ask the window to close, as the real window's
-    // display does for a desktop program.
+    // SIGTERM, SIGINT and SIGHUP end the program as the player's quitting
+    // does, whatever box is up (see Termination).
     bool quitOnSignals = false;
 
-    // A player's desktop: everything real.
+    // A player's desktop: everything real, the signals ending the program.
     static BackendChoice Real();
     // A run without a display: headless windows, the silent mixer, message
     // boxes and web addresses written to standard error, scripted system
     // windows, a display of
-    // 800 x 600 that captures at once, SIGTERM and SIGINT quitting.
+    // 800 x 600 that captures at once, the signals ending the program.
     static BackendChoice Headless();
     // A test: everything headless, scripted and recorded, the clock virtual.
     static BackendChoice Test();
@@ -68,9 +68,6 @@ class Backends {
 public:
     static void Install(const BackendChoice& choice);
     static const BackendChoice& Installed();
-    // True once for each SIGTERM or SIGINT that arrived while the back ends
-    // quit on signals.
-    static bool TakeTerminationRequest();
 };
 
 // A test's back ends for its lifetime: installs the choice (the test set

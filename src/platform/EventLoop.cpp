@@ -1,5 +1,7 @@
 #include "platform/EventLoop.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -8,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/GtkDesktop.h"
 #include "platform/HttpSocket.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -19,6 +22,17 @@ EventLoop* gCurrent = nullptr;
 // long: the toolkit's events come on a connection of their own, which the
 // window's wait does not watch.
 constexpr double kToolkitSliceMs = 5;
+
+// Runs what is due on GLib's main context (the answers of the music
+// player's calls, say) when the toolkit does not: it runs that context
+// itself once it is up. Bounded, like the toolkit's pump.
+void RunGLibPending() {
+    if (gtk_desktop::IsUp()) {
+        return;
+    }
+    for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -209,6 +223,10 @@ void EventLoop::RunOnce(double idleWaitMs) {
     if (wait > 0 || window_ != nullptr || gtk_desktop::IsUp()) {
         Wait(wait);
     }
+    Guard(RunGLibPending);
+    if (Termination::Take()) {
+        EndOnRequest();
+    }
     Guard(HttpSocket::StepTransfers);
     // By id, each looked up anew: a hook may add or remove hooks.
     std::vector<int> ids;
@@ -227,6 +245,18 @@ void EventLoop::RunOnce(double idleWaitMs) {
     FireDueTimers();
     if (!quit_) {
         RunFramePass();
+    }
+}
+
+void EventLoop::EndOnRequest() {
+    // The window closes as when the player quits (nothing asks first), and
+    // the program ends with it; without a window, or where the window
+    // stayed, the loop ends all the same.
+    if (window_ != nullptr && !window_->IsClosed()) {
+        Guard([this] { window_->RequestClose(true); });
+    }
+    if (!quit_) {
+        Quit(exitCode_);
     }
 }
 

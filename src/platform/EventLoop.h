@@ -24,11 +24,14 @@ public:
 };
 
 // The one loop of the program, on one thread: pump the window's events (and
-// the desktop toolkit's, once it is up), step the HTTP transfers and raise
+// the desktop toolkit's, once it is up; GLib's main context, which carries
+// the music player's answers, either way), step the HTTP transfers and raise
 // their events, run the turn hooks, fire due one-shot timers, then run one
 // pass of the frame task. Every dispatch and every pass runs inside one try:
 // an escaping exception goes to the unhandled-exception handler and the loop
-// goes on (a pass that throws also ends the task's run).
+// goes on (a pass that throws also ends the task's run). A signal asking the
+// program to end closes the window as the player's quitting does, and the
+// loop ends.
 //
 // The loop never spins. Passes are paced to the display's rate (60 Hz when
 // the display does not say): a pass that comes sooner than one period after
@@ -108,6 +111,8 @@ public:
 
 private:
     void FireDueTimers();
+    // A signal asked the program to end (see Termination).
+    void EndOnRequest();
     void RunFramePass();
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;

@@ -11,6 +11,7 @@
 #include "platform/EventLoop.h"
 #include "platform/GtkInternal.h"
 #include "platform/Picture.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -422,6 +423,11 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
     if (!Start()) {
         return false;
     }
+    // The program is ending: the box is not shown, and counts as closed.
+    if (Termination::Requested()) {
+        *pressed = box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
+        return true;
+    }
     const int count = int(box.buttons.size());
     GtkWindow* parent = ToplevelOf(owner);
     const GtkMessageType type = box.icon == AlertIcon::Caution    ? GTK_MESSAGE_WARNING
@@ -460,7 +466,13 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     }
     Track(dialog);
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    int response = GTK_RESPONSE_DELETE_EVENT;
+    {
+        // Closed as by its close box when the program is asked to end.
+        const ModalRun run(
+            [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT); });
+        response = gtk_dialog_run(GTK_DIALOG(dialog));
+    }
     Dismiss(dialog);
     // Let the box go from the screen before the answer is carried out.
     for (int i = 0; i < 100 && gtk_events_pending(); ++i) {

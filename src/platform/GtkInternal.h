@@ -31,6 +31,18 @@ GtkWindow* ToplevelOf(const SystemWindow* owner);
 // toolkit's own frames.
 void Deliver(const std::function<void()>& action);
 
+// A loop of the toolkit's own that runs inside the game's (a modal box, a
+// pop-up menu), for as long as this object lives: a signal asking the
+// program to end calls `close`, which must end that loop as the box's
+// Cancel would.
+class ModalRun {
+public:
+    explicit ModalRun(std::function<void()> close);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+};
+
 // Gives a widget (and what it holds) a face and pixel size.
 void SetFont(GtkWidget* widget, const FontFace& face);
 // Width in pixels of a text laid out in a face.

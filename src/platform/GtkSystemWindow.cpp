@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/GtkInternal.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 namespace {
@@ -338,7 +339,9 @@ public:
         GdkRectangle at{x, y, 1, 1};
         gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &at,
                                GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
-        if (gtk_widget_get_visible(menu)) {
+        if (gtk_widget_get_visible(menu) && !Termination::Requested()) {
+            // Put away, choosing nothing, when the program is asked to end.
+            const ModalRun modal([menu] { gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu)); });
             g_main_loop_run(run.loop);
         }
         // A chosen item was activated right after the menu went (within the
@@ -365,7 +368,13 @@ public:
             GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
         gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
         std::string chosen;
-        if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        int response = GTK_RESPONSE_CANCEL;
+        if (!Termination::Requested()) {
+            const ModalRun modal(
+                [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL); });
+            response = gtk_dialog_run(GTK_DIALOG(dialog));
+        }
+        if (response == GTK_RESPONSE_ACCEPT) {
             if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
                 chosen = path;
                 g_free(path);

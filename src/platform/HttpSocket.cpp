@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <thread>
 
 #include "platform/Dictionary.h"
@@ -118,13 +119,14 @@ public:
         }
     }
 
+    void SetLimits(const HttpLimits& limits) { limits_ = limits; }
+    const HttpLimits& Limits() const { return limits_; }
+
     void Start(const std::string& url) {
         Stop();
         ++serial_;
         url_ = url;
-        body_.clear();
-        reportedBody_ = 0;
-        headers_.clear();
+        answer_ = HttpAnswer(limits_.maxAnswerBytes);
         sent_ = total_ = received_ = 0;
         if (easy_ == nullptr) {
             Queue({HttpEvent::Kind::Error, serial_, 0, 0, "", {}, CURLE_FAILED_INIT});
@@ -152,15 +154,10 @@ public:
 
     // libcurl says the transfer is over: its outcome becomes the last event.
     void Finish(CURLcode result) {
-        long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        HttpAnswer::Ending ending = answer_.Finish(static_cast<int>(result));
+        Queue({ending.page ? HttpEvent::Kind::PageReceived : HttpEvent::Kind::Error, serial_, 0, 0,
+               std::move(ending.content), std::move(ending.headers), ending.code});
         Detach();
-        if (result == CURLE_OK) {
-            Queue({HttpEvent::Kind::PageReceived, serial_, 0, 0, body_, headers_,
-                   static_cast<int>(status)});
-        } else {
-            Queue({HttpEvent::Kind::Error, serial_, 0, 0, "", {}, static_cast<int>(result)});
-        }
     }
 
     // Raises the oldest event to the socket's handler; False when there is
@@ -224,6 +221,11 @@ private:
         set(CURLOPT_URL, url_.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
         set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeoutMs));
+        set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits_.lowSpeedBytes));
+        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedSeconds));
+        // An answer that says it is too long is refused before it comes.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxAnswerBytes));
         set(CURLOPT_FORBID_REUSE, 1L);
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -244,12 +246,16 @@ private:
         return result;
     }
 
+    // Takes the transfer out of libcurl and gives back what it held: the
+    // answer and libcurl's copy of the form.
     void Detach() {
         if (running_) {
             curl_multi_remove_handle(multi_->handle, easy_);
+            curl_easy_reset(easy_);
             running_ = false;
             --multi_->transfers;
         }
+        answer_.Clear();
     }
 
     void Queue(HttpEvent event) { events_.push_back(std::move(event)); }
@@ -287,36 +293,23 @@ private:
                          self->serial_,
                          downloaded,
                          downloadTotal,
-                         self->body_.substr(self->reportedBody_),
+                         self->answer_.TakeNewContent(),
                          {},
                          0});
-            self->reportedBody_ = self->body_.size();
         }
         return 0;
     }
 
+    // A piece of the content, or one header line. Taking less than was
+    // given makes libcurl end the transfer: so ends an answer too long.
     static size_t OnBody(char* bytes, size_t size, size_t count, void* data) {
-        static_cast<HttpTransfer*>(data)->body_.append(bytes, size * count);
-        return size * count;
+        auto* self = static_cast<HttpTransfer*>(data);
+        return self->answer_.AddContent(std::string_view(bytes, size * count)) ? size * count : 0;
     }
-
-    // One header line of the answer. A status line starts a new answer (an
-    // interim one may come before the last).
     static size_t OnHeader(char* bytes, size_t size, size_t count, void* data) {
         auto* self = static_cast<HttpTransfer*>(data);
-        std::string line(bytes, size * count);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            line.pop_back();
-        }
-        const size_t colon = line.find(':');
-        if (line.rfind("HTTP/", 0) == 0) {
-            self->headers_.clear();
-        } else if (colon != std::string::npos) {
-            const size_t value = line.find_first_not_of(" \t", colon + 1);
-            self->headers_.emplace_back(line.substr(0, colon),
-                                        value == std::string::npos ? "" : line.substr(value));
-        }
-        return size * count;
+        return self->answer_.AddHeaderLine(std::string_view(bytes, size * count)) ? size * count
+                                                                                 : 0;
     }
 
     std::shared_ptr<CurlMulti> multi_;
@@ -326,9 +319,8 @@ private:
     uint64_t serial_ = 0;
     std::string form_;
     std::string url_;
-    std::string body_;
-    size_t reportedBody_ = 0;
-    HttpHeaders headers_;
+    HttpLimits limits_;
+    HttpAnswer answer_{HttpLimits().maxAnswerBytes};
     // The progress last noted.
     curl_off_t sent_ = 0;
     curl_off_t total_ = 0;
@@ -351,6 +343,14 @@ HttpSocket::~HttpSocket() {
     std::erase_if(gTransfers, [this](const std::weak_ptr<HttpTransfer>& t) {
         return t.expired() || t.lock() == transfer_;
     });
+}
+
+void HttpSocket::SetLimits(const HttpLimits& limits) {
+    transfer_->SetLimits(limits);
+}
+
+const HttpLimits& HttpSocket::Limits() const {
+    return transfer_->Limits();
 }
 
 void HttpSocket::SetFormData(const Dictionary& fields) {

@@ -7,13 +7,27 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HttpAnswer.h"
+
 namespace platform {
 
 class Dictionary;
 class HttpTransfer;
 
-// The header lines of an answer, name and value, in the order they came.
-using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+// What a transfer may take before it is ended as failed. The defaults are
+// the game's; tests make them short.
+struct HttpLimits {
+    // The most an answer may hold, header lines and content together; a
+    // longer one is cut off there (error kErrorAnswerTooLarge).
+    int64_t maxAnswerBytes = 1024 * 1024;
+    // The time to reach the server (error kErrorTimedOut).
+    int connectTimeoutMs = 15000;
+    // A transfer that moves fewer than lowSpeedBytes a second for
+    // lowSpeedSeconds seconds, a server that never answers say, ends
+    // (error kErrorTimedOut).
+    int lowSpeedBytes = 1;
+    int lowSpeedSeconds = 30;
+};
 
 // An HTTP client that posts a form without ever holding up the game: Post
 // returns at once and the transfer runs in the background of the event
@@ -24,9 +38,15 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // Only http and https addresses are taken; https checks the server's
 // certificate and name, and a server that fails the check gives an error.
 // Redirects are not followed. Each transfer has a connection of its own,
-// closed when the transfer ends.
+// closed when the transfer ends, and what it held is given back then. A
+// transfer stays within its limits (HttpLimits): an answer too long or a
+// server too slow ends it with an error.
 class HttpSocket {
 public:
+    // The error codes of the limits (libcurl's numbers).
+    static constexpr int kErrorTimedOut = 28;
+    static constexpr int kErrorAnswerTooLarge = HttpAnswer::kErrorTooLarge;
+
     HttpSocket();
     // Ends a running transfer; raises nothing.
     ~HttpSocket();
@@ -51,8 +71,13 @@ public:
                        const std::string& content)>
         OnPageReceived;
     // The transfer failed: libcurl's error code (7 when nothing listens at
-    // the address, 60 when the server's certificate fails the check).
+    // the address, 60 when the server's certificate fails the check, and
+    // the codes of the limits above).
     std::function<void(int code)> OnError;
+
+    // The limits of the next posts.
+    void SetLimits(const HttpLimits& limits);
+    const HttpLimits& Limits() const;
 
     // The body of the next posts: the fields in their order, as an
     // URL-encoded form, names and values each escaped on their own.

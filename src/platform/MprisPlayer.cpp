@@ -14,6 +14,7 @@ namespace {
 constexpr char kNamePrefix[] = "org.mpris.MediaPlayer2.";
 constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
+constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 constexpr char kBusName[] = "org.freedesktop.DBus";
 constexpr char kBusPath[] = "/org/freedesktop/DBus";
 
@@ -49,256 +50,21 @@ bool ReachesRunningBus(std::string_view entry) {
     return transport == "unix" || transport == "tcp" || transport == "nonce-tcp";
 }
 
-}  // namespace
-
-struct MprisPlayer::Impl {
-    // The context the connection was made in; it delivers nothing once the
-    // connection stands, and is drained when the connection goes.
-    GMainContext* context = nullptr;
-    GDBusConnection* connection = nullptr;
-    std::string busName;
-    // False once a call ran out of time.
-    bool answering = true;
-    std::vector<std::string> sent;
-
-    ~Impl() { Disconnect(); }
-
-    bool Connect(const std::string& address, gint64 deadline, std::string& error);
-    void Disconnect();
-    // One synchronous call that never starts a service. Nothing (and the
-    // reason in `error`) when it failed; `record` goes into `sent` when the
-    // call goes out.
-    GVariant* CallSync(const char* destination, const char* path, const char* interface,
-                       const char* method, GVariant* parameters, const GVariantType* replyType,
-                       int timeoutMs, const std::string& record, std::string& error);
-    // Reads one property of the player interface.
-    GVariant* GetProperty(const char* name, std::string& error);
-};
-
-// Opens the connection and greets the bus before the deadline. GLib's own
-// connecting waits without a limit (and greets the bus with a 25 s one), so
-// the connection is made asynchronously on a context of our own, and given
-// up when the deadline comes; the greeting goes out by hand with what time
-// is left.
-bool MprisPlayer::Impl::Connect(const std::string& address, gint64 deadline, std::string& error) {
-    struct Connecting {
-        GDBusConnection* connection = nullptr;
-        GError* error = nullptr;
-        bool done = false;
-    } connecting;
-
-    context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GCancellable* cancellable = g_cancellable_new();
-    g_dbus_connection_new_for_address(
-        address.c_str(), G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT, nullptr, cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            auto* state = static_cast<Connecting*>(data);
-            state->connection = g_dbus_connection_new_for_address_finish(result, &state->error);
-            state->done = true;
-        },
-        &connecting);
-    GSource* timer = g_timeout_source_new(std::max(1, MillisecondsLeft(deadline)));
-    g_source_set_callback(
-        timer,
-        [](gpointer data) -> gboolean {
-            g_cancellable_cancel(static_cast<GCancellable*>(data));
-            return G_SOURCE_REMOVE;
-        },
-        cancellable, nullptr);
-    g_source_attach(timer, context);
-    // Cancelling stops the connecting at once, so the answer always comes.
-    while (!connecting.done) {
-        g_main_context_iteration(context, TRUE);
-    }
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_object_unref(cancellable);
-    g_main_context_pop_thread_default(context);
-
-    if (!connecting.connection) {
-        error = TakeErrorText(connecting.error);
-        return false;
-    }
-    connection = connecting.connection;
-    g_dbus_connection_set_exit_on_close(connection, FALSE);
-
-    const int left = MillisecondsLeft(deadline);
-    if (left == 0) {
-        error = "Timeout was reached";
-        return false;
-    }
-    GError* failure = nullptr;
-    GVariant* hello = g_dbus_connection_call_sync(
-        connection, kBusName, kBusPath, kBusName, "Hello", nullptr, G_VARIANT_TYPE("(s)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, left, nullptr, &failure);
-    if (!hello) {
-        error = TakeErrorText(failure);
-        return false;
-    }
-    g_variant_unref(hello);
-    return true;
-}
-
-void MprisPlayer::Impl::Disconnect() {
-    if (connection) {
-        g_object_unref(connection);
-        connection = nullptr;
-    }
-    if (context) {
-        // Whatever the connection left for its context goes with it.
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_unref(context);
-        context = nullptr;
-    }
-}
-
-GVariant* MprisPlayer::Impl::CallSync(const char* destination, const char* path,
-                                      const char* interface, const char* method,
-                                      GVariant* parameters, const GVariantType* replyType,
-                                      int timeoutMs, const std::string& record,
-                                      std::string& error) {
-    if (!connection) {
-        DropParameters(parameters);
-        error = "No music player was found";
-        return nullptr;
-    }
-    if (!answering) {
-        DropParameters(parameters);
-        error = "The music player did not answer in time";
-        return nullptr;
-    }
-    sent.push_back(record);
-    GError* failure = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection, destination, path, interface, method, parameters, replyType,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &failure);
-    if (!reply) {
-        if (g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
-            answering = false;
-        }
-        error = TakeErrorText(failure);
-    }
-    return reply;
-}
-
-GVariant* MprisPlayer::Impl::GetProperty(const char* name, std::string& error) {
-    GVariant* reply =
-        CallSync(busName.c_str(), kObjectPath, "org.freedesktop.DBus.Properties", "Get",
-                 g_variant_new("(ss)", kPlayerInterface, name), G_VARIANT_TYPE("(v)"),
-                 kCallTimeoutMs, std::string("Get ") + name, error);
-    if (!reply) {
-        return nullptr;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    g_variant_unref(reply);
-    return value;
-}
-
-MprisPlayer::MprisPlayer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-MprisPlayer::~MprisPlayer() = default;
-
-std::unique_ptr<MprisPlayer> MprisPlayer::Find() {
-    auto impl = std::make_unique<Impl>();
-    const std::string address = SessionBusAddress();
-    const gint64 deadline = g_get_monotonic_time() + gint64{kCallTimeoutMs} * 1000;
-    std::string error;
-    if (!address.empty() && impl->Connect(address, deadline, error)) {
-        const int left = MillisecondsLeft(deadline);
-        GVariant* reply = left > 0
-                              ? impl->CallSync(kBusName, kBusPath, kBusName, "ListNames", nullptr,
-                                               G_VARIANT_TYPE("(as)"), left, "ListNames", error)
-                              : nullptr;
-        if (reply) {
-            std::vector<std::string> players;
-            GVariantIter* names = nullptr;
-            const gchar* name = nullptr;
-            g_variant_get(reply, "(as)", &names);
-            while (g_variant_iter_loop(names, "&s", &name)) {
-                const std::string_view text(name);
-                if (text.size() > sizeof kNamePrefix - 1 && text.starts_with(kNamePrefix)) {
-                    players.emplace_back(text);
-                }
-            }
-            g_variant_iter_free(names);
-            g_variant_unref(reply);
-            if (!players.empty()) {
-                impl->busName = *std::min_element(players.begin(), players.end());
-            }
-        }
-    }
-    if (impl->busName.empty()) {
-        // Without a player the bus is of no use to us.
-        impl->Disconnect();
-    }
-    return std::unique_ptr<MprisPlayer>(new MprisPlayer(std::move(impl)));
-}
-
-bool MprisPlayer::Found() const {
-    return !impl_->busName.empty();
-}
-
-const std::string& MprisPlayer::BusName() const {
-    return impl_->busName;
-}
-
-bool MprisPlayer::Call(const std::string& method, std::string* error) {
-    std::string why;
-    GVariant* reply =
-        impl_->CallSync(impl_->busName.c_str(), kObjectPath, kPlayerInterface, method.c_str(),
-                        nullptr, nullptr, kCallTimeoutMs, method, why);
-    if (!reply) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    }
-    g_variant_unref(reply);
-    return true;
-}
-
-bool MprisPlayer::PlaybackStatus(std::string& reply) {
-    std::string error;
-    GVariant* value = impl_->GetProperty("PlaybackStatus", error);
-    if (!value) {
-        reply = error;
-        return false;
-    }
-    const bool isText = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING);
-    reply = isText ? g_variant_get_string(value, nullptr) : "PlaybackStatus is not a text";
-    g_variant_unref(value);
-    return isText;
-}
-
-bool MprisPlayer::Metadata(Track& track, std::string* error) {
-    std::string why;
-    GVariant* value = impl_->GetProperty("Metadata", why);
-    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE_VARDICT)) {
-        if (value) {
-            g_variant_unref(value);
-            why = "Metadata is not a dictionary";
-        }
-        if (error) {
-            *error = why;
-        }
-        return false;
-    }
-    auto text = [value](const char* key) {
+// The track in a player's Metadata dictionary.
+MprisPlayer::Track TrackOf(GVariant* metadata) {
+    auto text = [metadata](const char* key) {
         std::string result;
-        if (GVariant* v = g_variant_lookup_value(value, key, G_VARIANT_TYPE_STRING)) {
+        if (GVariant* v = g_variant_lookup_value(metadata, key, G_VARIANT_TYPE_STRING)) {
             result = g_variant_get_string(v, nullptr);
             g_variant_unref(v);
         }
         return result;
     };
+    MprisPlayer::Track track;
     track.title = text("xesam:title");
     track.album = text("xesam:album");
-    track.artist.clear();
     if (GVariant* artists =
-            g_variant_lookup_value(value, "xesam:artist", G_VARIANT_TYPE_STRING_ARRAY)) {
+            g_variant_lookup_value(metadata, "xesam:artist", G_VARIANT_TYPE_STRING_ARRAY)) {
         if (g_variant_n_children(artists) > 0) {
             const gchar* first = nullptr;
             g_variant_get_child(artists, 0, "&s", &first);
@@ -306,8 +72,390 @@ bool MprisPlayer::Metadata(Track& track, std::string* error) {
         }
         g_variant_unref(artists);
     }
-    g_variant_unref(value);
-    return true;
+    return track;
+}
+
+}  // namespace
+
+// The connection and everything under way on it. Answers hold it only
+// weakly: once the player object is gone, they go nowhere.
+struct MprisPlayer::Impl : std::enable_shared_from_this<Impl> {
+    using Reply = std::function<void(GVariant* reply, const std::string& error)>;
+
+    // A call under way: whose it is and what becomes of its answer.
+    struct Pending {
+        std::weak_ptr<Impl> impl;
+        Reply then;
+    };
+
+    Impl() : cancellable(g_cancellable_new()), connecting(g_cancellable_new()) {}
+    ~Impl();
+
+    // Runs `then` on a later turn of the loop, while the object lives.
+    void Later(std::function<void()> then);
+    // One call on the bus that never starts a service; `then` gets the
+    // reply, or nullptr and the reason, on a later turn. `record` goes into
+    // `sent` when the call goes out ("" for the greeting).
+    void Send(const char* destination, const char* path, const char* interface,
+              const char* method, GVariant* parameters, const GVariantType* replyType,
+              int timeoutMs, const std::string& record, Reply then);
+    // Reads one property of the player interface.
+    void GetProperty(const char* name, Reply then);
+
+    // The steps of looking for the player, each on the answer to the one
+    // before, all before the deadline.
+    void Connected(GDBusConnection* made);
+    void Listed(GVariant* names);
+    void Owned(GVariant* owner);
+    void FinishLooking(bool found);
+    // Stops listening and lets the connection go.
+    void Disconnect();
+
+    static void OnPropertiesChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                    const gchar*, GVariant* parameters, gpointer data);
+
+    // The player object, while it lives.
+    MprisPlayer* owner = nullptr;
+    // Every call under way; cancelled when the object goes.
+    GCancellable* cancellable;
+    // Opening the connection, cancelled at the deadline.
+    GCancellable* connecting;
+    guint deadlineTimer = 0;
+    gint64 deadline = 0;
+    GDBusConnection* connection = nullptr;
+    std::string busName;
+    // The player's own connection on the bus, whose signals are heard.
+    std::string uniqueName;
+    guint subscription = 0;
+    bool looking = false;
+    // False once a call ran out of time.
+    bool answering = true;
+    std::function<void(bool)> found;
+    std::vector<std::string> sent;
+};
+
+MprisPlayer::Impl::~Impl() {
+    g_cancellable_cancel(cancellable);
+    g_cancellable_cancel(connecting);
+    if (deadlineTimer != 0) {
+        g_source_remove(deadlineTimer);
+    }
+    Disconnect();
+    g_object_unref(connecting);
+    g_object_unref(cancellable);
+}
+
+void MprisPlayer::Impl::Disconnect() {
+    if (connection) {
+        if (subscription != 0) {
+            g_dbus_connection_signal_unsubscribe(connection, subscription);
+            subscription = 0;
+        }
+        g_object_unref(connection);
+        connection = nullptr;
+    }
+}
+
+void MprisPlayer::Impl::Later(std::function<void()> then) {
+    struct Deferred {
+        std::weak_ptr<Impl> impl;
+        std::function<void()> then;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* deferred = static_cast<Deferred*>(data);
+            if (const std::shared_ptr<Impl> impl = deferred->impl.lock()) {
+                deferred->then();
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new Deferred{weak_from_this(), std::move(then)},
+        [](gpointer data) { delete static_cast<Deferred*>(data); });
+}
+
+void MprisPlayer::Impl::Send(const char* destination, const char* path, const char* interface,
+                             const char* method, GVariant* parameters,
+                             const GVariantType* replyType, int timeoutMs,
+                             const std::string& record, Reply then) {
+    if (!connection || !answering) {
+        DropParameters(parameters);
+        const std::string why =
+            !connection ? "No music player was found" : "The music player did not answer in time";
+        Later([then = std::move(then), why] { then(nullptr, why); });
+        return;
+    }
+    if (!record.empty()) {
+        sent.push_back(record);
+    }
+    g_dbus_connection_call(
+        connection, destination, path, interface, method, parameters, replyType,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+            GError* failure = nullptr;
+            GVariant* reply =
+                g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &failure);
+            const std::shared_ptr<Impl> impl = pending->impl.lock();
+            std::string why;
+            if (!reply) {
+                if (impl && g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+                    impl->answering = false;
+                }
+                why = TakeErrorText(failure);
+            }
+            if (impl) {
+                pending->then(reply, why);
+            }
+            if (reply) {
+                g_variant_unref(reply);
+            }
+        },
+        new Pending{weak_from_this(), std::move(then)});
+}
+
+void MprisPlayer::Impl::GetProperty(const char* name, Reply then) {
+    Send(busName.c_str(), kObjectPath, kPropertiesInterface, "Get",
+         g_variant_new("(ss)", kPlayerInterface, name), G_VARIANT_TYPE("(v)"), kCallTimeoutMs,
+         std::string("Get ") + name, [then = std::move(then)](GVariant* reply, const std::string& why) {
+             if (!reply) {
+                 then(nullptr, why);
+                 return;
+             }
+             GVariant* value = nullptr;
+             g_variant_get(reply, "(v)", &value);
+             then(value, why);
+             g_variant_unref(value);
+         });
+}
+
+// Opens the connection and greets the bus by hand: GLib's own greeting
+// would wait 25 s for a bus that hangs.
+void MprisPlayer::Impl::Connected(GDBusConnection* made) {
+    connection = made;
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) {
+        FinishLooking(false);
+        return;
+    }
+    Send(kBusName, kBusPath, kBusName, "Hello", nullptr, G_VARIANT_TYPE("(s)"), left, "",
+         [this](GVariant* reply, const std::string&) {
+             const int left = MillisecondsLeft(deadline);
+             if (!reply || left == 0) {
+                 FinishLooking(false);
+                 return;
+             }
+             Send(kBusName, kBusPath, kBusName, "ListNames", nullptr, G_VARIANT_TYPE("(as)"), left,
+                  "ListNames", [this](GVariant* names, const std::string&) { Listed(names); });
+         });
+}
+
+void MprisPlayer::Impl::Listed(GVariant* reply) {
+    const int left = MillisecondsLeft(deadline);
+    if (!reply || left == 0) {
+        FinishLooking(false);
+        return;
+    }
+    std::vector<std::string> players;
+    GVariantIter* names = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(reply, "(as)", &names);
+    while (g_variant_iter_loop(names, "&s", &name)) {
+        const std::string_view text(name);
+        if (text.size() > sizeof kNamePrefix - 1 && text.starts_with(kNamePrefix)) {
+            players.emplace_back(text);
+        }
+    }
+    g_variant_iter_free(names);
+    if (players.empty()) {
+        FinishLooking(false);
+        return;
+    }
+    busName = *std::min_element(players.begin(), players.end());
+    Send(kBusName, kBusPath, kBusName, "GetNameOwner", g_variant_new("(s)", busName.c_str()),
+         G_VARIANT_TYPE("(s)"), left, "GetNameOwner",
+         [this](GVariant* owner, const std::string&) { Owned(owner); });
+}
+
+// The player's own connection is known: the bus is asked to pass its
+// PropertiesChanged signals on to us.
+void MprisPlayer::Impl::Owned(GVariant* reply) {
+    const int left = MillisecondsLeft(deadline);
+    if (!reply || left == 0) {
+        FinishLooking(false);
+        return;
+    }
+    const gchar* owner = nullptr;
+    g_variant_get(reply, "(&s)", &owner);
+    uniqueName = owner;
+    gchar* rule = g_strdup_printf(
+        "type='signal',sender='%s',interface='%s',member='PropertiesChanged',path='%s',arg0='%s'",
+        owner, kPropertiesInterface, kObjectPath, kPlayerInterface);
+    Send(kBusName, kBusPath, kBusName, "AddMatch", g_variant_new("(s)", rule), nullptr, left,
+         "AddMatch", [this](GVariant* done, const std::string&) { FinishLooking(done != nullptr); });
+    g_free(rule);
+}
+
+void MprisPlayer::Impl::FinishLooking(bool foundOne) {
+    looking = false;
+    if (deadlineTimer != 0) {
+        g_source_remove(deadlineTimer);
+        deadlineTimer = 0;
+    }
+    if (foundOne) {
+        // The sender is checked on arrival: GLib takes one only on the
+        // connections it greeted itself.
+        subscription = g_dbus_connection_signal_subscribe(
+            connection, nullptr, kPropertiesInterface, "PropertiesChanged", kObjectPath,
+            kPlayerInterface, G_DBUS_SIGNAL_FLAGS_NONE, OnPropertiesChanged,
+            new std::weak_ptr<Impl>(weak_from_this()),
+            [](gpointer data) { delete static_cast<std::weak_ptr<Impl>*>(data); });
+    } else {
+        // Without a player the bus is of no use to us.
+        busName.clear();
+        uniqueName.clear();
+        Disconnect();
+    }
+    if (found) {
+        const std::function<void(bool)> done = std::move(found);
+        found = nullptr;
+        done(foundOne);
+    }
+}
+
+void MprisPlayer::Impl::OnPropertiesChanged(GDBusConnection*, const gchar* sender, const gchar*,
+                                            const gchar*, const gchar*, GVariant* parameters,
+                                            gpointer data) {
+    const std::shared_ptr<Impl> impl = static_cast<std::weak_ptr<Impl>*>(data)->lock();
+    if (!impl || !impl->owner || sender == nullptr || impl->uniqueName != sender ||
+        !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) {
+        return;
+    }
+    GVariant* changed = g_variant_get_child_value(parameters, 1);
+    std::string status;
+    GVariant* statusValue = g_variant_lookup_value(changed, "PlaybackStatus", G_VARIANT_TYPE_STRING);
+    if (statusValue) {
+        status = g_variant_get_string(statusValue, nullptr);
+        g_variant_unref(statusValue);
+    }
+    Track track;
+    GVariant* metadata = g_variant_lookup_value(changed, "Metadata", G_VARIANT_TYPE_VARDICT);
+    if (metadata) {
+        track = TrackOf(metadata);
+        g_variant_unref(metadata);
+    }
+    g_variant_unref(changed);
+    // Each handler is copied first: it may destroy the player object.
+    if (statusValue && impl->owner && impl->owner->OnStatusChanged) {
+        const auto handler = impl->owner->OnStatusChanged;
+        handler(status);
+    }
+    if (metadata && impl->owner && impl->owner->OnTrackChanged) {
+        const auto handler = impl->owner->OnTrackChanged;
+        handler(track);
+    }
+}
+
+MprisPlayer::MprisPlayer(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {
+    impl_->owner = this;
+}
+
+MprisPlayer::~MprisPlayer() {
+    impl_->owner = nullptr;
+}
+
+std::unique_ptr<MprisPlayer> MprisPlayer::Find(std::function<void(bool found)> done) {
+    auto impl = std::make_shared<Impl>();
+    std::unique_ptr<MprisPlayer> player(new MprisPlayer(impl));
+    impl->found = std::move(done);
+    impl->looking = true;
+    const std::string address = SessionBusAddress();
+    if (address.empty()) {
+        impl->Later([raw = impl.get()] { raw->FinishLooking(false); });
+        return player;
+    }
+    impl->deadline = g_get_monotonic_time() + gint64{kCallTimeoutMs} * 1000;
+    // GLib's connecting has no time limit of its own: it is cancelled at the
+    // deadline, which makes its answer come at once.
+    impl->deadlineTimer = g_timeout_add(
+        kCallTimeoutMs,
+        [](gpointer data) -> gboolean {
+            auto* self = static_cast<Impl*>(data);
+            self->deadlineTimer = 0;
+            g_cancellable_cancel(self->connecting);
+            return G_SOURCE_REMOVE;
+        },
+        impl.get());
+    g_dbus_connection_new_for_address(
+        address.c_str(), G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT, nullptr, impl->connecting,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::weak_ptr<Impl>> weak(static_cast<std::weak_ptr<Impl>*>(data));
+            GError* failure = nullptr;
+            GDBusConnection* made = g_dbus_connection_new_for_address_finish(result, &failure);
+            g_clear_error(&failure);
+            const std::shared_ptr<Impl> self = weak->lock();
+            if (!self) {
+                if (made) {
+                    g_object_unref(made);
+                }
+                return;
+            }
+            if (!made) {
+                self->FinishLooking(false);
+                return;
+            }
+            self->Connected(made);
+        },
+        new std::weak_ptr<Impl>(impl));
+    return player;
+}
+
+bool MprisPlayer::Looking() const {
+    return impl_->looking;
+}
+
+bool MprisPlayer::Found() const {
+    return !impl_->looking && !impl_->busName.empty();
+}
+
+const std::string& MprisPlayer::BusName() const {
+    static const std::string none;
+    return Found() ? impl_->busName : none;
+}
+
+void MprisPlayer::Call(const std::string& method, Answer answer) {
+    impl_->Send(impl_->busName.c_str(), kObjectPath, kPlayerInterface, method.c_str(), nullptr,
+                nullptr, kCallTimeoutMs, method,
+                [answer = std::move(answer)](GVariant* reply, const std::string& why) {
+                    answer(reply != nullptr, why);
+                });
+}
+
+void MprisPlayer::PlaybackStatus(Answer answer) {
+    impl_->GetProperty("PlaybackStatus", [answer = std::move(answer)](GVariant* value,
+                                                                      const std::string& why) {
+        if (!value) {
+            answer(false, why);
+        } else if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+            answer(false, "PlaybackStatus is not a text");
+        } else {
+            answer(true, g_variant_get_string(value, nullptr));
+        }
+    });
+}
+
+void MprisPlayer::Metadata(TrackAnswer answer) {
+    impl_->GetProperty("Metadata", [answer = std::move(answer)](GVariant* value,
+                                                                const std::string& why) {
+        if (!value) {
+            answer(false, Track(), why);
+        } else if (!g_variant_is_of_type(value, G_VARIANT_TYPE_VARDICT)) {
+            answer(false, Track(), "Metadata is not a dictionary");
+        } else {
+            answer(true, TrackOf(value), "");
+        }
+    });
 }
 
 const std::vector<std::string>& MprisPlayer::Sent() const {

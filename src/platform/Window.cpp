@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/Backends.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -85,11 +85,7 @@ void HeadlessWindow::Present(const Picture& frame) {
 }
 
 void HeadlessWindow::PumpEvents(double waitMs) {
-    if (Backends::TakeTerminationRequest()) {
-        RequestClose(true);
-        return;
-    }
-    if (waitMs <= 0) {
+    if (waitMs <= 0 || Termination::Requested()) {
         return;
     }
     // A signal cuts the sleep short.
@@ -98,9 +94,6 @@ void HeadlessWindow::PumpEvents(double waitMs) {
     pause.tv_sec = static_cast<time_t>(seconds);
     pause.tv_nsec = static_cast<long>((seconds - double(pause.tv_sec)) * 1e9);
     nanosleep(&pause, nullptr);
-    if (Backends::TakeTerminationRequest()) {
-        RequestClose(true);
-    }
 }
 
 void HeadlessWindow::Minimize() {

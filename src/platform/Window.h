@@ -158,9 +158,8 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void Present(const Picture& frame) override;
-    // Sleeps the wait away (input is injected, nothing arrives); a SIGTERM or
-    // SIGINT while the back ends quit on signals asks the window to close as
-    // the application quits, at once.
+    // Sleeps the wait away (input is injected, nothing arrives); a signal
+    // asking the program to end cuts it short.
     void PumpEvents(double waitMs) override;
     void ShowSystemCursor(bool visible) override { systemCursorVisible_ = visible; }
     void SetTitle(const std::string& title) override { title_ = title; }

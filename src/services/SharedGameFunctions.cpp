@@ -7,6 +7,7 @@
 #include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -61,12 +62,12 @@ platform::FolderItem gResources;
 
 // Ends the program after the player was told: through the program's event
 // loop when there is one, at once otherwise.
-void QuitWithFailure() {
+void QuitWith(int exitCode) {
     if (platform::EventLoop* loop = platform::EventLoop::Current()) {
-        loop->Quit(1);
+        loop->Quit(exitCode);
         return;
     }
-    std::exit(1);
+    std::exit(exitCode);
 }
 
 void ReportMissingResources() {
@@ -86,8 +87,14 @@ void ReportMissingResources() {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
     platform::Alert::Show(message);
+    if (platform::Termination::Requested()) {
+        // The box was closed by a signal asking the program to end: the
+        // player chose nothing, and the program ends as asked.
+        QuitWith(0);
+        return;
+    }
     platform::Launcher::OpenURL(ApplicationPageURL);
-    QuitWithFailure();
+    QuitWith(1);
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ protected:
         return App::Main(int(arguments.size()), argv.data());
     }
 
+    // Runs the headless game until the signal, sent once its first frame is
+    // out; it must end at once with 0.
+    void RunUntilSignal(int signal);
+
     // The trace's lines among what went to standard error.
     static std::vector<std::string> TraceLines(const std::string& errors) {
         std::vector<std::string> lines;
@@ -101,7 +105,14 @@ TEST_F(HeadlessRunTest, CountedTicksRunTheSplashToTheMainMenuAndEndWithZero) {
     EXPECT_FALSE(App::Exists());
 }
 
-TEST_F(HeadlessRunTest, WithoutTicksItRunsUntilSigtermAndThenEndsAtOnceWithZero) {
+TEST_F(HeadlessRunTest, WithoutTicksItRunsUntilASignalAndThenEndsAtOnceWithZero) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        RunUntilSignal(signal);
+    }
+}
+
+void HeadlessRunTest::RunUntilSignal(int signal) {
     using Clock = std::chrono::steady_clock;
     // Standard error goes to a file the terminator can read while the game
     // runs: it sends SIGTERM once the trace says the first frame is out, and
@@ -126,7 +137,7 @@ TEST_F(HeadlessRunTest, WithoutTicksItRunsUntilSigtermAndThenEndsAtOnceWithZero)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         sent = Clock::now();
-        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), signal);
     });
     const int code = Main({"--headless"});
     const Clock::time_point ended = Clock::now();

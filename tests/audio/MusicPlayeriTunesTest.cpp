@@ -3,12 +3,15 @@
 // the game's mixer plays nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "audio/AudioShellFixture.h"
 #include "audio/MusicPlayerInterface.h"
 #include "audio/SessionBusFixture.h"
 #include "audio/iTunesController.h"
+#include "platform/MprisPlayer.h"
 
 namespace {
 
@@ -34,8 +37,38 @@ protected:
         }
     }
 
+    // One frame of 16 ms, its time on the machine's clock kept if it is the
+    // longest yet.
+    void TimedFrame() { Timed([&] { Frame(16); }); }
+    // Runs a call of the game, keeping its time on the machine's clock if
+    // it is the longest yet.
+    template <class Call>
+    void Timed(Call call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        longestMs = std::max(longestMs, ms);
+    }
+    // Frames, a moment apart, until the player's bridge has nothing left to
+    // do; False when it still had after the limit.
+    bool Settle(MusicPlayerInterface& player) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(bustest::kStartLimitMs);
+        while (player.myiTunes && player.myiTunes->Busy()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            TimedFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
     bustest::SessionBusWorld world;
     bool shellStarted = false;
+    double longestMs = 0;
 };
 
 }  // namespace
@@ -46,9 +79,10 @@ TEST_F(MusicPlayeriTunesTest, PlayOnlySendsPlayAndStopPausesTheOwnPlayer) {
     EXPECT_FALSE(player.myiTunes);
 
     player.Play(Song("day.wav"), Repeat, true);
+    ASSERT_TRUE(player.myiTunes);
+    ASSERT_TRUE(Settle(player));
     EXPECT_EQ(fake.TakeCalls(), (Lines{kQuery, "Play", kQuery}));
     EXPECT_EQ(player.Status, Stopped);
-    ASSERT_TRUE(player.myiTunes);
     const auto bridge = player.myiTunes;
     EXPECT_EQ(bridge->intState, iTunesController::iTunesStatePlaying);
 
@@ -60,6 +94,7 @@ TEST_F(MusicPlayeriTunesTest, PlayOnlySendsPlayAndStopPausesTheOwnPlayer) {
     EXPECT_TRUE(fake.TakeCalls().empty());
 
     player.Stop();
+    ASSERT_TRUE(Settle(player));
     EXPECT_EQ(fake.TakeCalls(), (Lines{"Pause", kQuery}));
     EXPECT_EQ(player.Status, Stopped);
     EXPECT_TRUE(bridge->iPausediTunes);
@@ -78,23 +113,27 @@ TEST_F(MusicPlayeriTunesTest, APreparedSongResumesThePausedOwnPlayer) {
     EXPECT_TRUE(fake.TakeCalls().empty());
 
     player.Resume();
-    EXPECT_EQ(fake.TakeCalls(), (Lines{kQuery, "PlayPause", kQuery}));
     EXPECT_EQ(player.Status, Playing);
     const auto bridge = player.myiTunes;
     ASSERT_TRUE(bridge);
+    ASSERT_TRUE(Settle(player));
+    EXPECT_EQ(fake.TakeCalls(), (Lines{kQuery, "PlayPause", kQuery}));
 
+    // Queued one after the other, each command's guard on the state the
+    // one before left.
     player.Pause();
-    EXPECT_EQ(fake.TakeCalls(), (Lines{"Pause", kQuery}));
     EXPECT_EQ(player.Status, Paused);
     player.Resume();
-    EXPECT_EQ(fake.TakeCalls(), (Lines{"PlayPause", kQuery}));
     EXPECT_EQ(player.Status, Playing);
+    ASSERT_TRUE(Settle(player));
+    EXPECT_EQ(fake.TakeCalls(), (Lines{"Pause", kQuery, "PlayPause", kQuery}));
     EXPECT_EQ(player.myiTunes, bridge);
 
     // The plant's music keys reach the same bridge.
     player.myiTunes->nextSong();
     player.myiTunes->prevSong();
     player.myiTunes->PlayPause();
+    ASSERT_TRUE(Settle(player));
     EXPECT_EQ(fake.TakeCalls(),
               (Lines{"Next", kQuery, "Previous", kQuery, kQuery, "Pause", kQuery}));
     Frame(1);
@@ -114,39 +153,80 @@ TEST_F(MusicPlayeriTunesTest, WithoutTheSettingTheGamesOwnMusicPlays) {
     player.Reset();
     EXPECT_EQ(player.Status, Stopped);
     EXPECT_FALSE(player.myiTunes);
+    Frame(1);
     EXPECT_TRUE(fake.TakeCalls().empty());
 }
 
-// A player that hangs holds the game up for about a second, once; then the
-// bridge is off and the game goes on.
-TEST_F(MusicPlayeriTunesTest, AHangingPlayerHoldsTheGameForAboutASecondOnce) {
+// A player that answers every call 900 ms late holds no frame up: the
+// game's music calls and every frame while the answers come take no more
+// than 50 ms, and the calls reach the player in their order.
+TEST_F(MusicPlayeriTunesTest, ASlowPlayerHoldsNoFrameUp) {
+    FakeMprisPlayer::Options slow;
+    slow.status = "Paused";
+    slow.delayMs = 900;
+    FakeMprisPlayer& fake = world.StartFake(slow);
+    MusicPlayerInterface& player = GamePlayer();
+    player.Play(Song("day.wav"), Repeat, false);
+    // A screen whose own frames cost next to nothing.
+    auto screen = std::make_shared<RecordingController>();
+    screen->Constructor(&Window());
+    Window().SwitchHandler(screen, true);
+
+    Timed([&] { player.Resume(); });
+    TimedFrame();
+    Timed([&] { player.Pause(); });
+    TimedFrame();
+    Timed([&] { player.myiTunes->nextSong(); });
+    EXPECT_EQ(player.Status, Paused);
+    ASSERT_TRUE(Settle(player));
+    EXPECT_LT(longestMs, 50) << "a call or a frame waited for the player";
+
+    // Each call waits for the answer to the one before. On a machine so
+    // loaded that an answer took over a second, that call counts as lost
+    // and the bridge sends nothing more: the calls are then the beginning.
+    const Lines all{kQuery, "PlayPause", kQuery, "Pause", kQuery, "Next", kQuery};
+    const Lines calls = fake.TakeCalls();
+    ASSERT_GE(calls.size(), 2u);
+    ASSERT_LE(calls.size(), all.size());
+    EXPECT_TRUE(std::equal(calls.begin(), calls.end(), all.begin()));
+    if (player.myiTunes->intState != iTunesController::iTunesStateNotInstalled) {
+        EXPECT_EQ(calls, all);
+        EXPECT_EQ(player.myiTunes->intState, iTunesController::iTunesStatePaused);
+    }
+}
+
+// A player that hangs holds the game up not at all: its call runs out of
+// time behind the frames, the bridge is off from then on, and the game
+// goes on.
+TEST_F(MusicPlayeriTunesTest, AHangingPlayerNeverHoldsTheGame) {
     FakeMprisPlayer& fake = world.StartFake("Paused");
     MusicPlayerInterface& player = GamePlayer();
     player.Reset();  // as at a day start: the bridge is made here
     ASSERT_TRUE(player.myiTunes);
+    ASSERT_TRUE(Settle(player));
     ASSERT_EQ(player.myiTunes->intState, iTunesController::iTunesStatePaused);
     player.Play(Song("day.wav"), Repeat, false);
+    fake.TakeCalls();
     fake.Freeze();
-
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    player.Resume();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_GE(seconds, 0.9) << "the call did not wait for the player";
-    EXPECT_LT(seconds, 1.9) << "the game waited more than once";
-    EXPECT_EQ(player.myiTunes->intState, iTunesController::iTunesStateNotInstalled);
-    EXPECT_EQ(player.Status, Playing);
 
     auto screen = std::make_shared<RecordingController>();
     screen->Constructor(&Window());
     Window().SwitchHandler(screen, true);
-    Frame(16);
-    Frame(16);
-    EXPECT_EQ(screen->timerUpdates, 2);
+    Timed([&] { player.Resume(); });
+    EXPECT_EQ(player.Status, Playing);
+    const int updatesBefore = screen->timerUpdates;
+    ASSERT_TRUE(Settle(player));
+    EXPECT_EQ(player.myiTunes->intState, iTunesController::iTunesStateNotInstalled);
+    EXPECT_GT(screen->timerUpdates, updatesBefore) << "no frame while the call was out";
+    EXPECT_LT(longestMs, 50) << "a call or a frame waited for the player";
 
-    const auto again = Clock::now();
-    player.Pause();
-    player.Resume();
-    player.Stop();
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - again).count(), 0.5);
+    const size_t sent = player.myiTunes->Player()->Sent().size();
+    Timed([&] {
+        player.Pause();
+        player.Resume();
+        player.Stop();
+    });
+    ASSERT_TRUE(Settle(player));
+    EXPECT_EQ(player.myiTunes->Player()->Sent().size(), sent) << "the bridge stayed on";
+    EXPECT_LT(longestMs, 50);
 }

@@ -27,7 +27,10 @@
 #include <vector>
 
 #include "TestProcess.h"
+#include "TurnLoop.h"
 #include "platform/AudioTestFiles.h"
+#include "platform/EventLoop.h"
+#include "platform/Termination.h"
 
 namespace bustest {
 
@@ -38,30 +41,7 @@ using test_process::TestProcess;
 
 // The processes whose parent is this test program, by id.
 inline std::set<pid_t> ChildProcesses() {
-    std::set<pid_t> children;
-    const pid_t self = ::getpid();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (command) state ppid ...": the command may hold blanks.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == self) {
-            children.insert(static_cast<pid_t>(std::stol(name)));
-        }
-    }
-    return children;
+    return platform::Termination::ChildProcesses();
 }
 
 // A session bus of the test's own: dbus-daemon on a configuration that
@@ -127,6 +107,8 @@ public:
         std::string title = "Song";
         std::string artist = "Band";
         std::string album = "Record";
+        // Each answer goes out this many milliseconds after its call came.
+        int delayMs = 0;
     };
 
     static std::string ProgramPath() { return FAKE_MPRIS_PLAYER; }
@@ -134,7 +116,7 @@ public:
     FakeMprisPlayer(const std::string& busAddress, const Options& options)
         : process_({ProgramPath(), "--address", busAddress, "--name", options.name, "--status",
                     options.status, "--title", options.title, "--artist", options.artist, "--album",
-                    options.album}) {
+                    options.album, "--delay", std::to_string(options.delayMs)}) {
         ready_ = process_.WaitForLine("ready");
     }
 
@@ -145,6 +127,13 @@ public:
     bool GoOdd() {
         process_.Signal(SIGUSR1);
         return process_.WaitForLine("odd");
+    }
+    // The player switches between playing and paused by itself, as its own
+    // buttons would, and tells the bus.
+    bool ChangeByItself() {
+        process_.Signal(SIGUSR2);
+        auto changed = [](const std::string& line) { return line.rfind("changed ", 0) == 0; };
+        return process_.WaitForLineWhere(changed).has_value();
     }
     // The player hangs: it takes calls and never answers them.
     void Freeze() { process_.Signal(SIGSTOP); }

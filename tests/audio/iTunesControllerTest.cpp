@@ -21,6 +21,13 @@ constexpr int32_t kStopped = iTunesController::iTunesStateStopped;
 constexpr int32_t kPlaying = iTunesController::iTunesStatePlaying;
 constexpr int32_t kPaused = iTunesController::iTunesStatePaused;
 const std::string kQuery = "Get PlaybackStatus";
+// What finding a player sends to the bus once it has a player's name.
+const Lines kFinding = {"ListNames", "GetNameOwner", "AddMatch"};
+
+Lines Plus(Lines lines, const Lines& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
 
 // Every command of the bridge, as the game may send them.
 void SendEveryCommand(iTunesController& bridge) {
@@ -39,12 +46,34 @@ Lines SentSince(const iTunesController& bridge, size_t count) {
     return Lines(sent.begin() + static_cast<long>(std::min(count, sent.size())), sent.end());
 }
 
+// Turns the loop until the bridge has nothing left to do.
+bool Settle(platform::EventLoop& loop, const iTunesController& bridge) {
+    return TurnLoopUntil(loop, [&] { return !bridge.Busy(); }, bustest::kStartLimitMs, 1);
+}
+
+// The state the bridge's query hands over, once it came.
+int32_t AskedState(platform::EventLoop& loop, iTunesController& bridge) {
+    int32_t state = -1;
+    bridge.status([&](int32_t answer) { state = answer; });
+    EXPECT_TRUE(Settle(loop, bridge));
+    return state;
+}
+
 // A bus of the test's own (the test does not run where it could not start).
 class iTunesControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { world.Start(); }
 
+    // A bridge that has looked for its player.
+    std::unique_ptr<iTunesController> Started() {
+        auto bridge = std::make_unique<iTunesController>();
+        bridge->Constructor();
+        EXPECT_TRUE(Settle(loop, *bridge)) << "the bridge never finished looking";
+        return bridge;
+    }
+
     bustest::SessionBusWorld world;
+    platform::EventLoop loop;
 };
 
 }  // namespace
@@ -99,8 +128,10 @@ TEST(iTunesControllerNotInstalled, OffWithoutABusOrAPlayerAndNothingLaunched) {
         ASSERT_FALSE(HasFatalFailure());
         const auto childrenBefore = bustest::ChildProcesses();
 
+        platform::EventLoop loop;
         iTunesController bridge;
         bridge.Constructor();
+        ASSERT_TRUE(Settle(loop, bridge));
         EXPECT_EQ(bridge.intState, kNotInstalled);
         EXPECT_EQ(bridge.statusMessage, "Not Installed");
         EXPECT_FALSE(bridge.Player()->Found());
@@ -109,7 +140,7 @@ TEST(iTunesControllerNotInstalled, OffWithoutABusOrAPlayerAndNothingLaunched) {
 
         SendEveryCommand(bridge);
         EXPECT_EQ(bridge.currentSong(), "");
-        EXPECT_EQ(bridge.status(), kNotInstalled);
+        EXPECT_EQ(AskedState(loop, bridge), kNotInstalled);
         EXPECT_EQ(bridge.Player()->Sent(), listing) << "a command was sent";
         EXPECT_EQ(bridge.intState, kNotInstalled);
         EXPECT_EQ(bridge.statusMessage, "Not Installed");
@@ -123,6 +154,7 @@ TEST(iTunesControllerNotInstalled, OffWithoutABusOrAPlayerAndNothingLaunched) {
             // A player that turns up later is not taken.
             FakeMprisPlayer& late = world.StartFake();
             SendEveryCommand(bridge);
+            ASSERT_TRUE(Settle(loop, bridge));
             EXPECT_TRUE(late.TakeCalls().empty());
         }
     }
@@ -140,8 +172,12 @@ TEST_F(iTunesControllerTest, TheConstructorListsTheBusAndReadsTheFirstPlayersSta
 
     iTunesController bridge;
     bridge.Constructor();
+    // Looking goes on after the constructor, and waits for nobody.
+    EXPECT_EQ(bridge.intState, iTunesController::iTunesStateStarting);
+    EXPECT_TRUE(bridge.Busy());
+    ASSERT_TRUE(Settle(loop, bridge));
     EXPECT_EQ(bridge.Player()->BusName(), "org.mpris.MediaPlayer2.alpha");
-    EXPECT_EQ(bridge.Player()->Sent(), (Lines{"ListNames", kQuery}));
+    EXPECT_EQ(bridge.Player()->Sent(), Plus(kFinding, {kQuery}));
     EXPECT_EQ(first.TakeCalls(), Lines{kQuery});
     EXPECT_TRUE(later.TakeCalls().empty());
     EXPECT_EQ(bridge.intState, kPaused);
@@ -151,9 +187,10 @@ TEST_F(iTunesControllerTest, TheConstructorListsTheBusAndReadsTheFirstPlayersSta
     // The state query reads the answer without regard to case, and keeps
     // nothing by itself.
     bridge.Play();
+    ASSERT_TRUE(Settle(loop, bridge));
     first.TakeCalls();
     bridge.intState = kStopped;
-    EXPECT_EQ(bridge.status(), kPlaying);
+    EXPECT_EQ(AskedState(loop, bridge), kPlaying);
     EXPECT_EQ(bridge.intState, kStopped);
     EXPECT_EQ(first.TakeCalls(), Lines{kQuery});
 }
@@ -164,24 +201,27 @@ TEST_F(iTunesControllerTest, WithoutABusAddressTheRuntimeFoldersBusIsUsed) {
     world.environment.Unset("DBUS_SESSION_BUS_ADDRESS");
     world.environment.Set("XDG_RUNTIME_DIR", world.Folder());
 
-    iTunesController bridge;
-    bridge.Constructor();
-    EXPECT_EQ(bridge.intState, kStopped);
+    const auto bridge = Started();
+    EXPECT_EQ(bridge->intState, kStopped);
     EXPECT_EQ(fake.TakeCalls(), Lines{kQuery});
 }
 
-// Finding the player waits a second at most, also on a bus that hangs.
-TEST_F(iTunesControllerTest, AHangingBusHoldsTheConstructorForAboutASecond) {
+// On a bus that hangs, looking holds nothing up and gives up after about a
+// second: the bridge is off, and the commands that waited send nothing.
+TEST_F(iTunesControllerTest, AHangingBusHoldsNothingUpAndSwitchesTheBridgeOff) {
+    using Clock = std::chrono::steady_clock;
     world.StartFake("Playing");
     world.FreezeBus();
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     iTunesController bridge;
     bridge.Constructor();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 1.9);
+    SendEveryCommand(bridge);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    ASSERT_TRUE(Settle(loop, bridge));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_GE(seconds, 0.9) << "gave up before its second was out";
+    EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(bridge.intState, kNotInstalled);
     EXPECT_TRUE(bridge.Player()->Sent().empty());
 }
@@ -291,17 +331,17 @@ const CommandCase kCommands[] = {
 TEST_P(iTunesCommandTest, SendsItsCallAndReadsTheStateAgain) {
     const CommandCase& c = GetParam();
     FakeMprisPlayer& fake = world.StartFake(c.before);
-    iTunesController bridge;
-    bridge.Constructor();
+    const auto bridge = Started();
     ASSERT_EQ(fake.TakeCalls(), Lines{kQuery});
-    const size_t sentBefore = bridge.Player()->Sent().size();
-    bridge.iPausediTunes = c.pausedBefore;
+    const size_t sentBefore = bridge->Player()->Sent().size();
+    bridge->iPausediTunes = c.pausedBefore;
 
-    c.operation(bridge);
+    c.operation(*bridge);
+    ASSERT_TRUE(Settle(loop, *bridge));
     EXPECT_EQ(fake.TakeCalls(), c.calls);
-    EXPECT_EQ(SentSince(bridge, sentBefore), c.calls);
-    EXPECT_EQ(bridge.intState, c.stateAfter);
-    EXPECT_EQ(bridge.iPausediTunes, c.pausedAfter);
+    EXPECT_EQ(SentSince(*bridge, sentBefore), c.calls);
+    EXPECT_EQ(bridge->intState, c.stateAfter);
+    EXPECT_EQ(bridge->iPausediTunes, c.pausedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, iTunesCommandTest, ::testing::ValuesIn(kCommands),
@@ -326,6 +366,7 @@ TEST_F(iTunesControllerTest, AStateThatCannotBeReadSwitchesTheBridgeOffForGood) 
         ASSERT_TRUE(fake->Ready());
         iTunesController bridge;
         bridge.Constructor();
+        ASSERT_TRUE(Settle(loop, bridge));
         ASSERT_EQ(bridge.intState, kPlaying);
         const size_t sentBefore = bridge.Player()->Sent().size();
         if (c.quits) {
@@ -336,6 +377,7 @@ TEST_F(iTunesControllerTest, AStateThatCannotBeReadSwitchesTheBridgeOffForGood) 
         }
 
         bridge.nextSong();
+        ASSERT_TRUE(Settle(loop, bridge));
         EXPECT_EQ(bridge.intState, kNotInstalled);
         EXPECT_EQ(SentSince(bridge, sentBefore), (Lines{"Next", kQuery}));
         if (*c.message) {
@@ -352,6 +394,7 @@ TEST_F(iTunesControllerTest, AStateThatCannotBeReadSwitchesTheBridgeOffForGood) 
         fake->TakeCalls();
         SendEveryCommand(bridge);
         EXPECT_EQ(bridge.currentSong(), "");
+        ASSERT_TRUE(Settle(loop, bridge));
         EXPECT_TRUE(fake->TakeCalls().empty());
         EXPECT_EQ(SentSince(bridge, sentBefore).size(), 2u);
         EXPECT_EQ(bridge.intState, kNotInstalled);
@@ -373,13 +416,37 @@ TEST_F(iTunesControllerTest, TheCurrentSongIsTitleArtistAndAlbumOnThreeLines) {
         options.status = "Paused";
         FakeMprisPlayer fake(world.Address(), options);
         ASSERT_TRUE(fake.Ready());
-        iTunesController bridge;
-        bridge.Constructor();
+        const auto bridge = Started();
         fake.TakeCalls();
 
-        EXPECT_EQ(bridge.currentSong(), c.song);
+        // The first asking only starts the query: nothing was heard yet.
+        EXPECT_EQ(bridge->currentSong(), "");
+        ASSERT_TRUE(Settle(loop, *bridge));
         EXPECT_EQ(fake.TakeCalls(), Lines{"Get Metadata"});
-        EXPECT_EQ(bridge.intState, kPaused);
+        EXPECT_EQ(bridge->currentSong(), c.song);
+        EXPECT_EQ(bridge->intState, kPaused);
+        ASSERT_TRUE(Settle(loop, *bridge));
         fake.Quit();
     }
+}
+
+// The player switched to paused by its own buttons and told the bus: the
+// bridge takes that state without asking, and so Resume plays again.
+TEST_F(iTunesControllerTest, AStateThePlayerChangesToByItselfIsTakenAsItComes) {
+    FakeMprisPlayer& fake = world.StartFake("Playing");
+    const auto bridge = Started();
+    ASSERT_EQ(bridge->intState, kPlaying);
+    fake.TakeCalls();
+
+    ASSERT_TRUE(fake.ChangeByItself());
+    EXPECT_TRUE(TurnLoopUntil(
+        loop, [&] { return bridge->intState == kPaused; }, bustest::kStartLimitMs, 1))
+        << "the player's word never reached the bridge";
+    EXPECT_EQ(bridge->statusMessage, "Paused");
+    EXPECT_TRUE(fake.TakeCalls().empty()) << "the bridge asked instead of listening";
+
+    bridge->Resume();
+    ASSERT_TRUE(Settle(loop, *bridge));
+    EXPECT_EQ(fake.TakeCalls(), (Lines{"PlayPause", kQuery}));
+    EXPECT_EQ(bridge->intState, kPlaying);
 }

@@ -225,6 +225,10 @@ struct OutcomeCase {
     std::string button;
     bool isDefault;
     std::string lastLog;
+    // A hostile server: it sends that many bytes (when 0 or more), or holds
+    // its answer back for good.
+    int64_t size = -1;
+    bool silent = false;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) {
@@ -241,16 +245,32 @@ TEST_P(ReportSenderOutcome, FirstOutcomeIsFinal) {
     if (c.status != 0) {
         LoopbackHttpServer::Answer answer;
         answer.status = c.status;
+        answer.size = c.size;
+        answer.holdSeconds = c.silent ? 600 : 0;
         server = Serve(answer);
     } else {
         ReportSender::ReportFormURL = refusing.Url();
     }
-    auto sender = OpenAndSend();
+    auto sender = OpenSender();
+    // The game's limits, made short for the silent server.
+    const platform::HttpLimits& limits = sender->Mailer.Limits();
+    EXPECT_EQ(limits.maxAnswerBytes, 1024 * 1024);
+    EXPECT_EQ(limits.connectTimeoutMs, 15000);
+    EXPECT_EQ(limits.lowSpeedBytes, 1);
+    EXPECT_EQ(limits.lowSpeedSeconds, 30);
+    platform::HttpLimits shortLimits = limits;
+    shortLimits.lowSpeedSeconds = 1;
+    sender->Mailer.SetLimits(shortLimits);
+    sender->edtext(3).SetText("ann@example.org");
+    sender->pButt(0).UserPressed();
     ASSERT_TRUE(RunToOutcome(*sender));
+    const double peak = loopback_http::PeakResidentMegabytes();
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 200);
 
     const Strip shown{c.statusLine, c.button, c.isDefault, false};
     EXPECT_EQ(StripOf(*sender), shown);
-    EXPECT_EQ(sender->Status, c.status >= 200 && c.status < 300 ? 2 : 1);
+    EXPECT_EQ(sender->Status, c.lastLog == "ReportSender: Finished." && c.status < 300 ? 2 : 1);
     EXPECT_FALSE(sender->Mailer.IsConnected());
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.front(), "ReportSender: Connecting to mail.example.org");
@@ -277,7 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Delivered", 200, "The Error Report has been sucessfully sent.", "Close", true,
                     "ReportSender: Finished."},
         OutcomeCase{"ServerError", 500, "Error: 500", "Cancel", false, "ReportSender: Finished."},
-        OutcomeCase{"NothingListens", 0, "Error: 7", "Cancel", false, "ReportSender: Error 7"}),
+        OutcomeCase{"NothingListens", 0, "Error: 7", "Cancel", false, "ReportSender: Error 7"},
+        OutcomeCase{"AnswerOf300MB", 200, "Error: 63 (the server's answer was too long)",
+                    "Cancel", false, "ReportSender: Error 63", int64_t{300} << 20},
+        OutcomeCase{"ServerNeverAnswers", 200, "Error: 28 (the server did not answer in time)",
+                    "Cancel", false, "ReportSender: Error 28", -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportSenderSending, ProgressShowsItsShareAndNeverDividesByNothing) {

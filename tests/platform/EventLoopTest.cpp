@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/Backends.h"
 #include "platform/Clock.h"
@@ -183,6 +186,55 @@ PacedRun RunPasses(double passMs, int passes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's listener that records its close and, when told, refuses a
+// close that is not the application quitting.
+class ClosingListener : public WindowListener {
+public:
+    std::vector<bool> asked;
+    bool closed = false;
+    bool KeyDown(const std::string&) override { return false; }
+    bool MouseDown(int, int) override { return false; }
+    void MouseDrag(int, int) override {}
+    void MouseMove(int, int) override {}
+    void MouseUp(int, int) override {}
+    bool CancelClose(bool appQuitting) override {
+        asked.push_back(appQuitting);
+        return !appQuitting;
+    }
+    void Close() override { closed = true; }
+};
+
+}  // namespace
+
+// A signal asking the program to end closes the window as the application
+// quitting does (nothing asks first), once, and ends the loop with 0.
+TEST(EventLoopSignalTest, ARequestToEndClosesTheWindowOnceAndEndsTheLoop) {
+    BackendChoice choice = BackendChoice::Test();
+    choice.quitOnSignals = true;
+    BackendGuard backends(choice);
+    const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
+    ClosingListener listener;
+    window->SetListener(&listener);
+    EventLoop loop;
+    loop.SetWindow(window.get());
+    CountingTask task;
+    loop.StartFrameTask(&task);
+    loop.RunOnce();
+    ASSERT_FALSE(loop.QuitRequested());
+
+    ::kill(::getpid(), SIGHUP);
+    loop.RunOnce();
+    EXPECT_EQ(listener.asked, std::vector<bool>{true});
+    EXPECT_TRUE(listener.closed);
+    EXPECT_TRUE(window->IsClosed());
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(loop.ExitCode(), 0);
+    loop.RunOnce();
+    EXPECT_EQ(listener.asked.size(), 1u) << "the request was acted on twice";
+}
 
 TEST(EventLoopPacingTest, WithNothingToDoTheLoopSleepsBetweenFrames) {
     const PacedRun run = RunPasses(0, 30);

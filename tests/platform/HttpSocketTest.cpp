@@ -253,6 +253,73 @@ TEST_F(HttpSocketTest, FailuresArriveAsLibcurlErrorCodes) {
     }
 }
 
+// A hostile or dead server ends the transfer as failed within the socket's
+// limits (made short here), and an answer is never kept whole past its
+// limit: a 300 MB answer leaves the process far below its size.
+TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
+    constexpr int64_t k300MB = int64_t{300} << 20;
+    struct Case {
+        const char* what;
+        LoopbackHttpServer::Answer answer;
+        bool unanswered;  // a port that lets no connection in, in place of a server
+        std::string outcome;
+    };
+    auto answer = [](int64_t size, bool announce, double holdSeconds, std::string body) {
+        LoopbackHttpServer::Answer a;
+        a.size = size;
+        a.announce = announce;
+        a.holdSeconds = holdSeconds;
+        a.body = std::move(body);
+        return a;
+    };
+    const Case cases[] = {
+        {"300 MB, its length unsaid", answer(k300MB, false, 0, ""), false, "error 63"},
+        {"300 MB, its length said first", answer(k300MB, true, 0, ""), false, "error 63"},
+        // The header lines count too.
+        {"the limit's worth of content", answer(64 * 1024, false, 0, ""), false, "error 63"},
+        {"well inside the limit", answer(-1, false, 0, std::string(60000, 'y')), false,
+         "page 200"},
+        {"a server that never answers", answer(-1, false, 600, ""), false, "error 28"},
+        {"a port that lets no connection in", {}, true, "error 28"},
+    };
+    HttpLimits limits;
+    limits.maxAnswerBytes = 64 * 1024;
+    limits.connectTimeoutMs = 1000;
+    limits.lowSpeedSeconds = 1;
+    socket.SetLimits(limits);
+    record.Attach(socket);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<LoopbackHttpServer> server;
+        loopback_http::UnansweredPort unanswered;
+        if (c.unanswered) {
+            ASSERT_TRUE(unanswered.Ready());
+            socket.Post(unanswered.Url());
+        } else {
+            server = Serve(c.answer);
+            ASSERT_TRUE(server->Ready());
+            socket.Post(server->Url());
+        }
+        record.lines.clear();
+        record.received.clear();
+        record.content.clear();
+        ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }))
+            << "still running: " << record.Joined();
+        EXPECT_EQ(record.lines.back(), c.outcome) << record.Joined();
+        EXPECT_FALSE(socket.IsConnected());
+        EXPECT_LE(int64_t(record.received.size()), limits.maxAnswerBytes);
+        if (c.outcome == "page 200") {
+            EXPECT_EQ(record.content, c.answer.body);
+        }
+        if (server && c.answer.holdSeconds > 0) {
+            EXPECT_TRUE(server->WaitForLine("closed")) << "the connection stayed open";
+        }
+    }
+    const double peak = loopback_http::PeakResidentMegabytes();
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 200);
+}
+
 TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
     SelfSignedCertificate certificate;
     ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()

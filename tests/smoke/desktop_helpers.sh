@@ -55,6 +55,19 @@ start_window_manager() {
     wait_until "the window manager" wm_ready
 }
 
+# The game alone in $work/alone/bin, no Resources beside it, and a folder
+# $work/path whose only program is a stand-in for xdg-open that notes each
+# address in $work/opened.
+game_alone() {
+    mkdir -p "$work/alone/bin" "$work/path"
+    cp "$1" "$work/alone/bin/sortomatica"
+    cat >"$work/path/xdg-open" <<END
+#!/bin/sh
+echo "\$1" >>"$work/opened"
+END
+    chmod +x "$work/path/xdg-open"
+}
+
 fail() {
     echo "$(basename "$script"): $*"
     if [ -n "${work:-}" ] && [ -f "$work/errors.log" ]; then
@@ -121,6 +134,12 @@ not_the_game_window() {
         fi
     done
     return 1
+}
+
+# Sets `found` to a visible window of the program's own that is not the
+# game's window: a message box, say.
+program_box() {
+    not_the_game_window $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null)
 }
 
 shoot() { import -window root "$1" 2>/dev/null; }

@@ -14,25 +14,15 @@ bin="$1"
 inside_xvfb "$@"
 make_work
 
-# The program alone in a folder: no Resources beside it.
-mkdir -p "$work/game/bin" "$work/path"
-cp "$bin" "$work/game/bin/sortomatica"
-# The only program on its path: a stand-in for xdg-open that notes the address.
-cat >"$work/path/xdg-open" <<EOF
-#!/bin/sh
-echo "\$1" >>"$work/opened"
-EOF
-chmod +x "$work/path/xdg-open"
+# The program alone in a folder, the only program on its path a stand-in
+# for xdg-open.
+game_alone "$bin"
 
-XDG_CONFIG_HOME="$work/config" PATH="$work/path" "$work/game/bin/sortomatica" \
+XDG_CONFIG_HOME="$work/config" PATH="$work/path" "$work/alone/bin/sortomatica" \
     2>"$work/errors.log" &
 pid=$!
 
-# The message box: the program's visible window that is not the game's own.
-message_box() {
-    not_the_game_window $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null)
-}
-wait_until "message box" message_box
+wait_until "message box" program_box
 box=$found
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] ||
     fail "the message box does not have the keyboard focus"

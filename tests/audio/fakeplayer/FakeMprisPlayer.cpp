@@ -4,12 +4,17 @@
 // it gets, so a test can see exactly what the game sent.
 //
 //   fake_mpris_player --address ADDRESS [--name NAME] [--status Playing|Paused|Stopped]
-//                     [--title T] [--artist A] [--album B]
+//                     [--title T] [--artist A] [--album B] [--delay MS]
 //
 // Standard output: "ready" once the name is owned, then one line per call:
 // the method's name ("Play", "PlayPause", ...) or "Get " and the property's
-// name. SIGUSR1 makes the status "Buffering" for good, an answer no player
-// gives, and prints "odd". SIGTERM ends it, and so does losing its name or its bus.
+// name, printed as the call comes in; with --delay each answer goes out that
+// many milliseconds later. Like a real player it tells the bus when its
+// status changes (PropertiesChanged). SIGUSR1 makes the status "Buffering"
+// for good, an answer no player gives, and prints "odd"; SIGUSR2 switches
+// between playing and paused as the player's own buttons would, and prints
+// "changed" and the new status. SIGTERM ends it, and so does losing its name
+// or its bus.
 //
 // Started under the name "dbus-launch" it only writes the file that
 // FAKE_AUTOLAUNCH_MARK names and fails: tests put it first on PATH to see
@@ -49,6 +54,8 @@ struct Player {
     std::string status = "Stopped";
     bool odd = false;
     std::string title, artist, album;
+    int delayMs = 0;
+    GDBusConnection* connection = nullptr;
     GMainLoop* loop = nullptr;
 };
 
@@ -57,10 +64,34 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
+// Tells the bus the player's status, as players do whenever it changes.
+void TellStatus(Player* player) {
+    GVariantBuilder changed;
+    g_variant_builder_init(&changed, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&changed, "{sv}", "PlaybackStatus",
+                          g_variant_new_string(player->status.c_str()));
+    GVariantBuilder invalidated;
+    g_variant_builder_init(&invalidated, G_VARIANT_TYPE_STRING_ARRAY);
+    g_dbus_connection_emit_signal(player->connection, nullptr, "/org/mpris/MediaPlayer2",
+                                  "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                                  g_variant_new("(sa{sv}as)", "org.mpris.MediaPlayer2.Player",
+                                                &changed, &invalidated),
+                                  nullptr);
+}
+
+// A slow player: the answer goes out only after the delay.
+void HoldAnswer(const Player* player) {
+    if (player->delayMs > 0) {
+        g_usleep(gulong(player->delayMs) * 1000);
+    }
+}
+
 void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
                 const gchar* method, GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
     auto* player = static_cast<Player*>(data);
     Say(method);
+    HoldAnswer(player);
+    const std::string before = player->status;
     const std::string m = method;
     if (std::strcmp(interface, "org.mpris.MediaPlayer2.Player") == 0) {
         if (m == "Play") {
@@ -76,12 +107,16 @@ void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* inter
         }
     }
     g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (player->status != before) {
+        TellStatus(player);
+    }
 }
 
 GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
                       GError**, gpointer data) {
     auto* player = static_cast<Player*>(data);
     Say(std::string("Get ") + name);
+    HoldAnswer(player);
     const std::string n = name;
     if (n == "PlaybackStatus") {
         return g_variant_new_string(player->odd ? "Buffering" : player->status.c_str());
@@ -110,6 +145,15 @@ gboolean Quit(gpointer data) {
 gboolean GoOdd(gpointer data) {
     static_cast<Player*>(data)->odd = true;
     Say("odd");
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean Toggle(gpointer data) {
+    auto* player = static_cast<Player*>(data);
+    player->status = player->status == "Playing" ? "Paused" : "Playing";
+    TellStatus(player);
+    g_dbus_connection_flush_sync(player->connection, nullptr, nullptr);
+    Say("changed " + player->status);
     return G_SOURCE_CONTINUE;
 }
 
@@ -149,6 +193,8 @@ int main(int argc, char** argv) {
             player.artist = value;
         } else if (option == "--album") {
             player.album = value;
+        } else if (option == "--delay") {
+            player.delayMs = std::atoi(value.c_str());
         } else {
             std::fprintf(stderr, "fake_mpris_player: unknown option %s\n", option.c_str());
             return 2;
@@ -171,6 +217,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_dbus_connection_set_exit_on_close(connection, FALSE);
+    player.connection = connection;
 
     player.loop = g_main_loop_new(nullptr, FALSE);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
@@ -193,6 +240,7 @@ int main(int argc, char** argv) {
         &player, nullptr);
     g_unix_signal_add(SIGTERM, Quit, &player);
     g_unix_signal_add(SIGUSR1, GoOdd, &player);
+    g_unix_signal_add(SIGUSR2, Toggle, &player);
 
     g_main_loop_run(player.loop);
 
