@@ -61,7 +61,9 @@ start_window_manager() {
     *) fail "no window manager called $name" ;;
     esac
     wm=$!
-    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    # Killed outright at the end: fluxbox can hang in its own handling of
+    # SIGTERM and would outlive the test.
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     wait_until "the window manager" wm_ready
 }

@@ -138,7 +138,8 @@ fi
 # Another program's window takes the focus: the game goes to the back.
 xmessage -name neighbour "Another program" 2>/dev/null &
 neighbour_pid=$!
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$neighbour_pid" "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$neighbour_pid" 2>/dev/null
+    kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 neighbour_window() {
     neighbour=$(xdotool search --onlyvisible --classname neighbour 2>/dev/null | head -n 1)
     [ -n "$neighbour" ]
