@@ -14,6 +14,7 @@
 #include "platform/Termination.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/XDesktop.h"
 
 namespace platform::gtk_desktop {
 
@@ -77,85 +78,30 @@ Display* XDisplayOrNull() {
     return window != nullptr && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : None;
 }
 
-// Whether inner is outer or lies inside it.
-bool Within(Display* x, ::Window inner, ::Window outer) {
-    for (int depth = 0; depth < 64 && inner != None; ++depth) {
-        if (inner == outer) {
-            return true;
-        }
-        ::Window root = None;
-        ::Window parent = None;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(x, inner, &root, &parent, &children, &count) == 0) {
-            return false;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root) {
-            return parent == outer;
-        }
-        inner = parent;
-    }
-    return false;
-}
+using x_desktop::FocusWindow;
+using x_desktop::Related;
 
-// The window that has the keyboard focus: the focus window, or under a
-// focus that follows the pointer the toplevel under the pointer; None when
-// nobody in particular has it.
-::Window FocusWindow(Display* x) {
-    ::Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    const ::Window root = DefaultRootWindow(x);
-    if (focus == PointerRoot) {
-        ::Window rootReturn = None;
-        ::Window child = None;
-        int rx = 0, ry = 0, wx = 0, wy = 0;
-        unsigned int mask = 0;
-        XQueryPointer(x, root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
-        focus = child;
-    }
-    return focus == root ? None : focus;
-}
-
-bool Related(Display* x, ::Window a, ::Window b) {
-    return a != None && b != None && (Within(x, a, b) || Within(x, b, a));
-}
-
-enum class FocusHolder { Nobody, OurToplevel, MainWindow, Foreign };
-
-// Who holds the keyboard focus. mainWindow: the main window's X window (or 0).
-FocusHolder WhoHasFocus(::Window mainWindow) {
+// Whether the keyboard focus is in one of our toolkit toplevels.
+bool FocusInOurToplevel() {
     Display* x = XDisplayOrNull();
     if (x == nullptr) {
         // Without X we can only ask our own windows.
         for (const Tracked& t : TrackedToplevels()) {
             if (GTK_IS_WINDOW(t.widget) && gtk_window_is_active(GTK_WINDOW(t.widget))) {
-                return FocusHolder::OurToplevel;
+                return true;
             }
         }
-        return FocusHolder::Nobody;
+        return false;
     }
     GdkDisplay* display = gdk_display_get_default();
     gdk_x11_display_error_trap_push(display);
-    FocusHolder holder = FocusHolder::Nobody;
     const ::Window focus = FocusWindow(x);
-    if (focus != None) {
-        holder = FocusHolder::Foreign;
-        for (const Tracked& t : TrackedToplevels()) {
-            if (Related(x, focus, XidOf(t.widget))) {
-                holder = FocusHolder::OurToplevel;
-                break;
-            }
-        }
-        if (holder == FocusHolder::Foreign && Related(x, focus, mainWindow)) {
-            holder = FocusHolder::MainWindow;
-        }
+    bool ours = false;
+    for (const Tracked& t : TrackedToplevels()) {
+        ours = ours || Related(x, focus, XidOf(t.widget));
     }
     gdk_x11_display_error_trap_pop_ignored(display);
-    return holder;
+    return ours;
 }
 
 platform::Window* MainWindow() {
@@ -221,6 +167,25 @@ void Remove(GtkWidget* toplevel, void (*remove)(GtkWidget*)) {
     gFocusChanged = true;
 }
 
+// Our toplevels stand over the main window: the window manager keeps them
+// in front of it, counts them as the game's own and gives the focus back
+// to the main window when they go. One that stands over another toplevel
+// of ours (the toolkit's own parent) keeps that one.
+void OnRealized(GtkWidget* widget, gpointer) {
+    platform::Window* main = MainWindow();
+    const ::Window mainXid = main != nullptr ? ::Window(main->NativeHandle()) : None;
+    Display* x = XDisplayOrNull();
+    const ::Window own = XidOf(widget);
+    if (x == nullptr || mainXid == None || own == None ||
+        gtk_window_get_transient_for(GTK_WINDOW(widget)) != nullptr) {
+        return;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    XSetTransientForHint(x, own, mainXid);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
 gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
     Tracked* tracked = Find(widget);
     Display* x = XDisplayOrNull();
@@ -262,26 +227,23 @@ void OnDestroyed(GtkWidget* widget, gpointer) {
 }
 
 // Tells the main window about the focus of our toplevels: the focus moving
-// into one of them keeps (or makes) the application active, the focus going
-// to a window of another program sends it to the back.
+// into one of them keeps (or makes) the application active; the focus
+// leaving them for a place not yet known is for the main window to follow
+// until it settles (on a window of another program, the application goes
+// to the back).
 void TellMainWindowAboutFocus() {
     platform::Window* main = MainWindow();
     if (main == nullptr || main->Listener() == nullptr) {
         return;
     }
-    const FocusHolder holder = WhoHasFocus(::Window(main->NativeHandle()));
-    if (holder == FocusHolder::OurToplevel) {
+    if (FocusInOurToplevel()) {
         Deliver([main] {
             if (main->Listener() != nullptr) {
                 main->Listener()->Activate();
             }
         });
-    } else if (holder == FocusHolder::Foreign) {
-        Deliver([main] {
-            if (main->Listener() != nullptr) {
-                main->Listener()->Deactivate();
-            }
-        });
+    } else {
+        x_desktop::NoteFocusLeft();
     }
 }
 
@@ -342,13 +304,25 @@ bool HasOpenWindows() {
 }
 
 bool OwnWindowHasFocus() {
-    return gState > 0 && !TrackedToplevels().empty() &&
-           WhoHasFocus(None) == FocusHolder::OurToplevel;
+    return gState > 0 && !TrackedToplevels().empty() && FocusInOurToplevel();
+}
+
+std::vector<unsigned long> OwnWindowIds() {
+    std::vector<unsigned long> ids;
+    if (gState > 0) {
+        for (const Tracked& t : TrackedToplevels()) {
+            if (const ::Window xid = XidOf(t.widget); xid != None) {
+                ids.push_back(xid);
+            }
+        }
+    }
+    return ids;
 }
 
 void Track(GtkWidget* toplevel, const SystemWindow* owner) {
     TrackedToplevels().push_back(Tracked{toplevel, owner, None});
     gtk_widget_add_events(toplevel, GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(toplevel, "realize", G_CALLBACK(OnRealized), nullptr);
     g_signal_connect(toplevel, "map-event", G_CALLBACK(OnMapped), nullptr);
     g_signal_connect(toplevel, "focus-in-event", G_CALLBACK(OnFocusChange), nullptr);
     g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(OnFocusChange), nullptr);

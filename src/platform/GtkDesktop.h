@@ -23,17 +23,20 @@ namespace gtk_desktop {
 bool Start();
 bool IsUp();
 
-// Runs the toolkit's pending events, and notes focus changes of our own
-// windows for the main window (see FocusIsOurs). Called by the event loop.
+// Runs the toolkit's pending events, and tells the main window about focus
+// changes of our own windows. Called by the event loop.
 void Pump();
 // Whether one of our toolkit windows is open (the loop then wakes often
 // enough to serve it).
 bool HasOpenWindows();
 
 // Whether the keyboard focus is on one of our toolkit windows. The main
-// window asks it when it loses the focus: the application stays active
-// while one of its own windows has the focus.
+// window asks it when it loses the focus where it cannot follow the focus
+// itself (no X display): the application stays active while one of its
+// own windows has the focus.
 bool OwnWindowHasFocus();
+// The window system's ids (X windows) of our toolkit windows on the screen.
+std::vector<unsigned long> OwnWindowIds();
 
 // A message box of the toolkit, in front of parent's window when given;
 // False when the toolkit is not up. pressed gets the number of the button

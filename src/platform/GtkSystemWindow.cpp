@@ -256,6 +256,14 @@ public:
         syncing_ = false;
     }
 
+    // A window waited for keeps the main window from the user until it
+    // closes; the window manager holds it in front of the main window.
+    void ShownModal() override {
+        if (window_ != nullptr) {
+            gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+        }
+    }
+
     void FocusControl(SystemControl& control) override {
         const auto found = widgets_.find(&control);
         if (window_ != nullptr && found != widgets_.end()) {

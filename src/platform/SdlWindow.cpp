@@ -13,6 +13,7 @@
 #include "platform/GtkDesktop.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/XDesktop.h"
 
 namespace platform {
 
@@ -195,6 +196,16 @@ public:
         while (SDL_PollEvent(&event)) {
             Dispatch(event);
         }
+        if (x_desktop::TakeFocusLeft()) {
+            FocusLeft();
+        }
+        if (focusAway_ && !closed_) {
+            SettleFocus();
+        }
+        if (placeDue_) {
+            placeDue_ = false;
+            GoOnPlacing();
+        }
     }
 
     int RefreshRate() const override { return RefreshRateOf(window_); }
@@ -210,8 +221,10 @@ public:
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     }
 
+    // The place is that of the window's content (its top-left corner), as
+    // SDL reports it; the window manager's frame lies around it.
     WindowBounds Bounds() const override {
-        if (fullScreen_) {
+        if (fullScreen_ || placing_) {
             return placed_;
         }
         WindowBounds b;
@@ -223,7 +236,7 @@ public:
         placed_.left = left;
         placed_.top = top;
         if (!fullScreen_) {
-            SDL_SetWindowPosition(window_, left, top);
+            Place();
         }
     }
     void SetSize(int width, int height) override {
@@ -233,9 +246,7 @@ public:
         placed_.width = width;
         placed_.height = height;
         if (!fullScreen_) {
-            SDL_SetWindowSize(window_, width, height);
-            realKnown_ = false;
-            ShowAgain();
+            Place();
         }
     }
     void SetFullScreen(bool on) override {
@@ -245,13 +256,13 @@ public:
         if (on) {
             // Remember where the window was, to go back there afterwards.
             placed_ = Bounds();
+            StopPlacing();
             fullScreen_ = true;
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             fullScreen_ = false;
             SDL_SetWindowFullscreen(window_, 0);
-            SDL_SetWindowSize(window_, placed_.width, placed_.height);
-            SDL_SetWindowPosition(window_, placed_.left, placed_.top);
+            Place();
         }
         period_ = DisplayPeriod(window_);
         realKnown_ = false;
@@ -279,13 +290,24 @@ public:
 
     bool IsHeadless() const override { return false; }
 
-    unsigned long NativeHandle() const override {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-            return static_cast<unsigned long>(info.info.x11.window);
+    // Puts the window's content in the middle of its display (SDL centres
+    // it before the window manager adds its frame, which then pushes the
+    // content down).
+    void Centre() {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+            return;
         }
-        return 0;
+        SDL_GetWindowSize(window_, &placed_.width, &placed_.height);
+        placed_.left = display.x + (display.w - placed_.width) / 2;
+        placed_.top = display.y + (display.h - placed_.height) / 2;
+        Place();
+    }
+
+    unsigned long NativeHandle() const override {
+        Display* x = nullptr;
+        ::Window self = None;
+        return OnX(&x, &self) ? static_cast<unsigned long>(self) : 0;
     }
 
 protected:
@@ -490,6 +512,11 @@ private:
                     mouseY_ = LogicalY(e.button.y);
                 }
                 break;
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+                    WindowSystemEvent(e.syswm.msg->msg.x11.event);
+                }
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures: the frame goes up again.
@@ -548,6 +575,216 @@ private:
         return false;
     }
 
+    // The X display and this window on it; false where SDL does not run
+    // on X.
+    bool OnX(Display** x, ::Window* self) const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return false;
+        }
+        *x = info.info.x11.display;
+        *self = info.info.x11.window;
+        return true;
+    }
+
+    // The focus left the main window, or one of our other windows, for a
+    // place still to be found out.
+    void FocusLeft() {
+        focusAway_ = true;
+        turnsSinceJudged_ = kTurnsBetweenJudgements;
+    }
+
+    // Follows the keyboard focus once it has left the main window (or one of
+    // our other windows), until it settles: on a window of another program
+    // the application goes to the back; on one of our own windows it stays
+    // in front; on nobody in particular (the window manager hands the focus
+    // on in steps, through nobody or its own windows) it is looked at again
+    // at the next turns of the loop: at once when the focus moves, and now
+    // and then while it stays.
+    void SettleFocus() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            // Only our own toolkit windows can be asked.
+            focusAway_ = false;
+            if (listener_ && !gtk_desktop::OwnWindowHasFocus()) {
+                listener_->Deactivate();
+            }
+            return;
+        }
+        const ::Window focus = x_desktop::FocusWindow(x);
+        if (focus == judgedFocus_ && ++turnsSinceJudged_ <= kTurnsBetweenJudgements) {
+            return;
+        }
+        judgedFocus_ = focus;
+        turnsSinceJudged_ = 0;
+        std::vector<::Window> ours{self};
+        for (const unsigned long id : gtk_desktop::OwnWindowIds()) {
+            ours.push_back(::Window(id));
+        }
+        switch (x_desktop::WhoHasFocus(x, ours)) {
+            case x_desktop::Holder::Foreign:
+                focusAway_ = false;
+                if (listener_) {
+                    listener_->Deactivate();
+                }
+                break;
+            case x_desktop::Holder::Ours:
+                focusAway_ = false;
+                break;
+            case x_desktop::Holder::Nobody:
+                break;
+        }
+    }
+
+    // Brings the window's content to placed_ (place and size) outside full
+    // screen. On X the window manager answers every move and size it is
+    // asked for, and each answer is checked (see GoOnPlacing); elsewhere SDL
+    // does it at once.
+    void Place() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+            SDL_SetWindowPosition(window_, placed_.left, placed_.top);
+            realKnown_ = false;
+            ShowAgain();
+            return;
+        }
+        if (!placing_) {
+            placing_ = true;
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
+        // At least one move of our own, answered, before the place counts
+        // as reached: SDL may have asked for one of its own before.
+        placeMoves_ = 0;
+        sizeAsked_ = false;
+        // The first step waits for the end of the turn: the place and the
+        // size often change one after the other.
+        placeDue_ = true;
+    }
+
+    void StopPlacing() {
+        placeDue_ = false;
+        if (placing_) {
+            placing_ = false;
+            answerAwaited_ = false;
+            SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        }
+    }
+
+    // One step towards placed_, taken whenever the window manager has
+    // answered (the window's configuration or state changed): nothing while
+    // it still holds the window in full screen, has not yet shown it, or has
+    // not answered the last request; then the size, when it differs; then a
+    // move of the frame to where the content lands on the place (the window
+    // manager puts the frame's top-left corner where a client asks, the
+    // content inside it by its frame extents). The place is reached when
+    // the content stands there after an answered move of ours.
+    void GoOnPlacing() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!placing_ || fullScreen_ || answerAwaited_ || !OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(x, self, &attributes) == 0 || attributes.map_state != IsViewable ||
+            HeldInFullScreen(x, self)) {
+            return;
+        }
+        if ((attributes.width != placed_.width || attributes.height != placed_.height) &&
+            !sizeAsked_) {
+            sizeAsked_ = true;
+            answerAwaited_ = true;
+            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+            realKnown_ = false;
+            return;
+        }
+        int left = 0;
+        int top = 0;
+        ::Window child = None;
+        XTranslateCoordinates(x, self, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+        if (left == placed_.left && top == placed_.top && placeMoves_ > 0) {
+            StopPlacing();
+            return;
+        }
+        if (placeMoves_ >= kMostPlaceMoves) {
+            // The window manager puts it elsewhere: its choice stands.
+            StopPlacing();
+            return;
+        }
+        int frameLeft = 0;
+        int frameTop = 0;
+        FrameExtents(x, self, left, top, &frameLeft, &frameTop);
+        XMoveWindow(x, self, placed_.left - frameLeft, placed_.top - frameTop);
+        XFlush(x);
+        ++placeMoves_;
+        answerAwaited_ = true;
+    }
+
+    // An event of the X display (only while placing the window): the window
+    // manager answered a request, or changed the window's state or frame.
+    void WindowSystemEvent(const XEvent& event) {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!placing_ || !OnX(&x, &self)) {
+            return;
+        }
+        switch (event.type) {
+            case ConfigureNotify:
+                if (event.xconfigure.window != self) {
+                    return;
+                }
+                answerAwaited_ = false;
+                break;
+            case MapNotify:
+            case PropertyNotify:
+                if (event.xany.window != self) {
+                    return;
+                }
+                break;
+            default:
+                return;
+        }
+        GoOnPlacing();
+    }
+
+    // Whether the window manager still shows the window in full screen.
+    static bool HeldInFullScreen(Display* x, ::Window self) {
+        const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+        for (const unsigned long state : x_desktop::PropertyItems(x, self, "_NET_WM_STATE")) {
+            if (state == fullScreen) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // How far the window's content stands from its frame's top-left corner:
+    // as the window manager says (_NET_FRAME_EXTENTS: left, right, top,
+    // bottom), else as the frame (the window's ancestor right below the
+    // root) stands on the screen; 0 without a frame.
+    static void FrameExtents(Display* x, ::Window self, int contentLeft, int contentTop, int* left,
+                             int* top) {
+        const std::vector<unsigned long> extents =
+            x_desktop::PropertyItems(x, self, "_NET_FRAME_EXTENTS");
+        if (extents.size() == 4) {
+            *left = int(extents[0]);
+            *top = int(extents[2]);
+            return;
+        }
+        *left = 0;
+        *top = 0;
+        const ::Window frame = x_desktop::TopLevelOf(x, self);
+        XWindowAttributes attributes{};
+        if (frame != None && frame != self && XGetWindowAttributes(x, frame, &attributes) != 0) {
+            *left = contentLeft - attributes.x;
+            *top = contentTop - attributes.y;
+        }
+    }
+
     void DispatchWindowEvent(const SDL_WindowEvent& w) {
         // A window manager answers a change of state later, with a new size.
         realKnown_ = false;
@@ -581,14 +818,15 @@ private:
                 listener_->Restore();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focusAway_ = false;
                 listener_->Activate();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // A message box of our own takes the focus and gives it back:
                 // when the focus is already back, the game never went away.
-                // Nor does it while one of our own system windows has it.
-                if (!FocusComesBack() && !gtk_desktop::OwnWindowHasFocus()) {
-                    listener_->Deactivate();
+                if (!FocusComesBack()) {
+                    FocusLeft();
+                    SettleFocus();
                 }
                 break;
             case SDL_WINDOWEVENT_LEAVE:
@@ -622,7 +860,23 @@ private:
     SteadyClock::time_point nextDue_;
     Uint8 downButton_ = 0;
     bool fullScreen_ = false;
+    // Where the window is to be outside full screen (its content's place
+    // and size); in full screen, where it goes back to.
     WindowBounds placed_;
+    // Placing the window (see GoOnPlacing): under way, an answer of the
+    // window manager awaited, the size asked for, the moves asked for.
+    static constexpr int kMostPlaceMoves = 4;
+    bool placing_ = false;
+    bool placeDue_ = false;
+    bool answerAwaited_ = false;
+    bool sizeAsked_ = false;
+    int placeMoves_ = 0;
+    // The focus has left our windows and has not settled yet (see
+    // SettleFocus); the focus window judged last, and the turns since.
+    static constexpr int kTurnsBetweenJudgements = 30;
+    bool focusAway_ = false;
+    ::Window judgedFocus_ = None;
+    int turnsSinceJudged_ = 0;
 };
 
 }  // namespace
@@ -697,7 +951,10 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         return fail(window);
     }
     SDL_StartTextInput();
-    return std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
+    auto made =
+        std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
+    made->Centre();
+    return made;
 }
 
 }  // namespace platform

@@ -11,13 +11,11 @@
 // press on Attach, and "closed" when the window closed.
 //
 //   report_sender_program <the address reports are posted to>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "StandardInputCommands.h"
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/ReportSender.h"
 #include "platform/Backends.h"
@@ -30,23 +28,6 @@ void Say(const std::string& line) {
     std::fflush(stderr);
 }
 
-// The whole lines that came on standard input since the last call.
-std::string gPending;
-bool NextCommand(std::string* command) {
-    char buffer[256];
-    for (ssize_t got = ::read(0, buffer, sizeof buffer); got > 0;
-         got = ::read(0, buffer, sizeof buffer)) {
-        gPending.append(buffer, size_t(got));
-    }
-    const size_t end = gPending.find('\n');
-    if (end == std::string::npos) {
-        return false;
-    }
-    *command = gPending.substr(0, end);
-    gPending.erase(0, end + 1);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +37,7 @@ int main(int argc, char** argv) {
     }
     platform::Backends::Install(platform::BackendChoice::Real());
     ReportSender::ReportFormURL = argv[1];
-    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    ReadStandardInputWithoutWaiting();
 
     platform::EventLoop loop;
     loop.MakeCurrent();

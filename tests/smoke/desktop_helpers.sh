@@ -6,8 +6,10 @@
 #   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
 #                       Xvfb, xdotool, ImageMagick or xdpyinfo is missing), its screen
 #                       800 x 600 unless `xvfb_screen` says otherwise
-#   start_window_manager  openbox on that display, as a player's desktop has
-#                       one (exit 77 where openbox or xprop is missing)
+#   start_window_manager [openbox|fluxbox]
+#                       a window manager on that display, as a player's desktop
+#                       has one: openbox unless named (exit 77 where it or
+#                       xprop is missing)
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
@@ -44,13 +46,24 @@ make_work() {
 x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 start_window_manager() {
-    if ! command -v openbox >/dev/null || ! command -v xprop >/dev/null; then
-        echo "openbox or xprop missing: test skipped"
+    local name="${1:-openbox}"
+    if ! command -v "$name" >/dev/null || ! command -v xprop >/dev/null; then
+        echo "$name or xprop missing: test skipped"
         exit 77
     fi
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    case "$name" in
+    openbox) openbox --sm-disable >"$work/$name.log" 2>&1 & ;;
+    fluxbox)
+        # It keeps its settings in a home of its own, not the user's.
+        mkdir -p "$work/fluxbox-home"
+        HOME="$work/fluxbox-home" fluxbox >"$work/$name.log" 2>&1 &
+        ;;
+    *) fail "no window manager called $name" ;;
+    esac
     wm=$!
-    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    # Killed outright at the end: fluxbox can hang in its own handling of
+    # SIGTERM and would outlive the test.
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     wait_until "the window manager" wm_ready
 }

@@ -2,12 +2,14 @@
 # Full screen in a real window on a 1024 x 768 screen, as a new player
 # starts the game (full screen is on by default).
 #
-#   full_screen_test.sh <program> <Resources folder> --window-manager
-#       Under a window manager that honours full-screen requests (openbox):
-#       the main menu fills the screen, the 800 x 600 frame scaled to
-#       1024 x 768; "Customize" clicked at its scaled place opens the
-#       settings; unticking "Play Game In Full Screen" there gives an
-#       800 x 600 window again, the settings drawn 1:1 in it.
+#   full_screen_test.sh <program> <Resources folder> --window-manager <openbox|fluxbox>
+#       Under a window manager that honours full-screen requests: the main
+#       menu fills the screen, the 800 x 600 frame scaled to 1024 x 768;
+#       "Customize" clicked at its scaled place opens the settings;
+#       unticking "Play Game In Full Screen" there gives an 800 x 600
+#       window again, the settings drawn 1:1 in it, its content centred on
+#       the screen. The player moves the window; full screen switched on
+#       and off four times more brings it back to that place every time.
 #       (A new player: the name entry comes before the settings.)
 #   full_screen_test.sh <program> <Resources folder> --bare
 #       Without a window manager nobody makes the window full screen: it
@@ -18,6 +20,7 @@ script="$0"
 bin="$1"
 resources="$2"
 mode="$3"
+manager="${4:-}"
 xvfb_screen=1024x768
 source "$(dirname "$0")/desktop_helpers.sh"
 inside_xvfb "$@"
@@ -27,7 +30,7 @@ trace="$work/trace.log"
 touch "$trace"
 
 if [ "$mode" = --window-manager ]; then
-    start_window_manager
+    start_window_manager "$manager"
 fi
 
 # Whether the trace has named the screen (more often than the count given).
@@ -66,9 +69,15 @@ keep_pictures
 
 timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 
+sized() {
+    window_geometry "$wid"
+    [ "${WIDTH}x${HEIGHT}" = "$1" ]
+}
+full_screen() { sized 1024x768; }
+
 # A point of the 800 x 600 frame where the player sees it.
 click_frame() {
-    if [ "$mode" = --window-manager ]; then
+    if full_screen; then
         xdotool mousemove $(($1 * 1024 / 800)) $(($2 * 768 / 600))
     else
         xdotool mousemove --window "$wid" "$1" "$2"
@@ -99,16 +108,36 @@ if [ "$mode" = --window-manager ]; then
     window_geometry "$wid"
     [ "${WIDTH}x${HEIGHT}" = 1024x768 ] || fail "the full-screen window is ${WIDTH}x${HEIGHT}"
     # "Play Game In Full Screen": its box at the row's left, (96, 227).
-    click_frame 116 249
+    switch_full_screen() { click_frame 116 249; }
+    switch_full_screen
     mode=--bare
-    windowed() {
-        window_geometry "$wid"
-        [ "${WIDTH}x${HEIGHT}" = 800x600 ]
-    }
-    wait_until "an 800 x 600 window after full screen was switched off" windowed
+    wait_until "an 800 x 600 window after full screen was switched off" sized 800x600
     xdotool mousemove 1023 767
     wait_until "the settings 1:1 in the window" settings_seen
     echo "full_screen_test: full screen off gives an 800 x 600 window"
+
+    # Where the window's content stands on the screen, as "x,y".
+    content_at() {
+        xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF }
+            /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
+    }
+    at() { [ "$(content_at)" = "$1" ]; }
+    # The game started in full screen: its content comes back centred.
+    centre="$(((1024 - 800) / 2)),$(((768 - 600) / 2))"
+    wait_until "the window's content centred at $centre" at "$centre"
+    xdotool windowmove --sync "$wid" 200 150
+    moved() { ! at "$centre"; }
+    wait_until "the window moved by the player" moved
+    placed=$(content_at)
+    for cycle in 2 3 4 5; do
+        switch_full_screen
+        wait_until "full screen again ($cycle)" full_screen
+        switch_full_screen
+        wait_until "an 800 x 600 window again ($cycle)" sized 800x600
+        wait_until "the window's content back at $placed ($cycle)" at "$placed"
+    done
+    echo "full_screen_test: full screen off five times under $manager: the window's content" \
+        "at $centre, then at $placed four times after the player moved it"
 fi
 keep_pictures
 kill "$pid" 2>/dev/null

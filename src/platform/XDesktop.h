@@ -1,0 +1,69 @@
+#pragma once
+
+// What the platform asks an X display about the windows on it: who holds
+// the keyboard focus (to tell the game's own windows taking it from another
+// program taking it), window properties and frames. Only the platform
+// includes this.
+#include <X11/Xlib.h>
+
+#include <vector>
+
+namespace platform::x_desktop {
+
+// Who holds the keyboard focus.
+enum class Holder {
+    // No window in particular: none, the root, or one of the window
+    // manager's own windows (the focus on its way from one window to the
+    // next).
+    Nobody,
+    // A window of this program.
+    Ours,
+    // A window of another program.
+    Foreign,
+};
+
+// Who holds the keyboard focus of the display. ours: the program's own
+// windows; any window this process made counts as ours as well. Another
+// program's window is a client window: under a window manager one that
+// carries WM_STATE, without one any other top-level window.
+Holder WhoHasFocus(Display* x, const std::vector<::Window>& ours);
+
+// The window that has the keyboard focus: the focus window, or under a
+// focus that follows the pointer the top-level window under the pointer;
+// None when nobody in particular has it.
+::Window FocusWindow(Display* x);
+
+// The window's ancestor right below the root (a window manager's frame
+// around a client window): the window itself when it is one; None for the
+// root or a window that is gone.
+::Window TopLevelOf(Display* x, ::Window window);
+
+// Whether one of the two windows is the other or lies inside it.
+bool Related(Display* x, ::Window a, ::Window b);
+
+// The 32-bit items of a window's property (as Xlib hands them over, one
+// long each); empty when the window has no such property.
+std::vector<unsigned long> PropertyItems(Display* x, ::Window window, const char* name);
+
+// One of the program's windows other than the main window lost the focus
+// to a window not yet known. The main window takes the note and asks
+// WhoHasFocus at each turn of the loop until the answer is settled.
+void NoteFocusLeft();
+// True once after NoteFocusLeft.
+bool TakeFocusLeft();
+
+// Keeps X errors of the requests made while it lives (windows that went
+// away meanwhile) from ending the program.
+class IgnoredErrors {
+public:
+    explicit IgnoredErrors(Display* x);
+    ~IgnoredErrors();
+    IgnoredErrors(const IgnoredErrors&) = delete;
+    IgnoredErrors& operator=(const IgnoredErrors&) = delete;
+
+private:
+    Display* x_;
+    int (*previous_)(Display*, XErrorEvent*);
+};
+
+}  // namespace platform::x_desktop
