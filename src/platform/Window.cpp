@@ -103,6 +103,11 @@ void HeadlessWindow::PumpEvents(double waitMs) {
     }
 }
 
+void HeadlessWindow::SetIcon(const Picture& icon) {
+    iconWidth_ = icon.Width();
+    iconHeight_ = icon.Height();
+}
+
 void HeadlessWindow::Minimize() {
     if (!minimized_) {
         minimized_ = true;
