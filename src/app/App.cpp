@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GameIcon.h"
 #include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
@@ -10,6 +11,7 @@
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
 #include "platform/Clock.h"
+#include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 
@@ -322,12 +324,30 @@ int NoDisplay() {
 
 }  // namespace
 
+namespace {
+
+// The main window's name on the desktop: its title bar and task list read it.
+const char* const kWindowTitle = "Sortomatica";
+
+// Gives the window its name and the game's icon.
+void Dress(platform::Window& window) {
+    window.SetTitle(kWindowTitle);
+    const std::string_view png = GameIcon::PngBytes();
+    if (const platform::PicturePtr icon = platform::ImageFile::ReadBytes(std::string(png))) {
+        window.SetIcon(*icon);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height) {
     if (platform::Backends::Installed().headlessWindow) {
-        return platform::Window::CreateHeadless(width, height);
+        auto window = platform::Window::CreateHeadless(width, height);
+        Dress(*window);
+        return window;
     }
     std::string error;
-    auto window = platform::Window::CreateSdl("", width, height, &error);
+    auto window = platform::Window::CreateSdl(kWindowTitle, width, height, &error);
     if (!window) {
         std::fprintf(stderr, "Sortomatica cannot open its window: %s\n", error.c_str());
         std::fprintf(stderr, "It needs a graphical display (X11 or Wayland).\n");
@@ -339,24 +359,57 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
         window.reset();
         std::exit(NoDisplay());
     }
+    Dress(*window);
     return window;
 }
 
 namespace {
 
+const char* const kUsage = "usage: sortomatica [--headless [--ticks N]] [--help] [--version]\n";
+
+// What `sortomatica --help` prints: the options and the environment
+// variables the game reads.
+const char* const kHelp =
+    "Sortomatica: run a recycling plant. Sort, wash, compact and load the garbage.\n"
+    "\n"
+    "Options:\n"
+    "  --headless     run without a window or sound until SIGTERM or SIGINT\n"
+    "  --ticks N      with --headless: run N frames on a virtual clock, then end\n"
+    "  --help         print this help and end\n"
+    "  --version      print the version and the build number and end\n"
+    "\n"
+    "Environment:\n"
+    "  SORTOMATICA_TRACE=1        a line on standard error whenever the screen\n"
+    "                             shows something new\n"
+    "  SORTOMATICA_DAY=L-D        start location L (1-5) on day D (1-10) after the\n"
+    "                             logos; E-L: the endless game at location L\n"
+    "  SORTOMATICA_RESOURCES=DIR  take the game's Resources folder from DIR\n"
+    "  XDG_CONFIG_HOME            where the preferences live (~/.config when unset)\n"
+    "  TMPDIR                     where the private temporary folder with the\n"
+    "                             debug log is made (/tmp when unset)\n"
+    "  DBUS_SESSION_BUS_ADDRESS   the session bus of the player's own music\n"
+    "                             program ($XDG_RUNTIME_DIR/bus when unset)\n";
+
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "sortomatica: %s\nusage: sortomatica [--headless [--ticks N]]\n",
-                 problem.c_str());
+    std::fprintf(stderr, "sortomatica: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
 }  // namespace
 
-int App::Main(int argc, char** argv) {
+int App::Main(int argc, char** argv, const char* installedData) {
     Options options;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--help") {
+            std::printf("%s\n%s", kUsage, kHelp);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
+            return 0;
+        }
         if (argument == "--headless") {
             headless = true;
         } else if (argument == "--ticks") {
@@ -367,6 +420,8 @@ int App::Main(int argc, char** argv) {
                 return UsageError("--ticks wants a number of frames, 1 or more");
             }
             options.ticks = n;
+        } else {
+            return UsageError("unknown option " + argument);
         }
     }
     if (options.ticks > 0 && !headless) {
@@ -377,6 +432,10 @@ int App::Main(int argc, char** argv) {
     }
     const char* trace = std::getenv("SORTOMATICA_TRACE");
     options.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
+
+    if (installedData != nullptr) {
+        SharedGameFunctions::SetInstalledDataFolder(installedData);
+    }
 
     platform::BackendChoice choice =
         headless ? platform::BackendChoice::Headless() : platform::BackendChoice::Real();

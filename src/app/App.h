@@ -34,7 +34,12 @@ public:
     // process's exit code.
     //   --headless      no display, no sound: until SIGTERM, SIGINT or SIGHUP
     //   --ticks N       with --headless: N frames on the virtual clock
-    static int Main(int argc, char** argv);
+    //   --help          the options and the environment variables; 0
+    //   --version       the version and the build number; 0
+    // Anything else prints the usage on standard error and gives 2.
+    // installedData: where the installed game keeps its data, relative to
+    // the program's folder (nullptr: the default, ../share/sortomatica).
+    static int Main(int argc, char** argv, const char* installedData = nullptr);
 
     bool useOldRenderer = false;
 

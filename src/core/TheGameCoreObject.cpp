@@ -669,17 +669,19 @@ platform::PicturePtr TheGameCoreObject::loadGraphic(const std::string& fileName)
     }
     platform::FolderItem file = folder.Child(fileName);
     if (!file.Exists()) {
-        platform::DebugLog::Write("Looking for " + Quoted(fileName) + " in " +
-                                  Quoted(folder.Path()) +
-                                  " failed, resorting to primary level graphics.");
+        // A location borrows many pictures from the first one: the lines go
+        // to the debug log file, not to the player's terminal.
+        platform::DebugLog::Note("Looking for " + Quoted(fileName) + " in " +
+                                 Quoted(folder.Path()) +
+                                 " failed, resorting to primary level graphics.");
         folder = resources.Child(AvailableLevels[0]->ID);
         if (locationFolderMissing(folder)) {
             return nullptr;
         }
         file = folder.Child(fileName);
         if (!file.Exists()) {
-            platform::DebugLog::Write("Looking for " + Quoted(fileName) +
-                                      " in primary level graphics failed, bailing out.");
+            platform::DebugLog::Note("Looking for " + Quoted(fileName) +
+                                     " in primary level graphics failed, bailing out.");
             return nullptr;
         }
     }

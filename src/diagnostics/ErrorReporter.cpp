@@ -141,14 +141,8 @@ void LogItem(const std::string& text, bool toSystemLog) {
     }
     const std::string stamp = Stamp();
     const std::string executable = platform::FolderItem::ExecutableFile().Name();
-    if (!toSystemLog) {
-        // Never a fixed name in a shared folder, where another user could
-        // put a link in its place: our own private folder, and no links followed.
-        const platform::FolderItem log =
-            platform::FolderItem::TemporaryFolder().Child(executable + ".log");
-        if (log.AppendPrivately(stamp + " " + text + "\n")) {
-            return;
-        }
+    if (!toSystemLog && platform::DebugLog::AppendToFile(stamp + " " + text)) {
+        return;
     }
     platform::DebugLog::Write(stamp + " " + executable + " " + text);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/FolderItem.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,22 @@ void DebugLog::Write(const std::string& text) {
         return;
     }
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void DebugLog::Note(const std::string& text) {
+    if (gRecording) {
+        gLines.push_back(text);
+        return;
+    }
+    AppendToFile(text);
+}
+
+bool DebugLog::AppendToFile(const std::string& line) {
+    // Never a fixed name in a shared folder, where another user could put a
+    // link in its place: our own private folder, and no links followed.
+    const FolderItem log =
+        FolderItem::TemporaryFolder().Child(FolderItem::ExecutableFile().Name() + ".log");
+    return log.AppendPrivately(line + "\n");
 }
 
 void DebugLog::StartRecording() {

@@ -1,6 +1,7 @@
 // The mixer on the sound card, over SDL2_mixer.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <atomic>
 
@@ -19,6 +20,12 @@ std::atomic<bool> gMusicFinished{false};
 void MusicFinishedHook() {
     gMusicFinished.store(true);
 }
+
+// Where SDL tries the ALSA driver on a machine without a sound card, the ALSA
+// library prints a complaint of its own for each step it tried (nine lines)
+// before SDL moves on; the one line the player needs is ours, when no device
+// opens at all (AudioDevice).
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // Back ends open at once (a test may open the device again while sounds of
 // the earlier one live on); the mixer's decoders go when the last closes.
@@ -55,6 +62,7 @@ public:
     // Sounds and songs hold the back end beside their clips, so every clip
     // is freed before the mixer closes.
     static std::shared_ptr<AudioBackend> Open(std::string* error) {
+        snd_lib_error_set_handler(DropAlsaMessage);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) {
                 *error = SDL_GetError();

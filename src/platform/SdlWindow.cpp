@@ -215,6 +215,24 @@ public:
     }
     bool SystemCursorVisible() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void SetIcon(const Picture& icon) override {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) {
+            return;
+        }
+        // The mask's white is transparent: alpha is its opposite.
+        for (int y = 0; y < icon.Height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    size_t(y) * size_t(surface->pitch));
+            for (int x = 0; x < icon.Width(); ++x) {
+                const uint32_t alpha = 255u - icon.MaskValue(x, y);
+                row[x] = (alpha << 24) | (icon.Pixel(x, y) & 0xFFFFFFu);
+            }
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
     void Minimize() override { SDL_MinimizeWindow(window_); }
     void Restore() override { SDL_RestoreWindow(window_); }
     bool IsMinimized() const override {

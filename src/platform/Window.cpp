@@ -96,6 +96,11 @@ void HeadlessWindow::PumpEvents(double waitMs) {
     nanosleep(&pause, nullptr);
 }
 
+void HeadlessWindow::SetIcon(const Picture& icon) {
+    iconWidth_ = icon.Width();
+    iconHeight_ = icon.Height();
+}
+
 void HeadlessWindow::Minimize() {
     if (!minimized_) {
         minimized_ = true;

@@ -100,6 +100,9 @@ public:
     virtual void ShowSystemCursor(bool visible) = 0;
     virtual bool SystemCursorVisible() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The picture the desktop shows for the window (title bar, task list);
+    // its mask gives the transparency.
+    virtual void SetIcon(const Picture& icon) = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
     virtual bool IsMinimized() const = 0;
@@ -163,6 +166,7 @@ public:
     void PumpEvents(double waitMs) override;
     void ShowSystemCursor(bool visible) override { systemCursorVisible_ = visible; }
     void SetTitle(const std::string& title) override { title_ = title; }
+    void SetIcon(const Picture& icon) override;
     void Minimize() override;
     void Restore() override;
     bool IsMinimized() const override { return minimized_; }
@@ -189,6 +193,9 @@ public:
     const Picture* LastFrame() const { return lastFrame_.get(); }
     bool SystemCursorVisible() const override { return systemCursorVisible_; }
     const std::string& Title() const { return title_; }
+    // The icon's size (0 x 0 while none is set).
+    int IconWidth() const { return iconWidth_; }
+    int IconHeight() const { return iconHeight_; }
     // The veil over the last frame (0 when the last thing shown was a frame).
     int VeilLevel() const { return veil_; }
 
@@ -203,6 +210,8 @@ private:
     bool systemCursorVisible_ = true;
     int presented_ = 0;
     std::string title_;
+    int iconWidth_ = 0;
+    int iconHeight_ = 0;
     std::unique_ptr<Picture> lastFrame_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "platform/Alert.h"
 #include "platform/EventLoop.h"
@@ -60,6 +62,10 @@ namespace {
 // The resources folder once found (an invalid item until then).
 platform::FolderItem gResources;
 
+// Where an installed copy keeps its data, relative to the program's folder.
+const char* const kDefaultInstalledData = "../share/sortomatica";
+std::string gInstalledData = kDefaultInstalledData;
+
 // Ends the program after the player was told: through the program's event
 // loop when there is one, at once otherwise.
 void QuitWith(int exitCode) {
@@ -70,7 +76,7 @@ void QuitWith(int exitCode) {
     std::exit(exitCode);
 }
 
-void ReportMissingResources() {
+void ReportMissingResources(const std::string& tried) {
     if (SupportPageURL.empty()) {
         SupportPageURL = SupportEmailAddress;
     }
@@ -82,10 +88,13 @@ void ReportMissingResources() {
         ". If you still " + "get this error then please contact " + ApplicationPublisher() +
         " using " + SupportPageURL;
     // A player who started the game from a terminal reads it there too (the
-    // scripted boxes of headless runs write their texts there themselves).
+    // scripted boxes of headless runs write their texts there themselves),
+    // and, there only, where the game looked.
     if (!platform::Alert::IsScripted()) {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
+    std::fprintf(stderr, "%s looked for its resources in: %s\n", ApplicationName.c_str(),
+                 tried.c_str());
     platform::Alert::Show(message);
     if (platform::Termination::Requested()) {
         // The box was closed by a signal asking the program to end: the
@@ -97,28 +106,56 @@ void ReportMissingResources() {
     QuitWith(1);
 }
 
+// A folder path made absolute, without "." and ".." steps and a closing slash.
+platform::FolderItem FolderAt(const std::filesystem::path& path) {
+    std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) {
+        normal = normal.parent_path();
+    }
+    return platform::FolderItem(normal.string());
+}
+
 }  // namespace
 
+void SetInstalledDataFolder(const std::string& relative) {
+    gInstalledData = relative;
+    gResources = platform::FolderItem();
+}
+
 platform::FolderItem ResourcesFolder() {
-    if (!gResources.IsValid()) {
-        // Beside the folder of the program, or in an installed copy's share folder.
-        const platform::FolderItem home = platform::FolderItem::ExecutableFile().Parent().Parent();
-        const platform::FolderItem candidates[] = {
-            home.Child("Resources"),
-            home.Child("share").Child("sortomatica").Child("Resources"),
-        };
+    if (gResources.IsValid()) {
+        return gResources;
+    }
+    std::vector<platform::FolderItem> candidates;
+    std::string tried;
+    const char* chosen = std::getenv("SORTOMATICA_RESOURCES");
+    if (chosen != nullptr && *chosen != '\0') {
+        // The player's own choice, and only that: a mistyped folder is named
+        // as missing rather than quietly replaced by the installed one.
+        candidates.push_back(FolderAt(chosen));
+        tried = candidates.back().Path() + " (SORTOMATICA_RESOURCES)";
+    } else {
+        // Beside the program's folder (the build tree), then where the
+        // install put the data, relative to the program's folder.
+        const std::string programFolder = platform::FolderItem::ExecutableFile().Parent().Path();
+        if (!programFolder.empty()) {
+            const std::filesystem::path home(programFolder);
+            candidates.push_back(FolderAt(home / "..").Child("Resources"));
+            candidates.push_back(FolderAt(home / gInstalledData).Child("Resources"));
+        }
         for (const platform::FolderItem& candidate : candidates) {
-            if (candidate.IsFolder()) {
-                gResources = candidate;
-                break;
-            }
+            tried += (tried.empty() ? "" : ", ") + candidate.Path();
         }
     }
-    if (!gResources.IsValid()) {
-        ReportMissingResources();
-        return platform::FolderItem();
+    for (const platform::FolderItem& candidate : candidates) {
+        if (candidate.IsFolder()) {
+            gResources = candidate;
+            return gResources;
+        }
     }
-    return gResources;
+    ReportMissingResources(tried.empty() ? "(no folder: the program's own place is unknown)"
+                                         : tried);
+    return platform::FolderItem();
 }
 
 void UseResourcesFolder(const platform::FolderItem& folder) {
@@ -177,6 +214,7 @@ void ResetSharedState() {
     IntMetric = 0;
     IntCurrencyCode.clear();
     gResources = platform::FolderItem();
+    gInstalledData = kDefaultInstalledData;
 }
 
 namespace {

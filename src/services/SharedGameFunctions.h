@@ -58,9 +58,16 @@ void ResetSharedState();
 int32_t mouseXpostion();
 int32_t mouseYposition();
 
-// The resources folder (found once per run) and its named sub-folders. When
-// there is no resources folder the player is told so and the program ends.
+// The resources folder (found once per run) and its named sub-folders: the
+// folder SORTOMATICA_RESOURCES names when it is set, else "Resources" beside
+// the program's folder (the build tree), else "Resources" in the installed
+// data folder. When there is none the player is told so (and, on standard
+// error, where the game looked) and the program ends.
 platform::FolderItem ResourcesFolder();
+// Where an installed copy keeps its data (the folder holding "Resources"),
+// relative to the program's folder; the build sets it from its install
+// folders ("../share/sortomatica" until set).
+void SetInstalledDataFolder(const std::string& relative);
 // Takes folder as the resources folder from now on (a test's own set).
 void UseResourcesFolder(const platform::FolderItem& folder);
 platform::FolderItem awardsFolder();

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 
 #include "FreshProgram.h"
 #include "app/App.h"
+#include "platform/FolderItem.h"
 
 namespace fs = std::filesystem;
 
@@ -170,12 +173,15 @@ TEST_F(HeadlessRunTest, ABadCountIsRefusedBeforeAnythingStarts) {
 }
 
 TEST_F(HeadlessRunTest, ADeveloperDayStartsStraightIntoThePlantAndABadOneIsReported) {
+    // The debug log file lands in the test's own folder.
+    Keep("TMPDIR", config.string());
     const struct {
         const char* value;
         const char* last;  // the last screen after the splash
         bool reported;
     } cases[] = {{"1-10", "screen TheGameCoreObject", false},
                  {"E-1", "screen TheGameCoreObject", false},
+                 {"2-1", "screen TheGameCoreObject", false},
                  {"6-1", "screen DialogHandler MainMenuDialog", true},
                  {"2-11", "screen DialogHandler MainMenuDialog", true}};
     for (const auto& c : cases) {
@@ -189,5 +195,100 @@ TEST_F(HeadlessRunTest, ADeveloperDayStartsStraightIntoThePlantAndABadOneIsRepor
         ASSERT_FALSE(lines.empty()) << errors;
         EXPECT_EQ(lines.back(), c.last) << errors;
         EXPECT_EQ(errors.find("SORTOMATICA_DAY=") != std::string::npos, c.reported) << errors;
+        // New York borrows pictures from Hawaii: the debug log says so, the
+        // terminal does not.
+        EXPECT_EQ(errors.find("resorting to primary level graphics"), std::string::npos) << errors;
+    }
+    std::ifstream log(platform::FolderItem::TemporaryFolder()
+                          .Child(platform::FolderItem::ExecutableFile().Name() + ".log")
+                          .Path());
+    const std::string logged((std::istreambuf_iterator<char>(log)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("/NY\" failed, resorting to primary level graphics."), std::string::npos)
+        << logged;
+}
+
+namespace {
+
+// The environment variables a player may set, as the README shows them set
+// (`NAME=value`); the settings of the build (-DNAME=...) are not among them.
+std::vector<std::string> PlayersVariablesInTheReadme() {
+    std::ifstream in(README_FILE);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    const std::string prefix = "SORTOMATICA_";
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        size_t end = at + prefix.size();
+        while (end < text.size() &&
+               (std::isupper(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+            ++end;
+        }
+        const bool setHere = end < text.size() && text[end] == '=';
+        const bool buildSetting = at >= 2 && text.compare(at - 2, 2, "-D") == 0;
+        const std::string name = text.substr(at, end - at);
+        if (setHere && !buildSetting &&
+            std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCodes) {
+    // No display, and a headless game counts one frame: a game started
+    // after all ends at once.
+    Keep("DISPLAY", "");
+    Keep("WAYLAND_DISPLAY", "");
+    const std::string version = "Sortomatica " + App::ShortVersion + " (build " +
+                                std::to_string(App::NonReleaseVersion) + ")\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int code;
+        bool helpOnOutput;   // the whole help on standard output
+        const char* output;  // or exactly this there
+        bool usageOnErrors;  // the usage line on standard error (else nothing there)
+    } cases[] = {
+        {{"--help"}, 0, true, nullptr, false},
+        {{"--headless", "--ticks", "1", "--help"}, 0, true, nullptr, false},
+        {{"--version"}, 0, false, version.c_str(), false},
+        {{"--fullscreen"}, 2, false, "", true},
+        {{"--headless", "--ticks", "1", "extra"}, 2, false, "", true},
+        {{"--headless", "--ticks"}, 2, false, "", true},
+    };
+    const std::vector<std::string> readmeNames = PlayersVariablesInTheReadme();
+    ASSERT_GE(readmeNames.size(), 3u) << "the README names SORTOMATICA_TRACE, _DAY, _RESOURCES";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = Main(c.arguments);
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << output << errors;
+        EXPECT_FALSE(App::Exists());
+        if (c.helpOnOutput) {
+            EXPECT_EQ(output.rfind("usage: sortomatica ", 0), 0u) << output;
+            for (const char* option : {"--headless", "--ticks N", "--help", "--version"}) {
+                EXPECT_NE(output.find(option), std::string::npos) << option;
+            }
+            for (const std::string& name : readmeNames) {
+                EXPECT_NE(output.find(name + "="), std::string::npos) << name;
+            }
+            for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR", "DBUS_SESSION_BUS_ADDRESS"}) {
+                EXPECT_NE(output.find(name), std::string::npos) << name;
+            }
+        } else {
+            EXPECT_EQ(output, c.output);
+        }
+        if (c.usageOnErrors) {
+            EXPECT_NE(errors.find("\nusage: sortomatica [--headless [--ticks N]] [--help] "
+                                  "[--version]\n"),
+                      std::string::npos)
+                << errors;
+        } else {
+            EXPECT_EQ(errors, "");
+        }
     }
 }

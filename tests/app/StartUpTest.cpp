@@ -75,6 +75,13 @@ TEST_F(StartUpTest, EverythingSharedIsLoadedAndTheSplashComesFirst) {
     EXPECT_FALSE(Window().myScreenResizer.pSuedoCaptured);
 }
 
+TEST_F(StartUpTest, TheMainWindowIsNamedAndWearsTheGamesIcon) {
+    // The desktop's title bar and task list show the name and the icon.
+    EXPECT_EQ(Screen().Title(), "Sortomatica");
+    EXPECT_EQ(Screen().IconWidth(), 64);
+    EXPECT_EQ(Screen().IconHeight(), 64);
+}
+
 TEST_F(StartUpTest, TheErrorReporterKnowsTheProductAndItsBuild) {
     EXPECT_TRUE(ErrorReporter::LoggingDisabled);
     EXPECT_EQ(ErrorReporter::AppName, "Sortomatica");

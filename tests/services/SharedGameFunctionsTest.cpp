@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "FreshProgram.h"
+#include "TestProcess.h"
 #include "objects/InGameItem.h"
 #include "platform/Alert.h"
 #include "platform/EventLoop.h"
@@ -61,9 +62,88 @@ TEST_F(ResourcesTest, FindsResourcesBesideTheProgramFolderWhateverTheLetterCase)
     EXPECT_TRUE(platform::Alert::History().empty());
 }
 
-TEST_F(ResourcesTest, FindsAnInstalledCopy) {
-    fs::create_directories(root / "share" / "sortomatica" / "Resources");
-    EXPECT_EQ(ResourcesFolder().Path(), (root / "share" / "sortomatica" / "Resources").string());
+TEST_F(ResourcesTest, TheFolderComesFromTheEnvironmentTheBuildTreeOrTheInstalledData) {
+    // The program is root/bin/sortomatica; folders are made under root.
+    const struct {
+        const char* what;
+        std::vector<const char*> made;
+        const char* installedData;  // from the program's folder; nullptr: the default
+        const char* environment;    // SORTOMATICA_RESOURCES, under root; nullptr: unset
+        const char* found;          // under root; nullptr: none, the player is told
+        const char* tried;          // the folders named on standard error then
+    } cases[] = {
+        {"the build tree first",
+         {"Resources", "share/sortomatica/Resources"},
+         nullptr,
+         nullptr,
+         "Resources",
+         nullptr},
+        {"the default install",
+         {"share/sortomatica/Resources"},
+         nullptr,
+         nullptr,
+         "share/sortomatica/Resources",
+         nullptr},
+        {"a games install",
+         {"share/games/sortomatica/Resources"},
+         "../share/games/sortomatica",
+         nullptr,
+         "share/games/sortomatica/Resources",
+         nullptr},
+        {"games data for a program built for the default",
+         {"share/games/sortomatica/Resources"},
+         nullptr,
+         nullptr,
+         nullptr,
+         "{root}/Resources, {root}/share/sortomatica/Resources"},
+        {"the environment before the build tree",
+         {"Resources", "elsewhere/Data"},
+         nullptr,
+         "elsewhere/Data/",
+         "elsewhere/Data",
+         nullptr},
+        {"a missing folder in the environment, no other taken",
+         {"Resources"},
+         nullptr,
+         "nowhere",
+         nullptr,
+         "{root}/nowhere (SORTOMATICA_RESOURCES)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "Resources");
+        fs::remove_all(root / "share");
+        fs::remove_all(root / "elsewhere");
+        for (const char* folder : c.made) {
+            fs::create_directories(root / folder);
+        }
+        UseResourcesFolder(platform::FolderItem());
+        SetInstalledDataFolder(c.installedData ? c.installedData : "../share/sortomatica");
+        test_process::ScopedEnvironment environment;
+        if (c.environment) {
+            environment.Set("SORTOMATICA_RESOURCES", (root / c.environment).string());
+        } else {
+            environment.Unset("SORTOMATICA_RESOURCES");
+        }
+        platform::EventLoop loop;
+        loop.MakeCurrent();
+        testing::internal::CaptureStderr();
+        const platform::FolderItem folder = ResourcesFolder();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (c.found) {
+            EXPECT_EQ(folder.Path(), (root / c.found).string());
+            EXPECT_FALSE(loop.QuitRequested());
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_FALSE(folder.IsValid());
+            EXPECT_TRUE(loop.QuitRequested());
+            std::string tried = c.tried;
+            for (size_t at; (at = tried.find("{root}")) != std::string::npos;) {
+                tried.replace(at, 6, root.string());
+            }
+            EXPECT_EQ(errors, "Sortomatica looked for its resources in: " + tried + "\n");
+        }
+    }
 }
 
 TEST_F(ResourcesTest, MissingResourcesTellThePlayerOpenTheDownloadPageAndFail) {

@@ -20,11 +20,7 @@ pid=$!
 said() { grep -q "$1" "$work/errors.log"; }
 wait_until "the plant" said "^sortomatica trace: screen TheGameCoreObject"
 
-game_window() {
-    found=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$found" ]
-}
-wait_until "the game's window" game_window
+wait_until "the game's window" find_game_window
 game=$found
 xdotool mousemove 700 100
 xdotool windowfocus --sync "$game" 2>/dev/null

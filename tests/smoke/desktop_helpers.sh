@@ -130,6 +130,12 @@ find_window() {
     [ -n "$found" ]
 }
 
+# Sets `found` to the game's own visible window (of class sortomatica).
+find_game_window() {
+    found=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
+    [ -n "$found" ]
+}
+
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 

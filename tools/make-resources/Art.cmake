@@ -80,17 +80,34 @@ foreach(group ${ART_GROUPS})
 endforeach()
 
 add_custom_target(art ALL DEPENDS ${ART_OUTPUTS})
-add_dependencies(sortomatica art)
 
-# The program's icon for desktops (installed, not a game resource).
-set(ICON_PNG ${ART_WORK}/icon/sortomatica.png)
+# The program's icon for desktops (installed, not a game resource): the sizes
+# desktops ask for most, and the SVG itself for the rest.
+set(SORTOMATICA_ICON_SIZES 48 64 128 256)
+set(SORTOMATICA_ICON_FOLDER ${ART_WORK}/icon)
+set(ICON_PNGS)
+foreach(size IN LISTS SORTOMATICA_ICON_SIZES)
+    set(png ${SORTOMATICA_ICON_FOLDER}/${size}/sortomatica.png)
+    add_custom_command(
+        OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SORTOMATICA_ICON_FOLDER}/${size}
+        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${ART_ASSETS}/icon/sortomatica.svg
+        DEPENDS ${ART_ASSETS}/icon/sortomatica.svg
+        COMMENT "Drawing the ${size} px icon"
+        VERBATIM)
+    list(APPEND ICON_PNGS ${png})
+endforeach()
+add_custom_target(icon ALL DEPENDS ${ICON_PNGS})
+
+# The main window wears the same icon at 64 px, compiled into the game so
+# that it comes along wherever the program runs from.
+set(ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/GameIconPng.cpp)
 add_custom_command(
-    OUTPUT ${ICON_PNG}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK}/icon
-    COMMAND ${RSVG_CONVERT} -w 256 -h 256 -o ${ICON_PNG} ${ART_ASSETS}/icon/sortomatica.svg
-    DEPENDS ${ART_ASSETS}/icon/sortomatica.svg
-    COMMENT "Drawing the icon"
+    OUTPUT ${ICON_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${SORTOMATICA_ICON_FOLDER}/64/sortomatica.png
+            -DOUTPUT=${ICON_SOURCE} -DHEADER=app/GameIcon.h -DFUNCTION=GameIcon::PngBytes
+            -P ${CMAKE_CURRENT_LIST_DIR}/EmbedFile.cmake
+    DEPENDS ${SORTOMATICA_ICON_FOLDER}/64/sortomatica.png ${CMAKE_CURRENT_LIST_DIR}/EmbedFile.cmake
+    COMMENT "Putting the icon into the program"
     VERBATIM)
-add_custom_target(icon ALL DEPENDS ${ICON_PNG})
-install(FILES ${ICON_PNG} DESTINATION share/icons/hicolor/256x256/apps)
-install(FILES ${ART_ASSETS}/icon/sortomatica.desktop DESTINATION share/applications)
+target_sources(game PRIVATE ${ICON_SOURCE})
