@@ -22,11 +22,15 @@ make_work
 start_window_manager
 start_sender
 
-# The program's latest layout for a size, and the place it gives a control
-# there as "left top width height".
-layout_for() { grep "^sender test: layout $1 " "$work/errors.log" | tail -n 1; }
+# The program's latest layout for a size (in `layout`), and the place it
+# gives a control there as "left top width height".
+layout=""
+layout_for() { layout=$(grep "^sender test: layout $1 " "$work/errors.log" | tail -n 1); }
 place() {
-    layout_for "$1" | grep -o " $2=[-0-9,]*" | sed 's/.*=//; s/,/ /g'
+    local rest=${layout#* "$1"=}
+    [ "$rest" != "$layout" ] || return 1
+    rest=${rest%% *}
+    echo "${rest//,/ }"
 }
 # The window's own picture (its content area, as the program's places count).
 shoot_sender() { import -window "$sender" "$1" 2>/dev/null; }
@@ -37,48 +41,52 @@ shoot_sender() { import -window "$sender" "$1" 2>/dev/null; }
 # their fields, the heading above the description, the top of the report
 # field and its lower edge (with a little of the form below it).
 parts="send name_label name_field mail_label mail_field heading report_top report_bottom"
-# rect SIZE PART: the part's rectangle at that size, as WxH+X+Y.
-rect() {
+# The parts' rectangles (WxH+X+Y) in the latest layout for a size, in the
+# order of `parts`, in `rects`.
+rects=()
+rects_for() {
     local l t w h
-    case "$2" in
-        send) read -r l t w h <<<"$(place "$1" 'pButt(0)')" ;;
-        name_label) read -r l t w h <<<"$(place "$1" 'sttext(2)')" ;;
-        name_field) read -r l t w h <<<"$(place "$1" 'edtext(2)')" && w=150 ;;
-        mail_label) read -r l t w h <<<"$(place "$1" 'sttext(3)')" ;;
-        mail_field) read -r l t w h <<<"$(place "$1" 'edtext(3)')" && w=150 ;;
-        heading) read -r l t w h <<<"$(place "$1" 'sttext(1)')" && w=380 ;;
-        report_top) read -r l t w h <<<"$(place "$1" 'edtext(0)')" && w=400 h=30 ;;
-        report_bottom)
-            read -r l t w h <<<"$(place "$1" 'edtext(0)')" && t=$((t + h - 4)) w=400 h=6
-            ;;
-    esac
-    [ -n "${h:-}" ] && echo "${w}x${h}+${l}+${t}"
+    layout_for "$1"
+    rects=()
+    read -r l t w h <<<"$(place 'pButt(0)')" && rects+=("${w}x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'sttext(2)')" && rects+=("${w}x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'edtext(2)')" && rects+=("150x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'sttext(3)')" && rects+=("${w}x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'edtext(3)')" && rects+=("150x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'sttext(1)')" && rects+=("380x${h}+${l}+${t}") || return 1
+    read -r l t w h <<<"$(place 'edtext(0)')" || return 1
+    rects+=("400x30+${l}+${t}" "400x6+${l}+$((t + h - 4))")
 }
 
 # The form as first shown, once the Send button has its measured width and
-# the window shows it so twice in a row: the pictures of its parts.
+# the window shows the same picture twice in a row: the pictures of its
+# parts, each in <part>.ref.png.
 send_measured() {
     local w
-    read -r _ _ w _ <<<"$(place 500x500 'pButt(0)')"
+    layout_for 500x500
+    read -r _ _ w _ <<<"$(place 'pButt(0)')"
     [ -n "${w:-}" ] && [ "$w" != 90 ]
 }
 wait_until "the Send button's measured width" send_measured
 wait_until "the sender at 500 x 500" sized 500 500
 form_settled() {
     shoot_sender "$work/form.png" || return 1
-    for part in $parts; do
-        crop "$work/form.png" "$(rect 500x500 "$part")" "$work/$part.png"
-    done
-    [ -f "$work/send.before.png" ] && looks_like "$work/send.png" "$work/send.before.png" 0.001 &&
-        looks_like "$work/mail_field.png" "$work/mail_field.before.png" 0.001 && return 0
-    cp "$work/send.png" "$work/send.before.png"
-    cp "$work/mail_field.png" "$work/mail_field.before.png"
+    if [ -f "$work/form.before.png" ] && looks_like "$work/form.png" "$work/form.before.png" 0.0001
+    then
+        return 0
+    fi
+    mv "$work/form.png" "$work/form.before.png"
     return 1
 }
 wait_until "the first form drawn" form_settled
+rects_for 500x500 || fail "no layout for 500x500"
+cuts=()
+i=0
 for part in $parts; do
-    mv "$work/$part.png" "$work/$part.ref.png"
+    cuts+=(\( +clone -crop "${rects[i]}" +repage -write "$work/$part.ref.png" +delete \))
+    i=$((i + 1))
 done
+convert "$work/form.png" "${cuts[@]}" null:
 # Every part shows something (text or edges), not a bare patch.
 for part in $parts; do
     spread=$(convert "$work/$part.ref.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
@@ -86,16 +94,24 @@ for part in $parts; do
 done
 
 # Every part where the layout for the size puts it: `misplaced` names the
-# ones that are not there (with how far their picture is from the part's).
+# ones that are not there (how far their picture is from the part's, and
+# where the layout has them).
 misplaced=""
 laid_out_as() {
-    local size="$1" part d
-    shoot_sender "$work/now.png" || return 1
-    misplaced=""
+    local compares=() differences part i=0
+    rects_for "$1" && shoot_sender "$work/now.png" || return 1
     for part in $parts; do
-        crop "$work/now.png" "$(rect "$size" "$part")" "$work/now.$part.png"
-        d=$(difference "$work/now.$part.png" "$work/$part.ref.png")
-        less_than "${d:-1}" 0.03 || misplaced="$misplaced $part ($d at $(rect "$size" "$part"))"
+        compares+=(\( -clone 0 -crop "${rects[i]}" +repage "$work/$part.ref.png"
+            -compose difference -composite -format '%[fx:mean] ' -write info: +delete \))
+        i=$((i + 1))
+    done
+    read -r -a differences <<<"$(convert "$work/now.png" "${compares[@]}" null:)"
+    misplaced=""
+    i=0
+    for part in $parts; do
+        less_than "${differences[i]:-1}" 0.03 ||
+            misplaced="$misplaced $part (${differences[i]:-none} at ${rects[i]})"
+        i=$((i + 1))
     done
     [ -z "$misplaced" ]
 }
@@ -122,7 +138,8 @@ resize_to 650 450 650 450
 # its place in the strip brings the form back.
 click_at() {
     local l t w h
-    read -r l t w h <<<"$(place "$1" 'pButt(0)')"
+    layout_for "$1"
+    read -r l t w h <<<"$(place 'pButt(0)')"
     xdotool mousemove --window "$sender" $((l + w / 2)) $((t + h / 2)) click 1
 }
 click_at 650x450
@@ -135,7 +152,8 @@ wait_until "the real window back at 500 x 500" sized 500 500
 
 # The smallest the user can make it: the report field keeps 60 pixels.
 resize_to 500 300 500 407
-read -r _ _ _ report_height <<<"$(place 500x407 'edtext(0)')"
+layout_for 500x407
+read -r _ _ _ report_height <<<"$(place 'edtext(0)')"
 [ "${report_height:-0}" -ge 60 ] || fail "at the minimum the report field is $report_height high"
 
 echo quit >&3
