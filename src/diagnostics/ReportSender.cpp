@@ -23,6 +23,13 @@ namespace {
 const char* const kTitle = "Error Report Sender";
 constexpr int kWidth = 500;
 constexpr int kHeight = 500;
+// The report field as laid out: it alone takes up what the window's height
+// gains or loses, so the window is never made shorter than leaves it this
+// high (everything below it keeps its size and moves with the lower edge).
+constexpr int kReportHeight = 153;
+constexpr int kReportMinimumHeight = 60;
+constexpr int kMinimumWidth = 500;
+constexpr int kMinimumHeight = kHeight - (kReportHeight - kReportMinimumHeight);
 
 // The anchors of the layout, by the edges named.
 constexpr ControlAnchors kLeftRightBottom{true, false, true, true};
@@ -148,7 +155,7 @@ SystemControl& ReportSender::ProgressWheel1() const {
 void ReportSender::Layout() {
     window_.SetTitle(kTitle);
     window_.SetSize(kWidth, kHeight);
-    window_.SetMinimumSize(500, 300);
+    window_.SetMinimumSize(kMinimumWidth, kMinimumHeight);
     window_.SetMaximumSize(32000, 32000);
 }
 
@@ -159,7 +166,7 @@ void ReportSender::CreateControls() {
 void ReportSender::_CreateControls0() {
     // In the order of the form: the keyboard goes through them so.
     window_.AddControl(EditField(1, 20, 227, 460, 153, true, kLeftRightBottom));
-    ControlSetup report = EditField(0, 20, 38, 460, 153, true, kAllEdges);
+    ControlSetup report = EditField(0, 20, 38, 460, kReportHeight, true, kAllEdges);
     report.readOnly = true;
     report.font = {"Monaco", 10};
     window_.AddControl(report);

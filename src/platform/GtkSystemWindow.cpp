@@ -15,9 +15,14 @@
 namespace {
 
 // A fixed layout that asks nothing of the window's size: the window's own
-// size and limits rule, controls outside it are cut off.
+// size and limits rule, controls outside it are cut off. Its owner hears of
+// each new size before the controls are placed in it, so that they can be
+// moved for that size within the same layout pass; moves made after the
+// controls were placed would only show at the next size change.
 struct SortoFixed {
     GtkFixed parent;
+    void (*sized)(gpointer owner, int width, int height);
+    gpointer owner;
 };
 struct SortoFixedClass {
     GtkFixedClass parent_class;
@@ -30,10 +35,19 @@ void sorto_fixed_no_size(GtkWidget*, gint* minimum, gint* natural) {
     *natural = 0;
 }
 
+void sorto_fixed_size_allocate(GtkWidget* widget, GtkAllocation* allocation) {
+    auto* self = reinterpret_cast<SortoFixed*>(widget);
+    if (self->sized != nullptr) {
+        self->sized(self->owner, allocation->width, allocation->height);
+    }
+    GTK_WIDGET_CLASS(sorto_fixed_parent_class)->size_allocate(widget, allocation);
+}
+
 void sorto_fixed_class_init(SortoFixedClass* klass) {
     GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
     widget->get_preferred_width = sorto_fixed_no_size;
     widget->get_preferred_height = sorto_fixed_no_size;
+    widget->size_allocate = sorto_fixed_size_allocate;
 }
 
 void sorto_fixed_init(SortoFixed*) {}
@@ -44,9 +58,6 @@ namespace platform::gtk_desktop {
 
 namespace {
 
-// How long a size the program asked for may take to arrive; sizes reported
-// meanwhile are the old ones on their way out.
-constexpr gint64 kResizeGraceMicroseconds = 1000000;
 // A drag of the window's size counts as finished after this pause.
 constexpr guint kResizeFinishedMilliseconds = 250;
 
@@ -66,15 +77,16 @@ public:
         gtk_window_set_default_size(GTK_WINDOW(window_), model.Width(), model.Height());
         gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
         fixed_ = GTK_WIDGET(g_object_new(sorto_fixed_get_type(), nullptr));
+        auto* fixed = reinterpret_cast<SortoFixed*>(fixed_);
+        fixed->sized = OnSized;
+        fixed->owner = this;
         gtk_container_add(GTK_CONTAINER(window_), fixed_);
         gtk_widget_show(fixed_);
-        pushedWidth_ = model.Width();
-        pushedHeight_ = model.Height();
+        modelSize_ = {model.Width(), model.Height()};
         Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
         Connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
         Connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
         Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-        Connect(fixed_, "size-allocate", G_CALLBACK(OnAllocate), this);
         Connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
         Track(window_, &model_);
         WindowChanged();
@@ -221,24 +233,12 @@ public:
         if (title == nullptr || model_.Title() != title) {
             gtk_window_set_title(window, model_.Title().c_str());
         }
-        // The limits bind the user; a size the program sets below or above
-        // them must still be reachable.
-        GdkGeometry limits{};
-        limits.min_width = std::min(model_.MinimumWidth(), model_.Width());
-        limits.min_height = std::min(model_.MinimumHeight(), model_.Height());
-        limits.max_width = std::max(model_.MaximumWidth(), model_.Width());
-        limits.max_height = std::max(model_.MaximumHeight(), model_.Height());
-        gtk_window_set_geometry_hints(window, nullptr, &limits,
-                                      GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-        if (model_.Width() != pushedWidth_ || model_.Height() != pushedHeight_) {
-            pushedWidth_ = model_.Width();
-            pushedHeight_ = model_.Height();
-            gtk_window_set_default_size(window, pushedWidth_, pushedHeight_);
-            if (gtk_widget_get_realized(window_)) {
-                gtk_window_resize(window, pushedWidth_, pushedHeight_);
-                pendingSince_ = g_get_monotonic_time();
-            }
+        if (ModelSize() != modelSize_) {
+            modelSize_ = ModelSize();
+            gtk_window_set_default_size(window, modelSize_.width, modelSize_.height);
+            PushSize(modelSize_);
         }
+        SetLimits();
         if (model_.Placed()) {
             // The model's place is the content area's; the desktop places
             // the frame around it.
@@ -284,8 +284,12 @@ public:
             g_signal_handlers_disconnect_by_data(instance, data);
         }
         connections_.clear();
+        auto* fixed = reinterpret_cast<SortoFixed*>(fixed_);
+        fixed->sized = nullptr;
+        fixed->owner = nullptr;
         GtkWidget* window = window_;
         window_ = nullptr;
+        fixed_ = nullptr;
         widgets_.clear();
         Dismiss(window);
     }
@@ -318,12 +322,8 @@ public:
         gtk_window_move(window, frame.left, frame.top);
         const int width = std::max(1, frame.right - frame.left - borderWidth);
         const int height = std::max(1, frame.bottom - frame.top - borderHeight);
-        if (gtk_widget_get_realized(window_)) {
-            gtk_window_resize(window, width, height);
-            pushedWidth_ = width;
-            pushedHeight_ = height;
-            pendingSince_ = g_get_monotonic_time();
-        }
+        PushSize({width, height});
+        SetLimits();
     }
 
     std::string PopUpMenu(const std::vector<MenuItem>& items, int x, int y) override {
@@ -428,6 +428,14 @@ private:
         *dy = std::max(0, y - frame.y);
     }
 
+    // A content size in pixels.
+    struct Size {
+        int width = 0;
+        int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    Size ModelSize() const { return {model_.Width(), model_.Height()}; }
+
     struct Widgets {
         // outer sits in the layout (a text view's scrolled window); inner
         // holds the text.
@@ -504,36 +512,85 @@ private:
         return FALSE;
     }
 
-    static void OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
-        static_cast<GtkWindowBackend*>(data)->Allocated(allocation->width, allocation->height);
+    static void OnSized(gpointer data, int width, int height) {
+        static_cast<GtkWindowBackend*>(data)->Allocated({width, height});
     }
 
-    void Allocated(int width, int height) {
+    // The content area got a size, just before the controls are placed in
+    // it. A size of the program's own on its way is left alone; any other is
+    // the user's (or the desktop's): the model takes it, within its limits,
+    // and the controls follow at once. A size outside the limits (where no
+    // window manager keeps to them) is put back to the nearest allowed one.
+    void Allocated(const Size& size) {
+        shown_ = size;
         if (syncing_ || !gtk_widget_get_mapped(window_)) {
             return;
         }
-        if (pendingSince_ != 0) {
-            const bool arrived = width == pushedWidth_ && height == pushedHeight_;
-            if (arrived || g_get_monotonic_time() - pendingSince_ > kResizeGraceMicroseconds) {
-                pendingSince_ = 0;
-            }
-            if (pendingSince_ != 0 || arrived) {
+        if (!inFlight_.empty()) {
+            const bool arrived = size == inFlight_.back();
+            if (!arrived &&
+                std::find(inFlight_.begin(), inFlight_.end(), size) != inFlight_.end()) {
                 return;
             }
+            inFlight_.clear();
+            SetLimits();
         }
-        if (width == model_.Width() && height == model_.Height()) {
+        if (size == ModelSize()) {
             return;
         }
         // The user is dragging the size: the controls follow at once, and
         // the drag counts as finished after a pause.
-        pushedWidth_ = width;
-        pushedHeight_ = height;
         SystemWindow* model = &model_;
-        Deliver([model, width, height] { model->UserResized(width, height, false); });
+        Deliver([model, size] { model->UserResized(size.width, size.height, false); });
+        if (window_ == nullptr) {
+            return;
+        }
+        modelSize_ = ModelSize();
+        if (modelSize_ != size) {
+            PushSize(modelSize_);
+            SetLimits();
+        }
         if (resizeTimer_ != 0) {
             g_source_remove(resizeTimer_);
         }
         resizeTimer_ = g_timeout_add(kResizeFinishedMilliseconds, OnResizeFinished, this);
+    }
+
+    // Asks the toolkit for a new content size. Until it arrives, the
+    // content area may still be given the size it had, or a size asked for
+    // before: those are not the user's.
+    void PushSize(const Size& size) {
+        if (!gtk_widget_get_realized(window_)) {
+            return;
+        }
+        if (inFlight_.empty() && shown_.width > 0 && shown_.height > 0) {
+            inFlight_.push_back(shown_);
+        }
+        if (inFlight_.empty() || inFlight_.back() != size) {
+            inFlight_.push_back(size);
+        }
+        gtk_window_resize(GTK_WINDOW(window_), size.width, size.height);
+    }
+
+    // The size limits as the desktop sees them. They bind the user; a size
+    // the program sets below or above them must still be reachable, and
+    // while one is on its way they leave alone the size the window still
+    // has: a window manager would hold the window to them before it takes
+    // the new size, and may end there.
+    void SetLimits() {
+        GdkGeometry limits{};
+        limits.min_width = std::min(model_.MinimumWidth(), model_.Width());
+        limits.min_height = std::min(model_.MinimumHeight(), model_.Height());
+        limits.max_width = std::max(model_.MaximumWidth(), model_.Width());
+        limits.max_height = std::max(model_.MaximumHeight(), model_.Height());
+        for (const Size& size : inFlight_) {
+            limits.min_width = std::min(limits.min_width, size.width);
+            limits.min_height = std::min(limits.min_height, size.height);
+            limits.max_width = std::max(limits.max_width, size.width);
+            limits.max_height = std::max(limits.max_height, size.height);
+        }
+        gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &limits,
+                                      GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     }
 
     static gboolean OnResizeFinished(gpointer data) {
@@ -595,11 +652,13 @@ private:
     std::vector<std::pair<gpointer, gpointer>> connections_;
     // While the model's state goes to the widgets, their signals are echoes.
     bool syncing_ = false;
-    // The size last given to the toolkit, and since when it is on its way
-    // (0 when it has arrived).
-    int pushedWidth_ = 0;
-    int pushedHeight_ = 0;
-    gint64 pendingSince_ = 0;
+    // The model's size as the toolkit last heard of it (from the model, or
+    // from the user through it), the size the content area was last given,
+    // and the sizes of the program's own still on their way (after the size
+    // the window had before them; empty once they arrived).
+    Size modelSize_;
+    Size shown_;
+    std::vector<Size> inFlight_;
     guint resizeTimer_ = 0;
 };
 

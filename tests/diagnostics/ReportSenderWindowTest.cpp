@@ -30,7 +30,7 @@ TEST_F(ReportSenderWindow, IsBuiltHiddenWithItsControlsInOrder) {
     EXPECT_EQ(w.Width(), 500);
     EXPECT_EQ(w.Height(), 500);
     EXPECT_EQ(w.MinimumWidth(), 500);
-    EXPECT_EQ(w.MinimumHeight(), 300);
+    EXPECT_EQ(w.MinimumHeight(), 407);
     EXPECT_EQ(w.MaximumWidth(), 32000);
     EXPECT_EQ(w.MaximumHeight(), 32000);
 
@@ -317,19 +317,66 @@ TEST_F(ReportSenderWindow, ResizingMovesEachControlAsItsAnchorsSay) {
     EXPECT_EQ(Of(sender.sttext(3)), (Geometry{314, 493, 50, 20}));
     EXPECT_EQ(Of(sender.edtext(3)), (Geometry{376, 492, 220, 22}));
 
-    // Never smaller than 500 x 300.
+    // Never smaller than 500 x 407.
     sender.Window().UserResized(100, 100, true);
     EXPECT_EQ(sender.Window().Width(), 500);
-    EXPECT_EQ(sender.Window().Height(), 300);
-    EXPECT_EQ(sender.edtext(1).Top(), 27);
+    EXPECT_EQ(sender.Window().Height(), 407);
+    EXPECT_EQ(sender.edtext(1).Top(), 134);
 
     // While the user drags, at an odd width: the half is cut, (501 - 180) / 2
     // gives 160, not 161.
-    sender.Window().UserResized(501, 300, false);
+    sender.Window().UserResized(501, 407, false);
     EXPECT_EQ(sender.edtext(2).Width(), 160);
     EXPECT_EQ(sender.sttext(3).Left(), 254);
     EXPECT_EQ(sender.edtext(3).Left(), 316);
     EXPECT_EQ(sender.edtext(3).Width(), 160);
+}
+
+// The user's smallest window still shows 60 pixels of the report, and
+// nothing lies on anything else; the program's own status strip may be
+// smaller.
+TEST_F(ReportSenderWindow, TheSmallestWindowKeepsTheReportFieldAndNoControlsOverlap) {
+    ReportSender sender;
+    sender.Publisher = "Pellworks";
+    sender.Show();
+    platform::SystemWindow& w = sender.Window();
+    w.UserResized(300, 1, true);
+    ASSERT_EQ(w.Width(), w.MinimumWidth());
+    ASSERT_EQ(w.Height(), w.MinimumHeight());
+    // The smallest height that keeps it so.
+    EXPECT_EQ(sender.edtext(0).Height(), 60);
+
+    std::vector<const SystemControl*> shown;
+    for (const auto& c : w.Controls()) {
+        if (c->Visible()) {
+            shown.push_back(c.get());
+        }
+    }
+    ASSERT_EQ(shown.size(), 10u);
+    for (const SystemControl* c : shown) {
+        SCOPED_TRACE(c->Name() + "(" + std::to_string(c->Index()) + ")");
+        EXPECT_GT(c->Width(), 0);
+        EXPECT_GT(c->Height(), 0);
+        EXPECT_GE(c->Left(), 0);
+        EXPECT_GE(c->Top(), 0);
+        EXPECT_LE(c->Left() + c->Width(), w.Width());
+        EXPECT_LE(c->Top() + c->Height(), w.Height());
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const SystemControl& a = *shown[i];
+            const SystemControl& b = *shown[j];
+            const bool apart = a.Left() + a.Width() <= b.Left() ||
+                               b.Left() + b.Width() <= a.Left() ||
+                               a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+            EXPECT_TRUE(apart) << a.Name() << "(" << a.Index() << ") and " << b.Name() << "("
+                               << b.Index() << ")";
+        }
+    }
+
+    // The status strip of a send is the program's size, not the user's.
+    sender.SmoothResize(w, 500, 54, 4);
+    EXPECT_EQ(w.Height(), 54);
 }
 
 TEST_F(ReportSenderWindow, OpensWithTheRememberedNameAddressAndSize) {
@@ -378,7 +425,7 @@ TEST_F(ReportSenderWindow, AForeignOrDamagedFileOpensTheWindowAsLaidOut) {
         {"sizes out of range",
          ReportSender::PrefsBytes(Entries({{"Width", int32_t(10)}, {"height", int32_t(-4)}}),
                                   "Dunhollow", "ErrorReporter"),
-         300},
+         407},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,9 +6,10 @@
 //   quit          the program ends
 //
 // What the window does goes to standard error as "sender test: ..." lines:
-// its status, status line and size whenever they change, the last
-// attachment after a screenshot, the count and the last of them after a
-// press on Attach, and "closed" when the window closed.
+// its status, status line and size whenever they change, the places of its
+// visible controls whenever they change ("layout 500x500 pButt(0)=l,t,w,h
+// ..."), the last attachment after a screenshot, the count and the last of
+// them after a press on Attach, and "closed" when the window closed.
 //
 //   report_sender_program <the address reports are posted to>
 #include <cstdio>
@@ -26,6 +27,19 @@ namespace {
 void Say(const std::string& line) {
     std::fprintf(stderr, "sender test: %s\n", line.c_str());
     std::fflush(stderr);
+}
+
+// The window's size and where the model has each visible control.
+std::string Layout(const platform::SystemWindow& w) {
+    std::string line = "layout " + std::to_string(w.Width()) + "x" + std::to_string(w.Height());
+    for (const auto& c : w.Controls()) {
+        if (c->Visible()) {
+            line += " " + c->Name() + "(" + std::to_string(c->Index()) +
+                    ")=" + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + "," +
+                    std::to_string(c->Width()) + "," + std::to_string(c->Height());
+        }
+    }
+    return line;
 }
 
 }  // namespace
@@ -46,11 +60,13 @@ int main(int argc, char** argv) {
     sender->Publisher = "Pellworks";
     sender->ServerAddr = "mail.example.org";
     sender->edtext(0).SetText("A report of the real window's test.");
+    sender->edtext(2).SetText("Ann Lee");
     sender->edtext(3).SetText("ann@example.org");
     sender->Closed = [&] { Say("closed"); };
     sender->Show();
 
     std::string shown;
+    std::string laidOut;
     loop.AddTurnHook([&] {
         std::string command;
         while (NextCommand(&command)) {
@@ -77,6 +93,10 @@ int main(int argc, char** argv) {
         if (now != shown) {
             shown = now;
             Say(now);
+        }
+        if (const std::string layout = Layout(w); layout != laidOut) {
+            laidOut = layout;
+            Say(layout);
         }
     });
     loop.Run();

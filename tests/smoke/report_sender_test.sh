@@ -11,9 +11,9 @@ set -u
 script="$0"
 program="$1"
 . "$(dirname "$0")/desktop_helpers.sh"
+. "$(dirname "$0")/report_sender_helpers.sh"
 inside_xvfb "$@"
 make_work
-mkdir -p "$work/tmp" "$work/config"
 
 # A window of known colour where the sender does not cover it.
 teal="42 157 143"
@@ -36,23 +36,7 @@ xdotool windowmove "$found" 600 440
 colour_shown() { shoot "$work/colour.png" && near "$(pixel "$work/colour.png" 680 500)" "$teal"; }
 wait_until "the window of known colour at (600, 440)" colour_shown
 
-# Nothing listens at port 1 of this machine: the post fails at once and the
-# strip stays until Cancel.
-mkfifo "$work/commands"
-TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" \
-    "$program" "http://127.0.0.1:1/contactus/emailsupport.php" \
-    <"$work/commands" 2>"$work/errors.log" &
-pid=$!
-exec 3>"$work/commands"
-
-said() { grep -q "$1" "$work/errors.log"; }
-wait_until "the sender's first status" said "^sender test: status 0 size 500x500 "
-wait_until "report sender window" find_window "Error Report Sender"
-sender=$found
-sized() {
-    window_geometry "$sender"
-    [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]
-}
+start_sender
 wait_until "the sender at 500 x 500" sized 500 500
 sender_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$sender" ]; }
 wait_until "keyboard focus on the sender" sender_has_focus
