@@ -139,15 +139,20 @@ find_game_window() {
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-# Sets `found` to the first of the windows given that is not the game's own
-# 800 x 600 window.
+# Whether a window is the game's main window: SDL gives it the class
+# "sortomatica" in both halves, the toolkit gives our other windows the class
+# "Sortomatica". (Its title and size say nothing: it is titled like the
+# console, and its size may change.)
+is_game_window() { xprop -id "$1" WM_CLASS 2>/dev/null | grep -q '= "sortomatica", "sortomatica"$'; }
+
+# Sets `found` to the first of the windows given that is not the game's main
+# window.
 not_the_game_window() {
-    local w geometry
+    local w
     for w in "$@"; do
         # A window may be gone between the search and this look at it.
-        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-        eval "$geometry"
-        if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ]; then
+        xwininfo -id "$w" >/dev/null 2>&1 || continue
+        if ! is_game_window "$w"; then
             found=$w
             return 0
         fi
