@@ -1,15 +1,18 @@
 // Feeds arbitrary bytes to the sound loading as the game opens its files:
-// as a sound effect, which the mixer decodes whole whatever kind of file it
-// is (WAV, MP3 and the rest), played and stopped; and as a song for the
-// movie player, started midway (so that the decoder seeks) and stopped. The
-// mixer plays on SDL's dummy audio device.
+// as a sound effect, which the mixer decodes whole, played and stopped; and
+// as a song for the movie player, played to its end (the mixer decodes it as
+// it plays), then started midway (so that the decoder seeks) and stopped.
+// The mixer plays into SDL's file device writing to /dev/null without
+// waiting, so that a song plays in a moment.
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "ScratchFile.h"
 #include "audio/SoundEffectObject.h"
@@ -27,8 +30,10 @@ std::string gFile;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The test back ends, but for the mixer: the real one, on the dummy device.
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // The test back ends, but for the mixer: the real one, on that device.
     platform::Backends::Install(platform::BackendChoice::Test());
     if (platform::AudioDevice::IsSilent()) {
         std::fprintf(stderr, "fuzz_sound: no mixer to decode with\n");
@@ -52,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const std::shared_ptr<platform::Movie> song = platform::Movie::Open(file)) {
         platform::MoviePlayer player;
         player.SetMovie(song);
+        player.Play();
+        for (int waited = 0; player.IsPlaying() && waited < 2000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        player.Stop();
         player.SetPosition(0.5);
         player.Play();
         player.Position();

@@ -1,15 +1,11 @@
 // The game started on the pictures the build made, some of them damaged or
 // missing, as a player's copy may be: it still reaches the main menu and
 // plays on, with no crash dialog.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
+#include "DamagedResources.h"
 #include "ShellFixture.h"
-#include "TestFiles.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "platform/Alert.h"
@@ -19,37 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The Resources the build made, beside the folder of the test program.
-fs::path BuiltResources() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources";
-}
-
-// The built Resources, linked into the test's own folder, but for a few
-// shared pictures: those named in `damaged` cut to their first 100 bytes,
-// those named in `missing` left out.
+// The built Resources with a damaged normal button face and no hover face.
 class DamagedPicturesTest : public OwnResourcesTest {
 protected:
-    std::set<std::string> damaged{"interface_button_normal.png"};
-    std::set<std::string> missing{"interface_button_over.png"};
-
     void PutResources() override {
-        for (const fs::directory_entry& entry : fs::directory_iterator(BuiltResources())) {
-            if (entry.path().filename() != "shared") {
-                fs::create_directory_symlink(entry.path(),
-                                             root / "Resources" / entry.path().filename());
-            }
-        }
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(BuiltResources() / "shared")) {
-            const std::string name = entry.path().filename().string();
-            if (damaged.count(name) != 0) {
-                const std::string bytes = test_files::ReadFile(entry.path());
-                ASSERT_GT(bytes.size(), 100u);
-                std::ofstream(Shared() / name, std::ios::binary) << bytes.substr(0, 100);
-            } else if (missing.count(name) == 0) {
-                fs::create_symlink(entry.path(), Shared() / name);
-            }
-        }
+        test_support::CopyResourcesDamaged(root / "Resources", [](const fs::path& file) {
+            using test_support::Damage;
+            return file == "shared/interface_button_normal.png" ? Damage::Cut
+                   : file == "shared/interface_button_over.png" ? Damage::Missing
+                                                                : Damage::None;
+        });
     }
 
     // Frames of 1/60 s until the condition holds; false after a minute of
