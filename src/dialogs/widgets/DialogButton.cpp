@@ -23,12 +23,17 @@ constexpr int32_t kMiddleSlice = 116;
 constexpr int32_t kFaceWidth = 156;
 constexpr int32_t kFaceHeight = 37;
 
-// The faces' states, in the order of the pictures below.
+// The faces' states, in the order of the colour tables below.
 enum FaceState { Disabled, Pressed, MouseOver, DefaultFace, Normal, FaceStates };
 
 // The fill and rim of a plain face in each state, the colours of the drawn faces.
 constexpr uint32_t kPlainFill[FaceStates] = {0xE3E7EB, 0xB4E2DB, 0xFCE3C8, 0xCDEDE8, 0xCDEDE8};
 constexpr uint32_t kPlainRim[FaceStates] = {0x9AA5B1, 0x17605A, 0xA8582A, 0xA8582A, 0x17605A};
+// The plain plate's place on the face and the roundness of its corners.
+constexpr int32_t kPlateInset = 2;
+constexpr int32_t kPlateWidth = kFaceWidth - 5;
+constexpr int32_t kPlateHeight = kFaceHeight - 6;
+constexpr int32_t kPlateArc = 18;
 
 // A face drawn in code for a state whose picture is missing or damaged: a
 // rounded plate with its rim, the corners transparent. Made once a state.
@@ -39,16 +44,16 @@ const platform::Picture& PlainFace(FaceState state) {
         face = platform::NewPicture(kFaceWidth, kFaceHeight);
         platform::Graphics g = face->GetGraphics();
         g.ForeColor = kPlainFill[state];
-        g.FillRoundRect(2, 2, kFaceWidth - 5, kFaceHeight - 6, 18, 18);
+        g.FillRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
         g.ForeColor = kPlainRim[state];
         g.PenWidth = g.PenHeight = 2;
-        g.DrawRoundRect(2, 2, kFaceWidth - 5, kFaceHeight - 6, 18, 18);
+        g.DrawRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
         // The mask: white (transparent) but for the plate.
         platform::Graphics m = face->MaskGraphics();
         m.ForeColor = 0xFFFFFF;
         m.FillRect(0, 0, kFaceWidth, kFaceHeight);
         m.ForeColor = 0x000000;
-        m.FillRoundRect(2, 2, kFaceWidth - 5, kFaceHeight - 6, 18, 18);
+        m.FillRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
     }
     return *face;
 }
