@@ -63,7 +63,7 @@ void CurrentGameSettings::showEndlessArrow(TheGameCoreObject& core) {
     } else {
         // The arrow still runs its course, only unseen.
         platform::DebugLog::Write(
-            "westFacingArrow.png is missing: the Upgrade arrow is not drawn.");
+            "westFacingArrow.png is missing or unreadable: the Upgrade arrow is not drawn.");
     }
     arrow->Left = -arrow->Width;
     arrow->Top = -arrow->Height;

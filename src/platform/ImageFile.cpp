@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/DebugLog.h"
+#include "platform/PictureFileCheck.h"
 
 namespace platform {
 
@@ -120,117 +123,40 @@ bool hasAlpha(SDL_Surface* surface) {
     return false;
 }
 
-// The largest picture we decode: 8192 pixels on a side, 64 million in all.
-// Its header is read first, so that a file of a few bytes that declares a
-// huge picture cannot make us take gigabytes for it.
-constexpr uint32_t kMostPixelsOnASide = 8192;
-constexpr uint64_t kMostPixels = 64'000'000;
-
-// What a picture's header says, read before anything is decoded.
-struct Header {
-    const char* type = nullptr;  // SDL_image's name of the format; nullptr: no PNG, no JPEG
-    uint32_t width = 0;
-    uint32_t height = 0;
-};
-
-// The next `count` bytes as a big-endian number; false at the end.
-bool readBigEndian(SDL_RWops* rw, int count, uint32_t& value) {
-    uint8_t bytes[4];
-    if (count > 4 || SDL_RWread(rw, bytes, 1, size_t(count)) != size_t(count)) return false;
-    value = 0;
-    for (int i = 0; i < count; i++)
-        value = (value << 8) | bytes[i];
-    return true;
-}
-
-// A PNG's size from its first chunk, which must be the header chunk.
-Header pngHeader(SDL_RWops* rw) {
-    uint32_t length = 0, type = 0;
-    Header header;
-    if (readBigEndian(rw, 4, length) && readBigEndian(rw, 4, type) && type == 0x49484452u &&
-        readBigEndian(rw, 4, header.width) && readBigEndian(rw, 4, header.height)) {
-        header.type = "PNG";
-    }
-    return header;
-}
-
-// A JPEG's size from its frame header (SOF0 to SOF15), walking the segments
-// before it.
-Header jpegHeader(SDL_RWops* rw) {
-    Header header;
-    for (;;) {
-        uint32_t byte = 0;
-        if (!readBigEndian(rw, 1, byte)) return header;
-        if (byte != 0xFF) continue;
-        uint32_t marker = 0xFF;
-        while (marker == 0xFF) {
-            if (!readBigEndian(rw, 1, marker)) return header;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no segment
-        if (marker == 0xD9 || marker == 0xDA) return header;  // image data before a frame
-        uint32_t length = 0;
-        if (!readBigEndian(rw, 2, length) || length < 2) return header;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            uint32_t precision = 0;
-            if (readBigEndian(rw, 1, precision) && readBigEndian(rw, 2, header.height) &&
-                readBigEndian(rw, 2, header.width)) {
-                header.type = "JPG";
-            }
-            return header;
-        }
-        if (SDL_RWseek(rw, Sint64(length) - 2, RW_SEEK_CUR) < 0) return header;
-    }
-}
-
-// The format and size the stream's header declares; the stream is put back
-// where it was.
-Header readHeader(SDL_RWops* rw) {
-    const Sint64 start = SDL_RWtell(rw);
-    uint8_t signature[8];
-    Header header;
-    if (SDL_RWread(rw, signature, 1, 8) == 8) {
-        if (std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
-            header = pngHeader(rw);
-        } else if (signature[0] == 0xFF && signature[1] == 0xD8) {
-            SDL_RWseek(rw, start + 2, RW_SEEK_SET);
-            header = jpegHeader(rw);
-        }
-    }
-    SDL_RWseek(rw, start, RW_SEEK_SET);
-    return header;
-}
-
-// Turns a stream into a picture; takes ownership of the stream. `name` says
-// in the debug log which picture was too large.
-PicturePtr load(SDL_RWops* rw, bool ignoreMask, const std::string& name) {
-    if (!rw) return nullptr;
-    const Header header = readHeader(rw);
-    if (header.type == nullptr || header.width < 1 || header.height < 1) {
-        SDL_RWclose(rw);
+// Turns a picture file's bytes into a picture once their structure passed
+// the checks; a picture refused, here or by the decoder, gives one line in
+// the debug log that names it (`name`) and says why.
+PicturePtr decode(std::string_view bytes, bool ignoreMask, const std::string& name) {
+    const auto refuse = [&name](const std::string& why) -> PicturePtr {
+        DebugLog::Write("Picture " + name + " not read: " + why);
         return nullptr;
-    }
-    if (header.width > kMostPixelsOnASide || header.height > kMostPixelsOnASide ||
-        uint64_t(header.width) * header.height > kMostPixels) {
-        SDL_RWclose(rw);
-        DebugLog::Write("Picture " + name + " not read: it declares " +
-                        std::to_string(header.width) + " x " + std::to_string(header.height) +
-                        " pixels, more than " + std::to_string(kMostPixelsOnASide) +
-                        " on a side or " + std::to_string(kMostPixels) + " in all");
-        return nullptr;
+    };
+    const PictureFileCheck check = PictureFileCheck::Of(bytes);
+    if (!check.Passed()) {
+        return refuse(check.problem);
     }
     initImageCodecs();
-    SurfaceHolder loaded(IMG_LoadTyped_RW(rw, 1, header.type));
-    if (!loaded.surface || loaded.surface->w < 1 || loaded.surface->h < 1) return nullptr;
+    const bool png = check.kind == PictureFileCheck::Kind::Png;
+    SurfaceHolder loaded(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(check.length)), 1,
+                                          png ? "PNG" : "JPG"));
+    if (!loaded.surface) {
+        return refuse(std::string("the decoder says ") + IMG_GetError());
+    }
+    if (loaded.surface->w != int(check.width) || loaded.surface->h != int(check.height)) {
+        return refuse("it decodes to another size than it declares");
+    }
     bool withMask = !ignoreMask && hasAlpha(loaded.surface);
 
     SurfaceHolder argb(SDL_ConvertSurfaceFormat(loaded.surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb.surface) return nullptr;
+    if (!argb.surface) return refuse("no memory to convert it");
     SDL_Surface* s = argb.surface;
-    if (SDL_LockSurface(s) != 0) return nullptr;
+    if (SDL_LockSurface(s) != 0) return refuse("no memory to convert it");
 
-    auto pic = NewPicture(s->w, s->h);
+    auto pic = TryNewPicture(s->w, s->h);
+    if (!pic) {
+        SDL_UnlockSurface(s);
+        return refuse("no memory for it");
+    }
     if (withMask) pic->EnsureMask();
     uint32_t* colour = pic->Pixels();
     uint8_t* mask = pic->MaskPixels();
@@ -294,13 +220,26 @@ bool writeFile(const std::string& bytes, const std::string& path) {
 }  // namespace
 
 PicturePtr ImageFile::Read(const std::string& path, bool ignoreMask) {
-    if (path.empty()) return nullptr;
-    return load(SDL_RWFromFile(path.c_str(), "rb"), ignoreMask, path);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return nullptr;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return nullptr;
+    if (size > kMostPictureFileBytes) {
+        DebugLog::Write("Picture " + path + " not read: it has " + std::to_string(size) +
+                        " bytes, more than " + std::to_string(kMostPictureFileBytes));
+        return nullptr;
+    }
+    std::string bytes(size_t(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
+        DebugLog::Write("Picture " + path + " not read: it cannot be read whole");
+        return nullptr;
+    }
+    return decode(bytes, ignoreMask, path);
 }
 
 PicturePtr ImageFile::ReadBytes(const std::string& bytes, bool ignoreMask) {
-    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return nullptr;
-    return load(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), ignoreMask, "from memory");
+    return decode(bytes, ignoreMask, "from memory");
 }
 
 std::string ImageFile::PngBytes(const Picture& pic) {

@@ -11,10 +11,10 @@ namespace platform {
 class ImageFile {
 public:
     // PNG or JPEG from a file / from bytes. A picture without alpha has no
-    // mask; ignoreMask == true drops the alpha. Unreadable input, and input
-    // of any other format, gives nullptr. So does a picture whose header
-    // declares more than 8192 pixels on a side or more than 64 million in
-    // all, with a line in the debug log; it is never decoded.
+    // mask; ignoreMask == true drops the alpha. A missing file gives nullptr.
+    // So does a damaged picture, one of any other format and one larger than
+    // the game's bounds (PictureFileCheck), with one line in the debug log:
+    // its structure is walked whole before any of it is decoded.
     static PicturePtr Read(const std::string& path, bool ignoreMask = false);
     static PicturePtr ReadBytes(const std::string& bytes, bool ignoreMask = false);
 

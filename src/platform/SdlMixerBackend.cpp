@@ -3,10 +3,14 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <optional>
 
 #include "platform/AudioDevice.h"
 #include "platform/DebugLog.h"
+#include "platform/SoundFileCheck.h"
 
 namespace platform {
 
@@ -51,6 +55,48 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
 
 Mix_Music* MusicOf(const AudioClip& clip) {
     return static_cast<const SdlMusic&>(clip).music;
+}
+
+// The file's bytes, up to one more than a sound file may have (so that the
+// check refuses a larger one); nothing when it cannot be read.
+std::optional<std::string> ReadSoundFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::string bytes(size_t(std::min<std::streamoff>(size, kMostSoundFileBytes + 1)), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Whether the file may go to the mixer as an effect (decoded whole: a WAV of
+// at most a minute) or as a song (streamed: a WAV or an MP3); when not, the
+// reason is in `error`. `bytes` receives what was read.
+bool FitForMixer(const std::string& path, bool song, std::string& bytes, std::string* error) {
+    std::optional<std::string> read = ReadSoundFile(path);
+    std::string problem;
+    if (!read) {
+        problem = "it cannot be read";
+    } else {
+        bytes = std::move(*read);
+        const SoundFileCheck check = SoundFileCheck::Of(bytes);
+        if (!check.Passed()) {
+            problem = check.problem;
+        } else if (!song && check.kind != SoundFileCheck::Kind::Wav) {
+            problem = "a sound effect is a WAV";
+        } else if (!song && check.seconds > kMostEffectSeconds) {
+            problem = "a sound effect of " + std::to_string(int(check.seconds)) +
+                      " s is longer than a minute";
+        }
+    }
+    if (!problem.empty() && error) {
+        *error = problem;
+    }
+    return problem.empty();
 }
 
 bool ValidChannel(int channel) {
@@ -104,7 +150,11 @@ public:
     bool IsSilent() const override { return false; }
 
     std::shared_ptr<AudioClip> LoadSound(const std::string& path, std::string* error) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        std::string bytes;
+        if (!FitForMixer(path, false, bytes, error)) {
+            return nullptr;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
         if (!chunk) {
             if (error) {
                 *error = Mix_GetError();
@@ -145,6 +195,10 @@ public:
     }
 
     std::shared_ptr<AudioClip> LoadMusic(const std::string& path, std::string* error) override {
+        std::string bytes;
+        if (!FitForMixer(path, true, bytes, error)) {
+            return nullptr;
+        }
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         if (!music) {
             if (error) {

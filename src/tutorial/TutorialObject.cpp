@@ -61,7 +61,8 @@ platform::PicturePtr LoadTutorialPicture(const char* name, int width, int height
     if (pic) {
         return pic;
     }
-    platform::DebugLog::Write(std::string(name) + " is missing: the tutorial uses a blank one.");
+    platform::DebugLog::Write(std::string(name) +
+                              " is missing or unreadable: the tutorial uses a blank one.");
     pic = platform::NewPicture(width, height);
     if (transparent) {
         pic->EnsureMask();

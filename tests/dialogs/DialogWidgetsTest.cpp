@@ -231,29 +231,51 @@ TEST_F(DialogWidgetsTest, PushButtonStatePictures) {
     }
 }
 
-TEST_F(DialogWidgetsTest, PushButtonErrors) {
-    DialogButton::normalImage = Solid(156, 37, 0x000005);
+// A face whose picture is missing or damaged is drawn plain, in the colours
+// of the drawn faces, whatever the button's width; it is never an error.
+TEST_F(DialogWidgetsTest, PushButtonWithoutItsFacePictureIsDrawnPlain) {
+    DialogButton::normalImage.reset();
+    DialogButton::disabledImage.reset();
+    DialogButton::pressedImage.reset();
     DialogButton::mouseOverImage.reset();
-    platform::PicturePtr frame = platform::NewPicture(800, 600);
-    platform::Graphics g = frame->GetGraphics();
-    DialogButton b("b", "", 100, 100, 150, 30, 1, false, false);
-
-    // The missing pointer-over face matters only under the pointer.
-    EXPECT_NO_THROW(b.Drawforeground(&g));
-    b.mouseOver = true;
-    frame = platform::NewPicture(800, 600);
-    g = frame->GetGraphics();
-    try {
-        b.Drawforeground(&g);
-        FAIL() << "no error";
-    } catch (const CustomRuntimeException& e) {
-        EXPECT_EQ(e.CustomType, "ResourcesMissingException");
-        EXPECT_STREQ(e.what(), "ButtonGraphic mouseOverImage is void");
-        EXPECT_EQ(e.ErrorNumber, 0);
+    DialogButton::defaultImage.reset();
+    DialogButton::Font = BlockFont(17);
+    struct Case {
+        const char* state;
+        bool enabled, down, over, isDefault;
+        uint32_t fill, rim;
+    };
+    const Case cases[] = {
+        {"disabled", false, false, false, false, 0xE3E7EB, 0x9AA5B1},
+        {"pressed", true, true, false, false, 0xB4E2DB, 0x17605A},
+        {"under the pointer", true, false, true, false, 0xFCE3C8, 0xA8582A},
+        {"default", true, false, false, true, 0xCDEDE8, 0xA8582A},
+        {"normal", true, false, false, false, 0xCDEDE8, 0x17605A},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t width : {150, 200}) {
+            SCOPED_TRACE(::testing::Message() << c.state << ", " << width << " wide");
+            platform::PicturePtr frame = platform::NewPicture(800, 600);
+            platform::Graphics g = frame->GetGraphics();
+            DialogButton b("b", "A", 100, 100, width, 30, 1, c.isDefault, false);
+            b.Enabled = c.enabled;
+            b.Down = c.down;
+            b.mouseOver = c.over;
+            EXPECT_NO_THROW(b.Drawforeground(&g));
+            // The plate and its rim along the top and the right, the
+            // corners left as they were, and the caption over it.
+            EXPECT_EQ(frame->Pixel(110, 120), c.fill);
+            EXPECT_EQ(frame->Pixel(100 + width / 2, 100), c.rim);
+            EXPECT_EQ(frame->Pixel(100 + width - 1, 115), c.rim);
+            EXPECT_EQ(frame->Pixel(97, 97), kWhite);
+            EXPECT_EQ(frame->Pixel(100 + width + 2, 97), kWhite);
+            EXPECT_EQ(frame->Pixel(b.Left + b.CaptionCacheX + 1, b.Top + b.CaptionCacheY + 1), 0u);
+        }
     }
-    EXPECT_EQ(frame->Pixel(150, 110), kWhite) << "nothing drawn";
+}
 
-    b.mouseOver = false;
+TEST_F(DialogWidgetsTest, PushButtonWithoutGraphicsIsAnError) {
+    DialogButton b("b", "", 100, 100, 150, 30, 1, false, false);
     try {
         b.Drawforeground(nullptr);
         FAIL() << "no error";

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +83,6 @@ public:
         return png;
     }
 
-private:
     static void put32(std::string& s, uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8)
             s += char((v >> shift) & 255);
@@ -94,6 +101,12 @@ private:
         std::string body = std::string(type) + data;
         png += body;
         put32(png, crc(body));
+    }
+    // One chunk on its own, its CRC right.
+    static std::string Chunk(const char* type, const std::string& data) {
+        std::string bytes;
+        chunk(bytes, type, data);
+        return bytes;
     }
 };
 
@@ -287,16 +300,17 @@ std::string JpegDeclaring(int w, int h) {
 }  // namespace
 
 // A file of a few bytes must not make us take gigabytes: what its header
-// declares is checked before anything is decoded.
+// declares is checked before anything is decoded, against bounds fitted to
+// the game (its largest picture is 800 x 600).
 TEST_F(ImageFileTest, PicturesDeclaringTooManyPixelsAreNeverDecoded) {
     BackendGuard backends;
     const std::pair<const char*, std::string> cases[] = {
         {"46000 x 46000", TestPng::Declaring(46000, 46000)},
-        {"9000 x 100", TestPng::Make(9000, 100, 2, std::vector<uint8_t>(9000 * 3 * 100, 0))},
-        {"100 x 9000", TestPng::Declaring(100, 9000)},
-        {"8000 x 8001", TestPng::Declaring(8000, 8001)},
-        {"a JPEG of 9000 x 100", JpegDeclaring(9000, 100)},
-        {"a JPEG of 60000 x 60000", JpegDeclaring(60000, 60000)},
+        {"5000 x 100", TestPng::Make(5000, 100, 2, std::vector<uint8_t>(5000 * 3 * 100, 0))},
+        {"100 x 4097", TestPng::Declaring(100, 4097)},
+        {"4000 x 4001", TestPng::Declaring(4000, 4001)},
+        {"a JPEG of 5000 x 100", JpegDeclaring(5000, 100)},
+        {"a JPEG of 8000 x 8000", JpegDeclaring(8000, 8000)},
     };
     const long before = PeakMemory();
     for (const auto& [name, bytes] : cases) {
@@ -310,12 +324,14 @@ TEST_F(ImageFileTest, PicturesDeclaringTooManyPixelsAreNeverDecoded) {
             << DebugLog::Recorded()[1];
         const std::string size =
             std::string(name).substr(std::string(name).find_first_of("0123456789"));
-        EXPECT_NE(DebugLog::Recorded()[0].find("declares " + size + " pixels"), std::string::npos)
+        EXPECT_NE(DebugLog::Recorded()[0].find("declares " + size +
+                                               " pixels, more than 4096 on a side or 16000000"),
+                  std::string::npos)
             << DebugLog::Recorded()[0];
     }
     EXPECT_LT(PeakMemory() - before, 64L << 20);
 
-    // Pictures within the bounds load as ever, up to a side of 8192.
+    // Pictures within the bounds load as ever, up to a side of 4096.
     DebugLog::ClearRecorded();
     const auto picture = gradient(800, 600, true);
     const auto back = ImageFile::ReadBytes(ImageFile::PngBytes(*picture));
@@ -324,8 +340,140 @@ TEST_F(ImageFileTest, PicturesDeclaringTooManyPixelsAreNeverDecoded) {
     const auto jpeg = ImageFile::ReadBytes(ImageFile::JpegBytes(*gradient(800, 600, false), 90));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 800);
-    const auto wide = ImageFile::ReadBytes(ImageFile::PngBytes(Picture(8192, 2)));
+    const auto wide = ImageFile::ReadBytes(ImageFile::PngBytes(Picture(4096, 2)));
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->Width(), 8192);
+    EXPECT_EQ(wide->Width(), 4096);
+    const auto tall = ImageFile::ReadBytes(ImageFile::JpegBytes(Picture(2, 4096), 80));
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->Height(), 4096);
+    EXPECT_TRUE(DebugLog::Recorded().empty());
+}
+
+namespace {
+
+// The pictures the tests keep as files (see pictures/make_pictures.py).
+std::string Fixture(const char* name) {
+    return std::string(PICTURE_FIXTURES) + "/" + name;
+}
+
+// How reading one picture file went in a process of its own, watched from
+// outside so that a reader that never returns fails the test instead of
+// hanging it.
+struct WatchedRead {
+    bool finished = false;
+    // The child's verdict: 0 refused with one log line naming the file,
+    // 1 a picture came back, 2 refused with other log lines.
+    int outcome = -1;
+    // Processor time the child used, in seconds.
+    double processorSeconds = 0;
+};
+
+WatchedRead ReadInChild(const std::string& path) {
+    WatchedRead result;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A decoder that loops may write without end: not into the test's output.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, 2);
+        DebugLog::ClearRecorded();
+        const PicturePtr pic = ImageFile::Read(path);
+        const auto& lines = DebugLog::Recorded();
+        const bool oneLine = lines.size() == 1 && lines[0].find(path) != std::string::npos;
+        ::_exit(pic ? 1 : oneLine ? 0 : 2);
+    }
+    if (child < 0) {
+        return result;
+    }
+    // A generous limit for a loaded machine; the time that counts is the
+    // processor time below.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ::kill(child, SIGKILL);
+            ::wait4(child, &status, 0, &usage);
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result.finished = WIFEXITED(status);
+    result.outcome = result.finished ? WEXITSTATUS(status) : -1;
+    result.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return result;
+}
+
+}  // namespace
+
+// A chunk that declares more bytes than the file holds once made the system's
+// decoder read the end of the file for ever; a complete 8000 x 8000 cover
+// took most of a gigabyte. Both are refused, with one line each, in far less
+// than a second of processor time.
+TEST_F(ImageFileTest, DamagedAndOversizedPicturesAreRefusedWithinASecond) {
+    BackendGuard backends;
+    for (const char* name : {"gamma_past_the_end.png", "cover_8000x8000.png"}) {
+        SCOPED_TRACE(name);
+        const WatchedRead read = ReadInChild(Fixture(name));
+        ASSERT_TRUE(read.finished) << "still reading after 60 s";
+        EXPECT_EQ(read.outcome, 0);
+        EXPECT_LT(read.processorSeconds, 1.0);
+    }
+    DebugLog::ClearRecorded();
+    EXPECT_EQ(ImageFile::Read(Fixture("gamma_past_the_end.png")), nullptr);
+    ASSERT_EQ(DebugLog::Recorded().size(), 1u);
+    EXPECT_NE(DebugLog::Recorded()[0].find("chunk gAMA at byte 33 declares 524292 bytes"),
+              std::string::npos)
+        << DebugLog::Recorded()[0];
+}
+
+// Every chunk of a PNG and every segment of a JPEG is walked before the
+// decoder sees any of it; a damaged one is refused with one line that says
+// what is wrong.
+TEST_F(ImageFileTest, DamagedStructureIsRefusedBeforeDecoding) {
+    BackendGuard backends;
+    const std::string png = TestPng::Make(3, 3, 6, std::vector<uint8_t>(36, 90));
+    const std::string signature = png.substr(0, 8);
+    const std::string header = png.substr(8, 25);
+    const std::string data = png.substr(33, png.size() - 33 - 12);
+    const std::string end = png.substr(png.size() - 12);
+    std::string badCrc = png;
+    badCrc[badCrc.size() - 20] ^= 1;
+    const std::string jpeg = ImageFile::JpegBytes(*gradient(16, 16, false), 80);
+    std::string longSegment = jpeg;
+    longSegment[4] = '\x7F';  // the first segment's length, past the end
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } table[] = {
+        {"a chunk whose CRC is wrong", badCrc, "chunk IDAT at byte 33 fails its CRC"},
+        {"no end chunk", png.substr(0, png.size() - 12), "without its end chunk (IEND)"},
+        {"data before the header", signature + data + header + end, "first chunk is not"},
+        {"a second header", signature + header + header + data + end, "a second header chunk"},
+        {"no picture data", signature + header + end, "no picture data (IDAT)"},
+        {"a chunk with no name", signature + header + TestPng::Chunk("I D2", "x") + data + end,
+         "has no name of four letters"},
+        {"a JPEG cut short", jpeg.substr(0, jpeg.size() - 2), "without its end marker"},
+        {"a JPEG segment past the end", longSegment, "past the end"},
+        {"a JPEG scan before its frame",
+         std::string("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\xD9", 15),
+         "picture data before the frame header"},
+        {"a JPEG without scans", JpegDeclaring(16, 16), "no picture data"},
+        {"neither PNG nor JPEG", "GIF89a\x01\x00\x01\x00", "neither a PNG nor a JPEG"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        DebugLog::ClearRecorded();
+        EXPECT_EQ(ImageFile::ReadBytes(c.bytes), nullptr);
+        ASSERT_EQ(DebugLog::Recorded().size(), 1u);
+        EXPECT_NE(DebugLog::Recorded()[0].find(c.reason), std::string::npos)
+            << DebugLog::Recorded()[0];
+    }
+    // What follows the end chunk or marker is not looked at.
+    DebugLog::ClearRecorded();
+    EXPECT_NE(ImageFile::ReadBytes(png + "trailing bytes"), nullptr);
+    EXPECT_NE(ImageFile::ReadBytes(jpeg + "trailing bytes"), nullptr);
     EXPECT_TRUE(DebugLog::Recorded().empty());
 }

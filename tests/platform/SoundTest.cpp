@@ -158,6 +158,86 @@ TEST(SdlSoundTest, TheRealMixerPlaysSoundsAndRefusesOtherFiles) {
     EXPECT_TRUE(sound->IsPlaying());
 }
 
+namespace {
+
+// A WAV of silence: `frames` blocks of `channels` samples of `bits` bits at
+// `rate`, its format chunk as given; `tail` follows the samples.
+std::string WavBytes(uint32_t rate, uint32_t channels, uint32_t bits, uint32_t frames,
+                     uint32_t format = 1, const std::string& tail = "") {
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(char((value >> (8 * i)) & 0xFF));
+        }
+    };
+    const uint32_t block = channels * bits / 8;
+    bytes += "RIFF";
+    put(36 + frames * block + uint32_t(tail.size()), 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * block, 4);
+    put(block, 2);
+    put(bits, 2);
+    bytes += "data";
+    put(frames * block, 4);
+    bytes += std::string(size_t(frames) * block, bits == 8 ? '\x80' : '\0');
+    return bytes + tail;
+}
+
+}  // namespace
+
+// What the mixer is handed is checked first: a damaged file, or one it
+// cannot convert safely, is refused with one line and never reaches it. The
+// mixer once took a rate of 16 MHz to a negative size.
+TEST(SdlSoundTest, DamagedAndUnfitSoundFilesNeverReachTheMixer) {
+    ScopedAudioDriver driver("dummy");
+    AudioScratchFolder files;
+    ASSERT_FALSE(AudioDevice::IsSilent());
+    const std::string whole = WavBytes(22050, 1, 16, 2205);
+    std::string longChunk = whole;
+    longChunk[43] = '\x7F';  // the samples' length, past the end
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"a rate of 16 MHz", WavBytes(16132625, 2, 8, 100), "sample rate is 16132625 Hz"},
+        {"a rate of 1 Hz", WavBytes(1, 1, 16, 100), "sample rate is 1 Hz"},
+        {"samples past the end", longChunk, "past the end"},
+        {"no samples", whole.substr(0, 36), "has no samples"},
+        {"twelve channels", WavBytes(22050, 12, 16, 100), "has 12 channels"},
+        {"blocks that do not fit", WavBytes(22050, 2, 12, 100), "do not fit blocks"},
+        {"compressed samples", WavBytes(22050, 1, 16, 100, 2), "neither plain nor floating"},
+        {"no WAV, no MP3", "OggS and then some", "neither a WAV nor an MP3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool song : {false, true}) {
+            DebugLog::ClearRecorded();
+            const platform::FolderItem file = files.Bytes("damaged.wav", c.bytes);
+            EXPECT_FALSE(song ? bool(platform::Movie::Open(file)) : bool(Sound::Open(file)));
+            ASSERT_EQ(DebugLog::Recorded().size(), 1u);
+            EXPECT_NE(DebugLog::Recorded()[0].find(c.reason), std::string::npos)
+                << DebugLog::Recorded()[0];
+        }
+    }
+    // An effect is decoded whole: a WAV of at most a minute. A song is not.
+    const platform::FolderItem minutes = files.Bytes("long.wav", WavBytes(8000, 1, 8, 8000 * 61));
+    DebugLog::ClearRecorded();
+    EXPECT_EQ(Sound::Open(minutes), nullptr);
+    EXPECT_TRUE(LogMentions("longer than a minute"));
+    EXPECT_NE(platform::Movie::Open(minutes), nullptr);
+    // Sound files as they should be, extra chunks and floating point included.
+    DebugLog::ClearRecorded();
+    EXPECT_NE(Sound::Open(files.Bytes("float.wav", WavBytes(48000, 2, 32, 480, 3))), nullptr);
+    const std::string list("LIST\x04\0\0\0abcd", 12);
+    EXPECT_NE(Sound::Open(files.Bytes("list.wav", WavBytes(22050, 1, 16, 2205, 1, list))), nullptr);
+    EXPECT_TRUE(DebugLog::Recorded().empty());
+}
+
 TEST(SilentAudioTest, ADriverThatCannotOpenGivesTheSilentMixerAndOneLogLine) {
     ScopedAudioDriver driver("no-such-audio-driver");
     AudioScratchFolder files;

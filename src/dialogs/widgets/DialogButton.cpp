@@ -2,6 +2,7 @@
 
 #include "diagnostics/ErrorReporter.h"
 #include "dialogs/widgets/ThreeSlices.h"
+#include "platform/DebugLog.h"
 #include "platform/Numbers.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
@@ -17,6 +18,46 @@ constexpr int32_t kFaceMargin = 3;
 constexpr int32_t kCaptionRoom = 30;
 // The source width of the stretched middle slice of the button faces.
 constexpr int32_t kMiddleSlice = 116;
+
+// The size of the shared face pictures.
+constexpr int32_t kFaceWidth = 156;
+constexpr int32_t kFaceHeight = 37;
+
+// The faces' states, in the order of the colour tables below.
+enum FaceState { Disabled, Pressed, MouseOver, DefaultFace, Normal, FaceStates };
+
+// The fill and rim of a plain face in each state, the colours of the drawn faces.
+constexpr uint32_t kPlainFill[FaceStates] = {0xE3E7EB, 0xB4E2DB, 0xFCE3C8, 0xCDEDE8, 0xCDEDE8};
+constexpr uint32_t kPlainRim[FaceStates] = {0x9AA5B1, 0x17605A, 0xA8582A, 0xA8582A, 0x17605A};
+// The plain plate's place on the face and the roundness of its corners.
+constexpr int32_t kPlateInset = 2;
+constexpr int32_t kPlateWidth = kFaceWidth - 5;
+constexpr int32_t kPlateHeight = kFaceHeight - 6;
+constexpr int32_t kPlateArc = 18;
+
+// A face drawn in code for a state whose picture is missing or damaged: a
+// rounded plate with its rim, the corners transparent. Made once a state.
+const platform::Picture& PlainFace(FaceState state) {
+    static platform::PicturePtr faces[FaceStates];
+    platform::PicturePtr& face = faces[state];
+    if (!face) {
+        face = platform::NewPicture(kFaceWidth, kFaceHeight);
+        platform::Graphics g = face->GetGraphics();
+        g.ForeColor = kPlainFill[state];
+        g.FillRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
+        g.ForeColor = kPlainRim[state];
+        g.PenWidth = g.PenHeight = 2;
+        g.DrawRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
+        // The mask: white (transparent) but for the plate.
+        platform::Graphics m = face->MaskGraphics();
+        m.ForeColor = 0xFFFFFF;
+        m.FillRect(0, 0, kFaceWidth, kFaceHeight);
+        m.ForeColor = 0x000000;
+        m.FillRoundRect(kPlateInset, kPlateInset, kPlateWidth, kPlateHeight, kPlateArc, kPlateArc);
+    }
+    return *face;
+}
+
 }  // namespace
 
 DialogButton::DialogButton(const std::string& name, const std::string& caption, int32_t left,
@@ -42,8 +83,15 @@ void DialogButton::Caption(const std::string& text) {
 
 void DialogButton::LoadFaces() {
     const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
+    // A face that is missing or damaged is drawn plain (a damaged one has
+    // its line in the debug log already).
     const auto png = [&shared](const char* name) {
-        return SharedGameFunctions::OpenAsPNG(shared.Child(name), false);
+        const platform::FolderItem file = shared.Child(name);
+        if (!file.Exists()) {
+            platform::DebugLog::Write(std::string("Button face ") + name +
+                                      " is missing: buttons draw a plain face instead");
+        }
+        return SharedGameFunctions::OpenAsPNG(file, false);
     };
     normalImage = png("interface_button_normal.png");
     disabledImage = png("interface_button_disabled.png");
@@ -60,29 +108,28 @@ void DialogButton::Resize() {
 
 void DialogButton::handleDrawforeground(platform::Graphics* g) {
     const platform::Picture* face;
-    const char* faceName;
+    FaceState state;
     if (!Enabled) {
         face = disabledImage.get();
-        faceName = "disabledImage";
+        state = Disabled;
     } else if (Down) {
         face = pressedImage.get();
-        faceName = "pressedImage";
+        state = Pressed;
     } else if (mouseOver) {
         face = mouseOverImage.get();
-        faceName = "mouseOverImage";
+        state = MouseOver;
     } else if (Default) {
         face = defaultImage.get();
-        faceName = "defaultImage";
+        state = DefaultFace;
     } else {
         face = normalImage.get();
-        faceName = "normalImage";
+        state = Normal;
     }
     if (!g) {
         ErrorReporter::CreateError("NilObjectException", "Graphics Class is void", 0);
     }
     if (!face) {
-        ErrorReporter::CreateError("ResourcesMissingException",
-                                   std::string("ButtonGraphic ") + faceName + " is void", 0);
+        face = &PlainFace(state);
     }
     const int32_t faceLeft = Left - kFaceMargin;
     const int32_t faceTop = Top - kFaceMargin;

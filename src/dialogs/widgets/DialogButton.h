@@ -10,7 +10,8 @@
 class bitMapTextEnginev2;
 
 // The skinned push button: always 31 high, drawn every frame from the five
-// state pictures every button shares, with its caption rendered once by the
+// state pictures every button shares (a plain face drawn in code stands in
+// for one that is missing or damaged), with its caption rendered once by the
 // button font and centred on it. It never decides by itself that it was
 // clicked: its host (or the game core, for the plant screen's own buttons)
 // tests the release point and acts.
@@ -34,7 +35,8 @@ public:
     int32_t CaptionCacheX = 0;
     int32_t CaptionCacheY = 0;
     static inline platform::PicturePtr mouseOverImage;
-    // The five faces every button shares, from the shared Resources folder.
+    // The five faces every button shares, from the shared Resources folder;
+    // one that is missing or damaged is left empty.
     static void LoadFaces();
 
     const std::string& Caption() const { return IntCaption; }

@@ -1,0 +1,71 @@
+// Feeds arbitrary bytes to the sound loading as the game opens its files:
+// as a sound effect, which the mixer decodes whole, played and stopped; and
+// as a song for the movie player, played to its end (the mixer decodes it as
+// it plays), then started midway (so that the decoder seeks) and stopped.
+// The mixer plays into SDL's file device writing to /dev/null without
+// waiting, so that a song plays in a moment.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "ScratchFile.h"
+#include "audio/SoundEffectObject.h"
+#include "platform/AudioDevice.h"
+#include "platform/Backends.h"
+#include "platform/FolderItem.h"
+#include "platform/MoviePlayer.h"
+#include "platform/Sound.h"
+
+namespace {
+
+// The file the sound is read from.
+std::string gFile;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // The test back ends, but for the mixer: the real one, on that device.
+    platform::Backends::Install(platform::BackendChoice::Test());
+    if (platform::AudioDevice::IsSilent()) {
+        std::fprintf(stderr, "fuzz_sound: no mixer to decode with\n");
+        std::abort();
+    }
+    gFile = fuzz_support::ScratchFile("sound");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::ofstream(gFile, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    const platform::FolderItem file(gFile);
+
+    const SoundEffectPtr effect = OpenAsSoundEffect(file);
+    if (effect && effect->mySound) {
+        effect->mySound->Play();
+        effect->mySound->Stop();
+    }
+
+    if (const std::shared_ptr<platform::Movie> song = platform::Movie::Open(file)) {
+        platform::MoviePlayer player;
+        player.SetMovie(song);
+        player.Play();
+        for (int waited = 0; player.IsPlaying() && waited < 2000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        player.Stop();
+        player.SetPosition(0.5);
+        player.Play();
+        player.Position();
+        player.Stop();
+    }
+    return 0;
+}
