@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <deque>
 
+#include "platform/DebugLog.h"
 #include "platform/GtkDesktop.h"
 #include "platform/SystemWindow.h"
 #include "platform/Text.h"
@@ -44,7 +44,7 @@ int ShowScripted(Alert::Shown box) {
     box.beepsBefore = gBeepsSinceBox;
     gBeepsSinceBox = 0;
     if (gEcho) {
-        std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+        DebugLog::Print(WholeText(box));
     }
     gHistory.push_back(box);
     if (gObserver) {
@@ -97,7 +97,7 @@ int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
         return pressed;
     }
     // No display to show it on: the text must still reach the player.
-    std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+    DebugLog::Print(WholeText(box));
     return box.defaultButton;
 }
 

@@ -1,14 +1,15 @@
 #include "services/SharedGameFunctions.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Alert.h"
+#include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "services/Preferences.h"
 
 #ifndef SORTOMATICA_DOWNLOAD_PAGE
 #define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
@@ -83,7 +84,7 @@ void ReportMissingResources() {
     // A player who started the game from a terminal reads it there too (the
     // scripted boxes of headless runs write their texts there themselves).
     if (!platform::Alert::IsScripted()) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        platform::DebugLog::Print(message);
     }
     platform::Alert::Show(message);
     platform::Launcher::OpenURL(ApplicationPageURL);
@@ -170,6 +171,7 @@ void ResetSharedState() {
     IntMetric = 0;
     IntCurrencyCode.clear();
     gResources = platform::FolderItem();
+    ForgetUntoldSaveFailure();
 }
 
 namespace {
