@@ -11,6 +11,7 @@
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
 #include "platform/Clock.h"
+#include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -284,7 +285,7 @@ void App::RunTicks() {
 
 void App::Trace(const std::string& line) const {
     if (options_.trace) {
-        std::fprintf(stderr, "sortomatica trace: %s\n", line.c_str());
+        platform::DebugLog::Print("sortomatica trace: " + line);
         std::fflush(stderr);
     }
 }

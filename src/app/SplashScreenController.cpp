@@ -1,12 +1,12 @@
 #include "app/SplashScreenController.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "app/TheMainWindow.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "objects/LevelObject.h"
+#include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -43,8 +43,9 @@ bool SplashScreenController::startDeveloperDay() {
         day = dayText == "10" ? 10 : (dayText.size() == 1 ? dayText[0] - '0' : 0);
     }
     if (location < 1 || location > 5 || (!endless && (day < 1 || day > 10))) {
-        std::cerr << "SORTOMATICA_DAY=" << text
-                  << ": expected L-D (location 1-5, day 1-10) or E-L (endless at 1-5)\n";
+        platform::DebugLog::Print(
+            "SORTOMATICA_DAY=" + text +
+            ": expected L-D (location 1-5, day 1-10) or E-L (endless at 1-5)");
         return false;
     }
     auto player = std::make_shared<UserProfileObject>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/CustomRuntimeException.h"
+#include "platform/FolderItem.h"
 #include "platform/Variant.h"
 
 class ReportSender;
@@ -97,8 +98,20 @@ std::string MyFileSize(double bytes);
 std::string DescribeException(const std::exception_ptr& error);
 // The whole crash report of an error, every line ended by "\n".
 std::string CrashReport(const std::exception_ptr& error);
-// Every error that no code handled ends here: the report is made and
-// logged, and the crash dialog offers to send it (a report sender window),
+// How many crash reports are kept as files.
+constexpr size_t kKeptCrashReports = 10;
+// Where the crash reports are kept: "sortomatica" in the state folder
+// ($XDG_STATE_HOME, or ~/.local/state).
+platform::FolderItem CrashReportsFolder();
+// Keeps a crash report as a new file of that folder, made this user's alone
+// (0600) in a folder that is too (0700), named by a number one past the
+// newest kept and the local date and time
+// ("crash-000012-20250131-142305.txt"); the oldest files go until ten are
+// left. The debug log says where it is kept, or why it could not be. The
+// file, or nothing when it could not be kept.
+platform::FolderItem KeepReport(const std::string& report);
+// Every error that no code handled ends here: the report is made, logged
+// and kept as a file (KeepReport), and the crash dialog offers to send it (a report sender window),
 // to close the dialog, or to quit (exit code 0). Returns once the answer is
 // carried out; a report sender window lives on until it is closed.
 void HandleExceptionError(std::exception_ptr error);

@@ -120,6 +120,7 @@ void HandleExceptionError(std::exception_ptr error) {
     DropClosedSenders();
     const std::string report = CrashReport(error);
     LogItem(report, false);
+    KeepReport(report);
 
     platform::AlertRequest dialog;
     dialog.icon = platform::AlertIcon::Caution;

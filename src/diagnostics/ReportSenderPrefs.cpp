@@ -223,8 +223,10 @@ void ReportSender::SavePrefs(const platform::DictionaryPtr& prefs, const std::st
                              const std::string& name) {
     const platform::FolderItem file = PrefsFolder(folder).Child(name + ".prefs");
     // Written beside the old file and put in its place whole: a write that
-    // fails on the way leaves the old file as it was.
-    if (file.IsValid() && file.SaveAtomically(PrefsBytes(prefs, folder, name))) {
+    // fails on the way leaves the old file as it was. The player's name and
+    // e-mail address are for no one else to read.
+    if (file.IsValid() && file.SaveAtomically(PrefsBytes(prefs, folder, name),
+                                              platform::FolderItem::Access::Private)) {
         return;
     }
     const std::string fileName = file.IsValid() ? file.Name() : name + ".prefs";

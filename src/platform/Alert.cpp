@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/DebugLog.h"
 #include "platform/GtkDesktop.h"
 #include "platform/SystemWindow.h"
 #include "platform/Termination.h"
@@ -51,7 +52,7 @@ int ShowScripted(Alert::Shown box) {
     box.beepsBefore = gBeepsSinceBox;
     gBeepsSinceBox = 0;
     if (gEcho) {
-        std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+        DebugLog::Print(WholeText(box));
     }
     gHistory.push_back(box);
     if (gObserver) {
@@ -162,7 +163,7 @@ int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
         return pressed;
     }
     // No display to show it on: the text must still reach the player.
-    std::fprintf(stderr, "%s\n", WholeText(box).c_str());
+    DebugLog::Print(WholeText(box));
     return box.defaultButton;
 }
 

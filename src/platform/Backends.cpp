@@ -100,6 +100,7 @@ void Backends::Install(const BackendChoice& choice) {
         DebugLog::StopRecording();
     }
     FolderItem::UseExecutable(choice.executable);
+    FolderItem::FailWritesWith(0);
     Picture::LimitMemory(choice.pictureMemoryLimit);
     Termination::Catch(choice.quitOnSignals);
 }

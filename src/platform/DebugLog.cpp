@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/FolderItem.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -12,19 +13,28 @@ std::vector<std::string> gLines;
 }  // namespace
 
 void DebugLog::Write(const std::string& text) {
+    std::string line = EscapeControls(text);
     if (gRecording) {
-        gLines.push_back(text);
+        gLines.push_back(std::move(line));
         return;
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+}
+
+void DebugLog::Print(std::string_view text) {
+    std::string lines = EscapeControls(WithLineFeeds(text), true);
+    lines += '\n';
+    std::fputs(lines.c_str(), stderr);
 }
 
 void DebugLog::Note(const std::string& text) {
+    std::string line = EscapeControls(text);
     if (gRecording) {
-        gLines.push_back(text);
+        gLines.push_back(std::move(line));
         return;
     }
-    AppendToFile(text);
+    AppendToFile(line);
 }
 
 bool DebugLog::AppendToFile(const std::string& line) {

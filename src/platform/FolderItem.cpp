@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -88,8 +89,15 @@ std::string configFolder() {
     return home.empty() ? "" : joinPath(home, ".config");
 }
 
+// The error every write into a file fails with while a test asks so (0: none).
+int gWriteFailure = 0;
+
 // Writes every byte, going on after short writes and interruptions.
 bool writeAll(int fd, const std::string& bytes) {
+    if (gWriteFailure != 0 && !bytes.empty()) {
+        errno = gWriteFailure;
+        return false;
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -421,11 +429,37 @@ int FolderItem::Count() const {
 
 bool FolderItem::CreateAsFolder() const {
     if (!IsValid()) {
+        errno = EINVAL;
         return false;
     }
     std::error_code ec;
     fs::create_directories(path_, ec);
-    return IsFolder();
+    if (IsFolder()) {
+        return true;
+    }
+    errno = ec ? ec.value() : ENOTDIR;
+    return false;
+}
+
+bool FolderItem::CreateAsPrivateFolder() const {
+    if (!IsValid()) {
+        errno = EINVAL;
+        return false;
+    }
+    if (!IsFolder()) {
+        const FolderItem parent = Parent();
+        if (parent.IsValid() && !parent.IsFolder() && !parent.CreateAsPrivateFolder()) {
+            return false;
+        }
+        if (::mkdir(path_.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!settlePrivateFolder(path_)) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
 }
 
 bool FolderItem::Delete() const {
@@ -465,6 +499,10 @@ bool FolderItem::MoveWithoutReplacing(const FolderItem& to) const {
 }
 
 std::optional<std::string> FolderItem::ReadAll() const {
+    return ReadAll(std::numeric_limits<int64_t>::max());
+}
+
+std::optional<std::string> FolderItem::ReadAll(int64_t mostBytes) const {
     if (!IsValid()) {
         return std::nullopt;
     }
@@ -477,13 +515,25 @@ std::optional<std::string> FolderItem::ReadAll() const {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
+    if (info.st_size > mostBytes) {
+        ::close(fd);
+        errno = EFBIG;
         return std::nullopt;
     }
     std::string bytes;
     bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        // A file that grows while it is read is cut off one byte past the
+        // most, which is enough to know it is too large.
+        const int64_t left = mostBytes - static_cast<int64_t>(bytes.size());
+        const size_t want = left < static_cast<int64_t>(sizeof chunk)
+                                ? static_cast<size_t>(left) + 1
+                                : sizeof chunk;
+        const ssize_t n = ::read(fd, chunk, want);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -495,6 +545,11 @@ std::optional<std::string> FolderItem::ReadAll() const {
             break;
         }
         bytes.append(chunk, static_cast<size_t>(n));
+        if (static_cast<int64_t>(bytes.size()) > mostBytes) {
+            ::close(fd);
+            errno = EFBIG;
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return bytes;
@@ -532,8 +587,33 @@ bool FolderItem::WritePrivately(const std::string& bytes) const {
     return writePrivately(path_, bytes, O_TRUNC);
 }
 
-bool FolderItem::SaveAtomically(const std::string& bytes) const {
+bool FolderItem::CreatePrivately(const std::string& bytes) const {
     if (path_.size() <= 1) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    if (::close(fd) == 0 && written) {
+        return true;
+    }
+    ::unlink(path_.c_str());
+    errno = written ? EIO : error;
+    return false;
+}
+
+void FolderItem::FailWritesWith(int error) {
+    gWriteFailure = error;
+}
+
+bool FolderItem::SaveAtomically(const std::string& bytes, Access access) const {
+    if (path_.size() <= 1) {
+        errno = EINVAL;
         return false;
     }
     std::string target = path_;
@@ -552,7 +632,8 @@ bool FolderItem::SaveAtomically(const std::string& bytes) const {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = temporaryNameFor(folder, name);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    access == Access::Private ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
             return false;
         }
@@ -560,17 +641,22 @@ bool FolderItem::SaveAtomically(const std::string& bytes) const {
     if (fd < 0) {
         return false;
     }
+    // Gives up, with errno still saying what went wrong.
     const auto fail = [&]() {
+        const int error = errno;
         if (fd >= 0) {
             ::close(fd);
         }
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     };
 
-    // A replaced file keeps its permissions (a failure here is no reason not to save).
+    // A replaced file keeps its permissions, a private one none for the group
+    // and others (a failure here is no reason not to save).
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        ::fchmod(fd, info.st_mode & 07777);
+        const mode_t kept = info.st_mode & (access == Access::Private ? 07700 : 07777);
+        ::fchmod(fd, kept);
     }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         return fail();
@@ -596,6 +682,18 @@ bool FolderItem::SaveAtomically(const std::string& bytes) const {
 FolderItem FolderItem::PreferencesFolder() {
     const std::string config = configFolder();
     return config.empty() ? FolderItem() : FolderItem(config);
+}
+
+FolderItem FolderItem::StateFolder() {
+    std::string state = absoluteEnv("XDG_STATE_HOME");
+    if (state.empty()) {
+        const std::string home = homeFolder();
+        if (home.empty()) {
+            return FolderItem();
+        }
+        state = joinPath(joinPath(home, ".local"), "state");
+    }
+    return FolderItem(state);
 }
 
 FolderItem FolderItem::TemporaryFolder() {

@@ -42,8 +42,12 @@ public:
     int Count() const;
 
     // Creates the folder and any missing folders above it; true when it exists as a
-    // folder afterwards.
+    // folder afterwards (else errno says why).
     bool CreateAsFolder() const;
+    // Creates the folder and any missing folders above it as this user's alone
+    // (0700), and makes a folder of ours that is there already 0700 as well.
+    // True when it is then a real folder (no link) of ours with mode 0700.
+    bool CreateAsPrivateFolder() const;
     // Removes a file, a symbolic link or an empty folder; true when it is gone.
     bool Delete() const;
     // True when this names a regular file itself (a symbolic link is not followed).
@@ -55,18 +59,30 @@ public:
 
     // The whole content of a regular file; nothing when it cannot be read.
     std::optional<std::string> ReadAll() const;
+    // The same for a file of at most `mostBytes`; nothing for a larger one, of
+    // which no more than that is ever read (errno is then EFBIG).
+    std::optional<std::string> ReadAll(int64_t mostBytes) const;
     // ReadAll, or "" when the file cannot be read.
     std::string ReadText() const;
 
+    // Who may read a file that a save makes.
+    enum class Access {
+        // The usual 0666 less the umask.
+        Shared,
+        // This user alone (0600): for what the player would not show others.
+        Private,
+    };
     // Saves the bytes so that the file holds either its old content or the whole new
     // one, never a mix: a temporary file beside it, every write checked, fsync, then a
-    // rename over the old file and an fsync of the folder. A replaced file keeps its
-    // permission bits; a new one gets the usual 0666 less the umask. Saving through a
-    // symbolic link replaces the file the link points at. On any failure it returns
-    // false, the temporary file is removed and the old file is untouched. After a
-    // save that worked, the temporary files an interrupted save of the same file
-    // left behind (older than this run of the program and open nowhere) go.
-    bool SaveAtomically(const std::string& bytes) const;
+    // rename over the old file and an fsync of the folder. A new file gets the mode
+    // of its access, and so does the temporary file from the moment it is made. A
+    // replaced file keeps its permission bits, a private one without those of the
+    // group and others. Saving through a symbolic link replaces the file the link
+    // points at. On any failure it returns false with errno saying why, the
+    // temporary file is removed and the old file is untouched. After a save that
+    // worked, the temporary files an interrupted save of the same file left behind
+    // (older than this run of the program and open nowhere) go.
+    bool SaveAtomically(const std::string& bytes, Access access = Access::Shared) const;
     // Appends the bytes at the end of the file, which is made readable by this
     // user only (0600) when it is missing. A symbolic link in the file's place
     // is never followed. False when the file cannot be opened or not every byte
@@ -77,10 +93,23 @@ public:
     // in the file's place is never followed. False when the file cannot be
     // opened or not every byte is written.
     bool WritePrivately(const std::string& bytes) const;
+    // Makes a new file of the bytes, readable by this user only (0600), never
+    // over anything that bears its name already (false, errno EEXIST). False
+    // when not every byte is written, and the file is then removed.
+    bool CreatePrivately(const std::string& bytes) const;
+
+    // Tests: from now on every write into a file fails with this error (ENOSPC
+    // as on a full disk), or, given 0, writes work again. Installing the back
+    // ends puts it back to 0.
+    static void FailWritesWith(int error);
 
     // Where the game keeps its preferences: $XDG_CONFIG_HOME when it is set and
     // absolute, else ~/.config.
     static FolderItem PreferencesFolder();
+    // Where the game keeps what it writes for itself between runs (crash
+    // reports): $XDG_STATE_HOME when it is set and absolute, else
+    // ~/.local/state.
+    static FolderItem StateFolder();
     // A private folder of this user (mode 0700) under $TMPDIR or /tmp, created on first
     // use. When the usual one is taken by someone else, is a link, or is open to
     // others, a fresh one with a random name is made instead.

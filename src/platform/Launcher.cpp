@@ -3,7 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
+#include "platform/DebugLog.h"
 
 extern char** environ;
 
@@ -18,7 +18,7 @@ std::vector<std::string> gOpened;
 bool Launcher::OpenURL(const std::string& url) {
     if (gRecordingUrls) {
         if (gEcho) {
-            std::fprintf(stderr, "Would open %s\n", url.c_str());
+            DebugLog::Print("Would open " + url);
         }
         gOpened.push_back(url);
         return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
@@ -633,13 +632,13 @@ void ScriptedWindowBackend::WindowChanged() {
     const bool shown = visible && !wasVisible_;
     wasVisible_ = visible;
     if (shown && echo_) {
-        std::string text = window_.Title() + "\n";
+        std::string text = window_.Title();
         for (const auto& control : window_.Controls()) {
             if (control->Visible() && !control->Text().empty()) {
-                text += WithLineFeeds(control->Text()) + "\n";
+                text += "\n" + control->Text();
             }
         }
-        std::fputs(text.c_str(), stderr);
+        DebugLog::Print(text);
     }
     if (shown) {
         window_.UserActivated();

@@ -103,7 +103,7 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
-std::string EscapeControls(std::string_view text) {
+std::string EscapeControls(std::string_view text, bool keepLineFeeds) {
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
@@ -112,7 +112,8 @@ std::string EscapeControls(std::string_view text) {
         const char32_t c = DecodeUtf8(text, pos);
         const std::string_view bytes = text.substr(start, pos - start);
         const bool undecodable = c == 0xFFFD && bytes != "\xEF\xBF\xBD";
-        if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F) || undecodable) {
+        const bool kept = c == '\t' || (keepLineFeeds && c == '\n');
+        if ((c < 0x20 && !kept) || (c >= 0x7F && c <= 0x9F) || undecodable) {
             for (const char byte : bytes) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(byte));

@@ -24,7 +24,8 @@ std::string Trimmed(std::string_view text);
 // The text safe to print on one line of a terminal: every control character
 // (C0 but the tab, DEL and C1) and every byte that is no part of UTF-8 written
 // out as \xNN, byte by byte (ESC becomes \x1b); everything else as it stands.
-std::string EscapeControls(std::string_view text);
+// With keepLineFeeds, line feeds stay as they are (lines of a terminal).
+std::string EscapeControls(std::string_view text, bool keepLineFeeds = false);
 // The text broken into lines of at most `maxCharacters` characters: at
 // blanks where it can, inside a word only where the word alone is longer.
 // Line breaks of the text stay; blanks where a line breaks go.

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Alert.h"
 #include "platform/Dictionary.h"
+#include "platform/EventLoop.h"
 #include "platform/Text.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
@@ -102,10 +104,53 @@ DictionaryPtr TableAsDictionary(const std::vector<std::shared_ptr<HighScoreLineI
     return section;
 }
 
+// The message of a failed save the player has not been told of yet ("" when
+// none), and which run of the program it belongs to.
+std::string gUntoldFailure;
+int gRun = 0;
+
+// Shows the box of the failed save not yet told, if there still is one.
+void TellUntoldFailure() {
+    if (gUntoldFailure.empty()) {
+        return;
+    }
+    platform::AlertRequest box;
+    box.icon = platform::AlertIcon::Caution;
+    box.title = ApplicationName;
+    box.message = std::move(gUntoldFailure);
+    box.detail = "You can play on; the game tries again at its next save.";
+    gUntoldFailure.clear();
+    platform::Alert::Run(box);
+}
+
+// A save failed: the player is told between two frames, where a modal box
+// cannot cut a frame or a dialog's answer in half. Failures that come before
+// the box share it, and the newest cause is the one it names.
+void TellSaveFailed(const XMLDictionary::SaveFailure& failure) {
+    const bool boxComing = !gUntoldFailure.empty();
+    gUntoldFailure =
+        "Your progress could not be saved to " + failure.folder + ": " + failure.reason + ".";
+    if (boxComing) {
+        return;
+    }
+    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
+        loop->AddTimer(0, [run = gRun] {
+            if (run == gRun) {
+                TellUntoldFailure();
+            }
+        });
+    } else {
+        TellUntoldFailure();
+    }
+}
+
 }  // namespace
 
 void LoadPrefs() {
-    const DictionaryPtr prefs = XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName);
+    LoadPrefsFrom(XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName));
+}
+
+void LoadPrefsFrom(const DictionaryPtr& prefs) {
     // What the file holds replaces what the lists held (a second start-up
     // in one process must not find the profiles twice).
     UserProfiles.clear();
@@ -128,7 +173,7 @@ void LoadPrefs() {
     LoadTable(prefs, "endlessHighScores", highScoreEndless);
 }
 
-bool SavePrefs() {
+DictionaryPtr PrefsAsDictionary() {
     DictionaryPtr root = Dictionary::Create();
     DictionaryPtr profiles = Dictionary::Create();
     int32_t position = 0;
@@ -143,7 +188,23 @@ bool SavePrefs() {
     }
     root->SetValue("careerHighScores", TableAsDictionary(highScoreCareer));
     root->SetValue("endlessHighScores", TableAsDictionary(highScoreEndless));
-    return XMLDictionary::PreferencesDataSave(root, kBaseName, kFolderName);
+    return root;
+}
+
+bool SavePrefs() {
+    XMLDictionary::SaveFailure failure;
+    if (XMLDictionary::PreferencesDataSave(PrefsAsDictionary(), kBaseName, kFolderName, &failure)) {
+        // Saved after all: a box still to come would tell of a loss that is not.
+        gUntoldFailure.clear();
+        return true;
+    }
+    TellSaveFailed(failure);
+    return false;
+}
+
+void ForgetUntoldSaveFailure() {
+    gUntoldFailure.clear();
+    ++gRun;
 }
 
 }  // namespace SharedGameFunctions

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Dictionary.h"
+
 // The preferences file: the player profiles, which one is current, and both
 // high-score tables, in "Pellworks/garbageGame.xml" of the preferences folder.
 namespace SharedGameFunctions {
@@ -11,8 +13,20 @@ namespace SharedGameFunctions {
 // ten rows: missing rows are the default rows of those places, extra rows are
 // dropped. Entries that are no dictionaries are skipped.
 void LoadPrefs();
-// Writes the whole state to the file; False (and a line in the debug log)
-// when it could not be saved, in which case the previous file stays whole.
+// LoadPrefs from a tree as the file holds it.
+void LoadPrefsFrom(const platform::DictionaryPtr& prefs);
+// The tree SavePrefs writes.
+platform::DictionaryPtr PrefsAsDictionary();
+// Writes the whole state to the file. When it could not be saved, the
+// previous file stays whole, the debug log says why, and the player is told
+// in a message box ("Your progress could not be saved to <folder>:
+// <reason>."), once for any failures that come before the box does, and
+// False comes back; the game plays on. The box is shown from the event loop
+// between two frames (at once where no loop runs), and not at all when a
+// save works before it comes.
 bool SavePrefs();
+// Forgets a failed save the player has not been told of yet (a new run of
+// the program).
+void ForgetUntoldSaveFailure();
 
 }  // namespace SharedGameFunctions

@@ -2,6 +2,7 @@
 // or written.
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "platform/DebugLog.h"
@@ -21,6 +22,21 @@ std::set<std::string> gLeftInPlace;
 
 // How many damaged copies of one file are kept at most (".bad" to ".bad-999").
 constexpr int kMostKeptCopies = 999;
+
+// The largest preferences file that is read: thousands of times what the
+// profiles and tables of any player take. A larger one is damaged, and is
+// never read whole.
+constexpr int64_t kLargestFile = 16LL * 1024 * 1024;
+
+// Reads the document in the file into the dictionary; "" when it did, else
+// why not.
+std::string ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file) {
+    const std::optional<std::string> text = file.ReadAll(kLargestFile);
+    if (!text) {
+        return errno == EFBIG ? "it is larger than 16 MB" : std::strerror(errno);
+    }
+    return LoadXML(dictionary, *text) ? "" : "it holds no document the game can read";
+}
 
 // Moves a file that cannot be read out of the way, to the first free name of
 // <baseName>.xml.bad, .bad-2, .bad-3, ..., so that every damaged file the
@@ -49,17 +65,17 @@ std::string MoveAside(const FolderItem& folder, const std::string& baseName, con
     return "too many damaged copies are kept already";
 }
 
-// Moves the damaged file aside and says so in the debug log. When it cannot
-// be moved, it is remembered, so that no save takes its place, and the
-// reason comes back ("" when it moved).
+// Moves the damaged file aside and says so (and why it could not be read)
+// in the debug log. When it cannot be moved, it is remembered, so that no
+// save takes its place, and the reason comes back ("" when it moved).
 std::string KeepDamagedFile(const FolderItem& folder, const std::string& baseName,
-                            const FolderItem& file) {
+                            const FolderItem& file, const std::string& damage) {
     FolderItem aside;
     const std::string why = MoveAside(folder, baseName, file, aside);
     if (why.empty()) {
         gLeftInPlace.erase(file.Path());
-        platform::DebugLog::Write("Preferences file " + file.Path() +
-                                  " could not be read; it is kept as " + aside.Path());
+        platform::DebugLog::Write("Preferences file " + file.Path() + " could not be read (" +
+                                  damage + "); it is kept as " + aside.Path());
     } else {
         gLeftInPlace.insert(file.Path());
     }
@@ -71,12 +87,16 @@ std::string KeepDamagedFile(const FolderItem& folder, const std::string& baseNam
 // now, or can be moved aside now; "" when it may, else why not.
 std::string WhyNotReplace(const FolderItem& folder, const std::string& baseName,
                           const FolderItem& file) {
-    if (gLeftInPlace.count(file.Path()) == 0 || !file.Exists() ||
-        LoadXML(Dictionary::Create(), file)) {
+    if (gLeftInPlace.count(file.Path()) == 0 || !file.Exists()) {
         gLeftInPlace.erase(file.Path());
         return "";
     }
-    return KeepDamagedFile(folder, baseName, file);
+    const std::string damage = ReadDocument(Dictionary::Create(), file);
+    if (damage.empty()) {
+        gLeftInPlace.erase(file.Path());
+        return "";
+    }
+    return KeepDamagedFile(folder, baseName, file, damage);
 }
 
 }  // namespace
@@ -93,12 +113,13 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
     if (!file.IsValid() || !file.Exists()) {
         return dictionary;
     }
-    if (LoadXML(dictionary, file)) {
+    const std::string damage = ReadDocument(dictionary, file);
+    if (damage.empty()) {
         gLeftInPlace.erase(file.Path());
         return dictionary;
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
-    const std::string why = KeepDamagedFile(folder, baseName, file);
+    const std::string why = KeepDamagedFile(folder, baseName, file, damage);
     if (!why.empty()) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
                                   " could not be read, nor moved aside: " + why +
@@ -109,24 +130,35 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
 }
 
 bool PreferencesDataSave(const DictionaryPtr& dictionary, const std::string& baseName,
-                         const std::string& folderName) {
+                         const std::string& folderName, SaveFailure* failure) {
     const FolderItem folder = FolderItem::PreferencesFolder().Child(folderName);
     const FolderItem file = folder.IsValid() ? folder.Child(baseName + ".xml") : folder;
+    const auto failed = [&](const std::string& reason) {
+        if (failure != nullptr) {
+            failure->folder = folder.IsValid() ? folder.Path() : folderName;
+            failure->reason = reason;
+        }
+        return false;
+    };
     if (const std::string why = file.IsValid() ? WhyNotReplace(folder, baseName, file) : "";
         !why.empty()) {
         platform::DebugLog::Write("Preferences not saved: " + file.Path() +
                                   " could not be read, nor moved aside: " + why +
                                   "; it stays as it is until it is moved away or can be read");
-        return false;
+        return failed("the damaged file " + file.Name() + " there cannot be moved aside (" + why +
+                      ")");
     }
     const bool saved = folder.IsValid() && (folder.Exists() || folder.CreateAsFolder()) &&
                        SaveXML(dictionary, file, false);
-    if (!saved) {
-        platform::DebugLog::Write(
-            "Preferences could not be saved to " +
-            (file.IsValid() ? file.Path() : folderName + "/" + baseName + ".xml"));
+    if (saved) {
+        return true;
     }
-    return saved;
+    const std::string reason =
+        folder.IsValid() ? std::strerror(errno) : "there is no preferences folder";
+    platform::DebugLog::Write(
+        "Preferences could not be saved to " +
+        (file.IsValid() ? file.Path() : folderName + "/" + baseName + ".xml") + ": " + reason);
+    return failed(reason);
 }
 
 void ResetPreferencesFiles() {

@@ -1,17 +1,18 @@
 #include "services/SharedGameFunctions.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "platform/Alert.h"
+#include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
 #include "platform/ImageFile.h"
 #include "platform/Launcher.h"
 #include "platform/Termination.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "services/Preferences.h"
 
 #ifndef SORTOMATICA_DOWNLOAD_PAGE
 #define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
@@ -91,10 +92,9 @@ void ReportMissingResources(const std::string& tried) {
     // scripted boxes of headless runs write their texts there themselves),
     // and, there only, where the game looked.
     if (!platform::Alert::IsScripted()) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        platform::DebugLog::Print(message);
     }
-    std::fprintf(stderr, "%s looked for its resources in: %s\n", ApplicationName.c_str(),
-                 tried.c_str());
+    platform::DebugLog::Print(ApplicationName + " looked for its resources in: " + tried);
     platform::Alert::Show(message);
     if (platform::Termination::Requested()) {
         // The box was closed by a signal asking the program to end: the
@@ -215,6 +215,7 @@ void ResetSharedState() {
     IntCurrencyCode.clear();
     gResources = platform::FolderItem();
     gInstalledData = kDefaultInstalledData;
+    ForgetUntoldSaveFailure();
 }
 
 namespace {

@@ -25,7 +25,9 @@ platform::XmlNodePtr ExportXML(const platform::DictionaryPtr& dictionary, bool p
 // The whole text of the document, document type line included.
 std::string ExportXMLString(const platform::DictionaryPtr& dictionary, bool propertyList);
 // Saves the document's text to the file so that it holds either its old
-// content or the whole new one; True only when the new content is safely there.
+// content or the whole new one; True only when the new content is safely there
+// (else errno says why). The file is the player's alone (see
+// FolderItem::Access::Private): the documents hold the players' names.
 bool SaveXML(const platform::DictionaryPtr& dictionary, const platform::FolderItem& file,
              bool propertyList);
 // Appends the pairs of a storage to an element, its pairs at depth 1.
@@ -71,18 +73,25 @@ std::string NodeContents(const platform::XmlNode& node);
 // --- The preferences file ---
 
 // The tree stored in <preferences folder>/<folderName>/<baseName>.xml; an empty
-// dictionary when there is none. A file that is there but cannot be read is
-// moved aside to the first free name of <baseName>.xml.bad, .bad-2, .bad-3,
+// dictionary when there is none. A file that is there but cannot be read (or
+// is larger than 16 MB, which is never read whole) is moved aside to the first free name of
+// <baseName>.xml.bad, .bad-2, .bad-3,
 // ..., so that the next save does not wipe it and no earlier damaged file is
 // replaced. One that cannot be moved stays, and no save replaces it.
 platform::DictionaryPtr PreferencesDataLoad(const std::string& baseName,
                                             const std::string& folderName);
+// Why a preferences document was not saved, as the player is told: the
+// folder it was to go into, and the cause.
+struct SaveFailure {
+    std::string folder;
+    std::string reason;
+};
 // Stores the tree there, creating the folder when needed; False (and a line in
-// the debug log) when it could not be saved, or when the file there is a
-// damaged one that loading had to leave in place and that still can neither
-// be read nor moved aside.
+// the debug log, and the failure when asked for) when it could not be saved,
+// or when the file there is a damaged one that loading had to leave in place
+// and that still can neither be read nor moved aside.
 bool PreferencesDataSave(const platform::DictionaryPtr& dictionary, const std::string& baseName,
-                         const std::string& folderName);
+                         const std::string& folderName, SaveFailure* failure = nullptr);
 // Forgets the damaged files left in place (a new run of the program).
 void ResetPreferencesFiles();
 

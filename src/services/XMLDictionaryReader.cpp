@@ -56,8 +56,8 @@ std::string NormalizeLineBreaks(const std::string& text) {
 }
 
 // The debug-log entry for a text that is not well-formed: the position, the
-// parser's message and the offending line of the cleaned text, its control
-// characters escaped (a file must not steer the player's terminal).
+// parser's message and the offending line of the cleaned text (the log
+// escapes its control characters).
 std::string ParseErrorEntry(const std::string& position, const std::string& message,
                             const std::string& text) {
     int32_t n = 0;
@@ -91,7 +91,6 @@ std::string ParseErrorEntry(const std::string& position, const std::string& mess
             platform::DecodeUtf8(line, cut);
         }
         line.resize(std::min(cut, line.size()));
-        line = platform::EscapeControls(line);
     }
     if (line.empty()) {
         line = "No Data in " + position + " of " + std::to_string(parts);

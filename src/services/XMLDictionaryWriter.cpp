@@ -1,6 +1,7 @@
 // Our dictionary documents, written: the tree with its layout, the storage
 // accessors the walks share.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -85,9 +86,11 @@ std::string ExportXMLString(const DictionaryPtr& dictionary, bool propertyList) 
 
 bool SaveXML(const DictionaryPtr& dictionary, const platform::FolderItem& file, bool propertyList) {
     if (!file.IsValid()) {
+        errno = EINVAL;
         return false;
     }
-    return file.SaveAtomically(ExportXMLString(dictionary, propertyList));
+    return file.SaveAtomically(ExportXMLString(dictionary, propertyList),
+                               platform::FolderItem::Access::Private);
 }
 
 void ParseStorage(const Variant& storage, XmlNode& element, bool propertyList) {

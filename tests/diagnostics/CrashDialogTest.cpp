@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <functional>
+#include <regex>
 
 #include "ReportSenderFixture.h"
 #include "platform/EventLoop.h"
@@ -100,6 +104,50 @@ TEST_F(CrashDialog, CloseOpensNothingAndASecondErrorShowsANewDialogWithANewRepor
     EXPECT_NE(logged[1].find("{second failure}"), std::string::npos);
     ASSERT_EQ(ErrorReporter::OpenReportSenders().size(), 1u);
     EXPECT_EQ(ErrorReporter::OpenReportSenders()[0]->edtext(0).Text(), logged[1]);
+}
+
+// Whatever the player answers, the report stays as a file of the player's
+// own in the game's folder of the state folder, and the newest ten stay.
+TEST_F(CrashDialog, CloseDialogKeepsTheReportAsAPrivateFileAndTheNewestTenStay) {
+    const fs::path folder = scratch / "state" / "sortomatica";
+    WriteFile(folder / "notes.txt", "not a report");
+    fs::permissions(folder, fs::perms(0755));
+    const auto reports = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename() != "notes.txt") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const mode_t oldMask = ::umask(0);
+    for (int n = 1; n <= 12; ++n) {
+        Alert::QueueAnswer(kCloseDialog);
+        ErrorReporter::HandleExceptionError(Raised("failure " + std::to_string(n)));
+        if (n == 1) {
+            const std::vector<std::string> first = reports();
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_TRUE(
+                std::regex_match(first[0], std::regex("crash-000001-[0-9]{8}-[0-9]{6}\\.txt")))
+                << first[0];
+            EXPECT_EQ(ReadFile(folder / first[0]), logged[0]);
+            EXPECT_EQ(fs::status(folder / first[0]).permissions(), fs::perms(0600));
+            EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700));
+        }
+    }
+    ::umask(oldMask);
+    const std::vector<std::string> kept = reports();
+    ASSERT_EQ(kept.size(), ErrorReporter::kKeptCrashReports);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].substr(0, 13), "crash-" + std::string(i + 3 < 10 ? "00000" : "0000") +
+                                             std::to_string(i + 3) + "-");
+        EXPECT_NE(ReadFile(folder / kept[i]).find("{failure " + std::to_string(i + 3) + "}"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(folder / "notes.txt"), "not a report");
+    EXPECT_EQ(Alert::History().size(), 12u);
 }
 
 TEST_F(CrashDialog, EachSendOpensAWindowOfItsOwnThatLeavesTheListWhenClosed) {

@@ -49,7 +49,8 @@ inline void WriteMachineTree(const fs::path& root, bool withFrequencyScaling = t
     }
 }
 
-// Each test gets a private temporary folder of its own ($TMPDIR), a virtual
+// Each test gets a private temporary folder of its own ($TMPDIR), a state
+// folder of its own for the crash reports ($XDG_STATE_HOME), a virtual
 // clock, a machine tree of its own (empty until a test fills it), the
 // suite's settings at their start values and an empty debug stack. The
 // environment variables a test sets are put back afterwards.
@@ -62,6 +63,7 @@ protected:
         fs::create_directories(scratch / "tmp");
         fs::create_directories(scratch / "root");
         SetEnv("TMPDIR", (scratch / "tmp").string());
+        SetEnv("XDG_STATE_HOME", (scratch / "state").string());
         for (const char* name : {"TZ", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             SetEnv(name, std::nullopt);
         }

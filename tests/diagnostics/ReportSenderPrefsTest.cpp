@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <regex>
@@ -194,6 +195,21 @@ TEST_F(ReportSenderPrefs, SavedAndLoadedInTheDunhollowFolder) {
     EXPECT_EQ(back->Count(), 1);
     EXPECT_EQ(back->Value("UserName").StringValue(), "Bo");
     EXPECT_EQ(fs::file_size(PrefsFile()), 13u + 9 + 13 + 3 + 8 + 3 + 2);
+    EXPECT_TRUE(platform::Alert::History().empty());
+}
+
+// The player's name and e-mail address are for no one else to read: the file
+// is the player's alone whatever the umask, also where an older game left it
+// readable by all.
+TEST_F(ReportSenderPrefs, TheFileIsThePlayersAlone) {
+    const mode_t oldMask = ::umask(0);
+    ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+    const fs::perms made = fs::status(PrefsFile()).permissions();
+    fs::permissions(PrefsFile(), fs::perms(0644));
+    ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+    ::umask(oldMask);
+    EXPECT_EQ(made, fs::perms(0600));
+    EXPECT_EQ(fs::status(PrefsFile()).permissions(), fs::perms(0600));
     EXPECT_TRUE(platform::Alert::History().empty());
 }
 

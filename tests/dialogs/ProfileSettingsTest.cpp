@@ -3,6 +3,7 @@
 // scripted back end and the sounds on a recording mixer.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "MenuScreensFixture.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogSlider.h"
+#include "platform/Alert.h"
 #include "platform/DisplayCapture.h"
+#include "platform/FolderItem.h"
 
 using namespace menu_test;
 using Lines = std::vector<std::string>;
@@ -223,6 +226,28 @@ TEST_F(ProfileScreensTest, RenameStoresAnyNameAndSaves) {
     EXPECT_TRUE(FileWritten());
     EXPECT_EQ(Shows(), C::ChangePlayerDialog);
     EXPECT_EQ(As<DialogCheckBox>("profile1")->Caption(), "");
+}
+
+// A full disk changes nothing of what the player does: the new name is
+// taken and Done greets it; each save that fails is told once.
+TEST_F(ProfileScreensTest, WithAFullDiskARenameStillRenamesAndEachFailedSaveIsTold) {
+    Players({"Ann", "Bo"}, 1);
+    Click("changePlayer");
+    ForgetTheFile();
+    platform::FolderItem::FailWritesWith(ENOSPC);
+    Click("rename");
+    As<DialogEditField>("UserName")->text = "Renamed";
+    Click("OK");
+    EXPECT_EQ(Player(1)->Name, "Renamed");
+    EXPECT_EQ(Shows(), C::ChangePlayerDialog);
+    EXPECT_EQ(platform::Alert::History().size(), 1u);
+
+    Click("OK");
+    EXPECT_EQ(Shows(), C::MainMenuDialog);
+    EXPECT_EQ(TextOf("sttext0"), "Welcome Renamed");
+    EXPECT_EQ(platform::Alert::History().size(), 2u);
+    EXPECT_FALSE(FileWritten());
+    platform::FolderItem::FailWritesWith(0);
 }
 
 TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -436,8 +437,103 @@ TEST_F(FolderItemSaveTest, AFailedWriteLeavesTheOldFileWhole) {
     ::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
+    EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(readFile(file.Path()), "old content");
     EXPECT_EQ(namesOf(root.Children()), std::vector<std::string>{"Preferences.xml"});
+}
+
+// Writes that fail as on a full disk, for the life of a test.
+class ScopedWriteFailure {
+public:
+    explicit ScopedWriteFailure(int error) { FolderItem::FailWritesWith(error); }
+    ~ScopedWriteFailure() { FolderItem::FailWritesWith(0); }
+    ScopedWriteFailure(const ScopedWriteFailure&) = delete;
+    ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
+};
+
+// The full disk a test asks for fails every way of writing a file with its
+// error, leaves nothing half written behind, and goes when it is lifted.
+TEST_F(FolderItemSaveTest, AnInjectedWriteFailureFailsEveryWriteWithItsError) {
+    const FolderItem file = root.Child("Preferences.xml");
+    ASSERT_TRUE(file.SaveAtomically("old content"));
+    {
+        ScopedWriteFailure full(ENOSPC);
+        errno = 0;
+        EXPECT_FALSE(file.SaveAtomically("new content"));
+        EXPECT_EQ(errno, ENOSPC);
+        errno = 0;
+        EXPECT_FALSE(root.Child("report.txt").CreatePrivately("report"));
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_FALSE(root.Child("game.log").AppendPrivately("line"));
+        EXPECT_EQ(readFile(file.Path()), "old content");
+        EXPECT_FALSE(fs::exists(at("report.txt")));
+    }
+    EXPECT_TRUE(file.SaveAtomically("new content"));
+    EXPECT_EQ(readFile(file.Path()), "new content");
+}
+
+// A private save makes a file this user's alone, from the temporary file on
+// (with no umask at all, nothing else would take the other bits away), and
+// never gives an existing file more readers than it had.
+TEST_F(FolderItemSaveTest, PrivateSavesAreTheUsersAloneAndNeverOpenAFileFurther) {
+    ScopedUmask mask(0);
+    using Access = FolderItem::Access;
+    struct Case {
+        const char* what;
+        std::optional<mode_t> before;  // none: a new file
+        Access access;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"a new private file", std::nullopt, Access::Private, 0600},
+        {"a private file once readable by all", 0644, Access::Private, 0600},
+        {"a private file the group could read", 0640, Access::Private, 0600},
+        {"a private file made read-only", 0400, Access::Private, 0400},
+        {"a new shared file", std::nullopt, Access::Shared, 0666},
+        {"a shared file keeps its mode", 0640, Access::Shared, 0640},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderItem file = root.Child("file" + std::to_string(++n));
+        if (c.before) {
+            writeFile(file.Path(), "old");
+            ASSERT_EQ(::chmod(file.Path().c_str(), *c.before), 0);
+        }
+        ASSERT_TRUE(file.SaveAtomically("new", c.access));
+        EXPECT_EQ(modeOf(file.Path()), c.after);
+        EXPECT_EQ(readFile(file.Path()), "new");
+    }
+}
+
+TEST_F(FolderItemSaveTest, CreatePrivatelyMakesOnlyNewFilesOfTheUsersOwn) {
+    ScopedUmask mask(0);
+    const FolderItem file = root.Child("crash.txt");
+    ASSERT_TRUE(file.CreatePrivately("first"));
+    EXPECT_EQ(modeOf(file.Path()), 0600u);
+    errno = 0;
+    EXPECT_FALSE(file.CreatePrivately("second"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readFile(file.Path()), "first");
+
+    writeFile(at("elsewhere"), "kept");
+    ASSERT_EQ(::symlink(at("elsewhere").c_str(), at("link.txt").c_str()), 0);
+    EXPECT_FALSE(root.Child("link.txt").CreatePrivately("through the link"));
+    EXPECT_EQ(readFile(at("elsewhere")), "kept");
+}
+
+TEST_F(FolderItemTest, ReadAllWithALimitNeverReadsALargerFile) {
+    const std::string content(100000, 'x');
+    writeFile(at("prefs.xml"), content);
+    const FolderItem file = root.Child("prefs.xml");
+    EXPECT_EQ(file.ReadAll(100000), content);
+    errno = 0;
+    EXPECT_FALSE(file.ReadAll(99999).has_value());
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_FALSE(file.ReadAll(0).has_value());
+    EXPECT_EQ(file.ReadAll(), content);
+    writeFile(at("empty"), "");
+    EXPECT_EQ(root.Child("empty").ReadAll(0), "");
 }
 
 TEST_F(FolderItemSaveTest, AReadOnlyFolderRefusesTheSave) {
@@ -476,6 +572,45 @@ TEST_F(FolderItemSpecialTest, PreferencesFolderFollowsXdgConfigHome) {
         EXPECT_EQ(FolderItem::PreferencesFolder().Path(), c.expected)
             << (c.xdg ? c.xdg : "(unset)");
     }
+}
+
+TEST_F(FolderItemSpecialTest, StateFolderFollowsXdgStateHome) {
+    const std::string home = at("home");
+    ScopedEnv homeEnv("HOME", home.c_str());
+    const std::pair<const char*, std::string> cases[] = {
+        {"/somewhere/state", "/somewhere/state"},
+        {"relative/state", home + "/.local/state"},
+        {"", home + "/.local/state"},
+        {nullptr, home + "/.local/state"},
+    };
+    for (const auto& [xdg, expected] : cases) {
+        ScopedEnv state("XDG_STATE_HOME", xdg);
+        EXPECT_EQ(FolderItem::StateFolder().Path(), expected) << (xdg ? xdg : "(unset)");
+    }
+}
+
+// A private folder is made, with every missing folder above it, for this
+// user alone whatever the umask; one of ours that is open to others is
+// closed; a link or a file in its place is refused.
+TEST_F(FolderItemSpecialTest, PrivateFoldersAreMadeAndKeptTheUsersAlone) {
+    ScopedUmask mask(0277);  // would leave new folders at 0500
+    const FolderItem made = root.Child("a").Child("b").Child("c");
+    ASSERT_TRUE(made.CreateAsPrivateFolder());
+    for (const char* folder : {"a", "a/b", "a/b/c"}) {
+        EXPECT_EQ(modeOf(at(folder)), 0700u) << folder;
+    }
+    EXPECT_TRUE(made.CreateAsPrivateFolder());
+
+    ASSERT_EQ(::mkdir(at("open").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(at("open").c_str(), 0755), 0);
+    EXPECT_TRUE(root.Child("open").CreateAsPrivateFolder());
+    EXPECT_EQ(modeOf(at("open")), 0700u);
+
+    ASSERT_EQ(::symlink(at("open").c_str(), at("link").c_str()), 0);
+    EXPECT_FALSE(root.Child("link").CreateAsPrivateFolder());
+    writeFile(at("file"), "in the way");
+    EXPECT_FALSE(root.Child("file").CreateAsPrivateFolder());
+    EXPECT_EQ(readFile(at("file")), "in the way");
 }
 
 TEST_F(FolderItemSpecialTest, PreferencesFolderFallsBackToThePasswdHome) {

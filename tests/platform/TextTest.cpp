@@ -52,6 +52,8 @@ TEST(TextTest, EscapesWhatCouldSteerATerminal) {
     for (const auto& [text, escaped] : cases) {
         EXPECT_EQ(EscapeControls(text), escaped);
     }
+    // Lines of a terminal keep their line feeds, and only those.
+    EXPECT_EQ(EscapeControls("one\ntwo\r\x1b[2J\n\xff", true), "one\ntwo\\x0d\\x1b[2J\n\\xff");
 }
 
 TEST(TextTest, WrapsLinesAtBlanksAndInsideWordsLongerThanALine) {

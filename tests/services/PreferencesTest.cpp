@@ -4,15 +4,22 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrefsTestSupport.h"
+#include "platform/Alert.h"
+#include "platform/EventLoop.h"
+#include "platform/FolderItem.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/Preferences.h"
@@ -364,6 +371,13 @@ TEST_F(PreferencesTest, ASaveThatCannotBeMadeIsReported) {
     UserProfiles = {MakeProfile(1)};
     EXPECT_FALSE(SavePrefs());
     EXPECT_NE(LogText().find("could not be saved"), std::string::npos) << LogText();
+    // With no event loop running, the player is told at once.
+    ASSERT_EQ(platform::Alert::History().size(), 1u);
+    EXPECT_EQ(
+        platform::Alert::History()[0].message.rfind(
+            "Your progress could not be saved to " + (configHome / "Pellworks").string() + ": ", 0),
+        0u)
+        << platform::Alert::History()[0].message;
     EXPECT_EQ(prefs_test::ReadFile(configHome / "Pellworks"), "a file, not a folder");
     highScoreAdd("Still playing", 99999, false);  // goes on without the file
     EXPECT_EQ(highScoreCareer[0]->Name, "Still playing");
@@ -423,6 +437,11 @@ TEST_P(DamagedPreferencesTest, TheDamagedFileAndEveryEarlierOneAreKept) {
     } else {
         // Never saved over: the player's file is all there is of that game.
         EXPECT_FALSE(saved);
+        ASSERT_EQ(platform::Alert::History().size(), 1u);
+        EXPECT_NE(platform::Alert::History()[0].message.find(
+                      "the damaged file garbageGame.xml there cannot be moved aside"),
+                  std::string::npos)
+            << platform::Alert::History()[0].message;
         EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), c.damaged);
         EXPECT_NE(LogText().find("Preferences not saved: " + PrefsFile().string()),
                   std::string::npos)
@@ -540,4 +559,166 @@ TEST_F(PreferencesTest, StaleTemporaryFilesGoWithTheNextSave) {
     }
     Restart();
     EXPECT_EQ(UserProfiles.size(), 1u);
+}
+
+namespace {
+
+// Writes that fail as on a full disk, for the life of a test.
+class FullDisk {
+public:
+    FullDisk() { platform::FolderItem::FailWritesWith(ENOSPC); }
+    ~FullDisk() { platform::FolderItem::FailWritesWith(0); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
+// Frames as the game core runs them: the one that ends a day saves twice (the
+// day's end, then the award it shows) and looks whether a box came up
+// meanwhile.
+class SavingFrames : public platform::FrameTask {
+public:
+    void Begin() override {}
+    bool Pass() override {
+        if (++passes == savingPass) {
+            saved = {SavePrefs(), SavePrefs()};
+            boxesWhileSaving = platform::Alert::History().size();
+        }
+        return true;
+    }
+    // Runs frames up to and past the next one that saves.
+    void SaveInTheNextFrame(platform::EventLoop& loop) {
+        savingPass = passes + 1;
+        for (int i = 0; i < 4; ++i) {
+            loop.RunOnce();
+        }
+    }
+
+    int passes = 0;
+    int savingPass = 0;
+    std::pair<bool, bool> saved;
+    size_t boxesWhileSaving = 0;
+};
+
+// Bytes this process has read from files so far.
+uint64_t BytesRead() {
+    std::istringstream io(prefs_test::ReadFile("/proc/self/io"));
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    ADD_FAILURE() << "/proc/self/io has no rchar";
+    return 0;
+}
+
+}  // namespace
+
+// A save into a full disk: the player is told once, between two frames, with
+// the folder and the cause; the file keeps the last good save, the game plays
+// on, the next save that works says nothing, and a disk that fills again is
+// told again.
+TEST_F(PreferencesTest, AFailedSaveIsToldOnceBetweenFramesAndAGoodOneSaysNothing) {
+    UserProfiles = {MakeProfile(1)};
+    CurrentProfile = UserProfiles[0];
+    ASSERT_TRUE(SavePrefs());
+    const std::string lastGood = prefs_test::ReadFile(PrefsFile());
+    platform::EventLoop loop;
+    loop.MakeCurrent();
+    SavingFrames frames;
+    loop.StartFrameTask(&frames);
+    const auto& boxes = platform::Alert::History();
+    {
+        FullDisk full;
+        UserProfiles[0]->Name = "Renamed";
+        frames.SaveInTheNextFrame(loop);
+        EXPECT_EQ(frames.saved, std::make_pair(false, false));
+        EXPECT_EQ(frames.boxesWhileSaving, 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].message, "Your progress could not be saved to " +
+                                        (configHome / "Pellworks").string() +
+                                        ": No space left on device.");
+        EXPECT_EQ(boxes[0].icon, platform::AlertIcon::Caution);
+        EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(frames.passes, frames.savingPass + 3);  // the frames went on
+        EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), lastGood);
+        EXPECT_EQ(UserProfiles[0]->Name, "Renamed");
+    }
+    frames.SaveInTheNextFrame(loop);
+    EXPECT_EQ(frames.saved, std::make_pair(true, true));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(prefs_test::ReadFile(PrefsFile()).find("Renamed"), std::string::npos);
+
+    FullDisk fullAgain;
+    frames.SaveInTheNextFrame(loop);
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+// A failure saved over before its box could come is no loss to tell of.
+TEST_F(PreferencesTest, AFailureSavedOverBeforeItsBoxComesIsNotTold) {
+    platform::EventLoop loop;
+    loop.MakeCurrent();
+    {
+        FullDisk full;
+        EXPECT_FALSE(SavePrefs());
+    }
+    EXPECT_TRUE(SavePrefs());
+    loop.RunOnce();
+    EXPECT_TRUE(platform::Alert::History().empty());
+}
+
+// The file holds the players' names: it is theirs alone, whatever the umask,
+// also where an older game left it readable by all.
+TEST_F(PreferencesTest, TheFileIsThePlayersAlone) {
+    const mode_t oldMask = ::umask(0);
+    UserProfiles = {MakeProfile(1)};
+    const bool first = SavePrefs();
+    const fs::perms made = fs::status(PrefsFile()).permissions();
+    fs::permissions(PrefsFile(), fs::perms(0644));
+    const bool again = SavePrefs();
+    ::umask(oldMask);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(made, fs::perms(0600));
+    EXPECT_EQ(fs::status(PrefsFile()).permissions(), fs::perms(0600));
+}
+
+// A file far larger than any player's is damaged, however well-formed: it is
+// kept aside without being read, as an unreadable one is. One of 16 MB is
+// still read.
+TEST_F(PreferencesTest, AFileOverSixteenMegabytesIsKeptAsideUnread) {
+    UserProfiles = {MakeProfile(1)};
+    CurrentProfile = UserProfiles[0];
+    ASSERT_TRUE(SavePrefs());
+    const std::string good = prefs_test::ReadFile(PrefsFile());
+    const size_t root = good.find("<xmldict");
+    ASSERT_NE(root, std::string::npos);
+    // Padded with a comment before the root to the size asked for.
+    const auto paddedTo = [&](size_t size) {
+        const size_t comment = size - good.size() - 8;
+        return good.substr(0, root) + "<!--" + std::string(comment, 'x') + "-->\n" +
+               good.substr(root);
+    };
+    const std::string huge = paddedTo(17 * 1024 * 1024);
+    prefs_test::WriteFile(PrefsFile(), huge);
+    const uint64_t before = BytesRead();
+    Restart();
+    const uint64_t read = BytesRead() - before;
+    EXPECT_TRUE(UserProfiles.empty());
+    EXPECT_LT(read, 1024u * 1024u);
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    EXPECT_EQ(fs::file_size(BadFile()), huge.size());
+    EXPECT_NE(LogText().find("could not be read (it is larger than 16 MB); it is kept as " +
+                             BadFile().string()),
+              std::string::npos)
+        << LogText();
+    EXPECT_TRUE(SavePrefs());
+    EXPECT_EQ(fs::file_size(BadFile()), huge.size());
+
+    const std::string largest = paddedTo(16 * 1024 * 1024);
+    ASSERT_EQ(largest.size(), 16u * 1024u * 1024u);
+    prefs_test::WriteFile(PrefsFile(), largest);
+    Restart();
+    ASSERT_EQ(UserProfiles.size(), 1u);
+    EXPECT_EQ(UserProfiles[0]->Name, "Player 1");
 }

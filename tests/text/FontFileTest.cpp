@@ -130,6 +130,32 @@ TEST_F(FontFileTest, ShortLastChunkAfterTableAndAtlasStillLoads) {
     EXPECT_NE(early.ErrorMessage.find("file shorter than specified in ibis"), std::string::npos);
 }
 
+// A chunk tag of terminal escapes and a line break reaches the log, and the
+// terminal, escaped as one line.
+TEST_F(FontFileTest, AChunkTagOfControlBytesIsLoggedEscaped) {
+    const FolderItem f = scratch.write(
+        "escapes.pwff",
+        FileBytes().preamble().raw(validChunks()).raw("\x1b\n\x07J").u32(1000).raw("!").str());
+    const std::string logged = "PellworksBitMaptextEngine, failure reading " + f.Path() +
+                               " file shorter than specified in \\x1b\\x0a\\x07J";
+    platform::BackendChoice printing = platform::BackendChoice::Test();
+    printing.recordedDebugLog = false;
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "printed");
+        platform::BackendGuard backends(recorded ? platform::BackendChoice::Test() : printing);
+        testing::internal::CaptureStderr();
+        bitMapTextEnginev2 font;
+        EXPECT_TRUE(font.loadFont(f));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (recorded) {
+            EXPECT_EQ(platform::DebugLog::Recorded(), std::vector<std::string>{logged});
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(printed, logged + "\n");
+        }
+    }
+}
+
 TEST_F(FontFileTest, HeaderFieldsAndThePaddingByteOfVersionOnePointOne) {
     struct Case {
         double version;
