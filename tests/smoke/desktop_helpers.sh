@@ -3,9 +3,9 @@
 # pictures of the screen. Sourced by those tests, with `script` set to the
 # test's own path and the test's arguments after it.
 #
-#   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (exit 77 where
-#                       Xvfb, xdotool, ImageMagick or xdpyinfo is missing), its screen
-#                       800 x 600 unless `xvfb_screen` says otherwise
+#   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (own_xvfb.sh; exit
+#                       77 where Xvfb, xdotool, ImageMagick or xdpyinfo is missing),
+#                       its screen 800 x 600 unless `xvfb_screen` says otherwise
 #   start_window_manager [openbox|fluxbox]
 #                       a window manager on that display, as a player's desktop
 #                       has one: openbox unless named (exit 77 where it or
@@ -20,16 +20,15 @@ inside_xvfb() {
     if [ "${INSIDE_XVFB:-}" = 1 ]; then
         return 0
     fi
-    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null ||
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
         ! command -v import >/dev/null || ! command -v xdpyinfo >/dev/null; then
         echo "Xvfb, xdotool, ImageMagick or xdpyinfo missing: test skipped"
         exit 77
     fi
-    # A display number of our own, picked at random: others may be starting
-    # their Xvfb at the same moment. Only the server's built-in font: the
-    # test must hold where no X core fonts are installed.
-    INSIDE_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) \
-        -s "-screen 0 ${xvfb_screen:-800x600}x24 -fp built-ins" bash "$script" "$@"
+    # A server of our own, on a display number it picks itself: others may
+    # be starting theirs at the same moment.
+    INSIDE_XVFB=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/own_xvfb.sh" \
+        "${xvfb_screen:-800x600}x24" bash "$script" "$@"
 }
 
 # A scratch folder, removed with the program (when still running) at exit.

@@ -7,7 +7,7 @@ watch="$1"
 bin="$2"
 resources="$3"
 
-if ! command -v xvfb-run >/dev/null; then
+if ! command -v Xvfb >/dev/null; then
     echo "Xvfb missing: first-frames test skipped"
     exit 77
 fi
@@ -16,4 +16,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A first run: no preferences yet, so the game takes the whole screen.
 export XDG_CONFIG_HOME="$work/config"
-xvfb-run -a -s "-screen 0 800x600x24" "$watch" "$bin" "$resources"
+bash "$(dirname "$0")/own_xvfb.sh" 800x600x24 "$watch" "$bin" "$resources"

@@ -20,15 +20,14 @@ bin="$1"
 resources="$2"
 
 if [ "${3:-}" != "--inside" ]; then
-    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null ||
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
         ! command -v import >/dev/null; then
         echo "Xvfb, xdotool or ImageMagick missing: smoke test skipped"
         exit 77
     fi
-    # A display number of our own, picked at random: others may be starting
-    # their Xvfb at the same moment, and two runs taking one number race.
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 800x600x24" \
-        bash "$0" "$bin" "$resources" --inside
+    # A server of our own, on a display number it picks itself: others may
+    # be starting theirs at the same moment.
+    exec bash "$(dirname "$0")/own_xvfb.sh" 800x600x24 bash "$0" "$bin" "$resources" --inside
 fi
 
 # Every wait ends after this many seconds at the most.
