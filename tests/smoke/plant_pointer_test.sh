@@ -109,7 +109,7 @@ wait_until "the plate at the pointer" plate_shown
 
 # Into the washer: busy, and the hand empty.
 xdotool mousemove 254 164 click 1
-settled_shot 10 "$work/dropped.png" washer_shows "$work/dropped.png" \
+settled_shot "$limit" "$work/dropped.png" washer_shows "$work/dropped.png" \
     washingMachineBusy.png ready washingMachineHighlight.png ||
     fail "the washer does not show its busy picture after the drop"
 xdotool mousemove "$spot_x" "$spot_y"
