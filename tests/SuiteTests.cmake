@@ -50,11 +50,12 @@ foreach(line IN LISTS lines)
             list(APPEND seen_suites "${suite}")
             quoted(name "${suite}")
             quoted(filter "--gtest_filter=${suite}.*")
-            # Skipped only when no case of the suite ran.
+            # Skipped only when no case passed and none failed (the
+            # program's main then ends with 77).
             string(APPEND entries
                 "add_test(${name} ${program} ${filter})\n"
                 "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
-                "    SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+                "    SKIP_RETURN_CODE 77)\n")
         endif()
     elseif(NOT suite STREQUAL "" AND suite IN_LIST ISOLATE)
         string(STRIP "${line}" case)
@@ -63,7 +64,7 @@ foreach(line IN LISTS lines)
         string(APPEND entries
             "add_test(${name} ${program} ${filter})\n"
             "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
-            "    SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+            "    SKIP_RETURN_CODE 77)\n")
     endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${entries}")

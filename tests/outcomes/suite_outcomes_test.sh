@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The CTest entries written for a test program (SuiteTests.cmake) count
+# each suite as it went: a suite whose every case fails is a failure, one
+# whose every case is skipped is skipped, a skip beside a pass passes and a
+# skip beside a failure fails; a suite run a case per process counts each.
+#
+#   suite_outcomes_test.sh <outcomes program> <SuiteTests.cmake>
+set -u
+program=$(realpath "$1")
+writer="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -DTEST_EXECUTABLE="$program" -DCTEST_FILE="$work/entries.cmake" -DTEST_ENV="" \
+    -DISOLATE=OneCaseAlone -P "$writer" || { echo "the entries were not written"; exit 1; }
+echo "include([==[$work/entries.cmake]==])" >"$work/CTestTestfile.cmake"
+ctest --test-dir "$work" >"$work/ctest.log" 2>&1
+
+status=0
+expect() {
+    local name="$1" outcome="$2" line
+    line=$(grep -E "Test +#[0-9]+: $name " "$work/ctest.log")
+    if ! grep -qE -- "$outcome" <<<"$line"; then
+        echo "$name: expected $outcome, CTest said: ${line:-nothing}"
+        status=1
+    fi
+}
+expect 'EveryCaseFails' '\*\*\*Failed'
+expect 'EveryCaseSkips' '\*\*\*Skipped'
+expect 'SkipBesideAPass' ' Passed'
+expect 'SkipBesideAFailure' '\*\*\*Failed'
+expect 'OneCaseAlone\.Fails' '\*\*\*Failed'
+expect 'OneCaseAlone\.Skips' '\*\*\*Skipped'
+expect 'OneCaseAlone\.Passes' ' Passed'
+[ "$status" -eq 0 ] || tail -40 "$work/ctest.log"
+exit "$status"
