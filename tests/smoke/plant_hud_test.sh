@@ -34,11 +34,11 @@ wait_until "plant screen in the trace" plant_reached
 xdotool mousemove 799 599
 
 # The window's frame follows the trace line a little later: look until one
-# picture matches, for 10 s.
+# picture matches, for as long as any wait of these tests.
 from=$(now)
 shots=0
 best=""
-while less_than "$(since "$from")" 10; do
+while less_than "$(since "$from")" "$limit"; do
     shots=$((shots + 1))
     shoot "$work/shot.png"
     crop "$work/shot.png" "$display" "$work/window-hud.png" 2>/dev/null
@@ -54,4 +54,4 @@ while less_than "$(since "$from")" 10; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended on the plant screen"
     sleep 0.2
 done
-fail "the display never matched the headless frame in 10 s (last: ${best:-no} pixels differ)"
+fail "the display never matched the headless frame in $limit s (last: ${best:-no} pixels differ)"

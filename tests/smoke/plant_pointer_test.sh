@@ -68,9 +68,9 @@ settled_shot() {
     return 1
 }
 
-# The fade into the plant is over once the picture stands still.
+# The trace names the plant once its first frame is on the screen, the fade
+# into it over; nothing is carried yet.
 xdotool mousemove "$spot_x" "$spot_y"
-sleep 2
 shoot "$work/start.png"
 crop "$work/start.png" "$washer_box" "$work/washer-ready.png"
 crop "$work/start.png" "$plate_box" "$work/spot-empty.png"
@@ -94,13 +94,18 @@ for attempt in $(seq 1 60); do
 done
 [ -n "$lit" ] || fail "the washer's drop ring never lit after 60 clicks on the belt"
 
-# The plate hangs at the pointer.
+# How far the spot below the pointer is from the empty spot, in a new
+# picture of the screen named first.
+spot_difference() {
+    shoot "$work/$1.png"
+    crop "$work/$1.png" "$plate_box" "$work/spot-$1.png"
+    d=$(difference "$work/spot-$1.png" "$work/spot-empty.png")
+}
+
+# The plate hangs at the pointer (once a frame with the pointer there is up).
 xdotool mousemove "$spot_x" "$spot_y"
-sleep 0.5
-shoot "$work/carrying.png"
-crop "$work/carrying.png" "$plate_box" "$work/spot-carrying.png"
-d=$(difference "$work/spot-carrying.png" "$work/spot-empty.png")
-less_than 0.05 "$d" || fail "no plate at the pointer (difference $d)"
+plate_shown() { spot_difference carrying && less_than 0.05 "$d"; }
+wait_until "the plate at the pointer" plate_shown
 
 # Into the washer: busy, and the hand empty.
 xdotool mousemove 254 164 click 1
@@ -108,11 +113,8 @@ settled_shot 10 "$work/dropped.png" washer_shows "$work/dropped.png" \
     washingMachineBusy.png ready washingMachineHighlight.png ||
     fail "the washer does not show its busy picture after the drop"
 xdotool mousemove "$spot_x" "$spot_y"
-sleep 0.5
-shoot "$work/after.png"
-crop "$work/after.png" "$plate_box" "$work/spot-after.png"
-d=$(difference "$work/spot-after.png" "$work/spot-empty.png")
-less_than "$d" 0.02 || fail "the plate is still at the pointer (difference $d)"
+plate_gone() { spot_difference after && less_than "$d" 0.02; }
+wait_until "the plate gone from the pointer" plate_gone
 
 keep_pictures
 kill "$pid" 2>/dev/null
