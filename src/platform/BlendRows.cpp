@@ -268,7 +268,7 @@ SORTOMATICA_AVX2 void avxNarrowRow(uint32_t* dst, const uint32_t* src, const uin
     if (n >= 8) {
         const int at = n - 8;
         const uint64_t first = load8(mask);
-        const uint64_t last = load8(mask + at) & ~uint64_t(0xFF00);
+        const uint64_t last = load8(mask + at);
         if ((first & last) == ~uint64_t(0)) {
             return;
         }
