@@ -263,13 +263,22 @@ SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const u
 // stored; the pixels the two share have the same mask bytes in both, so both
 // blend them alike. From 4 to 7 pixels the same with four and four; below
 // that pixel by pixel.
-SORTOMATICA_AVX2 void avxNarrowRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
-                                   int n) {
+SORTOMATICA_AVX2 inline void avxNarrowRow(uint32_t* dst, const uint32_t* src,
+                                          const uint8_t* mask, int n) {
     if (n >= 8) {
         const int at = n - 8;
         const uint64_t first = load8(mask);
         const uint64_t last = load8(mask + at);
-        if ((first & last) == ~uint64_t(0)) {
+        // An eight left transparent throughout is left alone: the pixels it
+        // shares with the other are transparent in the other too.
+        if (last == ~uint64_t(0)) {
+            if (first != ~uint64_t(0)) {
+                avxStore(dst, avxBlendMask8(avxLoad(src), avxLoad(dst), first));
+            }
+            return;
+        }
+        if (first == ~uint64_t(0)) {
+            avxStore(dst + at, avxBlendMask8(avxLoad(src + at), avxLoad(dst + at), last));
             return;
         }
         const __m256i a = avxBlendMask8(avxLoad(src), avxLoad(dst), first);
@@ -311,14 +320,9 @@ SORTOMATICA_AVX2 inline void avx16(uint32_t* dst, const uint32_t* src, const uin
 }
 
 // Thirty-two pixels at a time, the same way, down to sixteen and eight where
-// their mask bytes differ; then the last few. Rows of up to sixteen pixels
-// go the narrow way.
-SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
-    if (n <= 16) {
-        avxNarrowRow(dst, src, mask, n);
-        _mm256_zeroupper();
-        return;
-    }
+// their mask bytes differ; then the last few. For rows over sixteen pixels.
+SORTOMATICA_AVX2 inline void avxWideRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+                                        int n) {
     int i = 0;
     for (; i + 32 <= n; i += 32) {
         const uint8_t v = mask[i];
@@ -347,9 +351,27 @@ SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t*
     if (i < n) {
         avxTail(dst, src, mask, n, n - i);
     }
+}
+
+// A block of rows all of one width, narrow or wide.
+SORTOMATICA_AVX2 void avx2Rect(uint32_t* dst, size_t dstStride, const uint32_t* src,
+                               const uint8_t* mask, size_t srcStride, int n, int rows) {
+    if (n <= 16) {
+        for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+            avxNarrowRow(dst, src, mask, n);
+        }
+    } else {
+        for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+            avxWideRow(dst, src, mask, n);
+        }
+    }
     // Leave no upper register halves in use for the SSE code that follows:
     // mixing the two costs dearly on some processors.
     _mm256_zeroupper();
+}
+
+SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
+    avx2Rect(dst, 0, src, mask, 0, n, 1);
 }
 
 #undef SORTOMATICA_AVX2
@@ -366,6 +388,28 @@ BlendRowFunction rowFunction(BlendForm form) {
 #endif
         default:
             return plainRow;
+    }
+}
+
+// A block of rows one row at a time.
+template <BlendRowFunction Row>
+void rectByRows(uint32_t* dst, size_t dstStride, const uint32_t* src, const uint8_t* mask,
+                size_t srcStride, int n, int rows) {
+    for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+        Row(dst, src, mask, n);
+    }
+}
+
+BlendRectFunction rectFunction(BlendForm form) {
+    switch (form) {
+#if defined(SORTOMATICA_X86_BLEND)
+        case BlendForm::Sse2:
+            return rectByRows<sse2Row>;
+        case BlendForm::Avx2:
+            return avx2Rect;
+#endif
+        default:
+            return rectByRows<plainRow>;
     }
 }
 
@@ -391,6 +435,11 @@ const std::vector<BlendForm>& AvailableBlendForms() {
 
 BlendRowFunction FastestBlendRow() {
     static const BlendRowFunction fastest = rowFunction(AvailableBlendForms().back());
+    return fastest;
+}
+
+BlendRectFunction FastestBlendRect() {
+    static const BlendRectFunction fastest = rectFunction(AvailableBlendForms().back());
     return fastest;
 }
 
