@@ -26,7 +26,8 @@ namespace {
 // two bytes of UTF-8 each.
 const char* const kLines[] = {
     "Sortomatica: 1,234 items recycled today, goal 2,000 - well done!",
-    "M\xC3\xBCll sortiert: 87 Dosen, 12 Flaschen; Pr\xC3\xA4mie \xC2\xA3" "25, \xC2\xBD Tag frei.",
+    "M\xC3\xBCll sortiert: 87 Dosen, 12 Flaschen; Pr\xC3\xA4mie \xC2\xA3"
+    "25, \xC2\xBD Tag frei.",
 };
 constexpr int kLineCount = 20;
 constexpr int kLeft = 10;

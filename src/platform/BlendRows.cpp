@@ -249,8 +249,8 @@ SORTOMATICA_AVX2 inline void avxUniform16(uint32_t* dst, const uint32_t* src, ui
 // The last one to seven pixels of a row at least eight long: the eight
 // pixels that end the row, with the mask of those before the last k (done
 // already) taken as transparent, so that they stay as they are.
-SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
-                                     int n, int k) {
+SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n,
+                                     int k) {
     const int at = n - 8;
     const uint64_t m8 = load8(mask + at) | (~uint64_t(0) >> (8 * k));
     if (m8 != ~uint64_t(0)) {
@@ -263,8 +263,8 @@ SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const u
 // stored; the pixels the two share have the same mask bytes in both, so both
 // blend them alike. From 4 to 7 pixels the same with four and four; below
 // that pixel by pixel.
-SORTOMATICA_AVX2 inline void avxNarrowRow(uint32_t* dst, const uint32_t* src,
-                                          const uint8_t* mask, int n) {
+SORTOMATICA_AVX2 inline void avxNarrowRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+                                          int n) {
     if (n >= 8) {
         const int at = n - 8;
         const uint64_t first = load8(mask);

@@ -20,9 +20,9 @@ constexpr int32_t NoWrap = -1;
 // map from character codes to those pictures, and the few metrics text layout
 // needs. Looking a character up goes through a table indexed by the code
 // point for the first 256 codes (made again whenever the map changes), and
-// through the map for the rest. Glyphs keep their own colours, so a font draws in the colours baked
-// into it; characters it lacks are measured and drawn with the system font
-// under the font's name and size, in TextColor.
+// through the map for the rest. Glyphs keep their own colours, so a font
+// draws in the colours baked into it; characters it lacks are measured and
+// drawn with the system font under the font's name and size, in TextColor.
 //
 // Texts are laid out from a left edge and the baseline of the first line; lines
 // break at CR and at LF (CR followed by LF breaks twice). Nothing here aligns or

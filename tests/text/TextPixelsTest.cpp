@@ -93,7 +93,9 @@ TEST(TextPixelsTest, DrawingGivesThePixelsOfThePlainWay) {
     const std::string texts[] = {
         "0123456789",
         "Sortomatica: 1,234 items recycled today, goal 2,000 - well done!",
-        "M\xC3\xBCll \xC3\xBC" "ber \xC2\xA3" "25, \xC2\xBD Tag frei; \xC3\x80\xC3\x89\xC3\x8E\xC3\x95 "
+        "M\xC3\xBCll \xC3\xBC"
+        "ber \xC2\xA3"
+        "25, \xC2\xBD Tag frei; \xC3\x80\xC3\x89\xC3\x8E\xC3\x95 "
         "\xC3\xA0\xC3\xA9\xC3\xAE\xC3\xB5\xC3\x9F",
         "\xE2\x82\xAC 12 \xC2\xB1 3 We didn\xE2\x80\x99t reach it",
         "il.,:;!|' WMQ@",

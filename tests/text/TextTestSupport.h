@@ -20,8 +20,11 @@ namespace texttest {
 // The fonts the build makes, in the Resources folder beside the test's folder
 // (the same place the game looks: <program folder>/../Resources).
 inline platform::FolderItem fontsFolder() {
-    return platform::FolderItem::ExecutableFile().Parent().Parent().Child("Resources").Child(
-        "fonts");
+    return platform::FolderItem::ExecutableFile()
+        .Parent()
+        .Parent()
+        .Child("Resources")
+        .Child("fonts");
 }
 
 // A glyph picture of one colour, opaque except for a transparent frame of
