@@ -1,9 +1,15 @@
-// Text drawing with a bitmap font against SDL's blitter placing the same
-// glyph pictures (run-length encoded, as an SDL game keeps them), and the
-// preferences document written and read back.
+// Text drawing with a bitmap font against SDL's blitter drawing the same
+// lines with the same glyph pictures (run-length encoded with their alpha, as
+// an SDL game keeps its sprites), and the preferences document written and
+// read back. Both text sides do the whole work of a line in every iteration:
+// decode the UTF-8 text, look each glyph up, advance by its width less the
+// padding and put it on the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -16,28 +22,38 @@
 
 namespace {
 
-const char* const kLine = "Sortomatica: 1,234 items recycled today, goal 2,000 - well done!";
-constexpr int kLines = 20;
+// The lines drawn, taken in turn: plain ASCII, and Latin-1 letters that take
+// two bytes of UTF-8 each.
+const char* const kLines[] = {
+    "Sortomatica: 1,234 items recycled today, goal 2,000 - well done!",
+    "M\xC3\xBCll sortiert: 87 Dosen, 12 Flaschen; Pr\xC3\xA4mie \xC2\xA3"
+    "25, \xC2\xBD Tag frei.",
+};
+constexpr int kLineCount = 20;
+constexpr int kLeft = 10;
 
-// A small-text font made the way the game makes its fonts, and the glyph
-// pictures of the line with their places, as SDL surfaces.
+// The baseline of line k.
+int baselineOf(int k) {
+    return 30 + k * 20;
+}
+
+// A small-text font made the way the game makes its fonts, and the same glyph
+// pictures as SDL surfaces in a table indexed by code point, as an SDL game
+// would keep the glyphs of a font.
 struct TextScene {
     bitMapTextEnginev2 font;
-    std::vector<SDL_Surface*> glyphs;
-    std::vector<int> xs;
+    std::array<SDL_Surface*, 256> glyphs{};
+    std::array<int, 256> advances{};
 
     TextScene() {
         font.CreateFont("DejaVu Sans", 13, 0, false, 2);
-        int x = 10;
-        for (char32_t c : platform::CodePoints(kLine)) {
-            const auto it = font.Characters->find(int32_t(c));
-            if (it == font.Characters->end()) {
+        for (const auto& [code, index] : *font.Characters) {
+            if (code < 0 || code >= 256) {
                 continue;
             }
-            const platform::PicturePtr& glyph = font.Glymphs[size_t(it->second)];
-            glyphs.push_back(ToSurface(*glyph, SurfaceKind::PixelAlpha));
-            xs.push_back(x);
-            x += glyph->Width() - font.Padding;
+            const platform::Picture& glyph = *font.Glymphs[size_t(index)];
+            glyphs[size_t(code)] = ToSurface(glyph, SurfaceKind::PixelAlpha);
+            advances[size_t(code)] = glyph.Width() - font.Padding;
         }
     }
     ~TextScene() {
@@ -49,33 +65,78 @@ struct TextScene {
         static TextScene scene;
         return scene;
     }
+
+    // One line of text with SDL: glyph tops ascent and half the padding above
+    // the baseline, as ours; CR and LF start a new line, as ours.
+    void DrawSdl(std::string_view text, int x, int baseline, SDL_Surface* frame) const {
+        int top = baseline - font.TextAscent() - font.Padding / 2;
+        int cursor = x;
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t c = platform::DecodeUtf8(text, pos);
+            if (c == 13 || c == 10) {
+                top += font.LineSpacing();
+                cursor = x;
+                continue;
+            }
+            if (c >= glyphs.size() || !glyphs[c]) {
+                continue;
+            }
+            SDL_Rect at{cursor, top, 0, 0};
+            SDL_BlitSurface(glyphs[c], nullptr, frame, &at);
+            cursor += advances[c];
+        }
+    }
 };
+
+void drawOurs(TextScene& scene, platform::Graphics& g) {
+    for (int k = 0; k < kLineCount; ++k) {
+        scene.font.DrawString(g, kLines[k % 2], kLeft, baselineOf(k), NoWrap);
+    }
+}
+
+void drawSdl(const TextScene& scene, SDL_Surface* frame) {
+    for (int k = 0; k < kLineCount; ++k) {
+        scene.DrawSdl(kLines[k % 2], kLeft, baselineOf(k), frame);
+    }
+}
+
+SDL_Surface* newFrame() {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(frame, nullptr, 0xFFFFFFFFu);
+    return frame;
+}
+
+// The two ways must draw the same text, or comparing their speed means
+// nothing: both on white, every channel within SDL's rounding of ours.
+bool sameText() {
+    TextScene& scene = TextScene::Get();
+    platform::Picture ours(800, 600);
+    platform::Graphics g = ours.GetGraphics();
+    drawOurs(scene, g);
+    SDL_Surface* theirs = newFrame();
+    drawSdl(scene, theirs);
+    const int worst = LargestChannelDifference(ours, theirs);
+    SDL_FreeSurface(theirs);
+    std::printf("text drawing: largest channel difference from SDL's %d\n", worst);
+    return worst <= 3;
+}
 
 void BM_DrawTextOurs(benchmark::State& state) {
     TextScene& scene = TextScene::Get();
     platform::Picture frame(800, 600);
     platform::Graphics g = frame.GetGraphics();
     for (auto _ : state) {
-        for (int line = 0; line < kLines; ++line) {
-            scene.font.DrawString(g, kLine, 10, 30 + line * 20, NoWrap);
-        }
+        drawOurs(scene, g);
         benchmark::DoNotOptimize(frame.Pixels());
     }
 }
 BENCHMARK(BM_DrawTextOurs)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTextSdl(benchmark::State& state) {
-    TextScene& scene = TextScene::Get();
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    const TextScene& scene = TextScene::Get();
+    SDL_Surface* frame = newFrame();
     for (auto _ : state) {
-        for (int line = 0; line < kLines; ++line) {
-            // The glyph tops lie ascent + padding above the baseline, as ours.
-            const int top = 30 + line * 20 - scene.font.TextAscent() - scene.font.Padding / 2;
-            for (size_t i = 0; i < scene.glyphs.size(); ++i) {
-                SDL_Rect at{scene.xs[i], top, 0, 0};
-                SDL_BlitSurface(scene.glyphs[i], nullptr, frame, &at);
-            }
-        }
+        drawSdl(scene, frame);
         benchmark::DoNotOptimize(frame->pixels);
     }
     SDL_FreeSurface(frame);
@@ -114,6 +175,10 @@ BENCHMARK(BM_PreferencesRoundTrip)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!sameText()) {
+        std::fprintf(stderr, "our text and SDL's differ: the comparison would mean nothing\n");
+        return 1;
+    }
     RatioReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) {
         return 1;

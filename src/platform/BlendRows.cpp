@@ -104,6 +104,18 @@ inline void sseStore(uint32_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// Four pixels through their four mask bytes (the first in the lowest byte).
+inline __m128i sseBlendMask4(__m128i s, __m128i d, uint32_t m4) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k255 = _mm_set1_epi16(255);
+    __m128i m = _mm_cvtsi32_si128(int(m4));
+    m = _mm_unpacklo_epi8(m, m);   // m0 m0 m1 m1 m2 m2 m3 m3
+    m = _mm_unpacklo_epi16(m, m);  // each pixel's mask in its four bytes
+    const __m128i mLo = _mm_unpacklo_epi8(m, zero);
+    const __m128i mHi = _mm_unpackhi_epi8(m, zero);
+    return sseBlend4(s, d, _mm_sub_epi16(k255, mLo), mLo, _mm_sub_epi16(k255, mHi), mHi);
+}
+
 // Four pixels through their own four mask bytes.
 inline void sseMasked4(uint32_t* dst, const uint32_t* src, const uint8_t* mask) {
     const uint32_t m4 = load4(mask);
@@ -114,15 +126,7 @@ inline void sseMasked4(uint32_t* dst, const uint32_t* src, const uint8_t* mask) 
         sseStore(dst, sseLoad(src));
         return;
     }
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k255 = _mm_set1_epi16(255);
-    __m128i m = _mm_cvtsi32_si128(int(m4));
-    m = _mm_unpacklo_epi8(m, m);   // m0 m0 m1 m1 m2 m2 m3 m3
-    m = _mm_unpacklo_epi16(m, m);  // each pixel's mask in its four bytes
-    const __m128i mLo = _mm_unpacklo_epi8(m, zero);
-    const __m128i mHi = _mm_unpackhi_epi8(m, zero);
-    sseStore(dst, sseBlend4(sseLoad(src), sseLoad(dst), _mm_sub_epi16(k255, mLo), mLo,
-                            _mm_sub_epi16(k255, mHi), mHi));
+    sseStore(dst, sseBlendMask4(sseLoad(src), sseLoad(dst), m4));
 }
 
 // Sixteen pixels whose mask is one value v throughout.
@@ -242,20 +246,63 @@ SORTOMATICA_AVX2 inline void avxUniform16(uint32_t* dst, const uint32_t* src, ui
     avxStore(dst + 8, avxBlend8(avxLoad(src + 8), avxLoad(dst + 8), a, m, a, m));
 }
 
-// The last one to seven pixels of a row, loaded and stored lane by lane so
-// that nothing past the row's end is touched; the lanes past it blend as
-// transparent.
-SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+// The last one to seven pixels of a row at least eight long: the eight
+// pixels that end the row, with the mask of those before the last k (done
+// already) taken as transparent, so that they stay as they are.
+SORTOMATICA_AVX2 inline void avxTail(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n,
                                      int k) {
-    const __m256i lanes =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    uint64_t m8 = ~uint64_t(0);
-    for (int j = 0; j < k; ++j) {
-        m8 &= ~(uint64_t(255 - mask[j]) << (8 * j));
+    const int at = n - 8;
+    const uint64_t m8 = load8(mask + at) | (~uint64_t(0) >> (8 * k));
+    if (m8 != ~uint64_t(0)) {
+        avxStore(dst + at, avxBlendMask8(avxLoad(src + at), avxLoad(dst + at), m8));
     }
-    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
-    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), lanes, avxBlendMask8(s, d, m8));
+}
+
+// A narrow row, as most rows of glyphs are. From 8 to 16 pixels: the eight
+// at its start and the eight at its end, both loaded before either is
+// stored; the pixels the two share have the same mask bytes in both, so both
+// blend them alike. From 4 to 7 pixels the same with four and four; below
+// that pixel by pixel.
+SORTOMATICA_AVX2 inline void avxNarrowRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+                                          int n) {
+    if (n >= 8) {
+        const int at = n - 8;
+        const uint64_t first = load8(mask);
+        const uint64_t last = load8(mask + at);
+        // An eight left transparent throughout is left alone: the pixels it
+        // shares with the other are transparent in the other too.
+        if (last == ~uint64_t(0)) {
+            if (first != ~uint64_t(0)) {
+                avxStore(dst, avxBlendMask8(avxLoad(src), avxLoad(dst), first));
+            }
+            return;
+        }
+        if (first == ~uint64_t(0)) {
+            avxStore(dst + at, avxBlendMask8(avxLoad(src + at), avxLoad(dst + at), last));
+            return;
+        }
+        const __m256i a = avxBlendMask8(avxLoad(src), avxLoad(dst), first);
+        const __m256i b = avxBlendMask8(avxLoad(src + at), avxLoad(dst + at), last);
+        avxStore(dst + at, b);
+        avxStore(dst, a);
+    } else if (n >= 4) {
+        const int at = n - 4;
+        const uint32_t first = load4(mask);
+        const uint32_t last = load4(mask + at);
+        if ((first & last) == 0xFFFFFFFFu) {
+            return;
+        }
+        const __m128i a = sseBlendMask4(sseLoad(src), sseLoad(dst), first);
+        const __m128i b = sseBlendMask4(sseLoad(src + at), sseLoad(dst + at), last);
+        sseStore(dst + at, b);
+        sseStore(dst, a);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (mask[i] != 255) {
+                dst[i] = blendPixel(src[i], dst[i], mask[i]);
+            }
+        }
+    }
 }
 
 // Sixteen pixels: when their sixteen mask bytes are one value (opaque,
@@ -273,8 +320,9 @@ SORTOMATICA_AVX2 inline void avx16(uint32_t* dst, const uint32_t* src, const uin
 }
 
 // Thirty-two pixels at a time, the same way, down to sixteen and eight where
-// their mask bytes differ; then the last few.
-SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
+// their mask bytes differ; then the last few. For rows over sixteen pixels.
+SORTOMATICA_AVX2 inline void avxWideRow(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
+                                        int n) {
     int i = 0;
     for (; i + 32 <= n; i += 32) {
         const uint8_t v = mask[i];
@@ -301,11 +349,29 @@ SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t*
         i += 8;
     }
     if (i < n) {
-        avxTail(dst + i, src + i, mask + i, n - i);
+        avxTail(dst, src, mask, n, n - i);
+    }
+}
+
+// A block of rows all of one width, narrow or wide.
+SORTOMATICA_AVX2 void avx2Rect(uint32_t* dst, size_t dstStride, const uint32_t* src,
+                               const uint8_t* mask, size_t srcStride, int n, int rows) {
+    if (n <= 16) {
+        for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+            avxNarrowRow(dst, src, mask, n);
+        }
+    } else {
+        for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+            avxWideRow(dst, src, mask, n);
+        }
     }
     // Leave no upper register halves in use for the SSE code that follows:
     // mixing the two costs dearly on some processors.
     _mm256_zeroupper();
+}
+
+SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
+    avx2Rect(dst, 0, src, mask, 0, n, 1);
 }
 
 #undef SORTOMATICA_AVX2
@@ -322,6 +388,28 @@ BlendRowFunction rowFunction(BlendForm form) {
 #endif
         default:
             return plainRow;
+    }
+}
+
+// A block of rows one row at a time.
+template <BlendRowFunction Row>
+void rectByRows(uint32_t* dst, size_t dstStride, const uint32_t* src, const uint8_t* mask,
+                size_t srcStride, int n, int rows) {
+    for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mask += srcStride) {
+        Row(dst, src, mask, n);
+    }
+}
+
+BlendRectFunction rectFunction(BlendForm form) {
+    switch (form) {
+#if defined(SORTOMATICA_X86_BLEND)
+        case BlendForm::Sse2:
+            return rectByRows<sse2Row>;
+        case BlendForm::Avx2:
+            return avx2Rect;
+#endif
+        default:
+            return rectByRows<plainRow>;
     }
 }
 
@@ -347,6 +435,11 @@ const std::vector<BlendForm>& AvailableBlendForms() {
 
 BlendRowFunction FastestBlendRow() {
     static const BlendRowFunction fastest = rowFunction(AvailableBlendForms().back());
+    return fastest;
+}
+
+BlendRectFunction FastestBlendRect() {
+    static const BlendRectFunction fastest = rectFunction(AvailableBlendForms().back());
     return fastest;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,16 @@ using BlendRowFunction = void (*)(uint32_t* dst, const uint32_t* src, const uint
 
 // The row in the fastest form available.
 BlendRowFunction FastestBlendRow();
+
+// A block of rows of n pixels: each target row lies dstStride pixels after
+// the one above it, each source row and its mask row srcStride after theirs.
+// A picture drawn one to one through its mask (a glyph above all, whose rows
+// are few pixels wide) goes this way in one call.
+using BlendRectFunction = void (*)(uint32_t* dst, size_t dstStride, const uint32_t* src,
+                                   const uint8_t* mask, size_t srcStride, int n, int rows);
+
+// The block in the fastest form available.
+BlendRectFunction FastestBlendRect();
 
 // The row in a given form (the plain one when that form is not available).
 void BlendMaskedRowAs(BlendForm form, uint32_t* dst, const uint32_t* src, const uint8_t* mask,

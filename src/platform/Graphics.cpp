@@ -302,6 +302,13 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
             return;
         }
         int n = int(x1 - x0);
+        if (mode == BlitMode::Masked && targetColour) {
+            // Through the mask onto colour, as text is drawn: all rows in one call.
+            const size_t at = size_t(y0 + dy) * srcStride + size_t(x0 + dx);
+            FastestBlendRect()(targetColour + size_t(y0) * targetStride + size_t(x0), targetStride,
+                               srcColour + at, srcMask + at, srcStride, n, int(y1 - y0));
+            return;
+        }
         for (Int64 row = y0; row < y1; ++row) {
             size_t at = size_t(row + dy) * srcStride + size_t(x0 + dx);
             pointRowAt(row);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -40,14 +41,55 @@ bool OwnEntry(std::string& name, std::string& gecos) {
     return true;
 }
 
+// Times UserLocale has been called.
+int64_t gLocaleOpenings = 0;
+
 // The user's locale from the environment; released by the caller.
 locale_t UserLocale() {
+    ++gLocaleOpenings;
     locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0)) {
         loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     }
     return loc;
 }
+
+// The first of the named environment variables that is set and not empty,
+// or nullptr.
+const char* FirstSetVariable(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+// The currency symbol of the user's locale, asked of the locale itself.
+std::string AskCurrencySymbol() {
+    locale_t loc = UserLocale();
+    if (loc == static_cast<locale_t>(0)) {
+        return "";
+    }
+    // CRNCYSTR starts with '-', '+' or '.' (where the symbol goes).
+    const char* value = nl_langinfo_l(CRNCYSTR, loc);
+    std::string symbol = value ? value : "";
+    freelocale(loc);
+    if (!symbol.empty() && (symbol[0] == '-' || symbol[0] == '+' || symbol[0] == '.')) {
+        symbol.erase(0, 1);
+    }
+    return symbol;
+}
+
+// The currency symbol of the monetary locale (and locale folder) it was
+// asked for, kept until the environment names another.
+struct KeptCurrency {
+    bool known = false;
+    std::string locale;
+    std::string localePath;
+    std::string symbol;
+};
 
 // A file below the root folder, as text; "" when it cannot be read.
 std::string ReadBelow(const std::string& root, const char* path) {
@@ -201,13 +243,8 @@ LocalTime SystemInfo::LocalTimeAt(double secondsSinceEpoch) {
 }
 
 std::string SystemInfo::MessagesLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) {
-            return value;
-        }
-    }
-    return "";
+    const char* value = FirstSetVariable({"LC_ALL", "LC_MESSAGES", "LANG"});
+    return value ? value : "";
 }
 
 int64_t SystemInfo::MemoryInUse() {
@@ -247,18 +284,24 @@ std::string SystemInfo::MeasurementSystem() {
 }
 
 std::string SystemInfo::CurrencySymbol() {
-    locale_t loc = UserLocale();
-    if (loc == static_cast<locale_t>(0)) {
-        return "";
+    static KeptCurrency kept;
+    // Compared as they stand, without copying, as the head-up display asks
+    // every frame.
+    const char* locale = FirstSetVariable({"LC_ALL", "LC_MONETARY", "LANG"});
+    const char* localePath = std::getenv("LOCPATH");
+    locale = locale ? locale : "C";
+    localePath = localePath ? localePath : "";
+    if (!kept.known || kept.locale != locale || kept.localePath != localePath) {
+        kept.symbol = AskCurrencySymbol();
+        kept.locale = locale;
+        kept.localePath = localePath;
+        kept.known = true;
     }
-    // CRNCYSTR starts with '-', '+' or '.' (where the symbol goes).
-    const char* value = nl_langinfo_l(CRNCYSTR, loc);
-    std::string symbol = value ? value : "";
-    freelocale(loc);
-    if (!symbol.empty() && (symbol[0] == '-' || symbol[0] == '+' || symbol[0] == '.')) {
-        symbol.erase(0, 1);
-    }
-    return symbol;
+    return kept.symbol;
+}
+
+int64_t SystemInfo::LocaleOpenings() {
+    return gLocaleOpenings;
 }
 
 }  // namespace platform

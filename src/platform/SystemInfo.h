@@ -45,8 +45,15 @@ public:
     // The user's locale (from the environment, as setlocale(LC_ALL, "")
     // would take it, without changing the program's own locale):
     // "metric" or "" for the measurement system, and the currency symbol.
+    // The currency symbol is asked of the locale once for each monetary
+    // locale the environment names (the first of LC_ALL, LC_MONETARY and
+    // LANG that is set and not empty, with LOCPATH), and kept, no symbol
+    // included.
     static std::string MeasurementSystem();
     static std::string CurrencySymbol();
+    // How many times the user's locale has been opened from the environment
+    // so far in this run (each answer above that is not kept opens it once).
+    static int64_t LocaleOpenings();
 
     // The readers below take the folder that stands for "/" (tests give a
     // tree of their own).

@@ -55,6 +55,9 @@ bool isMetric() {
     return IntMetric == 2;
 }
 
+// A symbol once known is kept for the run. While there is none the platform
+// is asked at every call, and it asks the locale itself only when the
+// environment names another locale than the last time.
 std::string CurrencySymbol() {
     if (IntCurrencyCode.empty()) {
         const std::vector<char32_t> symbol =

@@ -50,32 +50,44 @@ std::vector<std::string> bitMapTextEnginev2::AvailableGlymphs() const {
 }
 
 PicturePtr bitMapTextEnginev2::Glymph(const std::string& ch) const {
-    if (ch.empty() || !Characters) return nullptr;
+    if (ch.empty()) return nullptr;
     size_t pos = 0;
-    auto it = Characters->find(int32_t(platform::DecodeUtf8(ch, pos)));
-    if (it == Characters->end() || it->second < 0 || size_t(it->second) >= Glymphs.size()) {
-        return nullptr;
-    }
-    return Glymphs[size_t(it->second)];
+    const int32_t index = glyphIndex(platform::DecodeUtf8(ch, pos));
+    return index < 0 ? nullptr : Glymphs[size_t(index)];
 }
 
 void bitMapTextEnginev2::Glymph(const std::string& ch, PicturePtr picture) {
-    if (ch.empty() || !Characters) return;
+    if (ch.empty()) return;
     size_t pos = 0;
-    auto it = Characters->find(int32_t(platform::DecodeUtf8(ch, pos)));
-    if (it == Characters->end() || it->second < 0 || size_t(it->second) >= Glymphs.size()) {
-        return;
+    const int32_t index = glyphIndex(platform::DecodeUtf8(ch, pos));
+    if (index >= 0) {
+        Glymphs[size_t(index)] = std::move(picture);
     }
-    Glymphs[size_t(it->second)] = std::move(picture);
+}
+
+int32_t bitMapTextEnginev2::glyphIndex(char32_t codePoint) const {
+    if (!Characters) return -1;
+    int32_t index = -1;
+    if (codePoint < kQuickCodes) {
+        if (quick_.stamp != Characters->Stamp()) {
+            quick_.index.fill(-1);
+            for (auto it = Characters->lower_bound(0);
+                 it != Characters->end() && it->first < int32_t(kQuickCodes); ++it) {
+                quick_.index[size_t(it->first)] = it->second;
+            }
+            quick_.stamp = Characters->Stamp();
+        }
+        index = quick_.index[codePoint];
+    } else {
+        const auto it = Characters->find(int32_t(codePoint));
+        if (it != Characters->end()) index = it->second;
+    }
+    return index >= 0 && size_t(index) < Glymphs.size() ? index : -1;
 }
 
 const Picture* bitMapTextEnginev2::glyphOf(char32_t codePoint) const {
-    if (!Characters) return nullptr;
-    auto it = Characters->find(int32_t(codePoint));
-    if (it == Characters->end() || it->second < 0 || size_t(it->second) >= Glymphs.size()) {
-        return nullptr;
-    }
-    return Glymphs[size_t(it->second)].get();
+    const int32_t index = glyphIndex(codePoint);
+    return index < 0 ? nullptr : Glymphs[size_t(index)].get();
 }
 
 int32_t bitMapTextEnginev2::TextHeight() const {

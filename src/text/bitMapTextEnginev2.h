@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +11,18 @@
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "text/CharacterMap.h"
 
 // The wrap width that turns word wrapping off; any negative width does the same.
 constexpr int32_t NoWrap = -1;
 
 // A bitmap font: one ready-made picture (a glyph) per character it carries, a
 // map from character codes to those pictures, and the few metrics text layout
-// needs. Glyphs keep their own colours, so a font draws in the colours baked
-// into it; characters it lacks are measured and drawn with the system font
-// under the font's name and size, in TextColor.
+// needs. Looking a character up goes through a table indexed by the code
+// point for the first 256 codes (made again whenever the map changes), and
+// through the map for the rest. Glyphs keep their own colours, so a font
+// draws in the colours baked into it; characters it lacks are measured and
+// drawn with the system font under the font's name and size, in TextColor.
 //
 // Texts are laid out from a left edge and the baseline of the first line; lines
 // break at CR and at LF (CR followed by LF breaks twice). Nothing here aligns or
@@ -29,7 +32,7 @@ class bitMapTextEnginev2 : public platform::CountedObject {
 public:
     // Which characters the font carries: code point -> index into Glymphs.
     // Absent until a font file is read or a font is created; absent counts as empty.
-    std::optional<std::map<int32_t, int32_t>> Characters;
+    std::optional<CharacterMap> Characters;
     // An error code nothing sets; stays 0.
     int32_t Error = 0;
     // The text of the last failure of loadFont; empty when nothing failed.
@@ -111,6 +114,18 @@ public:
     platform::PicturePtr asPicture(const std::string& text, int32_t wrapWidth) const;
 
 private:
+    // The codes below this are looked up in the quick table.
+    static constexpr char32_t kQuickCodes = 256;
+    // The glyph index of every code below kQuickCodes (-1 for none), as the
+    // map stood when its stamp was `stamp` (0: not made yet).
+    struct QuickGlyphs {
+        uint64_t stamp = 0;
+        std::array<int32_t, kQuickCodes> index{};
+    };
+
+    // The index into Glymphs of a character's glyph, or -1 when the font
+    // does not carry it (or its index points at no picture).
+    int32_t glyphIndex(char32_t codePoint) const;
     // The glyph of a character, or nullptr when the font does not carry it.
     const platform::Picture* glyphOf(char32_t codePoint) const;
     // The system-font width of one character in the context's current font.
@@ -135,4 +150,7 @@ private:
     void readHeader(std::string_view payload, double version);
     // Cuts the atlas into glyphs by the table; replaces Characters.
     void buildGlyphs(std::string_view table, const platform::Picture& atlas);
+
+    // Made on the first look-up after the map changed.
+    mutable QuickGlyphs quick_;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "FreshProgram.h"
+#include "platform/SystemInfo.h"
 #include "services/SharedGameFunctions.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,28 @@ TEST_F(LocaleTest, EuroStaysWholeAndUsIsNotMetric) {
     // Asked once per run: a change of locale waits for the next start.
     setenv("LC_ALL", "C.UTF-8", 1);
     EXPECT_FALSE(isMetric());
+}
+
+// The head-up display asks for the money sign every frame. A locale without
+// one is opened once, and again only when the environment names another
+// locale for the money.
+TEST_F(LocaleTest, ALocaleWithoutMoneySignIsOpenedOncePerLocale) {
+    const auto openingsUnder = [](const char* variable, const char* locale) {
+        setenv(variable, locale, 1);
+        const int64_t before = platform::SystemInfo::LocaleOpenings();
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(CurrencySymbol(), "") << locale;
+        }
+        return platform::SystemInfo::LocaleOpenings() - before;
+    };
+    // An earlier test may have asked under this one already.
+    EXPECT_LE(openingsUnder("LC_ALL", "C.UTF-8"), 1);
+    EXPECT_EQ(openingsUnder("LC_ALL", "POSIX"), 1);
+    EXPECT_EQ(openingsUnder("LC_ALL", "C.UTF-8"), 1);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(openingsUnder("LC_MONETARY", "POSIX"), 1);
+    // LANG counts only where LC_MONETARY is not set.
+    EXPECT_EQ(openingsUnder("LANG", "C.UTF-8"), 0);
 }
 
 TEST(UserNameTest, NamesComeFromThePasswordDatabase) {

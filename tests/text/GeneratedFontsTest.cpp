@@ -13,12 +13,6 @@ using platform::Picture;
 
 namespace {
 
-// The fonts the build makes, in the Resources folder beside the test's folder
-// (the same place the game looks: <program folder>/../Resources).
-FolderItem fontsFolder() {
-    return FolderItem::ExecutableFile().Parent().Parent().Child("Resources").Child("fonts");
-}
-
 // Where the test leaves its pictures for a person to look at: the folder
 // SORTOMATICA_TEXT_SAMPLES names, else "text-samples" in the temporary folder.
 FolderItem samplesFolder() {

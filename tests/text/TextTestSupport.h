@@ -17,6 +17,16 @@
 
 namespace texttest {
 
+// The fonts the build makes, in the Resources folder beside the test's folder
+// (the same place the game looks: <program folder>/../Resources).
+inline platform::FolderItem fontsFolder() {
+    return platform::FolderItem::ExecutableFile()
+        .Parent()
+        .Parent()
+        .Child("Resources")
+        .Child("fonts");
+}
+
 // A glyph picture of one colour, opaque except for a transparent frame of
 // `margin` pixels on each side.
 inline platform::PicturePtr makeGlyph(int w, int h, uint32_t colour, int margin = 0) {
