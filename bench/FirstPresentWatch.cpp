@@ -46,8 +46,8 @@ std::vector<uint32_t> LoadPicture(const char* path) {
     if (s && s->w == kWidth && s->h == kHeight) {
         out.resize(size_t(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) +
-                                                                y * s->pitch);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < kWidth; ++x) {
                 out[size_t(y) * kWidth + size_t(x)] = row[x] & 0xFFFFFFu;
             }
@@ -67,8 +67,8 @@ Window FindWindowOf(Display* x, Window window, unsigned long pid, int depth) {
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &after, &data) == Success &&
+        if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
             data != nullptr) {
             const unsigned long owner = count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
             XFree(data);
@@ -121,8 +121,8 @@ bool ShowsPicture(Display* x, Window window, const std::vector<uint32_t>& pictur
         if (top + row < 0 || top + row >= screenH || x0 >= x1) {
             continue;
         }
-        XImage* image = XGetImage(x, DefaultRootWindow(x), left + x0, top + row,
-                                  unsigned(x1 - x0), 1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(x, DefaultRootWindow(x), left + x0, top + row, unsigned(x1 - x0),
+                                  1, AllPlanes, ZPixmap);
         if (!image) {
             return false;
         }

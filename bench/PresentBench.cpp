@@ -99,7 +99,8 @@ void sdlSurface(benchmark::State& state, SDL_Surface* one, SDL_Surface* two, con
 }
 
 // SDL's renderer: upload what changed, draw the texture, present.
-void sdlRenderer(benchmark::State& state, SDL_Surface* one, SDL_Surface* two, const SDL_Rect* part) {
+void sdlRenderer(benchmark::State& state, SDL_Surface* one, SDL_Surface* two,
+                 const SDL_Rect* part) {
     bool flip = false;
     for (auto _ : state) {
         SDL_Surface* s = flip ? one : two;

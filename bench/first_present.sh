@@ -59,15 +59,21 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$work/bare.ms"
 : >"$work/ratios"
 for i in $(seq "$pairs"); do
-    if [ $((i % 2)) -eq 1 ]; then
-        b=$(run_bare 0 | value "first present")
-        g=$(run_game 0 | value "first present")
-    else
-        g=$(run_game 0 | value "first present")
-        b=$(run_bare 0 | value "first present")
-    fi
+    # The watcher may miss a picture that shows only briefly on a machine
+    # this busy (the game's cover stays only while it loads): such a pair is
+    # run again, three times at most.
+    for try in 1 2 3; do
+        if [ $((i % 2)) -eq 1 ]; then
+            b=$(run_bare 0 | value "first present")
+            g=$(run_game 0 | value "first present")
+        else
+            g=$(run_game 0 | value "first present")
+            b=$(run_bare 0 | value "first present")
+        fi
+        [ -n "$g" ] && [ -n "$b" ] && break
+        echo "pair $i: the cover was not seen (game: ${g:-no}, bare SDL: ${b:-no}), run again"
+    done
     if [ -z "$g" ] || [ -z "$b" ]; then
-        echo "pair $i: a program showed nothing"
         exit 1
     fi
     echo "$g" >>"$work/game.ms"

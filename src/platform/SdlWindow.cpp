@@ -183,8 +183,8 @@ public:
         if (!renderer_) {
             // The kept frame as a surface to blit from, made once: its
             // pixels stay where they are for the window's life.
-            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
-                shown_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
+            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), width_, height_, 32,
+                                                               width_ * 4, SDL_PIXELFORMAT_RGB888);
         }
     }
 
@@ -549,9 +549,8 @@ private:
         if (veil_ > 0) {
             if (!veiledSurface_) {
                 veiled_.resize(shown_.size());
-                veiledSurface_ =
-                    SDL_CreateRGBSurfaceWithFormatFrom(veiled_.data(), width_, height_, 32,
-                                                       width_ * 4, SDL_PIXELFORMAT_RGB888);
+                veiledSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+                    veiled_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
                 if (!veiledSurface_) {
                     return false;
                 }

@@ -23,8 +23,9 @@ constexpr uint64_t kShown = 3;
 
 // The sanitizer's allocator calls these on every allocation and release
 // (declared here: not every compiler ships the header that has them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 

@@ -54,9 +54,9 @@ uint64_t SdlOwnAllocations(const platform::Picture& one, const platform::Picture
     SDL_Surface* pictures[2] = {};
     const platform::Picture* from[2] = {&one, &two};
     for (int i = 0; i < 2; ++i) {
-        pictures[i] = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(from[i]->Pixels()),
-                                                         kWidth, kHeight, 32, kWidth * 4,
-                                                         SDL_PIXELFORMAT_RGB888);
+        pictures[i] =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(from[i]->Pixels()), kWidth,
+                                               kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGB888);
     }
     EXPECT_TRUE(screen && pictures[0] && pictures[1]) << SDL_GetError();
     uint64_t allocations = 0;

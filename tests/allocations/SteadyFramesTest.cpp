@@ -17,8 +17,8 @@
 #include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
 #include "core/TheGameCoreObject.h"
-#include "dialogs/host/DialogHandler.h"
 #include "diagnostics/ErrorReporter.h"
+#include "dialogs/host/DialogHandler.h"
 #include "objects/ConveyerObject.h"
 #include "platform/Backends.h"
 #include "platform/Clock.h"
@@ -118,8 +118,8 @@ TEST_F(SteadyFramesTest, TheMainMenuAllocatesNothing) {
 TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileNoGarbageComes) {
     ::setenv("SORTOMATICA_DAY", "1-1", 1);
     ASSERT_TRUE(TickUntil([] {
-        return Main().Game && Main().Currenthandler == std::static_pointer_cast<GameHandlerClass>(
-                                                           Main().Game);
+        return Main().Game &&
+               Main().Currenthandler == std::static_pointer_cast<GameHandlerClass>(Main().Game);
     })) << "no plant after the logos";
     TheGameCoreObject& core = *Main().Game;
     ASSERT_EQ(core.Conveyers.size(), 3u);

@@ -336,8 +336,8 @@ int PixelsNotShown(const Picture& frame) {
     int wrong = 0;
     SDL_LockSurface(s);
     for (int y = 0; y < frame.Height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) +
-                                                            y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < frame.Width(); ++x) {
             wrong += (row[x] & 0xFFFFFFu) != frame.Pixel(x, y);
         }
@@ -358,12 +358,12 @@ TEST_P(SdlPresentTest, EveryFrameOfScatteredChangesIsShownExactly) {
         int x, y, w, h;
     };
     std::vector<std::vector<Spot>> changes = {
-        {{0, 0, 1, 1}},                                  // the first pixel
-        {{799, 599, 1, 1}},                              // the last one
-        {{0, 300, 800, 1}},                              // one whole row
-        {{10, 10, 5, 5}, {700, 16, 3, 3}},               // near rows: one wide band
+        {{0, 0, 1, 1}},                                      // the first pixel
+        {{799, 599, 1, 1}},                                  // the last one
+        {{0, 300, 800, 1}},                                  // one whole row
+        {{10, 10, 5, 5}, {700, 16, 3, 3}},                   // near rows: one wide band
         {{5, 5, 2, 2}, {790, 580, 2, 2}, {400, 300, 1, 1}},  // far apart: bands of their own
-        {{0, 0, 800, 600}},                              // everything
+        {{0, 0, 800, 600}},                                  // everything
     };
     // More bands than are kept apart: the last one takes in the rest.
     std::vector<Spot> many;
