@@ -102,7 +102,8 @@ bool SurelyDrawsOnTheProcessor(SDL_Window* window) {
         }
         return values.size() == 0;
     };
-    if ((says("LIBGL_ALWAYS_SOFTWARE", {}) && !says("LIBGL_ALWAYS_SOFTWARE", {"0", "false"})) ||
+    if ((says("LIBGL_ALWAYS_SOFTWARE", {}) &&
+         !says("LIBGL_ALWAYS_SOFTWARE", {"0", "false", "no"})) ||
         says("GALLIUM_DRIVER", {"llvmpipe", "softpipe", "swr"})) {
         return true;
     }
