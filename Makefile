@@ -48,6 +48,7 @@ bench: bootstrap build-bench/CMakeCache.txt
 	./build-bench/bench/text_prefs_bench
 	./build-bench/bench/present_bench
 	./build-bench/bin/plant_frame_bench
+	bench/first_present.sh build-bench
 
 # The README's pictures in docs/screenshots/, taken of the real program in a
 # real window under Xvfb while the scripted player plays a day (minutes).

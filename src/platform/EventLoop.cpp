@@ -114,6 +114,9 @@ void EventLoop::Guard(const std::function<void()>& action) {
 void EventLoop::FireDueTimers() {
     // Take the due ones out first: an action may add or cancel timers.
     const double now = Clock::Microseconds();
+    if (timers_.empty() || timers_.begin()->first > now) {
+        return;
+    }
     std::vector<std::function<void()>> due;
     while (!timers_.empty() && timers_.begin()->first <= now) {
         due.push_back(std::move(timers_.begin()->second.action));
@@ -122,6 +125,28 @@ void EventLoop::FireDueTimers() {
     for (auto& action : due) {
         Guard(action);
     }
+}
+
+void EventLoop::RunTurnHooks() {
+    // By id, each looked up anew: a hook may add or remove hooks. The ids
+    // go into a list kept from turn to turn, and a nested turn (a hook that
+    // turns the loop) takes a list of its own.
+    std::vector<int> ids = std::move(hookIds_);
+    ids.clear();
+    for (const auto& hook : turnHooks_) {
+        ids.push_back(hook.first);
+    }
+    for (const int id : ids) {
+        for (const auto& hook : turnHooks_) {
+            if (hook.first == id) {
+                // A copy: the hook may remove itself while it runs.
+                const std::function<void()> action = hook.second;
+                Guard(action);
+                break;
+            }
+        }
+    }
+    hookIds_ = std::move(ids);
 }
 
 double EventLoop::FramePeriodMs() const {
@@ -228,20 +253,7 @@ void EventLoop::RunOnce(double idleWaitMs) {
         EndOnRequest();
     }
     Guard(HttpSocket::StepTransfers);
-    // By id, each looked up anew: a hook may add or remove hooks.
-    std::vector<int> ids;
-    for (const auto& hook : turnHooks_) {
-        ids.push_back(hook.first);
-    }
-    for (const int id : ids) {
-        for (const auto& hook : turnHooks_) {
-            if (hook.first == id) {
-                const std::function<void()> action = hook.second;
-                Guard(action);
-                break;
-            }
-        }
-    }
+    RunTurnHooks();
     FireDueTimers();
     if (!quit_) {
         RunFramePass();

@@ -111,6 +111,8 @@ public:
 
 private:
     void FireDueTimers();
+    // Runs the turn hooks, each once.
+    void RunTurnHooks();
     // A signal asked the program to end (see Termination).
     void EndOnRequest();
     void RunFramePass();
@@ -131,6 +133,8 @@ private:
     int nextTimerId_ = 1;
     std::vector<std::pair<int, std::function<void()>>> turnHooks_;
     int nextHookId_ = 1;
+    // The hooks' ids of a turn, kept so that a turn allocates nothing.
+    std::vector<int> hookIds_;
     FrameTask* task_ = nullptr;
     bool needsBegin_ = false;
     bool suspended_ = false;

@@ -332,7 +332,8 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    std::vector<int> columns;
+    std::vector<int>& columns = scaled_.columns;
+    columns.clear();
     columns.reserve(size_t(x1 - x0));
     for (Int64 col = x0; col < x1; ++col) {
         Int64 sx = srcX + nearestIndex(col - destX, srcWidth, destWidth);
@@ -349,8 +350,12 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
         return;
     }
     int n = int(columns.size());
-    std::vector<uint32_t> rowColour(static_cast<size_t>(n));
-    std::vector<uint8_t> rowMask(srcMask ? size_t(n) : 0);
+    std::vector<uint32_t>& rowColour = scaled_.colour;
+    std::vector<uint8_t>& rowMask = scaled_.mask;
+    rowColour.resize(size_t(n));
+    if (srcMask) {
+        rowMask.resize(size_t(n));
+    }
     for (Int64 row = y0; row < y1; ++row) {
         Int64 sy = srcY + nearestIndex(row - destY, srcHeight, destHeight);
         if (sy < 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Picture.h"
 
@@ -89,8 +90,24 @@ private:
     void roundShape(int64_t x, int64_t y, int64_t width, int64_t height, int64_t arcW, int64_t arcH,
                     bool outline);
 
+    // The rows of a scaled drawing: the source column of each target column,
+    // and one source row picked by them (colour and mask). Kept from drawing
+    // to drawing, so that once they are large enough drawing allocates
+    // nothing; a copy of a context starts with none of its own.
+    struct ScaledRows {
+        std::vector<int> columns;
+        std::vector<uint32_t> colour;
+        std::vector<uint8_t> mask;
+        ScaledRows() = default;
+        ScaledRows(const ScaledRows&) {}
+        ScaledRows(ScaledRows&&) = default;
+        ScaledRows& operator=(const ScaledRows&) { return *this; }
+        ScaledRows& operator=(ScaledRows&&) = default;
+    };
+
     Picture* target_;
     Plane plane_;
+    ScaledRows scaled_;
 };
 
 }  // namespace platform

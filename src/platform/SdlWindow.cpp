@@ -3,9 +3,11 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,49 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether OpenGL would surely draw on the processor here, told from what
+// costs nearly nothing and loads no part of OpenGL: the environment forcing
+// a software rasteriser, SDL asked for its software renderer, a video driver
+// that shows nothing, or an X server that offers no direct rendering. False
+// means only that the renderer must be made to know (a graphics card, or a
+// software rasteriser behind an interface that looks like one).
+bool SurelyDrawsOnTheProcessor(SDL_Window* window) {
+    const auto says = [](const char* name, std::initializer_list<const char*> values) {
+        const char* value = SDL_getenv(name);
+        if (value == nullptr || *value == '\0') {
+            return false;
+        }
+        for (const char* v : values) {
+            if (SDL_strcasecmp(value, v) == 0) {
+                return true;
+            }
+        }
+        return values.size() == 0;
+    };
+    if ((says("LIBGL_ALWAYS_SOFTWARE", {}) &&
+         !says("LIBGL_ALWAYS_SOFTWARE", {"0", "false", "no"})) ||
+        says("GALLIUM_DRIVER", {"llvmpipe", "softpipe", "swr"})) {
+        return true;
+    }
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    if (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0) {
+        return true;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return !x_desktop::OffersDirectRendering(info.info.x11.display);
+    }
+    return false;
+}
+
 // Where a frame of the logical size lands in an output of another size: as
 // large as fits with its shape kept, centred, black bars on the rest (the way
 // SDL's logical size places it).
@@ -135,10 +180,19 @@ public:
           shown_(size_t(width) * size_t(height), 0),
           keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
           rendererSyncs_(rendererSyncs), period_(DisplayPeriod(window)),
-          nextDue_(SteadyClock::now()) {}
+          nextDue_(SteadyClock::now()) {
+        if (!renderer_) {
+            // The kept frame as a surface to blit from, made once: its
+            // pixels stay where they are for the window's life.
+            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), width_, height_, 32,
+                                                               width_ * 4, SDL_PIXELFORMAT_RGB888);
+        }
+    }
 
     ~SdlWindow() override {
         SDL_StopTextInput();
+        SDL_FreeSurface(shownSurface_);
+        SDL_FreeSurface(veiledSurface_);
         if (texture_) {
             SDL_DestroyTexture(texture_);
         }
@@ -159,20 +213,31 @@ public:
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
         }
-        const size_t bytes = shown_.size() * sizeof(uint32_t);
-        if (hasFrame_ && veil_ == 0 && std::memcmp(shown_.data(), frame.Pixels(), bytes) == 0) {
-            // The screen shows this frame already: nothing to draw, but the
-            // frame still takes its display period, as a synced present would.
-            KeepRate(true);
-            return;
+        if (!hasFrame_ || veil_ != 0 || !screenCurrent_) {
+            // The screen does not show the kept frame as it stands: all of
+            // the new one goes up.
+            std::memcpy(shown_.data(), frame.Pixels(), shown_.size() * sizeof(uint32_t));
+            hasFrame_ = true;
+            veil_ = 0;
+            changedCount_ = 0;
+        } else {
+            TakeChanges(frame.Pixels());
+            if (changedCount_ == 0) {
+                // The screen shows this frame already: nothing to draw, but
+                // the frame still takes its display period, as a synced
+                // present would.
+                KeepRate(true);
+                return;
+            }
         }
-        std::memcpy(shown_.data(), frame.Pixels(), bytes);
-        hasFrame_ = true;
-        veil_ = 0;
         if (!rendererSyncs_) {
             KeepRate(false);
         }
-        Draw();
+        if (changedCount_ > 0) {
+            DrawChanges();
+        } else {
+            Draw();
+        }
         if (rendererSyncs_) {
             nextDue_ = SteadyClock::now() + period_;
         }
@@ -342,14 +407,113 @@ private:
     // Puts the kept frame on the screen, under the veil when there is one.
     void Draw() {
         ++drawn_;
-        if (renderer_) {
-            DrawWithRenderer();
-        } else {
-            DrawIntoSurface();
+        const bool drawn = renderer_ ? DrawWithRenderer() : DrawIntoSurface();
+        screenCurrent_ = drawn && veil_ == 0;
+    }
+
+    // Copies what differs between the new frame and the kept one into the
+    // kept one, row by row, and notes where it changed in changed_: bands of
+    // changed rows (with at most kJoinedRows unchanged rows inside a band),
+    // each as wide as its changes reach. The last band takes in whatever
+    // comes after kMostChanges bands.
+    void TakeChanges(const uint32_t* pixels) {
+        changedCount_ = 0;
+        const size_t rowPixels = size_t(width_);
+        const size_t rowBytes = rowPixels * sizeof(uint32_t);
+        for (int y = 0; y < height_; ++y) {
+            const uint32_t* in = pixels + size_t(y) * rowPixels;
+            uint32_t* kept = shown_.data() + size_t(y) * rowPixels;
+            if (std::memcmp(in, kept, rowBytes) == 0) {
+                continue;
+            }
+            const int left = FirstDifference(in, kept, width_);
+            const int right = LastDifference(in, kept, width_);
+            std::memcpy(kept + left, in + left, size_t(right - left + 1) * sizeof(uint32_t));
+            NoteChange(left, right + 1, y);
         }
     }
 
-    void DrawWithRenderer() {
+    // The first pixel where two rows differ (they do somewhere): a block at
+    // a time, then a pixel at a time.
+    static int FirstDifference(const uint32_t* a, const uint32_t* b, int n) {
+        int i = 0;
+        while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(uint32_t)) == 0) {
+            i += kBlock;
+        }
+        while (a[i] == b[i]) {
+            ++i;
+        }
+        return i;
+    }
+    static int LastDifference(const uint32_t* a, const uint32_t* b, int n) {
+        int i = n;
+        while (i - kBlock >= 0 &&
+               std::memcmp(a + i - kBlock, b + i - kBlock, kBlock * sizeof(uint32_t)) == 0) {
+            i -= kBlock;
+        }
+        do {
+            --i;
+        } while (a[i] == b[i]);
+        return i;
+    }
+
+    // Adds the changed pixels [x0, x1) of row y to the bands.
+    void NoteChange(int x0, int x1, int y) {
+        if (changedCount_ > 0) {
+            SDL_Rect& last = changed_[size_t(changedCount_ - 1)];
+            if (y - (last.y + last.h) <= kJoinedRows || changedCount_ == kMostChanges) {
+                const int left = std::min(last.x, x0);
+                const int right = std::max(last.x + last.w, x1);
+                last.x = left;
+                last.w = right - left;
+                last.h = y + 1 - last.y;
+                return;
+            }
+        }
+        changed_[size_t(changedCount_++)] = SDL_Rect{x0, y, x1 - x0, 1};
+    }
+
+    // Puts the changed bands of the kept frame on the screen: only they are
+    // uploaded, where the screen shows the rest already. A window surface
+    // that is new or shows the frame scaled takes the whole frame.
+    void DrawChanges() {
+        if (renderer_) {
+            ++drawn_;
+            for (int i = 0; i < changedCount_; ++i) {
+                const SDL_Rect& r = changed_[size_t(i)];
+                SDL_UpdateTexture(texture_, &r, shown_.data() + size_t(r.y) * size_t(width_) + r.x,
+                                  width_ * 4);
+            }
+            RenderFrame();
+            return;
+        }
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        int outWidth = screen ? screen->w : 0;
+        int outHeight = screen ? screen->h : 0;
+        ShownPart(outWidth, outHeight);
+        if (screen != drawnSurface_ || outWidth != width_ || outHeight != height_) {
+            Draw();
+            return;
+        }
+        ++drawn_;
+        for (int i = 0; i < changedCount_; ++i) {
+            SDL_Rect to = changed_[size_t(i)];
+            SDL_BlitSurface(shownSurface_, &changed_[size_t(i)], screen, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, changed_.data(), changedCount_);
+    }
+
+    bool DrawWithRenderer() {
+        if (hasFrame_) {
+            SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 4);
+        }
+        RenderFrame();
+        return true;
+    }
+
+    // Draws the texture (the kept frame) over black, under the veil when
+    // there is one, and shows it.
+    void RenderFrame() {
         // Drawn 1:1 the frame keeps its exact pixels; only a window that
         // scales it smooths them.
         int outWidth = 0;
@@ -363,7 +527,6 @@ private:
         }
         SDL_RenderClear(renderer_);
         if (hasFrame_) {
-            SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 4);
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         }
         if (veil_ > 0) {
@@ -376,24 +539,28 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
-    void DrawIntoSurface() {
+    // The whole kept frame (veiled when asked) into the window's surface;
+    // false when the window has no surface or the frame no surface of its own.
+    bool DrawIntoSurface() {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen) {
-            return;
+        if (!screen || !shownSurface_) {
+            return false;
         }
-        const uint32_t* pixels = shown_.data();
+        SDL_Surface* frame = shownSurface_;
         if (veil_ > 0) {
-            veiled_.resize(shown_.size());
+            if (!veiledSurface_) {
+                veiled_.resize(shown_.size());
+                veiledSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+                    veiled_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
+                if (!veiledSurface_) {
+                    return false;
+                }
+            }
             const uint32_t keep = 255u - uint32_t(veil_);
             for (size_t i = 0; i < shown_.size(); ++i) {
                 veiled_[i] = Veiled(shown_[i], keep);
             }
-            pixels = veiled_.data();
-        }
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(pixels), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
-        if (!frame) {
-            return;
+            frame = veiledSurface_;
         }
         // Without a window manager a full-screen request changes only what
         // SDL believes: its surface takes the screen's size while the window
@@ -414,8 +581,9 @@ private:
                 SDL_BlitScaled(frame, nullptr, screen, &target_);
             }
         }
-        SDL_FreeSurface(frame);
         SDL_UpdateWindowSurface(window_);
+        drawnSurface_ = screen;
+        return true;
     }
 
     // Cuts the surface's size down to the window's real size on the X
@@ -862,6 +1030,21 @@ private:
     // The frame on the screen, to know when a new one is the same.
     std::vector<uint32_t> shown_;
     std::vector<uint32_t> veiled_;
+    // Those two as surfaces to blit from (the window surface's path only).
+    SDL_Surface* shownSurface_ = nullptr;
+    SDL_Surface* veiledSurface_ = nullptr;
+    // The window surface the whole frame went into last: one that SDL made
+    // anew since holds nothing of it.
+    SDL_Surface* drawnSurface_ = nullptr;
+    // The screen shows the kept frame as it stands (no veil, nothing lost):
+    // a new frame needs only its changes drawn.
+    bool screenCurrent_ = false;
+    // Where the last frame differed from the one before (see TakeChanges).
+    static constexpr int kMostChanges = 16;
+    static constexpr int kJoinedRows = 8;
+    static constexpr int kBlock = 16;
+    std::array<SDL_Rect, kMostChanges> changed_{};
+    int changedCount_ = 0;
     bool hasFrame_ = false;
     int veil_ = 0;
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
@@ -937,6 +1120,12 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         return fail(nullptr);
     }
     SDL_Renderer* renderer = nullptr;
+    // Where the display surely draws OpenGL on the processor, no renderer is
+    // made only to be thrown away: the graphics library it would load (and
+    // its compiler) would stay in memory for nothing.
+    if (path == PresentPath::Automatic && SurelyDrawsOnTheProcessor(window)) {
+        path = PresentPath::WindowSurface;
+    }
     if (path != PresentPath::WindowSurface) {
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -52,7 +52,10 @@ public:
     // renderer (a graphics card's, drawn by it), or by copying into the
     // window's own surface, which costs far less where the "renderer" would
     // be a graphics library drawing on the processor. Automatic takes the
-    // surface exactly when SDL's renderer turns out to be such a one.
+    // surface exactly when SDL's renderer would be such a one: told without
+    // making it where that is plain (an X server offering no direct
+    // rendering, a software rasteriser asked for), or else by making it and
+    // reading what draws.
     enum class PresentPath { Automatic, Renderer, WindowSurface };
 
     // A real window (SDL2): fixed size, not resizable, centred, system cursor
@@ -75,11 +78,13 @@ public:
     virtual int Height() const = 0;
 
     // Shows the picture as the window's content, at once. A real window
-    // draws a frame only when it differs from the one on the screen, and
-    // keeps the display's rate (60 Hz when unknown) wherever vsync is wanted
-    // (SDL_RENDER_VSYNC not 0): where SDL does not wait for the display, and
-    // for a frame it need not draw, it waits the rest of the display's period
-    // itself; input ends the wait of an undrawn frame at once.
+    // draws a frame only when it differs from the one on the screen, then
+    // uploads only the bands of rows that changed (each as wide as its
+    // changes), and keeps the display's rate (60 Hz when unknown) wherever
+    // vsync is wanted (SDL_RENDER_VSYNC not 0): where SDL does not wait for
+    // the display, and for a frame it need not draw, it waits the rest of
+    // the display's period itself; input ends the wait of an undrawn frame
+    // at once.
     virtual void Present(const Picture& frame) = 0;
     // How many times the content was drawn anew: presented frames that
     // differed from the one shown, the last frame shown again after the

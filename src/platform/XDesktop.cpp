@@ -131,6 +131,21 @@ bool Within(Display* x, ::Window inner, ::Window outer) {
 
 }  // namespace
 
+bool OffersDirectRendering(Display* x) {
+    int count = 0;
+    char** names = XListExtensions(x, &count);
+    bool offers = false;
+    for (int i = 0; i < count && !offers; ++i) {
+        for (const char* wanted : {"DRI3", "DRI2", "NV-GLX"}) {
+            offers = offers || std::strcmp(names[i], wanted) == 0;
+        }
+    }
+    if (names != nullptr) {
+        XFreeExtensionList(names);
+    }
+    return offers;
+}
+
 std::vector<unsigned long> PropertyItems(Display* x, ::Window window, const char* name) {
     return Read(x, window, name, 64).items;
 }

@@ -45,6 +45,13 @@ bool Related(Display* x, ::Window a, ::Window b);
 // long each); empty when the window has no such property.
 std::vector<unsigned long> PropertyItems(Display* x, ::Window window, const char* name);
 
+// Whether the X server lets its clients draw with OpenGL straight on a
+// graphics card: it offers DRI3, DRI2 or NVIDIA's own GLX. Without any of
+// them OpenGL can only draw on the processor (Mesa's llvmpipe, as on Xvfb or
+// over a remote connection). One request to the server; nothing of OpenGL
+// is loaded.
+bool OffersDirectRendering(Display* x);
+
 // One of the program's windows other than the main window lost the focus
 // to a window not yet known. The main window takes the note and asks
 // WhoHasFocus at each turn of the loop until the answer is settled.

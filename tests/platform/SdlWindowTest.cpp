@@ -328,6 +328,92 @@ TEST_P(SdlPresentTest, AnUndrawnFrameKeepsTheDisplayRateUnlessInputWaits) {
     EXPECT_LT(Periods(Clock::now() - start), kFrames) << "no vsync wanted, no wait";
 }
 
+namespace {
+
+// The window's pixels that differ from the frame's.
+int PixelsNotShown(const Picture& frame) {
+    SDL_Surface* s = SDL_GetWindowSurface(TheSdlWindow());
+    int wrong = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < frame.Height(); ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < frame.Width(); ++x) {
+            wrong += (row[x] & 0xFFFFFFu) != frame.Pixel(x, y);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return wrong;
+}
+
+}  // namespace
+
+// Only what changed goes up, in bands: each frame of changes here and there
+// must still be on the screen exactly as it is.
+TEST_P(SdlPresentTest, EveryFrameOfScatteredChangesIsShownExactly) {
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    window->Present(frame);
+    struct Spot {
+        int x, y, w, h;
+    };
+    std::vector<std::vector<Spot>> changes = {
+        {{0, 0, 1, 1}},                                      // the first pixel
+        {{799, 599, 1, 1}},                                  // the last one
+        {{0, 300, 800, 1}},                                  // one whole row
+        {{10, 10, 5, 5}, {700, 16, 3, 3}},                   // near rows: one wide band
+        {{5, 5, 2, 2}, {790, 580, 2, 2}, {400, 300, 1, 1}},  // far apart: bands of their own
+        {{0, 0, 800, 600}},                                  // everything
+    };
+    // More bands than are kept apart: the last one takes in the rest.
+    std::vector<Spot> many;
+    for (int y = 3; y < 600; y += 15) {
+        many.push_back({(y * 7) % 790, y, 1 + y % 9, 1});
+    }
+    changes.push_back(many);
+    uint32_t colour = 0x101010;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Graphics g = frame.GetGraphics();
+        for (const Spot& spot : changes[i]) {
+            colour = (colour + 0x050301) & 0xFFFFFFu;
+            g.ForeColor = colour;
+            g.FillRect(spot.x, spot.y, spot.w, spot.h);
+        }
+        const int drawn = window->DrawnFrames();
+        window->Present(frame);
+        EXPECT_EQ(window->DrawnFrames(), drawn + 1);
+        EXPECT_EQ(PixelsNotShown(frame), 0);
+    }
+    // After a veil the whole frame comes back.
+    window->ShowVeiled(128);
+    frame.SetPixel(1, 1, 0x3DA65A);
+    window->Present(frame);
+    EXPECT_EQ(PixelsNotShown(frame), 0);
+}
+
+// On the window surface's path a frame that changed in one place uploads
+// that place and leaves the rest of the screen alone.
+TEST(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::unique_ptr<Window> window =
+        Window::CreateSdl("", 800, 600, nullptr, Window::PresentPath::WindowSurface);
+    ASSERT_NE(window, nullptr);
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    window->Present(frame);
+    // What is on the screen outside the change is what we left there.
+    ScribbleOnTheScreen();
+    Graphics g = frame.GetGraphics();
+    g.ForeColor = 0x3DA65A;
+    g.FillRect(500, 200, 20, 10);
+    window->Present(frame);
+    EXPECT_EQ(ScreenPixel(500, 200), 0x3DA65Au);
+    EXPECT_EQ(ScreenPixel(519, 209), 0x3DA65Au);
+    EXPECT_EQ(ScreenPixel(10, 10), 0x090909u);
+    EXPECT_EQ(ScreenPixel(790, 590), 0x090909u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest,
                          ::testing::Values(Window::PresentPath::WindowSurface,
                                            Window::PresentPath::Renderer),

@@ -1,0 +1,212 @@
+// Starts a program and watches the X display from outside until the
+// program's window shows a given 800 x 600 picture: the time from starting
+// it to its first present being on the screen, measured the same way for
+// any program. Optionally lets it run on for a while and reads its peak
+// resident memory (VmHWM) before ending it with SIGTERM.
+//
+// Usage: first_present_watch PICTURE SECONDS PROGRAM [ARGUMENTS...]
+// Prints "first present: MS ms" and, with SECONDS > 0, "peak memory: KB kB".
+// Exit 0 when the picture came within the limit, 1 otherwise.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr auto kLimit = std::chrono::seconds(90);
+// The rows of the window compared with the picture.
+constexpr int kRows[] = {40, 140, 240, 300, 360, 460, 560};
+
+std::vector<uint32_t> LoadPicture(const char* path) {
+    std::vector<uint32_t> out;
+    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (s && s->w == kWidth && s->h == kHeight) {
+        out.resize(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kWidth; ++x) {
+                out[size_t(y) * kWidth + size_t(x)] = row[x] & 0xFFFFFFu;
+            }
+        }
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// The viewable 800 x 600 window that carries the process number, searched
+// from the root down (a window manager's frames stand between).
+Window FindWindowOf(Display* x, Window window, unsigned long pid, int depth) {
+    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True);
+    if (pidAtom != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            const unsigned long owner = count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
+            XFree(data);
+            XWindowAttributes a{};
+            if (owner == pid && XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable &&
+                a.width == kWidth && a.height == kHeight) {
+                return window;
+            }
+        }
+    }
+    if (depth > 4) {
+        return None;
+    }
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    Window found = None;
+    if (XQueryTree(x, window, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && found == None; ++i) {
+            found = FindWindowOf(x, children[i], pid, depth + 1);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Whether the screen shows the picture where the window stands: the mean
+// difference of all channels over some rows is small.
+bool ShowsPicture(Display* x, Window window, const std::vector<uint32_t>& picture) {
+    int left = 0;
+    int top = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child)) {
+        return false;
+    }
+    const int screenW = DisplayWidth(x, DefaultScreen(x));
+    const int screenH = DisplayHeight(x, DefaultScreen(x));
+    const int x0 = std::max(0, -left);
+    const int x1 = std::min(kWidth, screenW - left);
+    double sum = 0;
+    long pixels = 0;
+    for (const int row : kRows) {
+        if (top + row < 0 || top + row >= screenH || x0 >= x1) {
+            continue;
+        }
+        XImage* image = XGetImage(x, DefaultRootWindow(x), left + x0, top + row, unsigned(x1 - x0),
+                                  1, AllPlanes, ZPixmap);
+        if (!image) {
+            return false;
+        }
+        for (int i = x0; i < x1; ++i) {
+            const uint32_t a = uint32_t(XGetPixel(image, i - x0, 0)) & 0xFFFFFFu;
+            const uint32_t b = picture[size_t(row) * kWidth + size_t(i)];
+            for (int shift = 0; shift <= 16; shift += 8) {
+                sum += std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u));
+            }
+            ++pixels;
+        }
+        XDestroyImage(image);
+    }
+    return pixels > 0 && sum / (double(pixels) * 3 * 255) < 0.03;
+}
+
+long PeakMemoryKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s PICTURE SECONDS PROGRAM [ARGUMENTS...]\n", argv[0]);
+        return 2;
+    }
+    const std::vector<uint32_t> picture = LoadPicture(argv[1]);
+    if (picture.empty()) {
+        std::fprintf(stderr, "first present: cannot read an 800 x 600 picture from %s\n", argv[1]);
+        return 2;
+    }
+    const double seconds = std::atof(argv[2]);
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        std::fprintf(stderr, "first present: no X display\n");
+        return 2;
+    }
+    XSetErrorHandler(IgnoreErrors);
+
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
+        std::fprintf(stderr, "first present: cannot start %s\n", argv[3]);
+        return 2;
+    }
+    const auto end = [&](int code) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        XCloseDisplay(x);
+        return code;
+    };
+    Window window = None;
+    bool shown = false;
+    while (!shown && Clock::now() - start < kLimit) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "first present: %s ended first\n", argv[3]);
+            XCloseDisplay(x);
+            return 1;
+        }
+        if (window == None) {
+            window = FindWindowOf(x, DefaultRootWindow(x), static_cast<unsigned long>(pid), 0);
+        }
+        shown = window != None && ShowsPicture(x, window, picture);
+        if (!shown) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (!shown) {
+        std::fprintf(stderr, "first present: the picture did not show\n");
+        return end(1);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("first present: %.1f ms\n", ms);
+    if (seconds > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        std::printf("peak memory: %ld kB\n", PeakMemoryKb(pid));
+    }
+    std::fflush(stdout);
+    return end(0);
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb with openbox, where OpenGL
+# could only draw on the processor: it presents into the window's own surface
+# and loads nothing of OpenGL to find that out. On the main menu and on a
+# plant day its memory map holds no LLVM, no OpenGL library (libGL, libGLX,
+# libEGL, libOpenGL) and no DRI driver, and the screen shows its frames.
+#
+#   lean_start_test.sh <program> <Resources folder of the build>
+set -u
+script="$0"
+bin="$1"
+resources="$2"
+. "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+start_window_manager
+export XDG_CONFIG_HOME="$work/config"
+
+traced() { grep -q "^sortomatica trace: $1" "$work/errors.log"; }
+
+# The libraries of OpenGL and LLVM the running program has mapped.
+graphics_libraries() {
+    grep -o -E '[^/ ]*(LLVM|libGL|libGLX|libEGL|libOpenGL|swrast|_dri)[^/ ]*\.so[^ ]*' \
+        "/proc/$pid/maps" | sort -u | tr '\n' ' '
+}
+expect_no_graphics_libraries() {
+    local mapped
+    mapped=$(graphics_libraries)
+    [ -z "$mapped" ] || fail "on $1 the program has mapped: $mapped"
+}
+
+for day in "" 1-1; do
+    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$day" "$bin" 2>"$work/errors.log" &
+    pid=$!
+    if [ -z "$day" ]; then
+        where="the main menu"
+        wait_until "$where" traced "screen DialogHandler MainMenuDialog"
+    else
+        where="the plant of day $day"
+        wait_until "$where" traced "screen TheGameCoreObject"
+        # The chute at the bottom left is on the screen: frames arrive.
+        chute_shown() {
+            shoot "$work/plant.png"
+            shows "$work/plant.png" 192x63+0+537 "$resources/HI/wasteChute.jpg:0:537"
+        }
+        wait_until "the plant's chute on the screen" chute_shown
+    fi
+    expect_no_graphics_libraries "$where"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+done
+keep_pictures
+echo "$(basename "$script"): the main menu and a plant day without OpenGL or LLVM in memory"
