@@ -142,13 +142,17 @@ void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {
     const SubLevelObject* day = CurrentGame ? CurrentGame->CurrentLevel.get() : nullptr;
     if (day) {
         IncrementScore(0.0, 0, -1, -1, "", true);
+        // The texts the cache held before the rebuild, as the state in
+        // force has them now; the caption's strip before the clock hand,
+        // whose face it reaches into.
+        DrawElapsedTime();
+        const std::shared_ptr<BonusItem>& bonus = CurrentGame->CurrentBonus;
+        if (bonus && bonus->Type == BonusTypeMultiplier) {
+            DrawMultiplierCaption();
+        }
         if (!day->isFreePlay) {
             DrawClockHand();
         }
-        // The texts the cache held before the rebuild, as the state in
-        // force has them now.
-        DrawElapsedTime();
-        DrawMultiplierCaption();
     }
     drawEcoMeter();
     if (pauseButton) {
@@ -206,14 +210,8 @@ void TheGameCoreObject::DrawMultiplierCaption() {
     if (!font || !BackgroundCache) {
         return;
     }
-    // The strip reaches into the day clock's face, whose hand comes back at
-    // once (an endless day has no clock there).
     RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionTop, kBonusCaptionWidth,
                           font->TextHeight());
-    const SubLevelObject* day = CurrentGame ? CurrentGame->CurrentLevel.get() : nullptr;
-    if (day && !day->isFreePlay) {
-        DrawClockHand();
-    }
     const std::shared_ptr<BonusItem> bonus = CurrentGame ? CurrentGame->CurrentBonus : nullptr;
     if (bonus && bonus->Type == BonusTypeMultiplier) {
         platform::Graphics cache = BackgroundCache->GetGraphics();
