@@ -214,6 +214,12 @@ void TheMainWindow::showLoadingCover() {
 }
 
 void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
+    // The screen shows, from its first faded-in frame, what the pointer is
+    // over now, not what it was over when the screen was last in front.
+    if (newHandler) {
+        newHandler->ComingToFront(SharedGameFunctions::mouseXpostion(),
+                                  SharedGameFunctions::mouseYposition());
+    }
     if (immediate) {
         Currenthandler = std::move(newHandler);
         return;

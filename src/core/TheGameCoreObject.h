@@ -201,6 +201,12 @@ public:
     virtual void Remove(const InGameItem* obj);
     virtual void drawEcoMeter();
     virtual void DrawClockHand();
+    // The head-up display's multiplier strip in the cache: cleared, then the
+    // caption of the multiplier in force written on it (none: left clear).
+    void DrawMultiplierCaption();
+    // The endless game's "Time: n minutes" in the cache, over a cleared
+    // place; nothing on other days.
+    void DrawElapsedTime();
     // Draws one w x h cell of the gauge sheet `clocks` at (x, y): the cell of
     // the elapsed tenth, from the row of the style (0, 1 or 2).
     virtual void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,

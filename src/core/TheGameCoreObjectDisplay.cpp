@@ -7,6 +7,7 @@
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/widgets/DialogButton.h"
+#include "objects/BonusItem.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/Clock.h"
@@ -49,6 +50,10 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr int32_t kElapsedX = 215;
 constexpr int32_t kElapsedTop = 520;
 constexpr int32_t kElapsedWidth = 150;
+// The multiplier's caption, left of the day clock's face.
+constexpr int32_t kBonusCaptionX = 372;
+constexpr int32_t kBonusCaptionTop = 519;
+constexpr int32_t kBonusCaptionWidth = 136;
 // The gauge sheet: eleven cells a row, one row per style.
 constexpr int32_t kGaugeCells = 10;
 constexpr int32_t kGaugeRowHeight = 48;
@@ -137,6 +142,14 @@ void TheGameCoreObject::Event_handleUpdateBackground(platform::Graphics& g) {
     const SubLevelObject* day = CurrentGame ? CurrentGame->CurrentLevel.get() : nullptr;
     if (day) {
         IncrementScore(0.0, 0, -1, -1, "", true);
+        // The texts the cache held before the rebuild, as the state in
+        // force has them now; the caption's strip before the clock hand,
+        // whose face it reaches into.
+        DrawElapsedTime();
+        const std::shared_ptr<BonusItem>& bonus = CurrentGame->CurrentBonus;
+        if (bonus && bonus->Type == BonusTypeMultiplier) {
+            DrawMultiplierCaption();
+        }
         if (!day->isFreePlay) {
             DrawClockHand();
         }
@@ -160,13 +173,7 @@ void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
     const double ticks = double(platform::Clock::Ticks());
     if (day && ticks - lastClockUpdate > kClockRefreshTicks) {
         if (day->isFreePlay) {
-            const auto& font = SharedGameFunctions::mainTextSmall;
-            if (font && BackgroundCache) {
-                RefreshBackgroundRect(kElapsedX, kElapsedTop, kElapsedWidth, font->TextHeight());
-                platform::Graphics cache = BackgroundCache->GetGraphics();
-                drawText(font, cache, elapsedText(CurrentGame->endlessTime), kElapsedX,
-                         kElapsedTop + font->TextAscent());
-            }
+            DrawElapsedTime();
         } else {
             DrawClockHand();
         }
@@ -183,6 +190,32 @@ void TheGameCoreObject::Event_handleUpdateForeground(platform::Graphics& g) {
     }
     if (Tutorial && skipButton) {
         skipButton->Drawforeground(&g);
+    }
+}
+
+void TheGameCoreObject::DrawElapsedTime() {
+    const SubLevelObject* day = CurrentGame ? CurrentGame->CurrentLevel.get() : nullptr;
+    const auto& font = SharedGameFunctions::mainTextSmall;
+    if (!day || !day->isFreePlay || !font || !BackgroundCache) {
+        return;
+    }
+    RefreshBackgroundRect(kElapsedX, kElapsedTop, kElapsedWidth, font->TextHeight());
+    platform::Graphics cache = BackgroundCache->GetGraphics();
+    drawText(font, cache, elapsedText(CurrentGame->endlessTime), kElapsedX,
+             kElapsedTop + font->TextAscent());
+}
+
+void TheGameCoreObject::DrawMultiplierCaption() {
+    const auto& font = SharedGameFunctions::mainTextSmall;
+    if (!font || !BackgroundCache) {
+        return;
+    }
+    RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionTop, kBonusCaptionWidth,
+                          font->TextHeight());
+    const std::shared_ptr<BonusItem> bonus = CurrentGame ? CurrentGame->CurrentBonus : nullptr;
+    if (bonus && bonus->Type == BonusTypeMultiplier) {
+        platform::Graphics cache = BackgroundCache->GetGraphics();
+        drawText(font, cache, bonus->Name, kBonusCaptionX, kBonusCaptionTop + font->TextAscent());
     }
 }
 

@@ -43,8 +43,6 @@ constexpr double kMultiplierTargetY = 525.0;
 constexpr double kMultiplierFlight = 2000.0;
 constexpr double kMultiplierBurstScale = 2.0;
 constexpr double kBonusEffectTime = 3000.0;
-constexpr int32_t kBonusCaptionX = 372;
-constexpr int32_t kBonusCaptionTop = 519;
 
 void play(const SoundEffectPtr& sound) {
     if (sound) {
@@ -132,12 +130,7 @@ void TheGameCoreObject::BonusClick(int32_t x, int32_t y) {
     } else if (bonus->Type == BonusTypeMultiplier) {
         game.CurrentBonus = bonus;
         game.CurrentBonusEndTime = game.Time + bonus->ValidTimePeriod;
-        if (BackgroundCache && SharedGameFunctions::mainTextSmall) {
-            platform::Graphics cache = BackgroundCache->GetGraphics();
-            bitMapTextEnginev2& font = *SharedGameFunctions::mainTextSmall;
-            font.DrawString(cache, bonus->Name, kBonusCaptionX,
-                            kBonusCaptionTop + font.TextAscent(), NoWrap, 0);
-        }
+        DrawMultiplierCaption();
         const platform::PicturePtr pic = bonusPicture(bonus->Name, *bonus);
         const int32_t w = pic->Width();
         const int32_t h = pic->Height();

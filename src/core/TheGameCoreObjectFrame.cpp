@@ -26,11 +26,6 @@ namespace {
 // Garbage of a material without pictures yet is a blank square this big.
 constexpr int32_t kBlankItemSize = 40;
 
-// Where a clicked bonus writes its caption on the head-up display.
-constexpr int32_t kBonusCaptionX = 372;
-constexpr int32_t kBonusCaptionY = 519;
-constexpr int32_t kBonusCaptionWidth = 136;
-
 // The endless arrow shows for a little over seven seconds, then shrinks to
 // half its size while it fades out over three.
 constexpr double kEndlessArrowShownMs = 7000.0;
@@ -145,10 +140,8 @@ void TheGameCoreObject::EndMultiplierWhenOver(CurrentGameSettings& game) {
         !(game.CurrentBonusEndTime < game.Time)) {
         return;
     }
-    const auto& font = SharedGameFunctions::mainTextSmall;
-    RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionY, kBonusCaptionWidth,
-                          font ? font->TextHeight() : 0);
     game.CurrentBonus.reset();
+    DrawMultiplierCaption();
 }
 
 // The arrow over the Upgrade button shrinks away once it has been shown for

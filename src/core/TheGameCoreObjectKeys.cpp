@@ -150,11 +150,7 @@ void TheGameCoreObject::runConsoleCommand(const std::string& command) {
         const auto bonus = ConsoleMultiplier(std::stoi(command.substr(1)));
         game.CurrentBonus = bonus;
         game.CurrentBonusEndTime = game.Time + bonus->ValidTimePeriod;
-        const auto& font = SharedGameFunctions::mainTextSmall;
-        if (font && BackgroundCache) {
-            platform::Graphics g = BackgroundCache->GetGraphics();
-            font->DrawString(g, bonus->Name, 372, 519 + font->TextAscent(), -1, 0);
-        }
+        DrawMultiplierCaption();
     } else if (EqualsIgnoreCase(command, "rAwards")) {
         if (profile) {
             profile->myAwards = platform::Dictionary::Create();

@@ -65,6 +65,12 @@ void NonRecyclableChuteObject::drawDropRingChanged() {
                                Left, Top, false);
 }
 
+void NonRecyclableChuteObject::handleDrawbackground(platform::Graphics& g) {
+    if (drawDropIndicator()) {
+        drawPicture(g, backgroundImageHighlighted, Left, Top);
+    }
+}
+
 void NonRecyclableChuteObject::handleCreateBackground(platform::Graphics& g) {
     drawPicture(g, backgroundImage, Left, Top);
 }

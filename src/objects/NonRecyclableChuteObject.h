@@ -21,6 +21,8 @@ protected:
     // Takes food, raw recyclables and lots; nothing else.
     bool handleAction(const HeldItems& items) override;
     void drawDropRingChanged() override;
+    // A rebuilt cache shows the chute lit while the hand holds what it takes.
+    void handleDrawbackground(platform::Graphics& g) override;
     void handleCreateBackground(platform::Graphics& g) override;
 
 private:

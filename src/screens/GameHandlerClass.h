@@ -52,6 +52,10 @@ public:
     virtual void Constructor(ScreenHost* window);
     // Makes both layers afresh and lets the controller draw the static layer.
     virtual void createBackground();
+    // The screen is coming to the front with the pointer at (x, y): what lies
+    // under the pointer is worked out again, as the pointer may have left or
+    // reached it while another screen was in front. Nothing by default.
+    virtual void ComingToFront(int x, int y) {}
 
     // What the screen shows, in a few words, for the developer trace: the
     // controller's class name unless the controller says more.

@@ -10,9 +10,12 @@
 #include "ArtTestSupport.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageFile.h"
+#include "platform/Numbers.h"
 #include "services/PictureHelpers.h"
+#include "text/bitMapTextEnginev2.h"
 
 using platform::FolderItem;
+using platform::Graphics;
 using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
@@ -449,6 +452,44 @@ TEST_F(GeneratedTrucksArtTest, ShadowIsSoftAndDarkAndTheTickIsAGreenMark) {
     EXPECT_GT(green, opaque * 3 / 4);
     // The load figure is written over its top quarter.
     EXPECT_LT(top, opaque / 10);
+}
+
+// The tick lies on the shield at (149, 36), in the column whose label "REQ"
+// the shield writes in the small font with its top on row 56: every pixel of
+// the label's ink, and the pixels touching it, stay clear of the tick.
+TEST_F(GeneratedTrucksArtTest, TheTickLeavesTheShieldsREQLabelReadable) {
+    PicturePtr tick = load("HI", "truckSatisfiedTick.png");
+    bitMapTextEnginev2 small(resourcesFolder().Child("fonts").Child("mainTextSmall.pwff"));
+    ASSERT_TRUE(tick && tick->HasMask());
+    ASSERT_EQ(small.ErrorMessage, "");
+    constexpr int kTickX = 149, kTickY = 36, kColumn = 149, kColumnWidth = 48, kLabelTop = 56;
+
+    Picture label(kShieldW, kShieldH);
+    Graphics g = label.GetGraphics();
+    g.ForeColor = 0xFFFFFF;
+    g.FillRect(0, 0, kShieldW, kShieldH);
+    const int w = small.StringWidth(g, "REQ");
+    small.DrawString(g, "REQ", platform::toInt(kColumn + (kColumnWidth - w) / 2.0),
+                     kLabelTop + small.TextAscent(), NoWrap);
+    int ink = 0, covered = 0;
+    for (int y = 0; y < kShieldH; ++y) {
+        for (int x = 0; x < kShieldW; ++x) {
+            if (platform::GreyOf(label.Pixel(x, y)) > 160) continue;
+            ++ink;
+            bool hidden = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int tx = x + dx - kTickX, ty = y + dy - kTickY;
+                    if (tx >= 0 && ty >= 0 && tx < tick->Width() && ty < tick->Height()) {
+                        hidden = hidden || tick->MaskValue(tx, ty) < 224;
+                    }
+                }
+            }
+            covered += hidden;
+        }
+    }
+    EXPECT_GT(ink, 40) << "the label is drawn";
+    EXPECT_EQ(covered, 0) << "of " << ink << " label pixels under the tick";
 }
 
 namespace {

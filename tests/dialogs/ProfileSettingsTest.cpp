@@ -291,6 +291,44 @@ TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {
     EXPECT_EQ(TextOf("sttext0"), "Welcome Bo");
 }
 
+// Each addition or removal builds the list again; its backdrop stays the
+// menu seen through the overlay once, never darker.
+TEST_F(ProfileScreensTest, TheListsBackdropIsTheMenuDimmedOnceHoweverOftenItIsBuiltAgain) {
+    Players({"Ann"}, 0);
+    Click("changePlayer");
+    const DialogHandlerPtr list = Current();
+    for (int i = 0; i < 2; ++i) {
+        Click("newProfile");
+        Type(kReturn);
+    }
+    Click("remove");
+    Click("OK");
+    ASSERT_EQ(Current(), list);
+    ASSERT_EQ(SharedGameFunctions::UserProfiles.size(), 2u) << "built three times";
+
+    // The menu under the overlay: black, its mask at half.
+    const platform::PicturePtr expected = window->Dialogs->ScreenShot();
+    platform::PicturePtr overlay = Solid(800, 600, 0x000000);
+    platform::Graphics half = overlay->MaskGraphics();
+    half.ForeColor = 0x808080;
+    half.FillRect(0, 0, 800, 600);
+    platform::Graphics dim = expected->GetGraphics();
+    dim.DrawPicture(*overlay, 0, 0);
+
+    platform::PicturePtr frame = platform::NewPicture(800, 600);
+    platform::Graphics g = frame->GetGraphics();
+    list->UpdateForeground(g);
+    // Beside the list's frame (75 to 728) the backdrop shows.
+    int differing = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x : {0, 20, 40, 74, 729, 760, 799}) {
+            differing += frame->Pixel(x, y) != expected->Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(frame->Pixel(20, 300), 0x000000u) << "the menu shows through";
+}
+
 // The settings.
 
 TEST_F(ProfileScreensTest, TheSettingsShowTheProfileTheSameFromTheMenuAndFromThePause) {

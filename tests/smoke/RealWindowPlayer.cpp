@@ -382,6 +382,9 @@ private:
             if (core.CurrentGame && PlantBusy(core)) {
                 Shoot("plant.png");
             }
+            if (shot_.count("plant.png")) {
+                ShowFiguresOnTheForm(*core.CurrentGame);
+            }
             player_->PlayPlant(core);
             return;
         }
@@ -407,6 +410,22 @@ private:
             PressDefault();
         }
     }
+    // Once the day's clock has run out, the day's score and the career's
+    // total are set to figures with thousands, $2,044 and $12,345, which the
+    // end-of-day form then writes in its handwriting (the total adds the
+    // day's score and ten for each eco-point kept).
+    static void ShowFiguresOnTheForm(CurrentGameSettings& game) {
+        const auto day = game.CurrentLevel;
+        const auto& profile = SharedGameFunctions::CurrentProfile;
+        if (!day || !profile || day->isFreePlay || !(game.Time > day->Time)) {
+            return;
+        }
+        game.Score = kDayFigure;
+        profile->Score = kTotalFigure - kDayFigure - 10.0 * game.ecoPoints;
+    }
+    static constexpr double kDayFigure = 2044;
+    static constexpr double kTotalFigure = 12345;
+
     // The plant in the middle of a day: a third of the day gone, garbage on
     // the belts, and a machine at work or holding a lot.
     static bool PlantBusy(const TheGameCoreObject& core) {

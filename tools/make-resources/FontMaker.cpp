@@ -40,9 +40,11 @@ const Recipe kRecipes[] = {
 };
 
 constexpr int32_t kPadding = 2;
-// Characters the game writes beyond Latin-1: the euro sign and the apostrophe of
-// "We didn’t reach today’s".
-const std::vector<char32_t> kExtraCharacters = {0x20AC, 0x2019};
+// Blank columns a quotation mark keeps on the side of its word.
+constexpr int kQuoteClearance = 1;
+// Characters the game writes beyond Latin-1: the euro sign, the apostrophe of
+// "We didn’t reach today’s" and the quotation marks of the endless intro.
+const std::vector<char32_t> kExtraCharacters = {0x20AC, 0x2019, 0x201C, 0x201D};
 // A code point no face has a glyph for: it renders as the face's "missing" box.
 constexpr char32_t kMissingProbe = 0x80;
 
@@ -166,11 +168,134 @@ int dropMissing(bitMapTextEnginev2& font) {
     return dropped;
 }
 
+// The rows and columns of a glyph's ink: its pixels more than half opaque.
+struct InkBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+    int Height() const { return bottom - top + 1; }
+};
+
+InkBox inkOf(const Picture& glyph) {
+    InkBox box{glyph.Width(), glyph.Height(), -1, -1};
+    for (int y = 0; y < glyph.Height(); ++y) {
+        for (int x = 0; x < glyph.Width(); ++x) {
+            if (glyph.MaskValue(x, y) >= 128) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// How a symbol is drawn afresh: at scale times the font's size, moved down
+// by drop rows, with extra blank columns before and after its ink.
+struct Placement {
+    double scale = 1.0;
+    int drop = 0;
+    int before = 0, after = 0;
+};
+
+// One glyph drawn from the face as the engine's font creation draws it (black
+// with its shape in the mask, the font's padding around it), as high as
+// the font's other glyphs but placed as asked.
+platform::PicturePtr drawGlyph(const Recipe& recipe, char32_t codePoint, int height,
+                               const Placement& place) {
+    Picture scratch(10, 10);
+    platform::Graphics measure = scratch.GetGraphics();
+    measure.TextFont = recipe.face;
+    measure.TextSize = recipe.size;
+    measure.Bold = recipe.style == 1;
+    // The baseline stays where the font's own size puts it.
+    const double baseline = kPadding + measure.TextAscent() + place.drop;
+    measure.TextSize = recipe.size * place.scale;
+    const std::string ch = platform::ToUtf8(codePoint);
+    const int width =
+        int(std::lround(measure.StringWidth(ch))) + 2 * kPadding + place.before + place.after;
+
+    platform::PicturePtr glyph = platform::NewPicture(width, height);
+    platform::Graphics colour = glyph->GetGraphics();
+    colour.ForeColor = 0x000000;
+    colour.FillRect(0, 0, width, height);
+    platform::Graphics mask = glyph->MaskGraphics();
+    mask.ForeColor = 0xFFFFFF;
+    mask.FillRect(0, 0, width, height);
+    mask.ForeColor = 0x000000;
+    mask.TextFont = measure.TextFont;
+    mask.TextSize = measure.TextSize;
+    mask.Bold = measure.Bold;
+    mask.DrawString(ch, kPadding + place.before, baseline);
+    return glyph;
+}
+
+// The font's glyph of a code point, or nothing.
+platform::PicturePtr glyphOf(const bitMapTextEnginev2& font, char32_t codePoint) {
+    return font.Glymph(platform::ToUtf8(codePoint));
+}
+
+// Symbols whose drawing in a face, at the sizes the game uses, does not sit
+// with the letters are drawn again: the comma hangs its tail below the line
+// (else "2,044" reads "2.044"), the plus-minus sign of "± Pause" stands on
+// the line about as tall as the capitals, and the quotation marks keep clear
+// of the letters they enclose.
+void fitSymbols(bitMapTextEnginev2& font, const Recipe& recipe) {
+    const platform::PicturePtr capital = glyphOf(font, U'H');
+    const platform::PicturePtr stop = glyphOf(font, U'.');
+    if (!capital || !stop) return;
+    const InkBox letter = inkOf(*capital);
+    const int height = capital->Height();
+    const int baseline = letter.bottom + 1;  // the first row under the letters
+    auto redraw = [&](char32_t codePoint, const Placement& place) {
+        if (glyphOf(font, codePoint)) {
+            font.Glymph(platform::ToUtf8(codePoint), drawGlyph(recipe, codePoint, height, place));
+        }
+    };
+
+    // The comma: drawn larger when it is shorter than a third of the
+    // capitals, its head no higher than the full stop's, and its tail at
+    // least two rows (an eighth of the capitals at large sizes) under the
+    // line.
+    if (const platform::PicturePtr comma = glyphOf(font, U',')) {
+        Placement place;
+        const InkBox drawn = inkOf(*comma);
+        const int tallest = std::max(letter.Height() / 6, 1);
+        place.scale = drawn.Height() < 2 * tallest ? 1.3 : 1.0;
+        const InkBox scaled = inkOf(*drawGlyph(recipe, U',', height, place));
+        const int tail = std::max(2, letter.Height() / 8);
+        place.drop = std::max(inkOf(*stop).top - scaled.top, baseline - 1 + tail - scaled.bottom);
+        place.drop = std::max(place.drop, 0);
+        redraw(U',', place);
+    }
+    // The plus-minus sign: four fifths of the capitals, standing on the line.
+    if (const platform::PicturePtr sign = glyphOf(font, U'\u00B1')) {
+        const InkBox drawn = inkOf(*sign);
+        if (!drawn.Empty() && drawn.Height() * 4 < letter.Height() * 3) {
+            Placement place;
+            place.scale = letter.Height() * 0.8 / drawn.Height();
+            const InkBox scaled = inkOf(*drawGlyph(recipe, U'\u00B1', height, place));
+            place.drop = letter.bottom - scaled.bottom;
+            redraw(U'\u00B1', place);
+        }
+    }
+    // The quotation marks: a blank column at least between their ink and
+    // the word they mark.
+    if (const platform::PicturePtr open = glyphOf(font, U'\u201C')) {
+        const int blank = open->Width() - kPadding - 1 - inkOf(*open).right;
+        redraw(U'\u201C', Placement{1.0, 0, 0, std::max(0, kQuoteClearance - blank)});
+    }
+    if (const platform::PicturePtr close = glyphOf(font, U'\u201D')) {
+        const int blank = inkOf(*close).left - kPadding;
+        redraw(U'\u201D', Placement{1.0, 0, std::max(0, kQuoteClearance - blank), 0});
+    }
+}
+
 bool makeFont(const Recipe& recipe, const platform::FolderItem& folder) {
     bitMapTextEnginev2 font;
     font.CreateFont(recipe.face, recipe.size, recipe.style, false, kPadding);
     font.AddCreatedGlyphs(kExtraCharacters, false);
     const int dropped = dropMissing(font);
+    fitSymbols(font, recipe);
     for (const platform::PicturePtr& glyph : font.Glymphs) {
         switch (recipe.look) {
             case Look::Ink:

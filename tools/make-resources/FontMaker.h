@@ -4,8 +4,10 @@
 
 // Makes the game's five bitmap fonts in <Resources>/fonts: each is rendered from
 // a freely licensed system face with the engine's own font creation (code points
-// 32-255 plus the euro sign and the typographic apostrophe, padding 2), then
-// recoloured for the backgrounds it is drawn on and saved as a font file.
+// 32-255 plus the euro sign, the typographic apostrophe and quotation marks,
+// padding 2), its comma, plus-minus sign and quotation marks drawn again where
+// the face's own would not sit with the letters, then recoloured for the
+// backgrounds it is drawn on and saved as a font file.
 class FontMaker {
 public:
     // True when every font was written and reads back.

@@ -71,6 +71,8 @@ public:
 
     // The class name and the kind shown.
     std::string ScreenName() const override;
+    // The mouse-over faces follow the pointer's place now.
+    void ComingToFront(int x, int y) override { handleMouseMove(x, y); }
 
 protected:
     void handleTimerUpdate(double ms) override;

@@ -235,11 +235,9 @@ void DialogHandler::ChangePlayerDialogAnswer(const DialogResponsePtr& r) {
     }
     if (changed) {
         SharedGameFunctions::SavePrefs();
-        // Built again over the answering screen; the list still answers to
-        // the screen that opened it.
-        const GameHandlerPtr previous = PreviousHandler.get();
-        ShowDialog(ChangePlayerDialog, tParamaters, nullptr);
-        PreviousHandler = previous;
+        // Built again over the screen that opened it, dimmed once: the
+        // answering screen's backdrop is this list dimmed already.
+        ShowDialog(ChangePlayerDialog, tParamaters, PreviousHandler.get());
     }
     switchBackHere();
 }
