@@ -151,6 +151,41 @@ TEST(SystemFontTest, DefaultAndUnknownFamiliesFallBackToDejaVuSans) {
               expected);
 }
 
+// Characters the asked-for face lacks come from an installed font that has
+// them (tools/bootstrap installs one with Chinese and Japanese characters):
+// none of them is drawn as the face's "missing" box, which a character that
+// no font has shows. Combining marks stack on their letter.
+TEST(SystemFontTest, CharactersTheFaceLacksComeFromAnotherFont) {
+    const SystemFont::Style style = styleOf(20);
+    const PicturePtr box = drawn("\xF4\x8F\xBF\xBD", style);  // U+10FFFD, in no font
+    ASSERT_GT(inkOf(*box), 0);
+    const char* characters[] = {
+        "\xE6\x97\xA5",  // 日
+        "\xE6\x9C\xAC",  // 本
+        "\xEF\xBF\xA5",  // ￥, the fullwidth yen of a Japanese locale
+        "\xE1\xBC\x88",  // Ἀ
+        "\xE1\xBE\xB6",  // ᾶ
+        "\xD0\x98",      // И
+        "\xC5\x81",      // Ł
+    };
+    for (const char* c : characters) {
+        SCOPED_TRACE(c);
+        const PicturePtr pic = drawn(c, style);
+        EXPECT_GT(inkOf(*pic), 0);
+        EXPECT_FALSE(samePixels(*pic, *box)) << "drawn as the missing box";
+    }
+    // Two different Chinese characters are two different pictures.
+    EXPECT_FALSE(samePixels(*drawn(characters[0], style), *drawn(characters[1], style)));
+
+    // e and a combining acute: as wide as e, with the accent's ink above it,
+    // much as the precomposed é.
+    const double e = SystemFont::StringWidth("e", style);
+    EXPECT_NEAR(SystemFont::StringWidth("e\xCC\x81", style), e, 0.01);
+    const PicturePtr combined = drawn("e\xCC\x81", style);
+    EXPECT_GT(inkOf(*combined), inkOf(*drawn("e", style)));
+    EXPECT_TRUE(agreeWithinAntialiasing(*drawn("\xC3\xA9", style), *combined));
+}
+
 TEST(SystemFontTest, AscentAndLineHeightAreSensible) {
     for (double size : {9.0, 12.0, 18.0, 40.0}) {
         SCOPED_TRACE(size);
