@@ -4,8 +4,8 @@
 # fullwidth yen "￥", which the faces of our bitmap fonts and DejaVu lack:
 # the first career day's plant frame, composed on the headless back ends
 # (plant_frame_program), draws it with an installed font that has it. With
-# DejaVu as the only font the same frame shows the face's "missing" box
-# there instead: the two frames differ, and only in a small patch of the
+# every font that has it left out, the same frame shows the face's "missing"
+# box there instead: the two frames differ, and only in a small patch of the
 # display along the bottom, (188,482) to (594,600), where the sign stands in
 # the money box and in the goal line below it.
 #
@@ -14,12 +14,9 @@ set -u
 script="$0"
 helper="$1"
 bin="$2"
+. "$(dirname "$0")/desktop_helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "$(basename "$script"): $*"
-    exit 1
-}
 for tool in localedef convert compare; do
     command -v "$tool" >/dev/null || { echo "$tool missing: test skipped"; exit 77; }
 done
@@ -30,14 +27,7 @@ fc-list ':charset=ffe5' family | grep -q . ||
 mkdir -p "$work/locales"
 localedef --no-archive -i ja_JP -f UTF-8 "$work/locales/ja_JP.UTF-8" 2>"$work/localedef.log" ||
     fail "localedef could not compile ja_JP.UTF-8: $(cat "$work/localedef.log")"
-cat >"$work/dejavu.conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>$work/font-cache</cachedir>
-</fontconfig>
-EOF
+fonts_without "$work/without-yen.conf" ffe5
 
 export XDG_CONFIG_HOME="$work/config" SORTOMATICA_DAY=1-1 SDL_VIDEODRIVER=dummy
 export LOCPATH="$work/locales"
@@ -49,7 +39,7 @@ frame() {
         fail "the $name plant frame could not be made: $(tail -n 20 "$work/$name.log")"
 }
 frame yen LC_ALL=ja_JP.UTF-8
-frame box LC_ALL=ja_JP.UTF-8 FONTCONFIG_FILE="$work/dejavu.conf"
+frame box LC_ALL=ja_JP.UTF-8 FONTCONFIG_FILE="$work/without-yen.conf"
 frame plain LC_ALL=C.UTF-8
 
 # The box of the pixels that differ by more than 10 %, "WxH+X+Y".
@@ -68,7 +58,7 @@ in_sign_patch() {
 
 box=$(changed_box "$work/yen.png" "$work/box.png")
 in_sign_patch "$box" ||
-    fail "the yen sign looks as DejaVu's missing box does, or more changed (differences in $box)"
+    fail "the yen sign looks as a missing glyph's box does, or more changed (differences in $box)"
 # That patch is the locale's: the plain C locale's frame differs from the
 # Japanese one there alone.
 plain=$(changed_box "$work/yen.png" "$work/plain.png")

@@ -3,10 +3,10 @@
 # Game") types "Zoë Łukasz 日本", another "Ἀθηνᾶ Ирина", into the name field;
 # Return keeps each name whole in the preferences. The field draws every
 # character with a font that has it: the screen differs from the same name
-# typed where the only fonts lack the name's other scripts (DejaVu alone has
-# no Chinese characters, Comic Neue alone no Greek or Cyrillic), which draw
-# their "missing" boxes there. The typing on each screen is the same, so
-# only those characters (and the blinking caret beside them) differ.
+# typed where every font that has the name's Chinese characters (or its
+# Greek and Cyrillic letters) is left out, which draws the "missing" boxes
+# there. The rest of each screen is the same, so only those characters (and
+# the blinking caret beside them) differ.
 #
 #   names_in_other_scripts_test.sh <program>
 set -u
@@ -22,20 +22,6 @@ fc-list ':charset=65e5' family | grep -q . ||
 # here or a little further right, makes fewer than this.
 caret_pixels=200
 changed_pixels() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//'; }
-
-# A fontconfig setup with one folder of fonts in it.
-fonts_from() {
-    local conf="$work/fonts-$(basename "$1").conf"
-    cat >"$conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <dir>$1</dir>
-  <cachedir>$work/font-cache</cachedir>
-</fontconfig>
-EOF
-    echo "$conf"
-}
 
 # Takes pictures until two in a row agree but for the caret: the typing has
 # been drawn. The last one stays in the file named.
@@ -120,16 +106,15 @@ PY
 }
 
 keys_for "Zoë Łukasz 日本" "Ἀθηνᾶ Ирина"
-dejavu=$(fonts_from /usr/share/fonts/truetype/dejavu)
-comic=$(fonts_from /usr/share/fonts/opentype/comic-neue)
-
+fonts_without "$work/without-cjk.conf" 65e5 672c
+fonts_without "$work/without-greek-cyrillic.conf" 1f08 3b8 418 440
 type_name "Zoë Łukasz 日本" latin-cjk
-type_name "Zoë Łukasz 日本" latin-cjk-without-cjk "$dejavu"
+type_name "Zoë Łukasz 日本" latin-cjk-without-cjk "$work/without-cjk.conf"
 expect_glyphs latin-cjk latin-cjk-without-cjk
 
 type_name "Ἀθηνᾶ Ирина" greek-cyrillic
-type_name "Ἀθηνᾶ Ирина" greek-cyrillic-latin-only "$comic"
-expect_glyphs greek-cyrillic greek-cyrillic-latin-only
+type_name "Ἀθηνᾶ Ирина" greek-cyrillic-without-them "$work/without-greek-cyrillic.conf"
+expect_glyphs greek-cyrillic greek-cyrillic-without-them
 
 keep_pictures
 exit 0
