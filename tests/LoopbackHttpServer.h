@@ -48,6 +48,8 @@ public:
         std::string path;
         std::string contentType;
         std::string body;
+        // The User-Agent header; "" when the request had none.
+        std::string userAgent;
     };
 
     static std::string PythonPath() { return test_process::FindOnPath("python3"); }
@@ -85,10 +87,10 @@ public:
             start = tab + 1;
         }
         parts.push_back(line->substr(start));
-        if (parts.size() != 5) {
+        if (parts.size() != 6) {
             return std::nullopt;
         }
-        Request request{parts[1], parts[2], parts[3], ""};
+        Request request{parts[1], parts[2], parts[3], "", parts[5]};
         for (size_t i = 0; i + 1 < parts[4].size(); i += 2) {
             request.body.push_back(
                 static_cast<char>(std::stoi(parts[4].substr(i, 2), nullptr, 16)));
@@ -161,6 +163,13 @@ public:
     bool Made() const { return made_; }
     std::string Certificate() const { return folder_ + "/certificate.pem"; }
     std::string Key() const { return folder_ + "/key.pem"; }
+    // A server's answer over HTTPS with this certificate.
+    LoopbackHttpServer::Answer HttpsAnswer() const {
+        LoopbackHttpServer::Answer answer;
+        answer.certificate = Certificate();
+        answer.key = Key();
+        return answer;
+    }
 
 private:
     std::string folder_;

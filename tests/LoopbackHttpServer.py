@@ -4,7 +4,7 @@ It answers every request the same way, as its arguments say, and reports on
 standard output, one line each, flushed at once:
 
     port <number>                       when it listens
-    request<TAB>method<TAB>path<TAB>content type<TAB>body as hex
+    request<TAB>method<TAB>path<TAB>content type<TAB>body as hex<TAB>user agent
                                         for each request, before the answer
     closed                              the client went away while the answer
                                         was held back
@@ -67,8 +67,9 @@ def main():
         def answer(self):
             length = int(self.headers.get("Content-Length", "0"))
             body = self.rfile.read(length) if length > 0 else b""
-            say("request\t%s\t%s\t%s\t%s" % (self.command, self.path,
-                                             self.headers.get("Content-Type", ""), body.hex()))
+            say("request\t%s\t%s\t%s\t%s\t%s" % (self.command, self.path,
+                                                 self.headers.get("Content-Type", ""), body.hex(),
+                                                 self.headers.get("User-Agent", "")))
             if options.hold > 0 and self.client_left(options.hold):
                 say("closed")
                 return

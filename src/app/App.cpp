@@ -7,6 +7,7 @@
 #include "app/MenuBar1.h"
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
+#include "diagnostics/BuildSettings.h"
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
@@ -16,36 +17,13 @@
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 
-#ifndef SORTOMATICA_SUPPORT_EMAIL
-#define SORTOMATICA_SUPPORT_EMAIL "support@example.org"
-#endif
-#ifndef SORTOMATICA_SUPPORT_PAGE
-#define SORTOMATICA_SUPPORT_PAGE "https://www.example.org/helpme/"
-#endif
-#ifndef SORTOMATICA_MAIL_SERVER
-#define SORTOMATICA_MAIL_SERVER "mail.example.org"
-#endif
-
-// The version facts come from the build (CMakeLists.txt).
-#ifndef SORTOMATICA_VERSION
-#define SORTOMATICA_VERSION "0.0.0"
-#define SORTOMATICA_VERSION_MAJOR 0
-#define SORTOMATICA_VERSION_MINOR 0
-#define SORTOMATICA_VERSION_PATCH 0
-#endif
-#ifndef SORTOMATICA_BUILD_NUMBER
-#define SORTOMATICA_BUILD_NUMBER 0
-#endif
-#ifndef SORTOMATICA_STAGE_CODE
-#define SORTOMATICA_STAGE_CODE 0
-#endif
-
-const std::string App::ShortVersion = SORTOMATICA_VERSION;
-const int32_t App::MajorVersion = SORTOMATICA_VERSION_MAJOR;
-const int32_t App::MinorVersion = SORTOMATICA_VERSION_MINOR;
-const int32_t App::BugVersion = SORTOMATICA_VERSION_PATCH;
-const int32_t App::NonReleaseVersion = SORTOMATICA_BUILD_NUMBER;
-const int32_t App::StageCode = SORTOMATICA_STAGE_CODE;
+// The version facts come from the build (BuildSettings).
+const std::string App::ShortVersion = BuildSettings::Version();
+const int32_t App::MajorVersion = BuildSettings::VersionMajor();
+const int32_t App::MinorVersion = BuildSettings::VersionMinor();
+const int32_t App::BugVersion = BuildSettings::VersionPatch();
+const int32_t App::NonReleaseVersion = BuildSettings::BuildNumber();
+const int32_t App::StageCode = BuildSettings::StageCode();
 
 namespace {
 App* gApp = nullptr;  // dropped by hand only, as the main window
@@ -90,12 +68,12 @@ void App::Open() {
 
     SharedGameFunctions::ApplicationName = "Sortomatica";
     SharedGameFunctions::SetApplicationPublisher("Pellworks");
-    SharedGameFunctions::SupportEmailAddress = SORTOMATICA_SUPPORT_EMAIL;
-    SharedGameFunctions::SupportPageURL = SORTOMATICA_SUPPORT_PAGE;
+    SharedGameFunctions::SupportEmailAddress = BuildSettings::SupportEmail();
+    SharedGameFunctions::SupportPageURL = BuildSettings::SupportPage();
     ErrorReporter::AppName = "Sortomatica";
     ErrorReporter::AppPublisher = "Pellworks";
-    ErrorReporter::eMailAddress = SORTOMATICA_SUPPORT_EMAIL;
-    ErrorReporter::MailServer = std::string(SORTOMATICA_MAIL_SERVER) + ":25";
+    ErrorReporter::eMailAddress = BuildSettings::SupportEmail();
+    ErrorReporter::MailServer = std::string(BuildSettings::MailServer()) + ":25";
     ErrorReporter::AppVersion = {ShortVersion, MajorVersion,      MinorVersion,
                                  BugVersion,   NonReleaseVersion, StageCode};
 

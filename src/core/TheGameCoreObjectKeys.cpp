@@ -7,6 +7,7 @@
 #include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "core/cheatWindow.h"
+#include "diagnostics/BuildSettings.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
@@ -21,17 +22,11 @@
 #include "services/UserProfileObject.h"
 #include "text/bitMapTextEnginev2.h"
 
-#ifndef SORTOMATICA_CONSOLE_CODE
-#define SORTOMATICA_CONSOLE_CODE "plumbox"
-#endif
-
 namespace {
 
 const std::string kBackspace(1, char(8));
 const std::string kEscape(1, char(27));
 
-// The letters that open the console, a setting of the build.
-constexpr const char* kConsoleCode = SORTOMATICA_CONSOLE_CODE;
 
 // A digit's value, anything else 0.
 int32_t DigitValue(char32_t c) {
@@ -65,7 +60,7 @@ bool TheGameCoreObject::Event_handleKeyDown(const std::string& key) {
     if (key == kBackspace) {
         cheatlogin.clear();
     }
-    const std::string code = kConsoleCode;
+    const std::string code = BuildSettings::ConsoleCode();
     if (!code.empty() && platform::EqualsIgnoreCase(cheatlogin, code)) {
         runConsole();
         return false;

@@ -3,6 +3,7 @@
 // socket's events on the status line.
 #include <algorithm>
 
+#include "diagnostics/BuildSettings.h"
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/Placeholders.h"
 #include "diagnostics/ReportSender.h"
@@ -11,12 +12,8 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
-#ifndef SORTOMATICA_REPORT_URL
-#define SORTOMATICA_REPORT_URL "https://www.example.org/contactus/emailsupport.php"
-#endif
-
-const char* const ReportSender::kDefaultReportFormURL = SORTOMATICA_REPORT_URL;
-std::string ReportSender::ReportFormURL = SORTOMATICA_REPORT_URL;
+const char* const ReportSender::kDefaultReportFormURL = BuildSettings::ReportUrl();
+std::string ReportSender::ReportFormURL = BuildSettings::ReportUrl();
 
 namespace {
 
@@ -94,6 +91,8 @@ void ReportSender::Send(bool* showForm) {
     // this one's events back.
     SendStatus = 0;
     Mailer.SetFormData(*ReportForm());
+    // Some servers turn away a post that does not say what sends it.
+    Mailer.SetUserAgent(std::string("Sortomatica/") + BuildSettings::Version());
 
     platform::DictionaryPtr prefs = platform::Dictionary::Create();
     prefs->SetValue("UserName", edtext(2).Text());

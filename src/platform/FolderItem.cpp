@@ -254,62 +254,6 @@ bool settlePrivateFolder(const std::string& path) {
     return isPrivateFolder(path);
 }
 
-// A user-dirs folder: "$HOME/..." (or "${HOME}/...") in the home folder, or an absolute
-// path; "" for anything else.
-std::string expandUserDir(const std::string& value, const std::string& home) {
-    for (std::string_view var : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
-        if (value.compare(0, var.size(), var) == 0 &&
-            (value.size() == var.size() || value[var.size()] == '/')) {
-            if (home.empty()) {
-                return "";
-            }
-            return home + value.substr(var.size());
-        }
-    }
-    return (!value.empty() && value[0] == '/') ? value : "";
-}
-
-// The value of a `KEY="value"` line of user-dirs.dirs, with "$HOME" expanded; "" when
-// the line is not for `key` or its value is unusable.
-std::string userDirsValue(std::string_view line, std::string_view key, const std::string& home) {
-    size_t i = line.find_first_not_of(" \t");
-    if (i == std::string_view::npos || line.compare(i, key.size(), key) != 0) {
-        return "";
-    }
-    i = line.find_first_not_of(" \t", i + key.size());
-    if (i == std::string_view::npos || line[i] != '=') {
-        return "";
-    }
-    i = line.find_first_not_of(" \t", i + 1);
-    if (i == std::string_view::npos) {
-        return "";
-    }
-    std::string value;
-    if (line[i] == '"') {
-        bool closed = false;
-        for (++i; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                value += line[++i];
-            } else if (line[i] == '"') {
-                closed = true;
-                break;
-            } else {
-                value += line[i];
-            }
-        }
-        if (!closed) {
-            return "";
-        }
-    } else {
-        value = std::string(line.substr(i));
-        while (!value.empty() &&
-               (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
-            value.pop_back();
-        }
-    }
-    return expandUserDir(value, home);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -726,37 +670,6 @@ FolderItem FolderItem::TemporaryFolder() {
     return FolderItem(pattern);
 }
 
-FolderItem FolderItem::DesktopFolder() {
-    const std::string home = homeFolder();
-    if (const char* env = std::getenv("XDG_DESKTOP_DIR"); env != nullptr && env[0] != '\0') {
-        const std::string value = expandUserDir(env, home);
-        if (!value.empty()) {
-            return FolderItem(value);
-        }
-    }
-    const std::string config = configFolder();
-    if (!config.empty()) {
-        const std::string text = FolderItem(joinPath(config, "user-dirs.dirs")).ReadText();
-        std::string found;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) {
-                end = text.size();
-            }
-            std::string value = userDirsValue(std::string_view(text).substr(start, end - start),
-                                              "XDG_DESKTOP_DIR", home);
-            if (!value.empty()) {
-                found = std::move(value);  // the last line wins, as it would in a shell
-            }
-            start = end + 1;
-        }
-        if (!found.empty()) {
-            return FolderItem(found);
-        }
-    }
-    return home.empty() ? FolderItem() : FolderItem(joinPath(home, "Desktop"));
-}
 
 namespace {
 std::string gExecutable;

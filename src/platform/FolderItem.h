@@ -114,9 +114,6 @@ public:
     // use. When the usual one is taken by someone else, is a link, or is open to
     // others, a fresh one with a random name is made instead.
     static FolderItem TemporaryFolder();
-    // The user's desktop by the XDG user-dirs rule: $XDG_DESKTOP_DIR, else the line in
-    // user-dirs.dirs of the config folder, else ~/Desktop.
-    static FolderItem DesktopFolder();
     // The running program's own file (or the one the back ends name instead).
     static FolderItem ExecutableFile();
 

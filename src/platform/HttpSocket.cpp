@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -46,6 +47,18 @@ struct CurlMulti {
 };
 
 std::weak_ptr<CurlMulti> gMulti;
+
+// The file of certificate authorities the user points us to, as curl's own
+// program reads them: CURL_CA_BUNDLE, else SSL_CERT_FILE; "" for the system's.
+std::string AuthoritiesFile() {
+    for (const char* name : {"CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return value;
+        }
+    }
+    return "";
+}
 
 std::shared_ptr<CurlMulti> SharedMulti() {
     std::shared_ptr<CurlMulti> multi = gMulti.lock();
@@ -120,6 +133,7 @@ public:
     }
 
     void SetLimits(const HttpLimits& limits) { limits_ = limits; }
+    void SetUserAgent(const std::string& agent) { userAgent_ = agent; }
     const HttpLimits& Limits() const { return limits_; }
 
     void Start(const std::string& url) {
@@ -229,6 +243,13 @@ private:
         set(CURLOPT_FORBID_REUSE, 1L);
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
+        const std::string authorities = AuthoritiesFile();
+        if (!authorities.empty()) {
+            set(CURLOPT_CAINFO, authorities.c_str());
+        }
+        if (!userAgent_.empty()) {
+            set(CURLOPT_USERAGENT, userAgent_.c_str());
+        }
         set(CURLOPT_POST, 1L);
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form_.size()));
         set(CURLOPT_COPYPOSTFIELDS, form_.c_str());
@@ -319,6 +340,7 @@ private:
     uint64_t serial_ = 0;
     std::string form_;
     std::string url_;
+    std::string userAgent_;
     HttpLimits limits_;
     HttpAnswer answer_{HttpLimits().maxAnswerBytes};
     // The progress last noted.
@@ -351,6 +373,10 @@ void HttpSocket::SetLimits(const HttpLimits& limits) {
 
 const HttpLimits& HttpSocket::Limits() const {
     return transfer_->Limits();
+}
+
+void HttpSocket::SetUserAgent(const std::string& agent) {
+    transfer_->SetUserAgent(agent);
 }
 
 void HttpSocket::SetFormData(const Dictionary& fields) {

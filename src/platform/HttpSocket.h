@@ -37,6 +37,8 @@ struct HttpLimits {
 //
 // Only http and https addresses are taken; https checks the server's
 // certificate and name, and a server that fails the check gives an error.
+// The certificate authorities are the system's, or those of the file that
+// CURL_CA_BUNDLE names, else SSL_CERT_FILE (as curl's own program takes them).
 // Redirects are not followed. Each transfer has a connection of its own,
 // closed when the transfer ends, and what it held is given back then. A
 // transfer stays within its limits (HttpLimits): an answer too long or a
@@ -78,6 +80,9 @@ public:
     // The limits of the next posts.
     void SetLimits(const HttpLimits& limits);
     const HttpLimits& Limits() const;
+    // The User-Agent header of the next posts ("Name/version"); none while
+    // it is empty.
+    void SetUserAgent(const std::string& agent);
 
     // The body of the next posts: the fields in their order, as an
     // URL-encoded form, names and values each escaped on their own.

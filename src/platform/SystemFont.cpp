@@ -1,17 +1,12 @@
 #include "platform/SystemFont.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SIZES_H
-#include FT_SYNTHESIS_H
+#include <pango/pangocairo.h>
 
-#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Text.h"
@@ -21,305 +16,267 @@ namespace platform {
 namespace {
 
 constexpr const char* kDefaultFamily = "DejaVu Sans";
-constexpr const char* kLastResortFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr double kDefaultSize = 12;
 // Text larger than this is drawn at this size; nothing in the game comes near it.
 constexpr double kMaxSize = 1024;
-// Rendered glyphs kept before the glyph cache starts over.
-constexpr size_t kMaxCachedGlyphs = 8192;
+// Shaped texts kept before the cache starts over.
+constexpr size_t kMaxShapedTexts = 4096;
 // Pen positions beyond this many pixels are off any picture we will ever make.
 constexpr double kFarAway = 1e7;
+// Room around a text's ink box for antialiasing and the rounding of glyph places.
+constexpr int kInkMargin = 2;
 
-// One open face: a file and the index of the face inside it.
-struct FaceEntry {
-    FT_Face face = nullptr;
-    std::map<long, FT_Size> sizes;  // by size in 26.6 pixels
-};
-
-// What a family name with bold/italic resolves to, and what we must fake
-// because the face found does not have it.
-struct Resolved {
-    FaceEntry* face = nullptr;
-    bool fakeBold = false;
-    bool fakeItalic = false;
-};
-
-// One rendered glyph: its coverage bitmap, where it sits relative to the pen,
-// and how far it moves the pen.
-struct Glyph {
-    double advance = 0;  // pixels
-    int left = 0;        // from the pen to the bitmap's left column
-    int top = 0;         // from the baseline up to the bitmap's top row
-    int width = 0;
-    int rows = 0;
-    std::vector<uint8_t> coverage;  // width * rows, 0-255
-};
-
-// A face at one size, ready for measuring and drawing.
-struct SizedFace {
-    FaceEntry* face = nullptr;
-    FT_Size size = nullptr;
-    long size26 = 0;
-    bool fakeBold = false;
-    bool fakeItalic = false;
-};
-
-bool sameName(const char* a, const std::string& b) {
-    return strcasecmp(a, b.c_str()) == 0;
+double pixels(int64_t pangoUnits) {
+    return double(pangoUnits) / PANGO_SCALE;
 }
 
-// The one FreeType library with every face, size and glyph we have used.
-// It lives until the program ends.
-class FontCache {
-public:
-    static FontCache& Get() {
-        static FontCache cache;
-        return cache;
-    }
+// A style as Pango is asked for it: a family that is installed, the size in
+// 1/64 pixel.
+struct FontKey {
+    std::string family;
+    long size64 = 0;
+    bool bold = false;
+    bool italic = false;
 
-    ~FontCache() {
-        glyphs_.clear();
-        for (auto& [key, entry] : faces_) {
-            // FT_Done_Face also frees the face's sizes.
-            if (entry.face) FT_Done_Face(entry.face);
+    auto operator<=>(const FontKey&) const = default;
+};
+
+// The main face's measures at one size, in pixels: the ascent rounded up and
+// the line height to the nearest pixel, as the lines of our texts stand on
+// them.
+struct Measures {
+    double ascent = 0;
+    double lineHeight = 0;
+    // The centre of the face's underline, below the baseline when negative.
+    double underlineCentre = -1;
+    double underlineThickness = 1;
+};
+
+// One stretch of a text that one font draws, shaped: its glyphs and where it
+// starts from the pen.
+struct Run {
+    PangoFont* font = nullptr;
+    PangoGlyphString* glyphs = nullptr;
+    int64_t x = 0;  // Pango units
+};
+
+// A text shaped in one style: its runs in the order they stand on the line,
+// its advance and the box its ink covers (pixels from the pen on the
+// baseline, y down).
+struct ShapedText {
+    ShapedText() = default;
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+    ~ShapedText() {
+        for (Run& run : runs) {
+            pango_glyph_string_free(run.glyphs);
+            g_object_unref(run.font);
         }
-        if (library_) FT_Done_FreeType(library_);
     }
 
-    // The face for a style at its size, or an empty SizedFace when no font
-    // can be had at all.
-    SizedFace Find(const SystemFont::Style& style) {
-        SizedFace out;
-        Resolved r = resolve(style.family, style.bold, style.italic);
-        if (!r.face) return out;
+    std::vector<Run> runs;
+    double width = 0;
+    bool hasInk = false;
+    int inkLeft = 0;
+    int inkTop = 0;
+    int inkRight = 0;
+    int inkBottom = 0;
+};
+
+// The one Pango context with every font description, measure and shaped text
+// we have used. Pango picks the fonts: the family asked for, and for the
+// characters it lacks another installed font that has them. It lives until
+// the program ends.
+class TextEngine {
+public:
+    static TextEngine& Get() {
+        static TextEngine engine;
+        return engine;
+    }
+
+    ~TextEngine() {
+        shaped_.clear();
+        for (auto& [key, description] : descriptions_)
+            pango_font_description_free(description);
+        if (context_) g_object_unref(context_);
+        if (fontMap_) g_object_unref(fontMap_);
+    }
+
+    // The font that a style asks for; unknown families, "" and "System" give
+    // the default family.
+    FontKey KeyOf(const SystemFont::Style& style) const {
+        FontKey key;
+        const bool wanted = !style.family.empty() && !EqualsIgnoreCase(style.family, "System") &&
+                            families_.count(FoldCase(style.family)) > 0;
+        key.family = wanted ? style.family : kDefaultFamily;
         double px = style.size;
         if (!(px > 0)) px = kDefaultSize;
         px = std::min(px, kMaxSize);
-        long size26 = std::max(1L, std::lround(px * 64));
-        FT_Size size = sizeOf(*r.face, size26);
-        if (!size) return out;
-        out.face = r.face;
-        out.size = size;
-        out.size26 = size26;
-        out.fakeBold = r.fakeBold;
-        out.fakeItalic = r.fakeItalic;
-        return out;
+        key.size64 = std::max(1L, std::lround(px * 64));
+        key.bold = style.bold;
+        key.italic = style.italic;
+        return key;
     }
 
-    // The glyph for a code point (rendered only when `render` is set; a
-    // measured-only glyph is rendered the first time it is drawn).
-    const Glyph* GlyphOf(const SizedFace& sf, FT_UInt index, bool render) {
-        auto key = std::make_tuple(sf.face, sf.size26, sf.fakeBold, sf.fakeItalic, index);
-        auto it = glyphs_.find(key);
-        if (it != glyphs_.end() && (!render || it->second.rendered)) return &it->second.glyph;
-        if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
-
-        CachedGlyph& cached = glyphs_[key];
-        cached.glyph = Glyph{};
-        cached.rendered = render;
-        FT_Activate_Size(sf.size);
-        FT_Face face = sf.face->face;
-        FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
-        if (FT_Load_Glyph(face, index, flags) != 0 &&
-            FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) {
-            return &cached.glyph;
+    const Measures& MeasuresOf(const FontKey& key) {
+        auto it = measures_.find(key);
+        if (it != measures_.end()) return it->second;
+        Measures& m = measures_[key];
+        PangoFont* font = pango_context_load_font(context_, descriptionOf(key));
+        if (!font) return m;
+        if (PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr)) {
+            m.ascent = std::ceil(pixels(pango_font_metrics_get_ascent(metrics)));
+            m.lineHeight = std::round(pixels(pango_font_metrics_get_height(metrics)));
+            // Pango gives the top of the underline; the face has its centre.
+            m.underlineThickness = pixels(pango_font_metrics_get_underline_thickness(metrics));
+            m.underlineCentre = pixels(pango_font_metrics_get_underline_position(metrics)) -
+                                m.underlineThickness / 2;
+            pango_font_metrics_unref(metrics);
         }
-        FT_GlyphSlot slot = face->glyph;
-        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (sf.fakeItalic) {
-                // Lean the outline right by about 12 degrees.
-                FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-                FT_Outline_Transform(&slot->outline, &shear);
-            }
-            // Emboldening also widens the advance, so measured and drawn
-            // text stay in step.
-            if (sf.fakeBold) FT_GlyphSlot_Embolden(slot);
-        }
-        cached.glyph.advance = slot->advance.x / 64.0;
-        if (!render) return &cached.glyph;
-
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-            FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-            return &cached.glyph;
-        }
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) {
-            return &cached.glyph;
-        }
-        Glyph& g = cached.glyph;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.width = int(bm.width);
-        g.rows = int(bm.rows);
-        g.coverage.assign(size_t(g.width) * size_t(g.rows), 0);
-        for (int row = 0; row < g.rows; row++) {
-            // A negative pitch means the rows are stored bottom-up.
-            const unsigned char* src = bm.pitch >= 0
-                                           ? bm.buffer + ptrdiff_t(row) * bm.pitch
-                                           : bm.buffer + ptrdiff_t(g.rows - 1 - row) * -bm.pitch;
-            uint8_t* dst = g.coverage.data() + size_t(row) * size_t(g.width);
-            for (int col = 0; col < g.width; col++) {
-                if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                    unsigned levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
-                    dst[col] = uint8_t(std::min(255u, src[col] * 255u / levels));
-                } else {
-                    dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-                }
-            }
-        }
-        return &g;
+        g_object_unref(font);
+        return m;
     }
 
-    // Kerning between two glyphs in pixels (0 when the face has none).
-    double KerningOf(const SizedFace& sf, FT_UInt left, FT_UInt right) {
-        FT_Face face = sf.face->face;
-        if (!left || !right || !FT_HAS_KERNING(face)) return 0;
-        FT_Activate_Size(sf.size);
-        FT_Vector k{0, 0};
-        if (FT_Get_Kerning(face, left, right, FT_KERNING_UNFITTED, &k) != 0) return 0;
-        return k.x / 64.0;
+    // The text shaped in the style; valid until the next call.
+    const ShapedText& Shape(const FontKey& key, const std::string& utf8) {
+        std::string cacheKey = key.family;
+        cacheKey += '\x01';
+        cacheKey += std::to_string(key.size64);
+        cacheKey += key.bold ? 'b' : '-';
+        cacheKey += key.italic ? 'i' : '-';
+        cacheKey += utf8;
+        auto it = shaped_.find(cacheKey);
+        if (it != shaped_.end()) return *it->second;
+        if (shaped_.size() >= kMaxShapedTexts) shaped_.clear();
+        auto& slot = shaped_[cacheKey];
+        slot = shape(key, validUtf8(utf8));
+        return *slot;
     }
 
 private:
-    struct CachedGlyph {
-        Glyph glyph;
-        bool rendered = false;
-    };
+    TextEngine() {
+        fontMap_ = pango_cairo_font_map_new();
+        if (!fontMap_) return;
+        context_ = pango_font_map_create_context(fontMap_);
+        // Outlines as they are, unhinted, with grey antialiasing, and glyphs
+        // placed at fractional positions: the same look at every size.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
 
-    FontCache() {
-        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(fontMap_, &families, &count);
+        for (int i = 0; i < count; i++)
+            families_.insert(FoldCase(pango_font_family_get_name(families[i])));
+        g_free(families);
     }
 
-    // A family name with bold/italic to a face, through fontconfig; unknown
-    // names, "" and "System" give the default family.
-    Resolved resolve(const std::string& family, bool bold, bool italic) {
-        std::string key = family +
-                          (bold ? "\x01"
-                                  "b"
-                                : "\x01") +
-                          (italic ? "i" : "");
-        auto it = resolved_.find(key);
-        if (it != resolved_.end()) return it->second;
+    PangoFontDescription* descriptionOf(const FontKey& key) {
+        auto it = descriptions_.find(key);
+        if (it != descriptions_.end()) return it->second;
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, key.family.c_str());
+        pango_font_description_set_absolute_size(description,
+                                                 double(key.size64) * PANGO_SCALE / 64);
+        pango_font_description_set_weight(description,
+                                          key.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(description,
+                                         key.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        descriptions_[key] = description;
+        return description;
+    }
 
-        Resolved r;
-        if (library_) {
-            bool wantDefault = family.empty() || sameName("System", family);
-            if (!wantDefault) r = match(family, bold, italic, true);
-            if (!r.face) r = match(kDefaultFamily, bold, italic, false);
-            if (!r.face) {
-                if (FaceEntry* face = open(kLastResortFile, 0)) {
-                    r.face = face;
-                    r.fakeBold = bold;
-                    r.fakeItalic = italic;
+    // The text as Pango takes it: every byte that is no part of UTF-8 (and a
+    // NUL) becomes U+FFFD.
+    static std::string validUtf8(const std::string& utf8) {
+        if (g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) return utf8;
+        std::string out;
+        for (char32_t c : CodePoints(utf8))
+            AppendUtf8(out, c == 0 ? 0xFFFD : c);
+        return out;
+    }
+
+    // Splits the text into runs of one font and direction, shapes each and
+    // lays them out along one line.
+    std::unique_ptr<ShapedText> shape(const FontKey& key, const std::string& text) {
+        auto out = std::make_unique<ShapedText>();
+        if (!context_ || text.empty()) return out;
+        pango_context_set_font_description(context_, descriptionOf(key));
+        PangoAttrList* attributes = pango_attr_list_new();
+        GList* items = pango_itemize(context_, text.c_str(), 0, int(text.size()), attributes,
+                                     nullptr);
+        pango_attr_list_unref(attributes);
+        GList* visual = pango_reorder_items(items);
+
+        int64_t pen = 0;
+        for (GList* at = visual; at; at = at->next) {
+            auto* item = static_cast<PangoItem*>(at->data);
+            PangoFont* font = item->analysis.font;
+            if (!font) continue;
+            PangoGlyphString* glyphs = pango_glyph_string_new();
+            pango_shape_with_flags(text.c_str() + item->offset, item->length, text.c_str(),
+                                   int(text.size()), &item->analysis, glyphs, PANGO_SHAPE_NONE);
+            showMissingAsTheFacesBox(font, glyphs);
+
+            PangoRectangle ink;
+            pango_glyph_string_extents(glyphs, font, &ink, nullptr);
+            if (ink.width > 0 && ink.height > 0) {
+                const int left = int(std::floor(pixels(pen + ink.x)));
+                const int top = int(std::floor(pixels(ink.y)));
+                const int right = int(std::ceil(pixels(pen + ink.x + ink.width)));
+                const int bottom = int(std::ceil(pixels(ink.y + ink.height)));
+                if (!out->hasInk) {
+                    out->inkLeft = left;
+                    out->inkTop = top;
+                    out->inkRight = right;
+                    out->inkBottom = bottom;
+                    out->hasInk = true;
+                } else {
+                    out->inkLeft = std::min(out->inkLeft, left);
+                    out->inkTop = std::min(out->inkTop, top);
+                    out->inkRight = std::max(out->inkRight, right);
+                    out->inkBottom = std::max(out->inkBottom, bottom);
                 }
             }
+            out->runs.push_back(Run{PANGO_FONT(g_object_ref(font)), glyphs, pen});
+            pen += pango_glyph_string_get_width(glyphs);
         }
-        resolved_[key] = r;
-        return r;
+        g_list_free(visual);
+        g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+        out->width = pixels(pen);
+        return out;
     }
 
-    // Asks fontconfig for the family; with `exact`, a match of some other
-    // family (fontconfig always finds something) counts as no match.
-    Resolved match(const std::string& family, bool bold, bool italic, bool exact) {
-        Resolved r;
-        FcPattern* pattern = FcPatternCreate();
-        if (!pattern) return r;
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!found) return r;
-
-        bool familyOk = !exact;
-        FcChar8* name = nullptr;
-        for (int i = 0; exact && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch;
-             i++) {
-            if (sameName(reinterpret_cast<const char*>(name), family)) familyOk = true;
+    // A character that no installed font has is drawn as the face's own
+    // "missing" glyph, one box for every such character as the face draws
+    // it (Pango would draw its code in a box, a different picture for each).
+    static void showMissingAsTheFacesBox(PangoFont* font, PangoGlyphString* glyphs) {
+        for (int i = 0; i < glyphs->num_glyphs; i++) {
+            PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (!(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+            PangoRectangle logical;
+            pango_font_get_glyph_extents(font, 0, nullptr, &logical);
+            glyph.glyph = 0;
+            glyph.geometry.width = logical.width;
+            glyph.geometry.x_offset = 0;
+            glyph.geometry.y_offset = 0;
         }
-        FcChar8* file = nullptr;
-        if (familyOk && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-            int index = 0;
-            FcPatternGetInteger(found, FC_INDEX, 0, &index);
-            int weight = FC_WEIGHT_REGULAR;
-            int slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-            // fontconfig's own synthetic rules mark a face that lacks the
-            // style (embolden, a shear matrix) and report the asked-for
-            // weight and slant; without those rules the face's own values show.
-            FcBool embolden = FcFalse;
-            FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
-            FcMatrix* shear = nullptr;
-            bool sheared = FcPatternGetMatrix(found, FC_MATRIX, 0, &shear) == FcResultMatch;
-            r.face = open(reinterpret_cast<const char*>(file), index);
-            r.fakeBold = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
-            r.fakeItalic = italic && (sheared || slant == FC_SLANT_ROMAN);
-        }
-        FcPatternDestroy(found);
-        return r;
     }
 
-    // The face at (file, index), opened once.
-    FaceEntry* open(const std::string& file, int index) {
-        auto key = std::make_pair(file, index);
-        auto it = faces_.find(key);
-        if (it != faces_.end()) return it->second.face ? &it->second : nullptr;
-        FaceEntry& entry = faces_[key];
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, file.c_str(), index, &face) == 0) {
-            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-            entry.face = face;
-        }
-        return entry.face ? &entry : nullptr;
-    }
-
-    // The face's size object for a pixel size, made once.
-    FT_Size sizeOf(FaceEntry& entry, long size26) {
-        auto it = entry.sizes.find(size26);
-        if (it != entry.sizes.end()) return it->second;
-        FT_Size size = nullptr;
-        if (FT_New_Size(entry.face, &size) != 0) return nullptr;
-        FT_Activate_Size(size);
-        bool ok = FT_Set_Char_Size(entry.face, 0, size26, 72, 72) == 0;
-        if (!ok && entry.face->num_fixed_sizes > 0) ok = FT_Select_Size(entry.face, 0) == 0;
-        if (!ok) {
-            FT_Done_Size(size);
-            return nullptr;
-        }
-        entry.sizes[size26] = size;
-        return size;
-    }
-
-    FT_Library library_ = nullptr;
-    std::map<std::pair<std::string, int>, FaceEntry> faces_;
-    std::map<std::string, Resolved> resolved_;
-    std::map<std::tuple<FaceEntry*, long, bool, bool, FT_UInt>, CachedGlyph> glyphs_;
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    // Every installed family, case-folded.
+    std::set<std::string> families_;
+    std::map<FontKey, PangoFontDescription*> descriptions_;
+    std::map<FontKey, Measures> measures_;
+    std::unordered_map<std::string, std::unique_ptr<ShapedText>> shaped_;
 };
-
-// Walks the text glyph by glyph, handing each glyph and its pen x (relative
-// to the start) to `visit`; returns the total advance.
-template <typename Visit>
-double walk(FontCache& cache, const SizedFace& sf, const std::string& utf8, bool render,
-            Visit visit) {
-    double pen = 0;
-    FT_UInt previous = 0;
-    for (char32_t cp : CodePoints(utf8)) {
-        FT_UInt index = FT_Get_Char_Index(sf.face->face, cp);
-        pen += cache.KerningOf(sf, previous, index);
-        const Glyph* g = cache.GlyphOf(sf, index, render);
-        if (g) {
-            visit(*g, pen);
-            pen += g->advance;
-        }
-        previous = index;
-    }
-    return pen;
-}
 
 // A double to an int, with values far off any picture pinned well outside it.
 int toPixel(double v) {
@@ -347,26 +304,58 @@ void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t gr
     }
 }
 
+// Draws the shaped text's glyphs as coverage into a scratch plane the size of
+// the part of its ink box that lies on the picture, then blends that in. The
+// pen starts at x on the baseline row; each glyph lands on the whole pixel
+// nearest to its place.
+void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, int baseline,
+                uint32_t colour) {
+    if (!shaped.hasInk) return;
+    const int pen = toPixel(x);
+    const int x0 = std::max(0, pen + shaped.inkLeft - kInkMargin);
+    const int x1 = std::min(target.Width(), pen + shaped.inkRight + kInkMargin);
+    const int y0 = std::max(0, baseline + shaped.inkTop - kInkMargin);
+    const int y1 = std::min(target.Height(), baseline + shaped.inkBottom + kInkMargin);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    cairo_surface_t* plane = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(plane);
+    for (const Run& run : shaped.runs) {
+        cairo_move_to(cr, x - x0 + pixels(run.x), baseline - y0);
+        pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(plane);
+
+    if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(plane);
+        const int stride = cairo_image_surface_get_stride(plane);
+        const uint8_t grey = GreyOf(colour);
+        for (int yy = y0; yy < y1; yy++) {
+            const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
+            for (int xx = x0; xx < x1; xx++)
+                blend(target, mask, xx, yy, colour, grey, row[xx - x0]);
+        }
+    }
+    cairo_surface_destroy(plane);
+}
+
 }  // namespace
 
 double SystemFont::StringWidth(const std::string& utf8, const Style& style) {
     if (utf8.empty()) return 0;
-    FontCache& cache = FontCache::Get();
-    SizedFace sf = cache.Find(style);
-    if (!sf.face) return 0;
-    return walk(cache, sf, utf8, false, [](const Glyph&, double) {});
+    TextEngine& engine = TextEngine::Get();
+    return engine.Shape(engine.KeyOf(style), utf8).width;
 }
 
 double SystemFont::Ascent(const Style& style) {
-    SizedFace sf = FontCache::Get().Find(style);
-    if (!sf.face) return 0;
-    return sf.size->metrics.ascender / 64.0;
+    TextEngine& engine = TextEngine::Get();
+    return engine.MeasuresOf(engine.KeyOf(style)).ascent;
 }
 
 double SystemFont::LineHeight(const Style& style) {
-    SizedFace sf = FontCache::Get().Find(style);
-    if (!sf.face) return 0;
-    return sf.size->metrics.height / 64.0;
+    TextEngine& engine = TextEngine::Get();
+    return engine.MeasuresOf(engine.KeyOf(style)).lineHeight;
 }
 
 void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
@@ -374,42 +363,22 @@ void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, doubl
     if (mask) target.EnsureMask();
     if (utf8.empty()) return;
     if (!(std::fabs(x) < kFarAway) || !(std::fabs(y) < kFarAway)) return;
-    FontCache& cache = FontCache::Get();
-    SizedFace sf = cache.Find(style);
-    if (!sf.face) return;
-
-    const int w = target.Width();
-    const int h = target.Height();
-    const uint8_t grey = GreyOf(colour);
+    TextEngine& engine = TextEngine::Get();
+    const FontKey key = engine.KeyOf(style);
     const int baseline = toPixel(y + 0.5);
-
-    double width = walk(cache, sf, utf8, true, [&](const Glyph& g, double pen) {
-        const int left = toPixel(x + pen + 0.5) + g.left;
-        const int top = baseline - g.top;
-        // Only the part of the bitmap that lies on the picture.
-        const int c0 = std::max(0, -left);
-        const int c1 = std::min(g.width, w - left);
-        const int r0 = std::max(0, -top);
-        const int r1 = std::min(g.rows, h - top);
-        for (int r = r0; r < r1; r++) {
-            const uint8_t* row = g.coverage.data() + size_t(r) * size_t(g.width);
-            for (int c = c0; c < c1; c++)
-                blend(target, mask, left + c, top + r, colour, grey, row[c]);
-        }
-    });
+    const ShapedText& shaped = engine.Shape(key, utf8);
+    const double width = shaped.width;
+    drawGlyphs(target, mask, shaped, x, baseline, colour);
 
     if (style.underline && width > 0) {
-        FT_Face face = sf.face->face;
-        double position = -1;
-        double thickness = 1;
-        if (FT_IS_SCALABLE(face)) {
-            position = FT_MulFix(face->underline_position, sf.size->metrics.y_scale) / 64.0;
-            thickness = FT_MulFix(face->underline_thickness, sf.size->metrics.y_scale) / 64.0;
-        }
+        const Measures& m = engine.MeasuresOf(key);
         // The face's underline position is the centre of the line, below
         // the baseline when negative.
-        int lineHeight = std::max(1, int(std::lround(thickness)));
-        int lineTop = toPixel(y - position - lineHeight / 2.0 + 0.5);
+        const int w = target.Width();
+        const int h = target.Height();
+        const uint8_t grey = GreyOf(colour);
+        int lineHeight = std::max(1, int(std::lround(m.underlineThickness)));
+        int lineTop = toPixel(y - m.underlineCentre - lineHeight / 2.0 + 0.5);
         int x0 = std::max(0, toPixel(x + 0.5));
         int x1 = std::min(w, toPixel(x + width + 0.5));
         int y0 = std::max(0, lineTop);

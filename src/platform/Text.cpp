@@ -1,7 +1,8 @@
 #include "platform/Text.h"
 
-#include <algorithm>
+#include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -152,65 +153,70 @@ size_t CharacterCount(std::string_view text) {
     return count;
 }
 
-char32_t FoldCase(char32_t c) {
-    if (c < 0x80) {
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    }
-    // Latin-1: À-Þ except ×.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-        return c + 32;
-    }
-    // Latin Extended-A: pairs of upper and lower case.
-    if (c >= 0x100 && c <= 0x137) {
-        return c | 1;
-    }
-    if (c >= 0x139 && c <= 0x148) {
-        return (c & 1) ? c + 1 : c;
-    }
-    if (c >= 0x14A && c <= 0x177) {
-        return c | 1;
-    }
-    if (c == 0x178) {
-        return 0xFF;
-    }
-    if (c >= 0x179 && c <= 0x17E) {
-        return (c & 1) ? c + 1 : c;
-    }
-    // Greek capitals.
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) {
-        return c + 32;
-    }
-    // Cyrillic capitals.
-    if (c >= 0x410 && c <= 0x42F) {
-        return c + 32;
-    }
-    if (c >= 0x400 && c <= 0x40F) {
-        return c + 80;
-    }
-    return c;
+namespace {
+
+// Whether the text is plain ASCII: folded and lower-cased without GLib.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string FoldCase(std::string_view text) {
+void appendAsciiLowercase(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        out += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+}
+
+// Applies GLib's `change` (case folding or lower-casing) to the text. Every
+// byte that is no part of UTF-8 (and a NUL) stays as it is, so that distinct
+// texts stay distinct.
+template <typename Change>
+std::string changeCase(std::string_view text, Change change) {
     std::string out;
     out.reserve(text.size());
+    if (isAscii(text)) {
+        appendAsciiLowercase(out, text);
+        return out;
+    }
     size_t pos = 0;
     while (pos < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[pos]);
-        if (b < 0x80) {
-            out += static_cast<char>((b >= 'A' && b <= 'Z') ? b + 32 : b);
-            ++pos;
-            continue;
+        const gchar* start = text.data() + pos;
+        const gchar* end = nullptr;
+        g_utf8_validate_len(start, text.size() - pos, &end);
+        const size_t valid = size_t(end - start);
+        if (valid > 0) {
+            gchar* changed = change(start, gssize(valid));
+            out += changed;
+            g_free(changed);
+            pos += valid;
         }
-        const size_t start = pos;
-        const char32_t cp = DecodeUtf8(text, pos);
-        if (cp == 0xFFFD && pos == start + 1) {
-            // Keep invalid bytes as they are so that distinct texts stay distinct.
-            out += text[start];
-        } else {
-            AppendUtf8(out, FoldCase(cp));
+        if (pos < text.size()) {
+            out += text[pos];
+            ++pos;
         }
     }
     return out;
+}
+
+// GLib's folding, lower-cased: GLib folds Cherokee's small letters to its
+// capitals and the capitals to small letters, so that the two would never
+// meet. Folded text holds no other capitals, and no I for a Turkish locale to
+// lower-case its own way.
+gchar* foldAndLower(const gchar* text, gssize length) {
+    gchar* folded = g_utf8_casefold(text, length);
+    gchar* lowered = g_utf8_strdown(folded, -1);
+    g_free(folded);
+    return lowered;
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) {
+    return changeCase(text, foldAndLower);
+}
+
+std::string Lowercase(std::string_view text) {
+    return changeCase(text, g_utf8_strdown);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -34,10 +34,14 @@ std::string WrapLines(std::string_view text, size_t maxCharacters);
 // desktop's toolkits and the console break lines.
 std::string WithLineFeeds(std::string_view text);
 
-// Simple case folding (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic), the
-// rule the game uses wherever texts are compared without regard to case.
-char32_t FoldCase(char32_t c);
+// Unicode's full case folding (GLib's), the rule the game uses wherever texts
+// are compared without regard to case: "STRASSE" and "straße" fold alike, as
+// do "ΣΟΦΟΣ" and "σοφος", whatever the locale. Bytes that are no part of
+// UTF-8 stay as they are.
 std::string FoldCase(std::string_view text);
+// The text in lower case, by Unicode's rules (GLib's), for where a text is
+// shown or kept in lower case rather than compared.
+std::string Lowercase(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Hash consistent with EqualsIgnoreCase.
 size_t HashIgnoreCase(std::string_view text);

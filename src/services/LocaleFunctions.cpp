@@ -61,7 +61,7 @@ bool isMetric() {
 std::string CurrencySymbol() {
     if (IntCurrencyCode.empty()) {
         const std::vector<char32_t> symbol =
-            platform::CodePoints(platform::FoldCase(platform::SystemInfo::CurrencySymbol()));
+            platform::CodePoints(platform::Lowercase(platform::SystemInfo::CurrencySymbol()));
         if (!symbol.empty()) {
             IntCurrencyCode = platform::ToUtf8(symbol.front());
         }

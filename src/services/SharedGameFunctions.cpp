@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "diagnostics/BuildSettings.h"
 #include "platform/Alert.h"
 #include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
@@ -14,16 +15,12 @@
 #include "platform/Window.h"
 #include "services/Preferences.h"
 
-#ifndef SORTOMATICA_DOWNLOAD_PAGE
-#define SORTOMATICA_DOWNLOAD_PAGE "https://www.example.org/download/"
-#endif
-
 namespace SharedGameFunctions {
 
 std::string ApplicationName;
 std::string SupportEmailAddress;
 std::string SupportPageURL;
-std::string ApplicationPageURL = SORTOMATICA_DOWNLOAD_PAGE;
+std::string ApplicationPageURL = BuildSettings::DownloadPage();
 int32_t ApplicationPublisherID = 0;
 
 std::shared_ptr<UserProfileObject> CurrentProfile;
@@ -200,7 +197,7 @@ void ResetSharedState() {
     ApplicationName.clear();
     SupportEmailAddress.clear();
     SupportPageURL.clear();
-    ApplicationPageURL = SORTOMATICA_DOWNLOAD_PAGE;
+    ApplicationPageURL = BuildSettings::DownloadPage();
     ApplicationPublisherID = 0;
     CurrentProfile.reset();
     UserProfiles.clear();

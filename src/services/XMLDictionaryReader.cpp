@@ -5,7 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "services/Base64.h"
+#include "platform/Base64.h"
 #include "services/XMLDictionary.h"
 #include "services/XMLDictionaryText.h"
 
@@ -199,11 +199,11 @@ void ParseXML(const XmlNode& element, const Variant& storage) {
             ParseXML(*child, Variant(collection));
             value = Variant(collection);
         } else if (NameIs(*child, "data")) {
-            std::string bytes = Base64::Decode(NodeContents(*child));
+            std::string bytes = platform::Base64::Decode(NodeContents(*child));
             value = bytes.empty() ? Variant() : Variant(platform::Bytes{std::move(bytes)});
         } else if (NameIs(*child, "file")) {
             // Only an absolute path names an item; the item is not looked at.
-            const std::string path = Base64::Decode(NodeContents(*child));
+            const std::string path = platform::Base64::Decode(NodeContents(*child));
             value =
                 !path.empty() && path[0] == '/' ? Variant(platform::FolderItem(path)) : Variant();
         } else if (NameIs(*child, "true")) {

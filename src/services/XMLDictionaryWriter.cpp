@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/Base64.h"
+#include "diagnostics/BuildSettings.h"
+#include "platform/Base64.h"
 #include "services/XMLDictionary.h"
 #include "services/XMLDictionaryText.h"
-
-#ifndef SORTOMATICA_DTD_BASE
-#define SORTOMATICA_DTD_BASE "https://www.example.org"
-#endif
 
 using platform::CollectionPtr;
 using platform::DictionaryPtr;
@@ -33,7 +30,7 @@ std::string DocumentTypeLine(bool propertyList) {
                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
     }
     return std::string("<!DOCTYPE xmldict PUBLIC \"-//Ferncastle//DTD XMLDICT 1.1//EN\" \"") +
-           SORTOMATICA_DTD_BASE + "/DTDs/XMLDictionary-1.1.dtd\">";
+           BuildSettings::DtdBase() + "/DTDs/XMLDictionary-1.1.dtd\">";
 }
 
 // The storage a variant holds, told apart by identity; nullptr for anything else.
@@ -164,13 +161,13 @@ void ParseStorage(const Variant& storage, XmlNode& element, WrittenList& written
                 break;
             case Variant::Kind::Bytes:
                 name = "data";
-                base64 = Base64::Encode(value.BytesValue().data);
+                base64 = platform::Base64::Encode(value.BytesValue().data);
                 lines = true;
                 break;
             case Variant::Kind::FolderItem:
                 if (!propertyList && value.FolderItemValue()) {
                     name = "file";
-                    base64 = Base64::Encode(value.FolderItemValue()->Path());
+                    base64 = platform::Base64::Encode(value.FolderItemValue()->Path());
                     lines = true;
                 }
                 break;

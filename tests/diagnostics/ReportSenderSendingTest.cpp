@@ -6,6 +6,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "ReportSenderFixture.h"
+#include "app/App.h"
 #include "platform/EventLoop.h"
 #include "platform/Window.h"
 
@@ -377,19 +378,42 @@ TEST_F(ReportSenderSending, UnverifiedCertificateIsNeverADelivery) {
     EXPECT_EQ(std::string(ReportSender::kDefaultReportFormURL).rfind("https://", 0), 0u);
     EXPECT_EQ(ReportSender::ReportFormURL, ReportSender::kDefaultReportFormURL);
 
+    test_process::ScopedEnvironment noAuthorityFile;
+    noAuthorityFile.Unset("SSL_CERT_FILE");
+    noAuthorityFile.Unset("CURL_CA_BUNDLE");
     SelfSignedCertificate certificate;
     ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()
                                     << "\" (tools/bootstrap installs it)";
-    LoopbackHttpServer::Answer answer;
-    answer.certificate = certificate.Certificate();
-    answer.key = certificate.Key();
-    auto server = Serve(answer);
+    auto server = Serve(certificate.HttpsAnswer());
     auto sender = OpenAndSend();
     ASSERT_TRUE(RunToOutcome(*sender));
     EXPECT_EQ(sender->SendStatus, 1);
     EXPECT_EQ(sender->Status, 1);
     EXPECT_EQ(sender->sttext(0).Text().rfind("Error: ", 0), 0u) << sender->sttext(0).Text();
     EXPECT_EQ(sender->pButt(0).Text(), "Cancel");
+}
+
+// A server whose certificate the authority in SSL_CERT_FILE signed gets the
+// report, told what sends it.
+TEST_F(ReportSenderSending, AuthorityTheUserNamesMakesADelivery) {
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()
+                                    << "\" (tools/bootstrap installs it)";
+    test_process::ScopedEnvironment authorityFile;
+    authorityFile.Unset("CURL_CA_BUNDLE");
+    authorityFile.Set("SSL_CERT_FILE", certificate.Certificate());
+    auto server = Serve(certificate.HttpsAnswer());
+    auto sender = OpenAndSend();
+    ASSERT_TRUE(RunToOutcome(*sender));
+    EXPECT_EQ(sender->sttext(0).Text(), "The Error Report has been sucessfully sent.");
+    EXPECT_EQ(sender->Status, 2);
+    const auto request = server->WaitForRequest();
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(std::regex_match(request->userAgent, std::regex(R"(Sortomatica/\d+\.\d+\.\d+)")))
+        << request->userAgent;
+    EXPECT_EQ(request->userAgent, std::string("Sortomatica/") + App::ShortVersion);
+    EXPECT_NE(loopback_http::DecodeForm(request->body).at(2).second.find("the report"),
+              std::string::npos);
 }
 
 class ReportSenderOnTheRealClock : public ReportSenderSending {

@@ -707,49 +707,6 @@ TEST_F(FolderItemSpecialTest, TemporaryFolderIgnoresAnUnusableTmpdir) {
     }
 }
 
-TEST_F(FolderItemSpecialTest, DesktopFolderFollowsUserDirs) {
-    const std::string home = at("home");
-    ScopedEnv homeEnv("HOME", home.c_str());
-    const char* otherLines =
-        "# This file is written by xdg-user-dirs-update\n"
-        "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
-        "# XDG_DESKTOP_DIR=\"$HOME/Commented\"\n";
-    struct Case {
-        const char* env;       // $XDG_DESKTOP_DIR; nullptr: unset
-        const char* file;      // user-dirs.dirs; nullptr: none
-        bool inXdgConfigHome;  // in $XDG_CONFIG_HOME, else ~/.config with it unset
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/data/Desk", "XDG_DESKTOP_DIR=\"$HOME/FromFile\"\n", true, "/data/Desk"},
-        {"$HOME/EnvDesk", nullptr, true, home + "/EnvDesk"},
-        {nullptr, "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", true, home + "/Schreibtisch"},
-        {nullptr, "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", false, home + "/Bureau"},
-        {nullptr, "  XDG_DESKTOP_DIR = \"/srv/desk\"\n", true, "/srv/desk"},
-        {nullptr, "XDG_DESKTOP_DIR=\"${HOME}/Braced\"", true, home + "/Braced"},
-        {nullptr, "XDG_DESKTOP_DIR=\"$HOME/First\"\nXDG_DESKTOP_DIR=\"$HOME/Last\"\n", true,
-         home + "/Last"},
-        {nullptr, "XDG_DESKTOP_DIR=\"relative/Desk\"\n", true, home + "/Desktop"},
-        {nullptr, "XDG_DESKTOP_DIRECTORY=\"$HOME/Other\"\n", true, home + "/Desktop"},
-        {nullptr, "", true, home + "/Desktop"},
-        {nullptr, nullptr, true, home + "/Desktop"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.env ? c.env : "(no env)") + " / " +
-                     (c.file ? c.file : "(no file)"));
-        fs::remove_all(at("config"));
-        fs::remove_all(home);
-        const std::string configFolder = c.inXdgConfigHome ? at("config") : home + "/.config";
-        ASSERT_TRUE(FolderItem(configFolder).CreateAsFolder());
-        if (c.file != nullptr) {
-            writeFile(configFolder + "/user-dirs.dirs", otherLines + std::string(c.file));
-        }
-        ScopedEnv xdg("XDG_CONFIG_HOME", c.inXdgConfigHome ? at("config").c_str() : nullptr);
-        ScopedEnv desktop("XDG_DESKTOP_DIR", c.env);
-        EXPECT_EQ(FolderItem::DesktopFolder().Path(), c.expected);
-    }
-}
-
 TEST(FolderItemSpecial, ExecutableFileIsThisProgram) {
     const FolderItem exe = FolderItem::ExecutableFile();
     EXPECT_TRUE(exe.Exists());

@@ -321,13 +321,13 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
 }
 
 TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
+    test_process::ScopedEnvironment noAuthorityFile;
+    noAuthorityFile.Unset("SSL_CERT_FILE");
+    noAuthorityFile.Unset("CURL_CA_BUNDLE");
     SelfSignedCertificate certificate;
     ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()
                                     << "\" made no certificate (tools/bootstrap installs it)";
-    LoopbackHttpServer::Answer answer;
-    answer.certificate = certificate.Certificate();
-    answer.key = certificate.Key();
-    auto server = Serve(answer);
+    auto server = Serve(certificate.HttpsAnswer());
     ASSERT_TRUE(server->Ready());
     ASSERT_EQ(server->Url().rfind("https://", 0), 0u);
     DictionaryPtr form = Dictionary::Create();
@@ -342,6 +342,59 @@ TEST_F(HttpSocketTest, ServerWithASelfSignedCertificateGetsNothing) {
     EXPECT_FALSE(record.Has("sent"));
     for (const std::string& line : server->TakeLines()) {
         EXPECT_NE(line.rfind("request", 0), 0u) << "the form reached the server: " << line;
+    }
+}
+
+// A certificate authority of the user's own, named by either variable that
+// curl's program reads, is trusted; the checks stay on (a file of another
+// authority is no way around them). The User-Agent goes with every post once
+// it is set, and none before.
+TEST_F(HttpSocketTest, ServerSignedByTheAuthorityTheUserNamesGetsThePost) {
+    SelfSignedCertificate certificate;
+    SelfSignedCertificate otherAuthority;
+    ASSERT_TRUE(certificate.Made() && otherAuthority.Made())
+        << "openssl at \"" << SelfSignedCertificate::OpensslPath()
+        << "\" made no certificate (tools/bootstrap installs it)";
+    auto server = Serve(certificate.HttpsAnswer());
+    ASSERT_TRUE(server->Ready());
+    DictionaryPtr form = Dictionary::Create();
+    form->SetValue("message", "sorted");
+
+    struct Case {
+        const char* variable;
+        std::string file;
+        const char* agent;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"SSL_CERT_FILE", certificate.Certificate(), "", true},
+        {"CURL_CA_BUNDLE", certificate.Certificate(), "Sortomatica/1.2.3", true},
+        {"SSL_CERT_FILE", otherAuthority.Certificate(), "", false},
+        {"CURL_CA_BUNDLE", otherAuthority.Certificate(), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.file);
+        test_process::ScopedEnvironment environment;
+        environment.Unset("SSL_CERT_FILE");
+        environment.Unset("CURL_CA_BUNDLE");
+        environment.Set(c.variable, c.file);
+        socket.SetUserAgent(c.agent);
+        if (c.arrives) {
+            const auto request = PostAndRead(*server, *form);
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->body, "message=sorted");
+            EXPECT_EQ(request->userAgent, c.agent);
+        } else {
+            socket.SetFormData(*form);
+            record.Attach(socket);
+            socket.Post(server->Url());
+            ASSERT_TRUE(loopback_http::RunUntil(loop, [&] { return record.Ended(); }));
+            EXPECT_EQ(record.lines.back(), "error 60") << record.Joined();
+        }
+        record = EventRecord();
+    }
+    for (const std::string& line : server->TakeLines()) {
+        EXPECT_NE(line.rfind("request", 0), 0u) << "a post that failed its check arrived: " << line;
     }
 }
 

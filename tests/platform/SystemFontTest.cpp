@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/ImageFile.h"
 #include "platform/SystemFont.h"
+#include "platform/Text.h"
 
 using namespace platform;
 
@@ -32,6 +35,53 @@ PicturePtr drawn(const std::string& text, const SystemFont::Style& style, int w 
     auto pic = NewPicture(w, h);
     SystemFont::Draw(*pic, false, text, 10, 40, 0x000000, style);
     return pic;
+}
+
+// Ink (0-255) of a pixel drawn in black on white.
+int inkAt(const Picture& pic, int x, int y) {
+    return 255 - GreenOf(pic.Pixel(x, y));
+}
+
+// Whether every pixel's ink in `a` is near the ink of `b` at the same place or
+// one pixel to the side: two antialiasing renderers may each put a glyph on
+// the whole pixel next to the other's.
+bool inkNearEverywhere(const Picture& a, const Picture& b, int& worstX, int& worstY) {
+    constexpr int kNear = 40;
+    for (int y = 0; y < a.Height(); y++) {
+        for (int x = 0; x < a.Width(); x++) {
+            int best = 255;
+            for (int dx = -1; dx <= 1; dx++) {
+                const int bx = std::clamp(x + dx, 0, b.Width() - 1);
+                best = std::min(best, std::abs(inkAt(a, x, y) - inkAt(b, bx, y)));
+            }
+            if (best > kNear) {
+                worstX = x;
+                worstY = y;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether two pictures of one text drawn in black on white agree within the
+// antialiasing of two renderers: pixel by pixel as above, both ways, and in
+// their whole ink to 2 %.
+testing::AssertionResult agreeWithinAntialiasing(const Picture& before, const Picture& now) {
+    if (before.Width() != now.Width() || before.Height() != now.Height()) {
+        return testing::AssertionFailure() << "sizes differ";
+    }
+    int x = 0, y = 0;
+    if (!inkNearEverywhere(now, before, x, y) || !inkNearEverywhere(before, now, x, y)) {
+        return testing::AssertionFailure() << "ink " << inkAt(now, x, y) << " at " << x << ","
+                                           << y << " where it was " << inkAt(before, x, y);
+    }
+    const long inkBefore = inkOf(before);
+    const long inkNow = inkOf(now);
+    if (std::labs(inkNow - inkBefore) * 50 > inkBefore) {
+        return testing::AssertionFailure() << "ink " << inkNow << ", was " << inkBefore;
+    }
+    return testing::AssertionSuccess();
 }
 
 bool samePixels(const Picture& a, const Picture& b) {
@@ -99,6 +149,41 @@ TEST(SystemFontTest, DefaultAndUnknownFamiliesFallBackToDejaVuSans) {
     // A family that exists is taken, not the default.
     EXPECT_NE(SystemFont::StringWidth("Recycling 123", styleOf(14, false, "DejaVu Sans Mono")),
               expected);
+}
+
+// Characters the asked-for face lacks come from an installed font that has
+// them (tools/bootstrap installs one with Chinese and Japanese characters):
+// none of them is drawn as the face's "missing" box, which a character that
+// no font has shows. Combining marks stack on their letter.
+TEST(SystemFontTest, CharactersTheFaceLacksComeFromAnotherFont) {
+    const SystemFont::Style style = styleOf(20);
+    const PicturePtr box = drawn("\xF4\x8F\xBF\xBD", style);  // U+10FFFD, in no font
+    ASSERT_GT(inkOf(*box), 0);
+    const char* characters[] = {
+        "\xE6\x97\xA5",  // 日
+        "\xE6\x9C\xAC",  // 本
+        "\xEF\xBF\xA5",  // ￥, the fullwidth yen of a Japanese locale
+        "\xE1\xBC\x88",  // Ἀ
+        "\xE1\xBE\xB6",  // ᾶ
+        "\xD0\x98",      // И
+        "\xC5\x81",      // Ł
+    };
+    for (const char* c : characters) {
+        SCOPED_TRACE(c);
+        const PicturePtr pic = drawn(c, style);
+        EXPECT_GT(inkOf(*pic), 0);
+        EXPECT_FALSE(samePixels(*pic, *box)) << "drawn as the missing box";
+    }
+    // Two different Chinese characters are two different pictures.
+    EXPECT_FALSE(samePixels(*drawn(characters[0], style), *drawn(characters[1], style)));
+
+    // e and a combining acute: as wide as e, with the accent's ink above it,
+    // much as the precomposed é.
+    const double e = SystemFont::StringWidth("e", style);
+    EXPECT_NEAR(SystemFont::StringWidth("e\xCC\x81", style), e, 0.01);
+    const PicturePtr combined = drawn("e\xCC\x81", style);
+    EXPECT_GT(inkOf(*combined), inkOf(*drawn("e", style)));
+    EXPECT_TRUE(agreeWithinAntialiasing(*drawn("\xC3\xA9", style), *combined));
 }
 
 TEST(SystemFontTest, AscentAndLineHeightAreSensible) {
@@ -251,5 +336,67 @@ TEST(SystemFontTest, InvalidUtf8BecomesReplacementCharacters) {
         auto pic = NewPicture(40, 20);
         SystemFont::Draw(*pic, false, c.text, 2, 15, 0x000000, s);
         EXPECT_GT(inkOf(*pic), 0);
+    }
+}
+
+// The Latin texts of the game's sizes and faces look as the FreeType renderer
+// the game had before drew them (the pictures in pictures/system-font/ are
+// its drawings): the same glyphs on the same baseline, give or take a pixel
+// of antialiasing. Lines of DejaVu faces, and the characters of the faces
+// our bitmap fonts are made from, one by one as the font maker draws them
+// (whole lines of those faces are kerned now, which they were not before).
+TEST(SystemFontTest, LatinTextLooksAsBefore) {
+    struct Pinned {
+        const char* file;
+        const char* text;  // nullptr: the characters below, one by one
+        const char* family;
+        double size;
+        bool bold, italic, underline;
+        double x;
+    };
+    const Pinned pinned[] = {
+        {"dejavu-12.png", "Sortomatica: Recycling 123", "DejaVu Sans", 12, false, false, false, 4},
+        {"dejavu-13.png", "Player's Name", "DejaVu Sans", 13, false, false, false, 4.25},
+        {"dejavu-24.png", "Hawaii, New York, Leipzig", "DejaVu Sans", 24, false, false, false, 4},
+        {"dejavu-latin1-16.png",
+         "\xC3\x84\xC3\x96\xC3\x9C \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F \xC3\xA9\xC3\xA8\xC3\xAA "
+         "\xC3\xB1\xC3\xA7 \xC2\xA3\xC2\xA5",
+         "DejaVu Sans", 16, false, false, false, 4.5},
+        {"dejavu-bold-italic-14.png", "Bold and Italic", "DejaVu Sans", 14, true, true, false, 4},
+        {"dejavu-underline-18.png", "Underlined acorn", "DejaVu Sans", 18, false, false, true, 4},
+        {"serif-italic-15.png", "Sydney Taipei", "DejaVu Serif", 15, false, true, false, 4},
+        {"glyphs-dejavu-13.png", nullptr, "DejaVu Sans", 13, false, false, false, 4},
+        {"glyphs-comic-bold-20.png", nullptr, "Comic Neue", 20, true, false, false, 4},
+        {"glyphs-dancing-bold-23.png", nullptr, "Dancing Script", 23, true, false, false, 4},
+    };
+    // Printable ASCII, Latin-1 letters and signs, the euro sign and the apostrophe.
+    std::vector<char32_t> characters;
+    for (char32_t c = 33; c < 127; c++)
+        characters.push_back(c);
+    for (char32_t c : {0xC4, 0xD6, 0xDC, 0xDF, 0xE4, 0xE9, 0xF1, 0xF8, 0xA3, 0xA5, 0x20AC, 0x2019})
+        characters.push_back(c);
+
+    for (const Pinned& p : pinned) {
+        SCOPED_TRACE(p.file);
+        const PicturePtr before =
+            ImageFile::Read(std::string(PICTURE_FIXTURES) + "/system-font/" + p.file, true);
+        ASSERT_TRUE(before);
+        SystemFont::Style style = styleOf(p.size, p.bold, p.family);
+        style.italic = p.italic;
+        style.underline = p.underline;
+        const double ascent = SystemFont::Ascent(style);
+        auto now = NewPicture(before->Width(), before->Height());
+        if (p.text) {
+            SystemFont::Draw(*now, false, p.text, p.x, ascent + 3, 0x000000, style);
+        } else {
+            // Eighteen to a row, each in a cell of 1.25 times the size.
+            const int cell = int(p.size * 1.25);
+            const int row = int(SystemFont::LineHeight(style)) + 4;
+            for (size_t i = 0; i < characters.size(); i++) {
+                SystemFont::Draw(*now, false, ToUtf8(characters[i]), p.x + int(i % 18) * cell,
+                                 2 + int(i / 18) * row + ascent, 0x000000, style);
+            }
+        }
+        EXPECT_TRUE(agreeWithinAntialiasing(*before, *now));
     }
 }

@@ -34,6 +34,33 @@ TEST(TextTest, ComparesWithoutRegardToCase) {
     EXPECT_EQ(HashIgnoreCase("Level"), HashIgnoreCase("LEVEL"));
 }
 
+// Lower-casing keeps a text's letters (ß stays ß, a final Σ becomes ς);
+// folding, for comparing, may change them (ß becomes ss). Both keep bytes
+// that are no UTF-8, and NULs, as they are.
+TEST(TextTest, LowerCasesAndFoldsByUnicodesRules) {
+    struct Case {
+        std::string text, lower, folded;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"Tutorial 42", "tutorial 42", "tutorial 42"},
+        {"\xC3\x84RGER \xE2\x82\xAC", "\xC3\xA4rger \xE2\x82\xAC", "\xC3\xA4rger \xE2\x82\xAC"},
+        {"Stra\xC3\x9F" "e", "stra\xC3\x9F" "e", "strasse"},
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
+         "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83"},        // ΣΟΦΟΣ: σοφος, σοφοσ
+        {"\xEF\xBF\xA5", "\xEF\xBF\xA5", "\xEF\xBF\xA5"},  // the fullwidth yen sign
+        {"A\xFF" "B\xC3", "a\xFF" "b\xC3", "a\xFF" "b\xC3"},
+        {"\xC3\x89" "A\xFF\xC3\x89", "\xC3\xA9" "a\xFF\xC3\xA9", "\xC3\xA9" "a\xFF\xC3\xA9"},
+        {std::string("N\0\xC3\x9C", 4), std::string("n\0\xC3\xBC", 4),
+         std::string("n\0\xC3\xBC", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EscapeControls(c.text));
+        EXPECT_EQ(Lowercase(c.text), c.lower);
+        EXPECT_EQ(FoldCase(c.text), c.folded);
+    }
+}
+
 TEST(TextTest, EscapesWhatCouldSteerATerminal) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\ttab", "plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\ttab"},

@@ -183,6 +183,27 @@ looks_like() {
     [ -n "$d" ] && less_than "$d" "${3:-0.08}"
 }
 
+# fonts_without FILE CODE...: writes a fontconfig setup to FILE with every
+# installed font but those that have any of the characters given (code
+# points in hex): where the program draws those characters then, the boxes
+# of missing glyphs stand.
+fonts_without() {
+    local conf="$1" code
+    shift
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<!DOCTYPE fontconfig SYSTEM "fonts.dtd">'
+        echo '<fontconfig>'
+        echo '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+        echo '  <selectfont><rejectfont>'
+        for code in "$@"; do
+            echo "    <pattern><patelt name=\"charset\"><charset><int>0x$code</int></charset></patelt></pattern>"
+        done
+        echo '  </rejectfont></selectfont>'
+        echo '</fontconfig>'
+    } >"$conf"
+}
+
 # Waits for the program to end (naming what was awaited when it does not)
 # and sets `code` to its exit code.
 wait_for_exit() {
