@@ -5,7 +5,9 @@
 // loop does on the plant screen: the game core's timers for 16 ms, then the
 // background cache and every object composed into the 800 x 600 frame. The
 // scene is put back as it was every 200 frames, outside the timing, so that
-// the truck keeps arriving and the belts keep their load.
+// the truck keeps arriving and the belts keep their load. The frame starts
+// from the cache layer only where the last frame drew or the cache changed;
+// the same frames starting from the whole cache layer are timed beside them.
 //
 // A counting operator new tells how many allocations a frame makes; frames in
 // which a belt takes a new item (garbage or a bonus), an effect starts or the
@@ -39,6 +41,7 @@
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "screens/GameHandlerClass.h"
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -296,7 +299,8 @@ struct FrameTally {
     }
 };
 
-void BM_PlantFrame(benchmark::State& state) {
+// Plant frames from the restored scene, with their allocations.
+void playPlantFrames(benchmark::State& state) {
     PlantScene& scene = PlantScene::Get();
     scene.restore();
     int sinceRestore = 0;
@@ -320,7 +324,19 @@ void BM_PlantFrame(benchmark::State& state) {
         tally.makingFrames ? double(tally.makingAllocations) / double(tally.makingFrames) : 0.0;
     state.counters["making_frames"] = double(tally.makingFrames);
 }
+
+void BM_PlantFrame(benchmark::State& state) {
+    playPlantFrames(state);
+}
 BENCHMARK(BM_PlantFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames, each starting from the whole cache layer.
+void BM_PlantFrameWholeCache(benchmark::State& state) {
+    GameHandlerClass::CopyWholeCache = true;
+    playPlantFrames(state);
+    GameHandlerClass::CopyWholeCache = false;
+}
+BENCHMARK(BM_PlantFrameWholeCache)->Unit(benchmark::kMicrosecond);
 
 // 100 steady frames from the restored scene, and what the other frames on the
 // way allocated, printed once before the timing.
@@ -404,6 +420,10 @@ int main(int argc, char** argv) {
                         "BM_FullFrameBlitSdl");
     reporter.PrintRatio("plant frame / SDL full-frame copy", "BM_PlantFrame",
                         "BM_FullFrameCopySdl");
+    reporter.PrintRatio("plant frame from the whole cache / SDL full-frame copy",
+                        "BM_PlantFrameWholeCache", "BM_FullFrameCopySdl");
+    reporter.PrintRatio("plant frame / plant frame from the whole cache", "BM_PlantFrame",
+                        "BM_PlantFrameWholeCache");
     benchmark::Shutdown();
     return 0;
 }

@@ -250,6 +250,9 @@ void AppendAwards(const std::string& title, const AwardRow (&rows)[N]) {
 
 void TheGameCoreObject::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
+    // The plant redraws little of its frame each time: the frame starts
+    // from the cache layer only where something changed.
+    copyChangesOnly = true;
     // The career: five locations of ten days each, built once per run.
     AvailableLevels.clear();
     for (const LocationRow& row : kLocations) {

@@ -149,6 +149,29 @@ private:
     bool standsStill() const;
     // The truck above or below in the game core's Trucks, or nothing.
     std::shared_ptr<TruckObject> neighbour(int32_t offset) const;
+    // The shield as UpdateInfoPanel draws it, composed once per state of
+    // what it shows, so that a moving neighbour passing under it costs one
+    // copy a frame; nothing when the shield cannot be composed apart (the
+    // truck's picture lets the frame show through under it, or a part of it
+    // reaches past it).
+    platform::PicturePtr composedShield();
+    // The shield's parts drawn one by one at (sx, sy): the truck's own
+    // pixels, the shield, the material, the tick and the figure.
+    void drawShieldParts(platform::Graphics& g, int32_t sx, int32_t sy) const;
+
+    // What the composed shield shows; a new state composes a new picture.
+    struct ShieldState {
+        const platform::Picture* truck = nullptr;
+        const platform::Picture* shield = nullptr;
+        const platform::Picture* lot = nullptr;
+        const platform::Picture* tick = nullptr;
+        const void* font = nullptr;
+        int32_t surplus = 0;
+        bool operator==(const ShieldState&) const = default;
+    };
+    ShieldState shieldState_;
+    bool shieldChecked_ = false;
+    platform::PicturePtr shieldPicture_;
     // The hint for a compacted lot this customer does not want.
     std::string wrongLotHint(int32_t type) const;
 };

@@ -59,6 +59,33 @@ void drawCentred(platform::Graphics& g, const std::shared_ptr<bitMapTextEnginev2
     font->DrawString(g, text, platform::toInt(columnX + (columnWidth - w) / 2.0), y, NoWrap, 0);
 }
 
+// The margin round the shield on the picture it is composed on.
+constexpr int32_t kShieldMargin = 64;
+
+// Whether a picture drawn at its own size covers the rectangle [x, x+w) x
+// [y, y+h) of itself wholly, whatever lies under it.
+bool opaqueUnder(const platform::Picture& pic, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 0 || y < 0 || x + w > pic.Width() || y + h > pic.Height()) {
+        return false;
+    }
+    for (int32_t row = y; row < y + h; ++row) {
+        const size_t at = size_t(row) * size_t(pic.Width()) + size_t(x);
+        if (pic.HasMask()) {
+            const uint8_t* mask = pic.MaskPixels() + at;
+            if (std::any_of(mask, mask + w, [](uint8_t m) { return m != 0; })) {
+                return false;
+            }
+        } else if (pic.Transparent == 1) {
+            const uint32_t* colour = pic.Pixels() + at;
+            if (std::any_of(colour, colour + w,
+                            [](uint32_t c) { return (c & 0xFFFFFFu) == 0xFFFFFFu; })) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A picture of the shield's size in one colour, wholly transparent.
 platform::PicturePtr clearPanel(uint32_t colour) {
     platform::PicturePtr picture = platform::NewPicture(kShieldWidth, kShieldHeight);
@@ -190,20 +217,71 @@ void TruckObject::UpdateInfoPanel(platform::Graphics* g) {
     }
     const int32_t sx = Left + kShieldX;
     const int32_t sy = Top + kShieldY;
+    if (const platform::PicturePtr shield = composedShield()) {
+        g->DrawPicture(*shield, sx, sy);
+        return;
+    }
+    drawShieldParts(*g, sx, sy);
+}
+
+platform::PicturePtr TruckObject::composedShield() {
+    if (!readyImage || !infoShield) {
+        return nullptr;
+    }
+    const int32_t d = CurrentLoad - minLoad;
+    const ShieldState state{readyImage.get(),
+                            infoShield.get(),
+                            TrashProcessor::lotPicture(AcceptedType, true).get(),
+                            d >= 0 ? satisfiedTick.get() : nullptr,
+                            SharedGameFunctions::mainTextLarge.get(),
+                            d};
+    if (shieldChecked_ && state == shieldState_) {
+        return shieldPicture_;
+    }
+    shieldChecked_ = true;
+    shieldState_ = state;
+    shieldPicture_.reset();
+    const int32_t w = infoShield->Width();
+    const int32_t h = infoShield->Height();
+    if (!opaqueUnder(*readyImage, kShieldX, kShieldY, w, h)) {
+        return nullptr;
+    }
+    // The parts drawn on a larger picture, which tells whether any of them
+    // reaches past the shield; then the shield's own rectangle kept.
+    platform::Picture canvas(w + 2 * kShieldMargin, h + 2 * kShieldMargin);
+    canvas.TrackDamage(this);
+    platform::Graphics g = canvas.GetGraphics();
+    drawShieldParts(g, kShieldMargin, kShieldMargin);
+    for (const platform::DamageList::Rect& r : *canvas.Damage()) {
+        if (r.x0 < kShieldMargin || r.y0 < kShieldMargin || r.x1 > kShieldMargin + w ||
+            r.y1 > kShieldMargin + h) {
+            return nullptr;
+        }
+    }
+    if (canvas.Damage()->Whole()) {
+        return nullptr;
+    }
+    shieldPicture_ = platform::NewPicture(w, h);
+    platform::Graphics out = shieldPicture_->GetGraphics();
+    out.DrawPicture(canvas, 0, 0, w, h, kShieldMargin, kShieldMargin, w, h);
+    return shieldPicture_;
+}
+
+void TruckObject::drawShieldParts(platform::Graphics& g, int32_t sx, int32_t sy) const {
     // The truck's own pixels under the shield first, so that repeated
     // updates never pile up.
     if (readyImage && infoShield) {
-        g->DrawPicture(*readyImage, sx, sy, infoShield->Width(), infoShield->Height(), kShieldX,
-                       kShieldY, infoShield->Width(), infoShield->Height());
+        g.DrawPicture(*readyImage, sx, sy, infoShield->Width(), infoShield->Height(), kShieldX,
+                      kShieldY, infoShield->Width(), infoShield->Height());
     }
-    drawPicture(*g, infoShield, sx, sy);
-    drawPicture(*g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn,
+    drawPicture(g, infoShield, sx, sy);
+    drawPicture(g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn,
                 sy + kIconTop);
     const int32_t d = CurrentLoad - minLoad;
     if (d >= 0) {
-        drawPicture(*g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);
+        drawPicture(g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);
     }
-    drawCentred(*g, SharedGameFunctions::mainTextLarge, platform::Format(d, "+0"), sx + kLoadColumn,
+    drawCentred(g, SharedGameFunctions::mainTextLarge, platform::Format(d, "+0"), sx + kLoadColumn,
                 kLoadColumnWidth, sy + kLoadBaseline);
 }
 

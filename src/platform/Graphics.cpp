@@ -163,6 +163,16 @@ uint8_t* Graphics::maskPlane() {
     return target_->MaskPixels();
 }
 
+void Graphics::noteDrawn(Int64 x0, Int64 y0, Int64 x1, Int64 y1) {
+    if (target_->Damage() == nullptr) {
+        return;
+    }
+    const Int64 w = Width();
+    const Int64 h = Height();
+    target_->NoteDrawn(int(std::clamp<Int64>(x0, 0, w)), int(std::clamp<Int64>(y0, 0, h)),
+                       int(std::clamp<Int64>(x1, 0, w)), int(std::clamp<Int64>(y1, 0, h)));
+}
+
 uint32_t Graphics::planeValue(uint32_t colour) const {
     return plane_ == Plane::Mask ? GreyOf(colour) : colour;
 }
@@ -186,6 +196,7 @@ void Graphics::fillClipped(Int64 x, Int64 y, Int64 width, Int64 height, uint32_t
     }
     Int64 x0 = std::max<Int64>(x, 0), x1 = std::min<Int64>(x + width, Width());
     Int64 y0 = std::max<Int64>(y, 0), y1 = std::min<Int64>(y + height, Height());
+    noteDrawn(x0, y0, x1, y1);
     for (Int64 row = y0; row < y1; ++row) {
         fillSpan(int(row), int(x0), int(x1), value);
     }
@@ -209,6 +220,7 @@ void Graphics::roundShape(Int64 x, Int64 y, Int64 width, Int64 height, Int64 arc
     if (width <= 0 || height <= 0) {
         return;
     }
+    noteDrawn(x, y, x + width, y + height);
     uint32_t value = planeValue(ForeColor);
     arcW = std::clamp<Int64>(arcW, 0, width);
     arcH = std::clamp<Int64>(arcH, 0, height);
@@ -255,6 +267,8 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
         return;
     }
+    // At most the destination rectangle changes, clipped to the target.
+    noteDrawn(destX, destY, Int64(destX) + destWidth, Int64(destY) + destHeight);
     if (&pic == target_) {
         // Drawing a picture onto itself: work from a snapshot.
         Picture copy(pic.Width(), pic.Height());
@@ -425,6 +439,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
     Int64 minorDelta = std::abs(xMajor ? dy : dx);
     Int64 majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     Int64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    noteDrawn(std::min(x1, x2), std::min(y1, y2), Int64(std::max(x1, x2)) + penW,
+              Int64(std::max(y1, y2)) + penH);
     Int64 majorPen = xMajor ? penW : penH;
     Int64 majorLimit = xMajor ? Width() : Height();
 
@@ -461,6 +477,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::DrawString(const std::string& text, double x, double y) {
+    // Where a system font's glyphs reach is the font's business.
+    target_->NoteDrawnWhole();
     SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
 }
 

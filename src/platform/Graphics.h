@@ -84,6 +84,8 @@ private:
     uint8_t* maskPlane();
     // What a colour becomes in this context's plane.
     uint32_t planeValue(uint32_t colour) const;
+    // Tells a damage-tracked target where a drawing may have changed it.
+    void noteDrawn(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void fillSpan(int y, int x0, int x1, uint32_t value);
     void fillClipped(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t value);
     void shapeSpan(int64_t y, int64_t x0, int64_t x1, uint32_t value);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/DamageList.h"
+
 namespace platform {
 
 class Graphics;
@@ -48,6 +50,29 @@ public:
     // Sets a mask value, giving the picture a mask first when it has none.
     void SetMaskValue(int x, int y, uint8_t value);
 
+    // Damage tracking, for pictures that are composed again every frame: once
+    // started, every drawing into the picture through a Graphics (and
+    // SetPixel, SetMaskValue, RemoveMask) notes where it drew. Whoever starts
+    // it is its keeper (any token); starting again clears the notes. Code
+    // that writes through Pixels() or MaskPixels() into a tracked picture
+    // notes it itself (NoteDrawn).
+    void TrackDamage(const void* keeper);
+    // The notes since tracking started or was last cleared; nullptr when the
+    // picture is not tracked.
+    DamageList* Damage() { return damage_.get(); }
+    const void* DamageKeeper() const { return damageKeeper_; }
+    // Notes a drawn rectangle [x0, x1) x [y0, y1); nothing when untracked.
+    void NoteDrawn(int x0, int y0, int x1, int y1) {
+        if (damage_) {
+            damage_->Add(x0, y0, x1, y1);
+        }
+    }
+    void NoteDrawnWhole() {
+        if (damage_) {
+            damage_->AddWhole();
+        }
+    }
+
     // A drawing context on the colour plane.
     Graphics GetGraphics();
     // A drawing context on the mask plane (creating the mask when missing):
@@ -64,6 +89,8 @@ private:
     int height_;
     std::vector<uint32_t> colour_;
     std::vector<uint8_t> mask_;
+    std::unique_ptr<DamageList> damage_;
+    const void* damageKeeper_ = nullptr;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
@@ -72,6 +99,11 @@ using PicturePtr = std::shared_ptr<Picture>;
 PicturePtr NewPicture(int width, int height);
 // The same, or nullptr when the memory for it cannot be had.
 PicturePtr TryNewPicture(int width, int height);
+
+// Copies the colour pixels of `from` inside the rectangles of `where` to the
+// same places of `to` (a picture of the same size), each pixel once however
+// the rectangles overlap, as drawing `from` there without a mask would.
+void CopyPixels(const Picture& from, Picture& to, const DamageList& where);
 
 // The grey level that a colour becomes in a mask plane (Rec. 601 luma, rounded).
 uint8_t GreyOf(uint32_t colour);

@@ -57,9 +57,44 @@ void GameHandlerClass::UpdateBackground() {
 
 void GameHandlerClass::UpdateForeground(platform::Graphics& g) {
     if (BackgroundCache) {
-        g.DrawPicture(*BackgroundCache, 0, 0);
+        composeCache(g);
     }
     handleUpdateForeground(g);
+}
+
+void GameHandlerClass::composeCache(platform::Graphics& g) {
+    platform::Picture& frame = g.Target();
+    platform::Picture& cache = *BackgroundCache;
+    // A cache with a mask blends into what the frame held; a frame of
+    // another size or a mask plane are not what the screen shows.
+    if (!copyChangesOnly || CopyWholeCache || cache.HasMask() ||
+        g.TargetPlane() != platform::Graphics::Plane::Colour ||
+        frame.Width() != cache.Width() || frame.Height() != cache.Height()) {
+        g.DrawPicture(cache, 0, 0);
+        return;
+    }
+    // The frame holds the last composition exactly where nothing else drew,
+    // when it is the frame this controller composed last, from this cache,
+    // and both kept their notes since.
+    platform::DamageList* drawn = frame.Damage();
+    platform::DamageList* cacheChanged = cache.Damage();
+    const bool known = composedInto_ == &frame && composedFrom_ == &cache && drawn != nullptr &&
+                       frame.DamageKeeper() == this && cacheChanged != nullptr &&
+                       cache.DamageKeeper() == this;
+    changed_ = platform::DamageList(frame.Width(), frame.Height());
+    if (known) {
+        changed_.AddAll(*drawn);
+        changed_.AddAll(*cacheChanged);
+    } else {
+        changed_.AddWhole();
+    }
+    platform::CopyPixels(cache, frame, changed_);
+    // From here on the frame is the cache plus what the controller and
+    // others draw into it.
+    frame.TrackDamage(this);
+    cache.TrackDamage(this);
+    composedInto_ = &frame;
+    composedFrom_ = &cache;
 }
 
 platform::PicturePtr GameHandlerClass::ScreenShot() {

@@ -39,7 +39,10 @@ public:
     // Rebuilds the cache layer from the static layer, then lets the controller
     // draw its semi-static content.
     virtual void UpdateBackground();
-    // Draws the cache layer, then the controller's dynamic content.
+    // Draws the cache layer, then the controller's dynamic content. A
+    // controller that sets copyChangesOnly copies the cache layer only where
+    // the frame it draws into may differ from it: where that frame was drawn
+    // since this controller last composed it, and where the cache changed.
     virtual void UpdateForeground(platform::Graphics& g);
     // A new picture of the controller's current frame (no pointer in it).
     virtual platform::PicturePtr ScreenShot();
@@ -61,7 +64,15 @@ public:
     // controller's class name unless the controller says more.
     virtual std::string ScreenName() const;
 
+    // Every frame starts from the whole cache layer, as if no controller
+    // copied only the changes: for the tests and benchmarks that compare the
+    // two ways.
+    static inline bool CopyWholeCache = false;
+
 protected:
+    // Frames start from the cache layer only where something changed.
+    bool copyChangesOnly = false;
+
     virtual bool handleKeyDown(const std::string& key) { return false; }
     virtual bool handleMouseDown(int x, int y) { return false; }
     virtual void handleMouseMove(int x, int y) {}
@@ -72,6 +83,18 @@ protected:
     virtual void handleUpdateForeground(platform::Graphics& g) {}
     virtual void handleDialogResponse(std::shared_ptr<DialogResponse> r) {}
     virtual void handleCreateBackground(platform::Graphics& g) {}
+
+private:
+    // Puts the cache layer into the frame g draws into: all of it, or only
+    // the rectangles that may differ (see UpdateForeground).
+    void composeCache(platform::Graphics& g);
+
+    // The frame and the cache layer of the last composition; only compared
+    // with, never followed.
+    const platform::Picture* composedInto_ = nullptr;
+    const platform::Picture* composedFrom_ = nullptr;
+    // The rectangles to copy this frame, kept so that no frame allocates.
+    platform::DamageList changed_;
 };
 
 using GameHandlerPtr = std::shared_ptr<GameHandlerClass>;

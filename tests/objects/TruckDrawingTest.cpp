@@ -3,6 +3,7 @@
 
 #include "TruckRig.h"
 #include "platform/Numbers.h"
+#include "platform/NumberFormat.h"
 #include "services/PictureHelpers.h"
 
 namespace {
@@ -222,4 +223,55 @@ TEST_F(TruckDrawingTest, AMovingTruckIsDrawnIntoTheFrameWithItsShadowAndWheels) 
     EXPECT_EQ(frame->Pixel(760, 420), MovingColour(GarbageTypeGlass));
     // Nothing of it in the cache.
     EXPECT_EQ(Cache(700, 100), kPlantColour);
+}
+
+TEST_F(TruckDrawingTest, TheShieldOverAnyPixelsIsTheShieldDrawnPartByPart) {
+    TruckObject& truck = *trucks[0];
+    // Under the shield: a pattern, as a moving neighbour leaves it.
+    const platform::PicturePtr under = platform::NewPicture(800, 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            under->SetPixel(x, y, platform::RGB(x * 7, y * 5, (x ^ y) * 3));
+        }
+    }
+    // The truck's own picture whole, and with a see-through hole under the
+    // shield.
+    const platform::PicturePtr holed = SharedGameFunctions::Clone(TruckObject::greenTruckReady);
+    holed->SetMaskValue(48 + 100, 32 + 40, 200);
+    for (const platform::PicturePtr& ready : {TruckObject::greenTruckReady, holed}) {
+        for (const int32_t load : {1, 5}) {
+            SCOPED_TRACE(load);
+            Park(truck, GarbageTypePlastic, TruckStatusWaiting);
+            truck.readyImage = ready;
+            truck.CurrentLoad = load;
+            const int sx = truck.Left + 48, sy = truck.Top + 32;
+
+            const platform::PicturePtr drawn = SharedGameFunctions::Clone(under);
+            platform::Graphics g = drawn->GetGraphics();
+            truck.UpdateInfoPanel(&g);
+            truck.UpdateInfoPanel(&g);
+
+            const platform::PicturePtr expected = SharedGameFunctions::Clone(under);
+            platform::Graphics eg = expected->GetGraphics();
+            eg.DrawPicture(*ready, sx, sy, 205, 80, 48, 32, 205, 80);
+            eg.DrawPicture(*TruckObject::infoShield, sx, sy);
+            eg.DrawPicture(*TrashProcessor::lotPicture(GarbageTypePlastic, true), sx + 64, sy + 12);
+            const int32_t d = load - TruckObject::minLoad;
+            if (d >= 0) {
+                eg.DrawPicture(*TruckObject::satisfiedTick, sx + 149, sy + 36);
+            }
+            const auto& large = SharedGameFunctions::mainTextLarge;
+            const std::string figure = platform::Format(d, "+0");
+            const int w = large->StringWidth(eg, figure);
+            large->DrawString(eg, figure, platform::toInt(sx + 149 + (48 - w) / 2.0), sy + 46,
+                              NoWrap);
+            int differing = 0;
+            for (int y = 0; y < 600; ++y) {
+                for (int x = 0; x < 800; ++x) {
+                    differing += drawn->Pixel(x, y) != expected->Pixel(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
 }

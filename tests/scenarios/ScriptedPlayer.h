@@ -61,6 +61,11 @@ public:
     // Lots the player loaded into trucks.
     int32_t loads = 0;
 
+    // Every frame is drawn, for tests that look at every frame.
+    bool drawEveryFrame = false;
+    // The frame the screens draw into, the same picture every time.
+    platform::Picture& Screen() { return *screen_; }
+
     // One frame of the main window: the screen's clock step, then, on every
     // frame the player looks, its drawing (drawing the rest changes nothing
     // the player acts on and only costs time).
@@ -69,7 +74,7 @@ public:
         if (const GameHandlerPtr h = window_.Currenthandler) {
             h->TimerUpdate(kFrameMs);
         }
-        if (++frames_ % kLookEvery != 0) {
+        if (++frames_ % kLookEvery != 0 && !drawEveryFrame) {
             return;
         }
         if (const GameHandlerPtr h = window_.Currenthandler) {
