@@ -71,6 +71,11 @@ protected:
     double longestMs = 0;
 };
 
+// A call or frame that waited for the player would last at least the
+// player's delay (900 ms below) or the bridge's call limit (a second):
+// anything under half of that did not wait, however busy the machine.
+constexpr double kWaitedForThePlayerMs = 450;
+
 }  // namespace
 
 TEST_F(MusicPlayeriTunesTest, PlayOnlySendsPlayAndStopPausesTheOwnPlayer) {
@@ -157,9 +162,9 @@ TEST_F(MusicPlayeriTunesTest, WithoutTheSettingTheGamesOwnMusicPlays) {
     EXPECT_TRUE(fake.TakeCalls().empty());
 }
 
-// A player that answers every call 900 ms late holds no frame up: the
-// game's music calls and every frame while the answers come take no more
-// than 50 ms, and the calls reach the player in their order.
+// A player that answers every call 900 ms late holds no frame up: none of
+// the game's music calls and frames while the answers come waits for it,
+// and the calls reach the player in their order.
 TEST_F(MusicPlayeriTunesTest, ASlowPlayerHoldsNoFrameUp) {
     FakeMprisPlayer::Options slow;
     slow.status = "Paused";
@@ -179,7 +184,7 @@ TEST_F(MusicPlayeriTunesTest, ASlowPlayerHoldsNoFrameUp) {
     Timed([&] { player.myiTunes->nextSong(); });
     EXPECT_EQ(player.Status, Paused);
     ASSERT_TRUE(Settle(player));
-    EXPECT_LT(longestMs, 50) << "a call or a frame waited for the player";
+    EXPECT_LT(longestMs, kWaitedForThePlayerMs) << "a call or a frame waited for the player";
 
     // Each call waits for the answer to the one before. On a machine so
     // loaded that an answer took over a second, that call counts as lost
@@ -218,7 +223,7 @@ TEST_F(MusicPlayeriTunesTest, AHangingPlayerNeverHoldsTheGame) {
     ASSERT_TRUE(Settle(player));
     EXPECT_EQ(player.myiTunes->intState, iTunesController::iTunesStateNotInstalled);
     EXPECT_GT(screen->timerUpdates, updatesBefore) << "no frame while the call was out";
-    EXPECT_LT(longestMs, 50) << "a call or a frame waited for the player";
+    EXPECT_LT(longestMs, kWaitedForThePlayerMs) << "a call or a frame waited for the player";
 
     const size_t sent = player.myiTunes->Player()->Sent().size();
     Timed([&] {
@@ -228,5 +233,5 @@ TEST_F(MusicPlayeriTunesTest, AHangingPlayerNeverHoldsTheGame) {
     });
     ASSERT_TRUE(Settle(player));
     EXPECT_EQ(player.myiTunes->Player()->Sent().size(), sent) << "the bridge stayed on";
-    EXPECT_LT(longestMs, 50);
+    EXPECT_LT(longestMs, kWaitedForThePlayerMs);
 }

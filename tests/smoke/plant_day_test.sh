@@ -75,6 +75,21 @@ wait_until "the plant's belts, machines, shelves and chute" plant_shown
 shows "$work/plant.png" 60x60+505+519 "$resources/shared/updateButton.png:505:519" &&
     fail "an Upgrade button on a career day"
 
+# The belts move: a later picture of them differs from the one that showed
+# the plant. Looked at first, while the day is young: on a busy machine the
+# day may be over (and the belts still) by the time the truck has been seen.
+cp "$work/plant.png" "$work/belts-1.png"
+belts_moved() {
+    shoot "$work/belts-2.png"
+    local d
+    crop "$work/belts-1.png" 192x470+0+64 "$work/belts-1c.png"
+    crop "$work/belts-2.png" 192x470+0+64 "$work/belts-2c.png"
+    d=$(compare -metric MAE "$work/belts-1c.png" "$work/belts-2c.png" null: 2>&1 |
+        sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+    [ -n "$d" ] && less_than 0.002 "$d"
+}
+wait_until "moving belts" belts_moved
+
 # The first truck backs in, and the trace says where it parked: the
 # truck's parked picture in one of the four colours is there, above and
 # below its info shield (rows 0-31 and 113-147 of the picture; the truck
@@ -100,18 +115,6 @@ truck_seen() {
 }
 wait_until "the parked truck's picture at ($left, $top)" truck_seen
 
-# The belts move: two pictures of them differ.
-shoot "$work/belts-1.png"
-belts_moved() {
-    shoot "$work/belts-2.png"
-    local d
-    crop "$work/belts-1.png" 192x470+0+64 "$work/belts-1c.png"
-    crop "$work/belts-2.png" 192x470+0+64 "$work/belts-2c.png"
-    d=$(compare -metric MAE "$work/belts-1c.png" "$work/belts-2c.png" null: 2>&1 |
-        sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-    [ -n "$d" ] && less_than 0.002 "$d"
-}
-wait_until "moving belts" belts_moved
 quit_with_ctrl_q
 echo "$(basename "$script"): Hawaii day 10 shows its plant, a truck parks, the belts move"
 

@@ -8,7 +8,7 @@
 # the settings and saves, adds a second player in the player list and comes
 # back with "Done"; Ctrl+Q ends the program with exit code 0.
 #
-#   smoke_test.sh <program> <Resources folder of the build>
+#   smoke_test.sh <program> <Resources folder of the build> <screen_watch>
 #
 # The program's developer trace (SORTOMATICA_TRACE) says when a screen is
 # there; the test waits for those lines, with generous limits (a loaded
@@ -18,8 +18,9 @@
 set -u
 bin="$1"
 resources="$2"
+watch="$3"
 
-if [ "${3:-}" != "--inside" ]; then
+if [ "${4:-}" != "--inside" ]; then
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
         ! command -v import >/dev/null; then
         echo "Xvfb, xdotool or ImageMagick missing: smoke test skipped"
@@ -27,12 +28,12 @@ if [ "${3:-}" != "--inside" ]; then
     fi
     # A server of our own, on a display number it picks itself: others may
     # be starting theirs at the same moment.
-    exec bash "$(dirname "$0")/own_xvfb.sh" 800x600x24 bash "$0" "$bin" "$resources" --inside
+    exec bash "$(dirname "$0")/own_xvfb.sh" 800x600x24 bash "$0" "$bin" "$resources" "$watch" --inside
 fi
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
-# The picture loop keeps time with bash's own clock.
+# The pictures' times count from the program's start on bash's own clock.
 [ -n "${EPOCHREALTIME:-}" ] || { echo "smoke: needs bash 5 or later"; exit 1; }
 
 work=$(mktemp -d)
@@ -105,6 +106,11 @@ start=$(now)
 start_us=${EPOCHREALTIME//[.,]/}
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
+# Pictures only, one every 20 ms from one running process, from the start
+# until the trace reaches the main screen: they are looked at afterwards, so
+# that looking takes none of the two seconds each logo is on screen.
+"$watch" "$trace" "$work" "$pid" DialogHandler "$limit" "$start_us" >"$work/shots" &
+watch_pid=$!
 
 wid=""
 while less_than "$(since "$start")" "$limit"; do
@@ -122,36 +128,13 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 # Keep the game's own pointer out of the pictures.
 xdotool mousemove 799 599
 
-# Pictures only, as fast as they come, until the trace reaches the main
-# screen: they are looked at afterwards, so that looking takes none of the
-# two seconds each logo is on screen. The loop starts no process but the
-# picture taker (bash's own clock and file reading), to keep its pace on a
-# busy machine.
-last_screen() {
-    local line
-    mapfile -t trace_lines <"$trace"
-    last=""
-    for line in "${trace_lines[@]}"; do
-        case "$line" in
-            "sortomatica trace: screen "*) last=${line#sortomatica trace: screen } ;;
-        esac
-    done
-}
-loop_start=${EPOCHREALTIME//[.,]/}
-shots=0
-while :; do
-    last_screen
-    before=$last
-    case "$before" in DialogHandler*) break ;; esac
-    (( ${EPOCHREALTIME//[.,]/} - loop_start < limit * 1000000 )) || break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main screen"
-    shots=$((shots + 1))
-    shoot "$work/shot-$shots.ppm"
-    elapsed=$(( ${EPOCHREALTIME//[.,]/} - start_us ))
-    printf '%d.%06d\n' $((elapsed / 1000000)) $((elapsed % 1000000)) >"$work/shot-$shots.time"
-    last_screen
-    [ "$last" = "$before" ] && printf '%s\n' "$before" >"$work/shot-$shots.screen"
-done
+wait "$watch_pid"
+case $? in
+    0) ;;
+    3) fail "the program ended before its main screen" ;;
+    *) fail "the pictures of the start could not be taken up to the main screen" ;;
+esac
+shots=$(cat "$work/shots")
 wait_for_screen "DialogHandler"
 
 # The first picture the player saw was the cover or the first logo, and each
