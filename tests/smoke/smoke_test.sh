@@ -8,7 +8,7 @@
 # the settings and saves, adds a second player in the player list and comes
 # back with "Done"; Ctrl+Q ends the program with exit code 0.
 #
-#   smoke_test.sh <program> <Resources folder of the build> <screen_watch>
+#   smoke_test.sh <program> <Resources folder of the build> <start_pictures>
 #
 # The program's developer trace (SORTOMATICA_TRACE) says when a screen is
 # there; the test waits for those lines, with generous limits (a loaded

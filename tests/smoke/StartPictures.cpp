@@ -6,7 +6,7 @@
 // just before and just after the picture, and only a picture taken while the
 // trace named one screen throughout gets that name.
 //
-// Usage: screen_watch TRACE OUT-FOLDER PID STOP-PREFIX LIMIT-SECONDS START-US
+// Usage: start_pictures TRACE OUT-FOLDER PID STOP-PREFIX LIMIT-SECONDS START-US
 //   Writes OUT-FOLDER/shot-N.ppm, shot-N.time (seconds since START-US, a
 //   wall-clock time in microseconds since the epoch) and shot-N.screen (the
 //   screen named throughout, when there was one), keeping a picture only when
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        std::fprintf(stderr, "screen watch: no X display\n");
+        std::fprintf(stderr, "start pictures: no X display\n");
         return 2;
     }
     const auto begun = Clock::now();
