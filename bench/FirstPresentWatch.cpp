@@ -7,14 +7,8 @@
 // Usage: first_present_watch PICTURE SECONDS PROGRAM [ARGUMENTS...]
 // Prints "first present: MS ms" and, with SECONDS > 0, "peak memory: KB kB".
 // Exit 0 when the picture came within the limit, 1 otherwise.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,36 +20,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ScreenWatch.h"
+
+using namespace screen_watch;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr auto kLimit = std::chrono::seconds(90);
 // The rows of the window compared with the picture.
 constexpr int kRows[] = {40, 140, 240, 300, 360, 460, 560};
-
-std::vector<uint32_t> LoadPicture(const char* path) {
-    std::vector<uint32_t> out;
-    SDL_Surface* loaded = IMG_Load(path);
-    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (s && s->w == kWidth && s->h == kHeight) {
-        out.resize(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < kWidth; ++x) {
-                out[size_t(y) * kWidth + size_t(x)] = row[x] & 0xFFFFFFu;
-            }
-        }
-    }
-    SDL_FreeSurface(s);
-    return out;
-}
 
 // The viewable 800 x 600 window that carries the process number, searched
 // from the root down (a window manager's frames stand between).
@@ -121,20 +93,15 @@ bool ShowsPicture(Display* x, Window window, const std::vector<uint32_t>& pictur
         if (top + row < 0 || top + row >= screenH || x0 >= x1) {
             continue;
         }
-        XImage* image = XGetImage(x, DefaultRootWindow(x), left + x0, top + row, unsigned(x1 - x0),
-                                  1, AllPlanes, ZPixmap);
-        if (!image) {
+        const std::vector<uint32_t> shown = ReadScreen(x, left + x0, top + row, x1 - x0, 1);
+        if (shown.empty()) {
             return false;
         }
         for (int i = x0; i < x1; ++i) {
-            const uint32_t a = uint32_t(XGetPixel(image, i - x0, 0)) & 0xFFFFFFu;
-            const uint32_t b = picture[size_t(row) * kWidth + size_t(i)];
-            for (int shift = 0; shift <= 16; shift += 8) {
-                sum += std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u));
-            }
+            sum +=
+                ChannelDifference(shown[size_t(i - x0)], picture[size_t(row) * kWidth + size_t(i)]);
             ++pixels;
         }
-        XDestroyImage(image);
     }
     return pixels > 0 && sum / (double(pixels) * 3 * 255) < 0.03;
 }
@@ -162,51 +129,42 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = std::atof(argv[2]);
-    Display* x = XOpenDisplay(nullptr);
+    const ScreenConnection display;
+    Display* x = display.Get();
     if (!x) {
         std::fprintf(stderr, "first present: no X display\n");
         return 2;
     }
     XSetErrorHandler(IgnoreErrors);
 
-    pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
+    WatchedProgram program(argv + 3);
+    if (!program.Started()) {
         std::fprintf(stderr, "first present: cannot start %s\n", argv[3]);
         return 2;
     }
-    const auto end = [&](int code) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        XCloseDisplay(x);
-        return code;
-    };
     Window window = None;
-    bool shown = false;
-    while (!shown && Clock::now() - start < kLimit) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            std::fprintf(stderr, "first present: %s ended first\n", argv[3]);
-            XCloseDisplay(x);
-            return 1;
-        }
+    const WatchEnd end = WatchUntil(program, std::chrono::milliseconds(1), [&] {
         if (window == None) {
-            window = FindWindowOf(x, DefaultRootWindow(x), static_cast<unsigned long>(pid), 0);
+            window =
+                FindWindowOf(x, DefaultRootWindow(x), static_cast<unsigned long>(program.Pid()), 0);
         }
-        shown = window != None && ShowsPicture(x, window, picture);
-        if (!shown) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        return window != None && ShowsPicture(x, window, picture);
+    });
+    if (end == WatchEnd::ProgramEnded) {
+        std::fprintf(stderr, "first present: %s ended first\n", argv[3]);
+        return 1;
     }
-    if (!shown) {
+    if (end == WatchEnd::TimeUp) {
         std::fprintf(stderr, "first present: the picture did not show\n");
-        return end(1);
+        return 1;
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("first present: %.1f ms\n", ms);
     if (seconds > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        std::printf("peak memory: %ld kB\n", PeakMemoryKb(pid));
+        std::printf("peak memory: %ld kB\n", PeakMemoryKb(program.Pid()));
     }
     std::fflush(stdout);
-    return end(0);
+    return 0;
 }

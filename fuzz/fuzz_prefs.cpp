@@ -4,14 +4,14 @@
 // game counts on (every profile there with its numbers in their ranges and
 // its awards dictionary, the current one among them, two tables of ten rows),
 // and saving it must give a tree that loads back to the very same tree.
+// Set up by TestBackends.cpp.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "platform/Backends.h"
-#include "platform/DebugLog.h"
+#include "XmlRoundTrip.h"
 #include "platform/Dictionary.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
@@ -74,30 +74,17 @@ void Load(const platform::DictionaryPtr& prefs) {
 
 }  // namespace
 
-// The test back ends keep the parse-error lines off the console.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Backends::Install(platform::BackendChoice::Test());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    platform::DebugLog::ClearRecorded();
-    const std::string text(reinterpret_cast<const char*>(data), size);
     const platform::DictionaryPtr stored = platform::Dictionary::Create();
     // A document the reader refuses loads as a missing file: an empty tree.
-    XMLDictionary::LoadXML(stored, text);
+    XMLDictionary::LoadXML(stored, fuzz_support::TextInput(data, size));
     Load(stored);
     CheckLoaded();
-
-    const std::string saved = XMLDictionary::ExportXMLString(PrefsAsDictionary(), false);
-    const platform::DictionaryPtr again = platform::Dictionary::Create();
-    if (!XMLDictionary::LoadXML(again, saved)) {
-        std::abort();  // what the game saves it must read
-    }
-    Load(again);
-    CheckLoaded();
-    if (XMLDictionary::ExportXMLString(PrefsAsDictionary(), false) != saved) {
-        std::abort();  // and read back to the same profiles and tables
-    }
+    // What the game saves it must read, back to the same profiles and tables.
+    fuzz_support::ExpectRoundTrip(PrefsAsDictionary(), [](const platform::DictionaryPtr& again) {
+        Load(again);
+        CheckLoaded();
+        return PrefsAsDictionary();
+    });
     return 0;
 }

@@ -1,24 +1,18 @@
 // Feeds arbitrary bytes to the report sender's preferences reader. Whatever
 // entries it finds must write out, read back to as many entries, and write
-// the very same bytes the second time.
+// the very same bytes the second time. Set up by TestBackends.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "diagnostics/ReportSender.h"
-#include "platform/Backends.h"
 #include "platform/Dictionary.h"
 
 // GTK, fontconfig and the like keep some of their set-up for good; as in
 // the tests' lsan.supp, that is not ours to report.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libglib\nleak:libgobject\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Backends::Install(platform::BackendChoice::Test());
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -253,15 +253,18 @@ TEST_P(ReportSenderOutcome, FirstOutcomeIsFinal) {
         ReportSender::ReportFormURL = refusing.Url();
     }
     auto sender = OpenSender();
-    // The game's limits, made short for the silent server.
+    // The game's limits, made short for the silent server only: the others
+    // keep all the time a busy machine may take.
     const platform::HttpLimits& limits = sender->Mailer.Limits();
     EXPECT_EQ(limits.maxAnswerBytes, 1024 * 1024);
     EXPECT_EQ(limits.connectTimeoutMs, 15000);
     EXPECT_EQ(limits.lowSpeedBytes, 1);
     EXPECT_EQ(limits.lowSpeedSeconds, 30);
-    platform::HttpLimits shortLimits = limits;
-    shortLimits.lowSpeedSeconds = 1;
-    sender->Mailer.SetLimits(shortLimits);
+    if (c.silent) {
+        platform::HttpLimits shortLimits = limits;
+        shortLimits.lowSpeedSeconds = 1;
+        sender->Mailer.SetLimits(shortLimits);
+    }
     sender->edtext(3).SetText("ann@example.org");
     sender->pButt(0).UserPressed();
     ASSERT_TRUE(RunToOutcome(*sender));

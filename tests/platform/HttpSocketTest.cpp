@@ -254,15 +254,28 @@ TEST_F(HttpSocketTest, FailuresArriveAsLibcurlErrorCodes) {
 }
 
 // A hostile or dead server ends the transfer as failed within the socket's
-// limits (made short here), and an answer is never kept whole past its
-// limit: a 300 MB answer leaves the process far below its size.
+// limits, and an answer is never kept whole past its limit: a 300 MB answer
+// leaves the process far below its size. A time limit is made short only for
+// the case that tests it; otherwise the limits are longer than the test waits
+// (so that only the short one can end a case in time), and a busy machine
+// that holds up the server cannot turn a good answer into a timeout.
 TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
     constexpr int64_t k300MB = int64_t{300} << 20;
+    constexpr int kLongerThanTheWaitSeconds = 2 * kLimitMs / 1000;
+    HttpLimits generous;
+    generous.maxAnswerBytes = 64 * 1024;
+    generous.connectTimeoutMs = kLongerThanTheWaitSeconds * 1000;
+    generous.lowSpeedSeconds = kLongerThanTheWaitSeconds;
+    HttpLimits shortConnect = generous;
+    shortConnect.connectTimeoutMs = 1000;
+    HttpLimits shortSilence = generous;
+    shortSilence.lowSpeedSeconds = 1;
     struct Case {
         const char* what;
         LoopbackHttpServer::Answer answer;
         bool unanswered;  // a port that lets no connection in, in place of a server
         std::string outcome;
+        HttpLimits limits;
     };
     auto answer = [](int64_t size, bool announce, double holdSeconds, std::string body) {
         LoopbackHttpServer::Answer a;
@@ -273,23 +286,25 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
         return a;
     };
     const Case cases[] = {
-        {"300 MB, its length unsaid", answer(k300MB, false, 0, ""), false, "error 63"},
-        {"300 MB, its length said first", answer(k300MB, true, 0, ""), false, "error 63"},
+        {"300 MB, its length unsaid", answer(k300MB, false, 0, ""), false, "error 63", generous},
+        {"300 MB, its length said first", answer(k300MB, true, 0, ""), false, "error 63", generous},
         // The header lines count too.
-        {"the limit's worth of content", answer(64 * 1024, false, 0, ""), false, "error 63"},
-        {"well inside the limit", answer(-1, false, 0, std::string(60000, 'y')), false,
-         "page 200"},
-        {"a server that never answers", answer(-1, false, 600, ""), false, "error 28"},
-        {"a port that lets no connection in", {}, true, "error 28"},
+        {"the limit's worth of content", answer(64 * 1024, false, 0, ""), false, "error 63",
+         generous},
+        {"well inside the limit", answer(-1, false, 0, std::string(60000, 'y')), false, "page 200",
+         generous},
+        // A server that keeps quiet for longer than the short limit, as a busy
+        // machine's may, is still waited for.
+        {"a server that answers after 3 s", answer(-1, false, 3, "late"), false, "page 200",
+         generous},
+        {"a server that never answers", answer(-1, false, 600, ""), false, "error 28",
+         shortSilence},
+        {"a port that lets no connection in", {}, true, "error 28", shortConnect},
     };
-    HttpLimits limits;
-    limits.maxAnswerBytes = 64 * 1024;
-    limits.connectTimeoutMs = 1000;
-    limits.lowSpeedSeconds = 1;
-    socket.SetLimits(limits);
     record.Attach(socket);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        socket.SetLimits(c.limits);
         std::unique_ptr<LoopbackHttpServer> server;
         loopback_http::UnansweredPort unanswered;
         if (c.unanswered) {
@@ -307,11 +322,11 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
             << "still running: " << record.Joined();
         EXPECT_EQ(record.lines.back(), c.outcome) << record.Joined();
         EXPECT_FALSE(socket.IsConnected());
-        EXPECT_LE(int64_t(record.received.size()), limits.maxAnswerBytes);
+        EXPECT_LE(int64_t(record.received.size()), c.limits.maxAnswerBytes);
         if (c.outcome == "page 200") {
             EXPECT_EQ(record.content, c.answer.body);
         }
-        if (server && c.answer.holdSeconds > 0) {
+        if (server && c.answer.holdSeconds > 0 && c.outcome != "page 200") {
             EXPECT_TRUE(server->WaitForLine("closed")) << "the connection stayed open";
         }
     }

@@ -6,50 +6,18 @@
 //
 // Usage: first_frames_watch PROGRAM RESOURCES-FOLDER
 // Exit 0 when the logo came with no black picture before it, 1 otherwise.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ScreenWatch.h"
+
+using namespace screen_watch;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-// Under the sanitizers the game starts several times slower than a player's.
-constexpr auto kLimit = std::chrono::seconds(90);
 constexpr auto kEvery = std::chrono::milliseconds(50);
-
-// The screen's pixels as 0x00RRGGBB, or nothing when it cannot be read.
-std::vector<uint32_t> Shoot(Display* display) {
-    std::vector<uint32_t> out;
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    if (!image) {
-        return out;
-    }
-    out.resize(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            out[size_t(y) * kWidth + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
-        }
-    }
-    XDestroyImage(image);
-    return out;
-}
 
 bool AllBlack(const std::vector<uint32_t>& shot) {
     for (uint32_t p : shot) {
@@ -64,35 +32,9 @@ bool AllBlack(const std::vector<uint32_t>& shot) {
 double Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     double sum = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            sum += std::abs(int((a[i] >> shift) & 255u) - int((b[i] >> shift) & 255u));
-        }
+        sum += ChannelDifference(a[i], b[i]);
     }
     return sum / (double(a.size()) * 3 * 255);
-}
-
-std::vector<uint32_t> LoadPicture(const std::string& path) {
-    std::vector<uint32_t> out;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        return out;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s || s->w != kWidth || s->h != kHeight) {
-        SDL_FreeSurface(s);
-        return out;
-    }
-    out.resize(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kWidth; ++x) {
-            out[size_t(y) * kWidth + size_t(x)] = row[x] & 0xFFFFFFu;
-        }
-    }
-    SDL_FreeSurface(s);
-    return out;
 }
 
 }  // namespace
@@ -108,67 +50,56 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first frames: cannot read the publisher logo\n");
         return 1;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    const ScreenConnection display;
+    if (!display.Get()) {
         std::fprintf(stderr, "first frames: no X display\n");
         return 1;
     }
 
-    pid_t pid = 0;
     char* const childArgs[] = {argv[1], nullptr};
-    if (posix_spawn(&pid, argv[1], nullptr, nullptr, childArgs, environ) != 0) {
+    WatchedProgram program(childArgs);
+    if (!program.Started()) {
         std::fprintf(stderr, "first frames: cannot start %s\n", argv[1]);
         return 1;
     }
-    const auto finish = [&](int code, const char* message) {
-        std::printf("first frames: %s\n", message);
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        XCloseDisplay(display);
-        return code;
-    };
 
-    const Clock::time_point start = Clock::now();
-    Clock::time_point next = start;
     Clock::time_point first{};
     bool started = false;
+    bool black = false;
     int shots = 0;
-    while (Clock::now() - start < kLimit) {
-        std::this_thread::sleep_until(next);
-        next += kEvery;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = 0;
-            std::printf("first frames: the program ended before its publisher logo\n");
-            XCloseDisplay(display);
-            return 1;
-        }
-        const std::vector<uint32_t> shot = Shoot(display);
+    const WatchEnd end = WatchUntil(program, kEvery, [&] {
+        const std::vector<uint32_t> shot = ReadScreen(display.Get(), 0, 0, kWidth, kHeight);
         if (shot.empty()) {
-            continue;
+            return false;
         }
-        const bool black = AllBlack(shot);
+        black = AllBlack(shot);
         if (!started) {
             if (black) {
-                continue;
+                return false;
             }
             started = true;
             first = Clock::now();
         }
         ++shots;
-        const long ms = long(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first).count());
-        if (black) {
-            std::printf("first frames: the screen is all black %ld ms after the first picture\n",
-                        ms);
-            return finish(1, "a black gap before the publisher logo");
-        }
-        if (Difference(shot, logo) < 0.06) {
-            std::printf(
-                "first frames: the publisher logo %ld ms after the first picture, %d pictures\n",
-                ms, shots);
-            return finish(0, "no black picture before the publisher logo");
-        }
+        return black || Difference(shot, logo) < 0.06;
+    });
+    const long ms =
+        long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first).count());
+    const char* message = nullptr;
+    if (end == WatchEnd::ProgramEnded) {
+        message = "the program ended before its publisher logo";
+    } else if (end == WatchEnd::TimeUp) {
+        message = started ? "no publisher logo in time" : "nothing shown in time";
+    } else if (black) {
+        std::printf("first frames: the screen is all black %ld ms after the first picture\n", ms);
+        message = "a black gap before the publisher logo";
+    } else {
+        std::printf(
+            "first frames: the publisher logo %ld ms after the first picture, %d pictures\n", ms,
+            shots);
+        std::printf("first frames: no black picture before the publisher logo\n");
+        return 0;
     }
-    return finish(1, started ? "no publisher logo in time" : "nothing shown in time");
+    std::printf("first frames: %s\n", message);
+    return 1;
 }

@@ -11,15 +11,11 @@
 # generous limits, and only then looks at the screen.
 set -u
 script="$0"
-bin="$1"
-resources="$2"
 . "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-make_work
+game_test "$@"
 
 # The saved player: windowed, past the tutorial, holding "basicSatisfied"
 # (slot 0) and "6Bicycles" (slot 7).
-export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Pellworks"
 id="0A1B2C3D-0000-4000-8000-00000000A0A7"
 cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
@@ -27,29 +23,8 @@ cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
 <xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>myAwards</key><dict><key>basicSatisfied</key><true/><key>6Bicycles</key><true/></dict><key>ID</key><string>$id</string><key>Name</key><string>Ann</string><key>fullScreen</key><false/><key>seenTutorial</key><true/></dict></dict><key>CurrentProfile</key><string>$id</string></xmldict>
 EOF
 
-trace="$work/errors.log"
-SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
-pid=$!
-
-game_window() {
-    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$wid" ]
-}
-wait_until "game window" game_window
-
-screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
 # Waits until the trace has named the screen more often than the count given.
-wait_for_screen_after() {
-    local count="$2"
-    screen_named() { [ "$(screen_count "$1")" -gt "$count" ]; }
-    wait_until "screen $1" screen_named "$1"
-}
-click_at() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-    xdotool mousemove --window "$wid" 799 599
-}
+wait_for_screen_after() { wait_until "screen $1" screen_reached "$1" "$2"; }
 # Takes pictures until the part of the screen (WxH+X+Y) looks like the
 # picture given; fails naming what did not come.
 wait_for_picture() {
@@ -62,10 +37,7 @@ wait_for_picture() {
     wait_until "$what" part_seen
 }
 
-wait_for_screen_after "DialogHandler MainMenuDialog" 0
-xdotool mousemove 799 599
-wait_for_picture "main menu" 800x600+0+0 "$resources/shared/menubackground.jpg"
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+start_game
 
 # "Awards", the fourth button of the menu's column (centred on x 240).
 grids=$(screen_count "DialogHandler MyAwardsDialog")
@@ -112,8 +84,5 @@ click_at 397 554
 wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
 echo "awards_window_test: OK leads back to the grid, Done to the menu"
 
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+q
-wait_for_exit "end after Ctrl+Q"
-[ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
+quit_with_ctrl_q
 echo "awards_window_test: Ctrl+Q quit with exit code 0"

@@ -9,52 +9,8 @@
 #   day_pages_test.sh <program> <Resources folder of the build>
 set -u
 script="$0"
-bin="$1"
-resources="$2"
 . "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-make_work
-export XDG_CONFIG_HOME="$work/config"
-trace="$work/errors.log"
-
-screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
-screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
-# Takes pictures until one looks like the given picture; the last one stays
-# in the file named.
-screen_looks_like() {
-    shoot "$1"
-    looks_like "$1" "$2" "${3:-0.08}"
-}
-click_at() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-    xdotool mousemove --window "$wid" 799 599
-}
-start_game() {
-    SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
-    pid=$!
-    game_window() {
-        wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-        [ -n "$wid" ]
-    }
-    wait_until "game window" game_window
-    xdotool mousemove 799 599
-    wait_until "main menu" screen_reached "DialogHandler MainMenuDialog"
-    wait_until "main menu picture" screen_looks_like "$work/menu.png" \
-        "$resources/shared/menubackground.jpg"
-    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-}
-quit_game() {
-    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+q
-    ended() { ! kill -0 "$pid" 2>/dev/null; }
-    wait_until "end of the program after Ctrl+Q" ended
-    wait "$pid"
-    local code=$?
-    pid=""
-    [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
-}
+game_test "$@"
 
 # A new player: the name first, then the tutorial's pages.
 start_game
@@ -81,7 +37,7 @@ looks_like "$work/page1-button.png" "$work/page2-button.png" 0.3 ||
     fail "the last page's button is not the first page's button with another caption ($d)"
 grep -q "Ann" "$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" 2>/dev/null ||
     fail "the preferences file does not hold the new player"
-quit_game
+quit_with_ctrl_q
 echo "day_pages: the tutorial's two pages, Next then Done"
 
 # The same player, now past the tutorial: Hawaii's first day intro.
@@ -125,6 +81,6 @@ looks_like "$work/continue.png" "$work/face.png" 0.08 ||
 crop "$work/intro.png" "12x12+314+545" "$work/left.png"
 looks_like "$work/left.png" "$work/face.png" 0.08 &&
     fail "a button stands at x 311 on a career day"
-quit_game
+quit_with_ctrl_q
 echo "day_pages: Hawaii's first day intro with its goals and Continue at x 433; Ctrl+Q exit code 0"
 keep_pictures

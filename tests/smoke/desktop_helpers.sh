@@ -10,11 +10,16 @@
 #                       a window manager on that display, as a player's desktop
 #                       has one: openbox unless named (exit 77 where it or
 #                       xprop is missing)
+#   game_test "$@"      all of that but the window manager for a test whose
+#                       arguments are the program and its Resources folder
+#   start_game [DAY]    the program with its trace, up to its main menu or the
+#                       plant of the day given; quit_with_ctrl_q ends it
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
 pid=""
 work=""
+wid=""
 
 inside_xvfb() {
     if [ "${INSIDE_XVFB:-}" = 1 ]; then
@@ -65,6 +70,74 @@ start_window_manager() {
     trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     wait_until "the window manager" wm_ready
+}
+
+# What a test of the game's window does first, called with the test's
+# arguments (the program, the Resources folder of the build): sets `bin` and
+# `resources`, runs on an Xvfb of its own, makes the scratch folder, keeps
+# the game's preferences in a folder of their own there (a first run unless
+# the test writes some) and sets `trace`, the file for the program's trace.
+game_test() {
+    bin="$1"
+    resources="$2"
+    inside_xvfb "$@"
+    make_work
+    export XDG_CONFIG_HOME="$work/config"
+    trace="$work/errors.log"
+}
+
+# Whether the trace has a line that starts with the words.
+traced() { grep -q "^sortomatica trace: $1" "$trace"; }
+# How many times the trace has named a screen that starts with the words.
+screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
+# Whether the trace has named the screen (more often than the count given).
+screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
+# Takes a picture of the screen into the file named and says whether it
+# looks like the picture given (by the fraction given, 8 % by default).
+screen_looks_like() {
+    shoot "$1"
+    looks_like "$1" "$2" "${3:-0.08}"
+}
+
+# Starts the program with its trace lines (SORTOMATICA_TRACE) in $trace, on
+# the plant of the day given (SORTOMATICA_DAY), else on the main menu, and
+# waits until its window is up and the trace names that screen; sets `pid`
+# and `wid` (the window). Then the pointer is moved out of the way (the game
+# draws its own where it last saw the mouse); the main menu is waited for on
+# the screen too and its window given the focus.
+start_game() {
+    local day="${1:-}"
+    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$day" "$bin" 2>"$trace" &
+    pid=$!
+    wait_until "the game's window" find_game_window
+    wid=$found
+    if [ -n "$day" ]; then
+        wait_until "the plant of day $day" traced "screen TheGameCoreObject"
+        xdotool mousemove 799 599
+    else
+        wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"
+        xdotool mousemove 799 599
+        wait_until "the main menu's picture" screen_looks_like "$work/menu.png" \
+            "$resources/shared/menubackground.jpg"
+        timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+    fi
+}
+
+# A click on the game's window at a point of its 800 x 600; afterwards the
+# pointer goes out of the way again.
+click_at() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+    xdotool mousemove --window "$wid" 799 599
+}
+
+# Ctrl+Q in the game's window, and the program's end with exit code 0.
+quit_with_ctrl_q() {
+    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key --clearmodifiers ctrl+q
+    wait_for_exit "the end of the program after Ctrl+Q"
+    [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
 }
 
 # The game alone in $work/alone/bin, no Resources beside it, and a folder

@@ -8,15 +8,9 @@
 #   lean_start_test.sh <program> <Resources folder of the build>
 set -u
 script="$0"
-bin="$1"
-resources="$2"
 . "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-make_work
+game_test "$@"
 start_window_manager
-export XDG_CONFIG_HOME="$work/config"
-
-traced() { grep -q "^sortomatica trace: $1" "$work/errors.log"; }
 
 # The libraries of OpenGL and LLVM the running program has mapped.
 graphics_libraries() {
@@ -30,14 +24,11 @@ expect_no_graphics_libraries() {
 }
 
 for day in "" 1-1; do
-    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$day" "$bin" 2>"$work/errors.log" &
-    pid=$!
+    start_game "$day"
     if [ -z "$day" ]; then
         where="the main menu"
-        wait_until "$where" traced "screen DialogHandler MainMenuDialog"
     else
         where="the plant of day $day"
-        wait_until "$where" traced "screen TheGameCoreObject"
         # The chute at the bottom left is on the screen: frames arrive.
         chute_shown() {
             shoot "$work/plant.png"

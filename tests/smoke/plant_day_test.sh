@@ -13,42 +13,19 @@
 # a little where it is drawn, and a lot where the floor or something else is.
 set -u
 script="$0"
-bin="$1"
-resources="$2"
 . "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-make_work
-export XDG_CONFIG_HOME="$work/config"
+game_test "$@"
 hawaii="$resources/HI"
 
-# Starts the program on a day; sets pid.
+# Starts the program on a day, its trace in a file of the day's own.
 start_day() {
     trace="$work/trace-$1.log"
-    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$1" "$bin" 2>"$trace" &
-    pid=$!
     ln -sf "$trace" "$work/errors.log"
-}
-traced() { grep -q "^sortomatica trace: $1" "$trace"; }
-plant_traced() { traced "screen TheGameCoreObject"; }
-
-# Ctrl+Q, and the program's end with exit code 0.
-quit_with_ctrl_q() {
-    local wid
-    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && timeout 10 xdotool windowfocus "$wid" 2>/dev/null
-    xdotool key --clearmodifiers ctrl+q
-    ended() { ! kill -0 "$pid" 2>/dev/null; }
-    wait_until "the end of the program after Ctrl+Q" ended
-    wait "$pid"
-    local code=$?
-    pid=""
-    [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
+    start_game "$1"
 }
 
 # Hawaii, day 10.
 start_day 1-10
-wait_until "the plant screen" plant_traced
-xdotool mousemove 799 599
 
 # The plant's fixed parts, over the location's floor: the three belts from
 # the top of the screen (items ride on them below y 64), the five machines,
@@ -122,8 +99,6 @@ echo "$(basename "$script"): Hawaii day 10 shows its plant, a truck parks, the b
 # has only the first washer of the three (the probe tells the floor from a
 # washer).
 start_day E-1
-wait_until "the plant screen" plant_traced
-xdotool mousemove 799 599
 upgrade_shown() {
     shoot "$work/endless.png"
     shows "$work/endless.png" 60x60+505+519 "$resources/shared/updateButton.png:505:519" &&
