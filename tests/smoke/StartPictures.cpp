@@ -14,8 +14,6 @@
 //   one picture of a changing screen per 100 ms. Stops when the trace names a
 //   screen starting with STOP-PREFIX (exit 0), when process PID ends (3) or
 //   after LIMIT-SECONDS (4). Prints the number of pictures kept.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 
 #include <chrono>
@@ -28,12 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "ScreenWatch.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+using screen_watch::Clock;
+using screen_watch::kHeight;
+using screen_watch::kWidth;
 constexpr auto kEvery = std::chrono::milliseconds(20);
 constexpr auto kChangingEvery = std::chrono::milliseconds(100);
 
@@ -51,32 +50,18 @@ std::string LastScreen(const std::string& tracePath) {
     return last;
 }
 
-// The screen's pixels as RGB bytes, or nothing when it cannot be read.
-std::vector<uint8_t> Shoot(Display* display) {
-    std::vector<uint8_t> out;
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    if (!image) {
-        return out;
+// A picture of 0x00RRGGBB pixels as a binary PPM file.
+bool WritePicture(const std::string& path, const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(pixels.size() * 3);
+    for (uint32_t p : pixels) {
+        bytes.push_back(uint8_t(p >> 16));
+        bytes.push_back(uint8_t(p >> 8));
+        bytes.push_back(uint8_t(p));
     }
-    out.resize(size_t(kWidth) * kHeight * 3);
-    uint8_t* to = out.data();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            *to++ = uint8_t(p >> 16);
-            *to++ = uint8_t(p >> 8);
-            *to++ = uint8_t(p);
-        }
-    }
-    XDestroyImage(image);
-    return out;
-}
-
-bool WriteFile(const std::string& path, const std::string& header, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary);
-    out << header;
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
 }
 
@@ -101,13 +86,14 @@ int main(int argc, char** argv) {
     const auto limit = std::chrono::seconds(std::atol(argv[5]));
     const double startSeconds = std::atof(argv[6]) / 1e6;
 
-    Display* display = XOpenDisplay(nullptr);
+    const screen_watch::ScreenConnection connection;
+    Display* display = connection.Get();
     if (!display) {
         std::fprintf(stderr, "start pictures: no X display\n");
         return 2;
     }
     const auto begun = Clock::now();
-    std::vector<uint8_t> kept;
+    std::vector<uint32_t> kept;
     std::string keptScreen;
     auto keptAt = begun - kChangingEvery;
     int shots = 0;
@@ -124,7 +110,7 @@ int main(int argc, char** argv) {
             break;
         }
         const double at = WallSeconds() - startSeconds;
-        std::vector<uint8_t> shot = Shoot(display);
+        std::vector<uint32_t> shot = screen_watch::ReadScreen(display, 0, 0, kWidth, kHeight);
         const std::string after = LastScreen(trace);
         const std::string screen = before == after ? before : std::string("\n");
         const auto now = Clock::now();
@@ -134,7 +120,7 @@ int main(int argc, char** argv) {
         }
         ++shots;
         const std::string base = folder + "/shot-" + std::to_string(shots);
-        WriteFile(base + ".ppm", "P6\n800 600\n255\n", shot);
+        WritePicture(base + ".ppm", shot);
         std::ofstream(base + ".time") << std::fixed << at << "\n";
         if (screen != "\n") {
             std::ofstream(base + ".screen") << screen << "\n";
@@ -143,7 +129,6 @@ int main(int argc, char** argv) {
         keptScreen = screen;
         keptAt = now;
     }
-    XCloseDisplay(display);
     std::printf("%d\n", shots);
     return code;
 }
