@@ -450,6 +450,11 @@ TEST_P(SdlPresentTest, WhereTheWindowCannotBeSureOfTheListItComparesTheWholeFram
              w->Present(other, other.ChangesSinceShown());
          },
          true},
+        {"another picture shown last with this list",
+         [&other](std::unique_ptr<Window>& w, Picture& f) {
+             w->Present(other, f.ChangesSinceShown());
+         },
+         true},
         {"the frame shown last with another list",
          [&otherList](std::unique_ptr<Window>& w, Picture& f) { w->Present(f, &otherList); }, true},
         {"a veil", [](std::unique_ptr<Window>& w, Picture&) { w->ShowVeiled(100); }, true},
