@@ -3,17 +3,23 @@
 // every machine, three trucks, three shelves and the chute, 30 items on the
 // belts and one truck reversing into its bay. One frame is what the frame
 // loop does on the plant screen: the game core's timers for 16 ms, then the
-// background cache and every object composed into the 800 x 600 frame. The
-// scene is put back as it was every 200 frames, outside the timing, so that
-// the truck keeps arriving and the belts keep their load. The frame starts
-// from the cache layer only where the last frame drew or the cache changed;
-// the same frames starting from the whole cache layer are timed beside them.
+// background cache and every object composed into the 800 x 600 frame, then
+// the frame presented with the list of what changed since the last one, as
+// the main window presents it: into the window's surface of a real window
+// on SDL's dummy video driver, whose surface is memory (the same present as
+// under X but for the X server's own copy), vsync off. The scene is put back
+// as it was every 200 frames, outside the timing, so that the truck keeps
+// arriving and the belts keep their load. The frame starts from the cache
+// layer only where the last frame drew or the cache changed; the same
+// frames starting from the whole cache layer, and the same frames presented
+// without the list (the window compares the whole frame), are timed beside
+// them.
 //
 // A counting operator new tells how many allocations a frame makes; frames in
-// which a belt takes a new item (garbage or a bonus), an effect starts or the
-// head-up display turns the day clock's hand are counted apart, since they
-// make an object or a picture. Before the timing, 100 steady frames (none of
-// those) are counted on their own: they should allocate nothing.
+// which a belt takes a new item (garbage or a bonus) or an effect starts are
+// counted apart, since they make an object. Before the timing, 100 steady
+// frames (none of those) are counted on their own: they should allocate
+// nothing.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,11 +48,11 @@
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "platform/Window.h"
 #include "screens/GameHandlerClass.h"
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
-#include "text/bitMapTextEnginev2.h"
 
 // Every allocation of the program, counted.
 namespace {
@@ -118,6 +125,11 @@ constexpr size_t kItemsOnBelts = 30;
 // every 48, which leaves fewer than 30 on three belts).
 constexpr int32_t kItemSpacing = 32;
 
+// The real window the frames go to (see above).
+std::unique_ptr<platform::Window> gWindow;
+// Frames are presented with the list of their changes; false: without it.
+bool gPresentChanges = true;
+
 // The window the plant runs in for the benchmark: a seeded random generator,
 // the pointer out of the way, and nothing to switch to.
 class BenchHost : public ScreenHost {
@@ -152,17 +164,8 @@ public:
     platform::PicturePtr frame = platform::NewPicture(kFrameWidth, kFrameHeight);
 
     PlantScene() {
-        const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
-        SharedGameFunctions::mainTextSmall =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
-        SharedGameFunctions::mainTextLarge =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
-        // The head-up display's score and its Pause button, as the window
-        // loads them.
-        SharedGameFunctions::scoreText =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
-        SharedGameFunctions::engraved20font =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
+        // The fonts and the Pause button's faces, as the window loads them.
+        SharedGameFunctions::LoadFonts();
         DialogButton::Font = SharedGameFunctions::engraved20font;
         DialogButton::LoadFaces();
         auto player = std::make_shared<UserProfileObject>();
@@ -170,6 +173,7 @@ public:
         player->seenTutorial = true;
         SharedGameFunctions::CurrentProfile = player;
 
+        frame->TrackChangesSinceShown();
         core->Constructor(&host);
         core->StartGame(core->AvailableLevels.at(0)->SubLevels.at(9));
         if (core->Trucks.size() != 3 || core->Conveyers.size() != 3) {
@@ -220,6 +224,7 @@ public:
         core->TimerUpdate(kFrameMs);
         platform::Graphics g = frame->GetGraphics();
         core->UpdateForeground(g);
+        gWindow->Present(*frame, gPresentChanges ? frame->ChangesSinceShown() : nullptr);
     }
 
     // The belts, their items, the trucks and the day's state as they were
@@ -247,17 +252,14 @@ public:
         return n;
     }
 
-    // What a frame made besides drawing: garbage or a bonus on a belt, an
-    // effect among the moving objects, or the day clock's hand turned.
+    // What a frame made besides drawing: garbage or a bonus on a belt, or
+    // an effect among the moving objects.
     struct Marks {
         uint64_t garbage;
         size_t moving;
-        double clock;
         bool operator==(const Marks&) const = default;
     };
-    Marks marks() const {
-        return {core->garbageMade, core->UpdateAbleObjects.size(), core->lastClockUpdate};
-    }
+    Marks marks() const { return {core->garbageMade, core->UpdateAbleObjects.size()}; }
 
     bool truckArriving() const { return core->Trucks[1]->Status == TruckStatusArriving; }
 
@@ -338,6 +340,14 @@ void BM_PlantFrameWholeCache(benchmark::State& state) {
 }
 BENCHMARK(BM_PlantFrameWholeCache)->Unit(benchmark::kMicrosecond);
 
+// The same frames, each presented without the list of its changes.
+void BM_PlantFramePresentedWhole(benchmark::State& state) {
+    gPresentChanges = false;
+    playPlantFrames(state);
+    gPresentChanges = true;
+}
+BENCHMARK(BM_PlantFramePresentedWhole)->Unit(benchmark::kMicrosecond);
+
 // 100 steady frames from the restored scene, and what the other frames on the
 // way allocated, printed once before the timing.
 void countSteadyFrames(PlantScene& scene) {
@@ -355,7 +365,7 @@ void countSteadyFrames(PlantScene& scene) {
     }
     std::printf(
         "%llu steady frames: %llu allocations (at most %llu in one); %llu frames making "
-        "an item, effect or clock hand on the way: %llu allocations\n",
+        "an item or effect on the way: %llu allocations\n",
         static_cast<unsigned long long>(tally.steadyFrames),
         static_cast<unsigned long long>(tally.steadyAllocations),
         static_cast<unsigned long long>(tally.mostInASteadyFrame),
@@ -398,6 +408,16 @@ BENCHMARK(BM_FullFrameCopySdl)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_VSYNC", "0", 1);
+    std::string error;
+    gWindow = platform::Window::CreateSdl("plant", kFrameWidth, kFrameHeight, &error,
+                                          platform::Window::PresentPath::WindowSurface);
+    if (!gWindow) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
     platform::BackendChoice choice = platform::BackendChoice::Headless();
     choice.virtualClock = true;
     choice.clockStart = 10'000'000;
@@ -424,6 +444,9 @@ int main(int argc, char** argv) {
                         "BM_PlantFrameWholeCache", "BM_FullFrameCopySdl");
     reporter.PrintRatio("plant frame / plant frame from the whole cache", "BM_PlantFrame",
                         "BM_PlantFrameWholeCache");
+    reporter.PrintRatio("plant frame / plant frame presented without its changes", "BM_PlantFrame",
+                        "BM_PlantFramePresentedWhole");
     benchmark::Shutdown();
+    gWindow.reset();
     return 0;
 }

@@ -2,14 +2,14 @@
 // has (through SDL's renderer, and into the window's own surface), against
 // SDL doing the same work at its best in the same run: an SDL game that
 // knows what it drew, uploading the whole frame or only the band that
-// changed, with no comparing. Three kinds of frame: one that differs
-// everywhere, one where a band of 60 rows changed (a belt, the head-up
-// display), and one already on the screen (which an SDL game presents
-// anew every frame). On SDL's dummy video driver unless SDL_VIDEODRIVER says
-// otherwise: under X (x11) the renderer is the graphics library's, which on
-// a machine without a graphics card draws on the processor, and processor
-// time counts every thread of the program. Vsync is off: this is the cost
-// of presenting, not the display's pace.
+// changed, with no comparing. The band is presented both without a list of
+// changes (the window compares the whole frame) and with one. Three kinds of frame: one that
+// differs everywhere, one where a band of 60 rows changed (a belt, the head-up display), and one
+// already on the screen (which an SDL game presents anew every frame). On SDL's dummy video driver
+// unless SDL_VIDEODRIVER says otherwise: under X (x11) the renderer is the graphics library's,
+// which on a machine without a graphics card draws on the processor, and processor time counts
+// every thread of the program. Vsync is off: this is the cost of presenting, not the display's
+// pace.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "platform/DamageList.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
 
@@ -127,6 +128,26 @@ void BM_PresentBandSurface(benchmark::State& state) {
 void BM_SdlBandSurface(benchmark::State& state) {
     sdlSurface(state, frames().surfaceA, frames().surfaceBand, &kBand);
 }
+// The band case as the game presents: one picture, into which the band of
+// one frame or the other is drawn (noted in the picture's list of changes),
+// presented with that list. The drawing of the band is timed too.
+void BM_PresentBandSurfaceListed(benchmark::State& state) {
+    static Picture frame(kWidth, kHeight);
+    frame.TrackChangesSinceShown();
+    platform::DamageList band(kWidth, kHeight);
+    band.Add(kBand.x, kBand.y, kBand.x + kBand.w, kBand.y + kBand.h);
+    platform::DamageList all(kWidth, kHeight);
+    all.AddWhole();
+    CopyPixels(frames().a, frame, all);
+    gSurfaceWindow->Present(frame, frame.ChangesSinceShown());
+    bool flip = false;
+    for (auto _ : state) {
+        CopyPixels(flip ? frames().a : frames().band, frame, band);
+        gSurfaceWindow->Present(frame, frame.ChangesSinceShown());
+        flip = !flip;
+        gSurfaceWindow->PumpEvents(0);
+    }
+}
 void BM_PresentSameSurface(benchmark::State& state) {
     present(state, *gSurfaceWindow, frames().a, frames().a);
 }
@@ -152,6 +173,7 @@ PRESENT_BENCHMARK(BM_PresentChangedSurface);
 PRESENT_BENCHMARK(BM_SdlChangedSurface);
 PRESENT_BENCHMARK(BM_PresentBandSurface);
 PRESENT_BENCHMARK(BM_SdlBandSurface);
+PRESENT_BENCHMARK(BM_PresentBandSurfaceListed);
 PRESENT_BENCHMARK(BM_PresentSameSurface);
 PRESENT_BENCHMARK(BM_SdlSameSurface);
 PRESENT_BENCHMARK(BM_PresentChangedRenderer);
@@ -192,6 +214,9 @@ int main(int argc, char** argv) {
                         "BM_PresentChangedSurface", "BM_SdlChangedSurface");
     reporter.PrintRatio("window surface, one band changed / SDL uploading that band",
                         "BM_PresentBandSurface", "BM_SdlBandSurface");
+    reporter.PrintRatio(
+        "window surface, one band drawn and presented with its list / SDL uploading that band",
+        "BM_PresentBandSurfaceListed", "BM_SdlBandSurface");
     reporter.PrintRatio("window surface, frame already shown / SDL presenting it anew",
                         "BM_PresentSameSurface", "BM_SdlSameSurface");
     reporter.PrintRatio("renderer, frame changed everywhere / SDL", "BM_PresentChangedRenderer",

@@ -100,6 +100,9 @@ void TheMainWindow::Open() {
     // The window is fixed at 800 x 600 (the platform window is made so). The
     // screen buffer and the random generator come first.
     ScreenBuffer = platform::NewPicture(kWidth, kHeight);
+    // Everything that draws the frame draws through a Graphics, which notes
+    // where: the window compares only there.
+    ScreenBuffer->TrackChangesSinceShown();
     rng = std::make_unique<platform::Random>();
 
     // The first use of the resources: without them the program ends here.
@@ -112,15 +115,7 @@ void TheMainWindow::Open() {
     showLoadingCover();
 
     // The four bitmap fonts; the dialog buttons share the engraved one.
-    const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
-    SharedGameFunctions::scoreText =
-        std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
-    SharedGameFunctions::mainTextSmall =
-        std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
-    SharedGameFunctions::mainTextLarge =
-        std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
-    SharedGameFunctions::engraved20font =
-        std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
+    SharedGameFunctions::LoadFonts();
     DialogButton::Font = SharedGameFunctions::engraved20font;
 
     // The pictures every widget of a kind shares.
@@ -210,7 +205,7 @@ void TheMainWindow::showLoadingCover() {
         g.DrawPicture(*cover, 0, 0);
     }
     window_->Show();
-    window_->Present(*ScreenBuffer);
+    window_->Present(*ScreenBuffer, ScreenBuffer->ChangesSinceShown());
 }
 
 void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
@@ -365,7 +360,7 @@ bool TheMainWindow::Pass() {
         g.ForeColor = 0xFFFFFF;
         g.DrawString(std::to_string(FramesPerSecond), 10, 30);
     }
-    window_->Present(*ScreenBuffer);
+    window_->Present(*ScreenBuffer, ScreenBuffer->ChangesSinceShown());
     TraceFrame();
     FrameCount = FrameCount + 1;
     const double ticks = double(Clock::Ticks());

@@ -104,6 +104,8 @@ public:
     double lastClockUpdate = 0;
     platform::PicturePtr clockHand;
     platform::PicturePtr currentClockHand;
+    // The hand turned to the angle of the moment, made again in place.
+    platform::PicturePtr turnedClockHand;
     // The time gauge's sheet: eleven 48 x 48 frames in three rows of colour.
     platform::PicturePtr clocks;
     std::shared_ptr<DialogButton> skipButton;

@@ -102,6 +102,7 @@ void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
     satisfactionMeterEmpty = displayPicture("satisfactionMeterEmpty.png");
     clockHand = displayPicture("clockHand.png");
     currentClockHand.reset();
+    turnedClockHand.reset();
     if (clockHand) {
         // Black all over; the turned hand goes into its mask.
         currentClockHand = platform::NewPicture(clockHand->Width(), clockHand->Height());
@@ -111,6 +112,11 @@ void TheGameCoreObject::Event_handleCreateBackground(platform::Graphics& g) {
         platform::Graphics mask = currentClockHand->MaskGraphics();
         mask.ForeColor = kWhite;
         mask.FillRect(0, 0, clockHand->Width(), clockHand->Height());
+        // Room for the hand turned to any angle (its bounding box is never
+        // wider or taller than the hand's width and height together), so
+        // that turning it allocates nothing.
+        const int most = clockHand->Width() + clockHand->Height();
+        turnedClockHand = platform::NewPicture(most, most);
     }
     clocks = displayPicture("clocks.png");
     if (const platform::PicturePtr frame = displayPicture("hud.png")) {
@@ -210,8 +216,7 @@ void TheGameCoreObject::DrawMultiplierCaption() {
     if (!font || !BackgroundCache) {
         return;
     }
-    RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionTop, kBonusCaptionWidth,
-                          font->TextHeight());
+    RefreshBackgroundRect(kBonusCaptionX, kBonusCaptionTop, kBonusCaptionWidth, font->TextHeight());
     const std::shared_ptr<BonusItem> bonus = CurrentGame ? CurrentGame->CurrentBonus : nullptr;
     if (bonus && bonus->Type == BonusTypeMultiplier) {
         platform::Graphics cache = BackgroundCache->GetGraphics();
@@ -237,7 +242,7 @@ void TheGameCoreObject::drawEcoMeter() {
 
 void TheGameCoreObject::DrawClockHand() {
     const SubLevelObject* day = CurrentGame ? CurrentGame->CurrentLevel.get() : nullptr;
-    if (!day || !clockHand || !currentClockHand || !BackgroundCache) {
+    if (!day || !clockHand || !currentClockHand || !turnedClockHand || !BackgroundCache) {
         return;
     }
     const int32_t t = platform::toInt(CurrentGame->Time);
@@ -246,8 +251,8 @@ void TheGameCoreObject::DrawClockHand() {
         return;
     }
     const double angle = kClockStart + kClockSweep * std::min(t, length) / double(length);
-    const platform::PicturePtr turned =
-        platform::Rotation().ApplyEffect(*clockHand, angle, kWhite, 1);
+    const platform::PicturePtr& turned = turnedClockHand;
+    platform::Rotation().Turn(*clockHand, angle, kWhite, *turned);
     // The turned hand, centred, becomes the shape of the black picture.
     platform::Graphics mask = currentClockHand->MaskGraphics();
     mask.DrawPicture(*turned, platform::toInt(0 - (turned->Width() - clockHand->Width()) / 2.0),

@@ -11,8 +11,7 @@ int64_t area(const DamageList::Rect& r) {
 }
 
 DamageList::Rect joined(const DamageList::Rect& a, const DamageList::Rect& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 bool contains(const DamageList::Rect& outer, const DamageList::Rect& inner) {
@@ -72,6 +71,57 @@ void DamageList::AddAll(const DamageList& other) {
     for (const Rect& r : other) {
         Add(r.x0, r.y0, r.x1, r.y1);
     }
+}
+
+DamageBands::DamageBands(const DamageList& list, int width, int height)
+    : width_(width), whole_(list.Whole()) {
+    if (whole_) {
+        edges_[0] = 0;
+        edges_[1] = height;
+        edgeCount_ = height > 0 ? 2 : 0;
+        return;
+    }
+    count_ = list.Count();
+    std::copy(list.begin(), list.end(), rects_.begin());
+    std::sort(rects_.begin(), rects_.begin() + count_,
+              [](const DamageList::Rect& a, const DamageList::Rect& b) { return a.x0 < b.x0; });
+    for (size_t i = 0; i < count_; ++i) {
+        edges_[2 * i] = std::min(rects_[i].y0, height);
+        edges_[2 * i + 1] = std::min(rects_[i].y1, height);
+    }
+    std::sort(edges_.begin(), edges_.begin() + 2 * count_);
+    edgeCount_ = size_t(std::unique(edges_.begin(), edges_.begin() + 2 * count_) - edges_.begin());
+}
+
+bool DamageBands::Next() {
+    while (edge_ + 1 < edgeCount_) {
+        top_ = edges_[edge_];
+        bottom_ = edges_[++edge_];
+        runCount_ = 0;
+        if (whole_) {
+            if (width_ > 0) {
+                runs_[runCount_++] = {0, width_};
+            }
+        } else {
+            for (size_t i = 0; i < count_; ++i) {
+                const DamageList::Rect& r = rects_[i];
+                if (top_ < r.y0 || top_ >= r.y1) {
+                    continue;
+                }
+                const int x1 = std::min(r.x1, width_);
+                if (runCount_ > 0 && r.x0 <= runs_[runCount_ - 1].second) {
+                    runs_[runCount_ - 1].second = std::max(runs_[runCount_ - 1].second, x1);
+                } else if (r.x0 < x1) {
+                    runs_[runCount_++] = {r.x0, x1};
+                }
+            }
+        }
+        // Rows that no rectangle crosses are no band.
+        if (runCount_ > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 
@@ -46,6 +47,41 @@ private:
     std::array<Rect, kCapacity> rects_{};
     size_t count_ = 0;
     bool whole_ = false;
+};
+
+// The rows a damage list covers, cut into bands in which every row crosses
+// the same rectangles, top to bottom, each with the column ranges it covers
+// (the rectangles joined where they overlap or touch, left to right): so
+// that a band's rows can be worked on as runs, each pixel once. A whole list
+// is one band of whole rows. Nothing is allocated.
+class DamageBands {
+public:
+    using Run = std::pair<int, int>;  // columns [first, second)
+
+    // The bands of `list` inside a picture of width x height.
+    DamageBands(const DamageList& list, int width, int height);
+
+    // Goes to the next band; false after the last.
+    bool Next();
+    // The current band's rows [Top(), Bottom()) and runs.
+    int Top() const { return top_; }
+    int Bottom() const { return bottom_; }
+    const Run* begin() const { return runs_.data(); }
+    const Run* end() const { return runs_.data() + runCount_; }
+
+private:
+    static constexpr size_t kMost = DamageList::kCapacity;
+    int width_;
+    std::array<DamageList::Rect, kMost> rects_;
+    size_t count_ = 0;
+    std::array<int, 2 * kMost> edges_;
+    size_t edgeCount_ = 0;
+    size_t edge_ = 0;
+    bool whole_;
+    std::array<Run, kMost> runs_;
+    size_t runCount_ = 0;
+    int top_ = 0;
+    int bottom_ = 0;
 };
 
 }  // namespace platform

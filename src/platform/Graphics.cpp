@@ -164,7 +164,7 @@ uint8_t* Graphics::maskPlane() {
 }
 
 void Graphics::noteDrawn(Int64 x0, Int64 y0, Int64 x1, Int64 y1) {
-    if (target_->Damage() == nullptr) {
+    if (!target_->Noted()) {
         return;
     }
     const Int64 w = Width();

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <new>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Graphics.h"
 
@@ -50,6 +51,27 @@ void Picture::TrackDamage(const void* keeper) {
         damage_ = std::make_unique<DamageList>(width_, height_);
     }
     damageKeeper_ = keeper;
+}
+
+void Picture::TrackChangesSinceShown() {
+    if (!unshown_) {
+        unshown_ = std::make_unique<DamageList>(width_, height_);
+        unshown_->AddWhole();
+    }
+}
+
+void Picture::Resize(int width, int height) {
+    const size_t pixels = PixelsFor(width, height);
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    colour_.assign(pixels, 0xFFFFFFu);
+    mask_.clear();
+    for (std::unique_ptr<DamageList>* list : {&damage_, &unshown_}) {
+        if (*list) {
+            **list = DamageList(width_, height_);
+            (*list)->AddWhole();
+        }
+    }
 }
 
 uint32_t Picture::Pixel(int x, int y) const {
@@ -115,54 +137,17 @@ void CopyPixels(const Picture& from, Picture& to, const DamageList& where) {
                     size_t(x1 - x0) * sizeof(uint32_t));
     };
     if (where.Whole()) {
-        for (int y = 0; y < height; ++y) {
-            copyRun(y, 0, width);
-        }
         to.NoteDrawn(0, 0, width, height);
-        return;
-    }
-    // The rectangles from left to right, and the rows where one starts or
-    // ends: between two such rows every row crosses the same rectangles, so
-    // a band of rows copies the same runs.
-    constexpr size_t kMost = DamageList::kCapacity;
-    std::array<DamageList::Rect, kMost> rects;
-    const size_t count = where.Count();
-    std::copy(where.begin(), where.end(), rects.begin());
-    std::sort(rects.begin(), rects.begin() + count,
-              [](const DamageList::Rect& a, const DamageList::Rect& b) { return a.x0 < b.x0; });
-    std::array<int, 2 * kMost> edges;
-    for (size_t i = 0; i < count; ++i) {
-        to.NoteDrawn(rects[i].x0, rects[i].y0, rects[i].x1, rects[i].y1);
-        edges[2 * i] = std::min(rects[i].y0, height);
-        edges[2 * i + 1] = std::min(rects[i].y1, height);
-    }
-    std::sort(edges.begin(), edges.begin() + 2 * count);
-    const size_t edgeCount = size_t(std::unique(edges.begin(), edges.begin() + 2 * count) -
-                                    edges.begin());
-    std::array<std::pair<int, int>, kMost> runs;
-    for (size_t e = 0; e + 1 < edgeCount; ++e) {
-        const int top = edges[e];
-        const int bottom = edges[e + 1];
-        // The runs of this band: the crossing rectangles joined where they
-        // overlap or touch.
-        size_t runCount = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const DamageList::Rect& r = rects[i];
-            if (top < r.y0 || top >= r.y1) {
-                continue;
-            }
-            const int x1 = std::min(r.x1, width);
-            if (runCount > 0 && r.x0 <= runs[runCount - 1].second) {
-                runs[runCount - 1].second = std::max(runs[runCount - 1].second, x1);
-            } else {
-                runs[runCount++] = {r.x0, x1};
-            }
+    } else {
+        for (const DamageList::Rect& r : where) {
+            to.NoteDrawn(r.x0, r.y0, r.x1, r.y1);
         }
-        for (int y = top; y < bottom; ++y) {
-            for (size_t k = 0; k < runCount; ++k) {
-                if (runs[k].second > runs[k].first) {
-                    copyRun(y, runs[k].first, runs[k].second);
-                }
+    }
+    DamageBands bands(where, width, height);
+    while (bands.Next()) {
+        for (int y = bands.Top(); y < bands.Bottom(); ++y) {
+            for (const DamageBands::Run& run : bands) {
+                copyRun(y, run.first, run.second);
             }
         }
     }

@@ -61,17 +61,41 @@ public:
     // picture is not tracked.
     DamageList* Damage() { return damage_.get(); }
     const void* DamageKeeper() const { return damageKeeper_; }
+    // Where the picture changed since a window last took it as a frame, for
+    // pictures presented again and again: once started, everything noted in
+    // the picture (as for damage tracking, whoever keeps that) goes into this
+    // list too. It starts as the whole picture; the window that takes the
+    // picture with this list clears it (Window::Present), so it is the
+    // changes since the frame that window shows, however many times the
+    // picture was drawn meanwhile.
+    void TrackChangesSinceShown();
+    // nullptr until started.
+    DamageList* ChangesSinceShown() { return unshown_.get(); }
+    // Whether drawings into the picture are noted at all.
+    bool Noted() const { return damage_ || unshown_; }
     // Notes a drawn rectangle [x0, x1) x [y0, y1); nothing when untracked.
     void NoteDrawn(int x0, int y0, int x1, int y1) {
         if (damage_) {
             damage_->Add(x0, y0, x1, y1);
+        }
+        if (unshown_) {
+            unshown_->Add(x0, y0, x1, y1);
         }
     }
     void NoteDrawnWhole() {
         if (damage_) {
             damage_->AddWhole();
         }
+        if (unshown_) {
+            unshown_->AddWhole();
+        }
     }
+
+    // Gives the picture another size, keeping its memory wherever that
+    // suffices (so that a picture made again and again at sizes it had
+    // before allocates nothing): every colour pixel white, no mask, as a new
+    // picture. The notes, where kept, are of the whole picture.
+    void Resize(int width, int height);
 
     // A drawing context on the colour plane.
     Graphics GetGraphics();
@@ -91,6 +115,7 @@ private:
     std::vector<uint8_t> mask_;
     std::unique_ptr<DamageList> damage_;
     const void* damageKeeper_ = nullptr;
+    std::unique_ptr<DamageList> unshown_;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -46,14 +46,14 @@ Tap tapAt(double position, int size) {
 }
 
 // Quarter turns: every pixel moves to its exact new place.
-PicturePtr quarterTurn(const Picture& source, int quarters) {
+void quarterTurn(const Picture& source, int quarters, Picture& into) {
     const int w = source.Width();
     const int h = source.Height();
     bool swapped = quarters % 2 != 0;
-    PicturePtr out = NewPicture(swapped ? h : w, swapped ? w : h);
+    into.Resize(swapped ? h : w, swapped ? w : h);
     const uint32_t* src = source.Pixels();
-    uint32_t* dst = out->Pixels();
-    const int outW = out->Width();
+    uint32_t* dst = into.Pixels();
+    const int outW = into.Width();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int nx = x, ny = y;
@@ -76,7 +76,6 @@ PicturePtr quarterTurn(const Picture& source, int quarters) {
             dst[size_t(ny) * size_t(outW) + size_t(nx)] = src[size_t(y) * size_t(w) + size_t(x)];
         }
     }
-    return out;
 }
 
 }  // namespace
@@ -84,6 +83,13 @@ PicturePtr quarterTurn(const Picture& source, int quarters) {
 PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees, uint32_t fillColour,
                                  int method) {
     (void)method;
+    PicturePtr out = NewPicture(1, 1);
+    Turn(source, angleDegrees, fillColour, *out);
+    return out;
+}
+
+void Rotation::Turn(const Picture& source, double angleDegrees, uint32_t fillColour,
+                    Picture& into) {
     if (!std::isfinite(angleDegrees)) {
         angleDegrees = 0;
     }
@@ -91,7 +97,8 @@ PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees, uin
     double nearest = std::round(turns);
     if (std::abs(turns - nearest) < 1e-9) {
         int quarters = int(std::fmod(nearest, 4.0));
-        return quarterTurn(source, (quarters + 4) % 4);
+        quarterTurn(source, (quarters + 4) % 4, into);
+        return;
     }
 
     const int w = source.Width();
@@ -103,12 +110,12 @@ PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees, uin
     // rounding noise does not add a whole row.
     int outW = int(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6));
     int outH = int(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6));
-    PicturePtr out = NewPicture(outW, outH);
-    outW = out->Width();
-    outH = out->Height();
+    into.Resize(outW, outH);
+    outW = into.Width();
+    outH = into.Height();
 
     const uint32_t* src = source.Pixels();
-    uint32_t* dst = out->Pixels();
+    uint32_t* dst = into.Pixels();
     const double halfW = w / 2.0, halfH = h / 2.0;
     const double outHalfW = outW / 2.0, outHalfH = outH / 2.0;
     for (int y = 0; y < outH; ++y) {
@@ -130,7 +137,6 @@ PicturePtr Rotation::ApplyEffect(const Picture& source, double angleDegrees, uin
             dst[size_t(y) * size_t(outW) + size_t(x)] = colour;
         }
     }
-    return out;
 }
 
 PicturePtr BilinearScale(const Picture& source, int width, int height) {

@@ -17,6 +17,10 @@ public:
     // is accepted for the game's sake; every method draws the same.
     PicturePtr ApplyEffect(const Picture& source, double angleDegrees, uint32_t fillColour,
                            int method);
+    // The same turn drawn into a picture made to the turned size (see
+    // Picture::Resize): turning again into the same picture allocates
+    // nothing once it has held a turn as large.
+    void Turn(const Picture& source, double angleDegrees, uint32_t fillColour, Picture& into);
 };
 
 // A new picture of exactly width x height (sizes below 1 become 1) showing the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/GtkDesktop.h"
+#include "platform/ShownFrame.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/XDesktop.h"
@@ -177,14 +178,14 @@ public:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
               int height, bool rendererSyncs)
         : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height),
-          shown_(size_t(width) * size_t(height), 0),
+          shown_(width, height),
           keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
           rendererSyncs_(rendererSyncs), period_(DisplayPeriod(window)),
           nextDue_(SteadyClock::now()) {
         if (!renderer_) {
             // The kept frame as a surface to blit from, made once: its
             // pixels stay where they are for the window's life.
-            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), width_, height_, 32,
+            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.Pixels(), width_, height_, 32,
                                                                width_ * 4, SDL_PIXELFORMAT_RGB888);
         }
     }
@@ -209,19 +210,19 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
-    void Present(const Picture& frame) override {
+    void Present(const Picture& frame, DamageList* changes = nullptr) override {
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
         }
         if (!hasFrame_ || veil_ != 0 || !screenCurrent_) {
             // The screen does not show the kept frame as it stands: all of
             // the new one goes up.
-            std::memcpy(shown_.data(), frame.Pixels(), shown_.size() * sizeof(uint32_t));
+            shown_.Replace(frame, changes);
             hasFrame_ = true;
             veil_ = 0;
             changedCount_ = 0;
         } else {
-            TakeChanges(frame.Pixels());
+            TakeChanges(frame, changes);
             if (changedCount_ == 0) {
                 // The screen shows this frame already: nothing to draw, but
                 // the frame still takes its display period, as a synced
@@ -368,6 +369,7 @@ public:
             return;
         }
         veil_ = level < 0 ? 0 : (level > 255 ? 255 : level);
+        shown_.Forget();
         Draw();
     }
 
@@ -398,7 +400,10 @@ protected:
 
 private:
     // Shows the last frame again, under its veil, when the screen lost it.
+    // The next frame is compared whole: what the window went through is
+    // rare, and the screen must come back right.
     void ShowAgain() {
+        shown_.Forget();
         if (hasFrame_ && !closed_) {
             Draw();
         }
@@ -411,66 +416,31 @@ private:
         screenCurrent_ = drawn && veil_ == 0;
     }
 
-    // Copies what differs between the new frame and the kept one into the
-    // kept one, row by row, and notes where it changed in changed_: bands of
-    // changed rows (with at most kJoinedRows unchanged rows inside a band),
-    // each as wide as its changes reach. The last band takes in whatever
-    // comes after kMostChanges bands.
-    void TakeChanges(const uint32_t* pixels) {
-        changedCount_ = 0;
-        const size_t rowPixels = size_t(width_);
-        const size_t rowBytes = rowPixels * sizeof(uint32_t);
-        for (int y = 0; y < height_; ++y) {
-            const uint32_t* in = pixels + size_t(y) * rowPixels;
-            uint32_t* kept = shown_.data() + size_t(y) * rowPixels;
-            if (std::memcmp(in, kept, rowBytes) == 0) {
-                continue;
-            }
-            const int left = FirstDifference(in, kept, width_);
-            const int right = LastDifference(in, kept, width_);
-            std::memcpy(kept + left, in + left, size_t(right - left + 1) * sizeof(uint32_t));
-            NoteChange(left, right + 1, y);
+    // Takes the new frame into the kept one (see ShownFrame) and notes the
+    // bands where it changed in changed_. A window surface that shows the
+    // kept frame one to one, in its format, takes the changes at once, as
+    // the kept frame does: then nothing is left to copy.
+    void TakeChanges(const Picture& frame, DamageList* changes) {
+        SDL_Surface* screen = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
+        int outWidth = screen ? screen->w : 0;
+        int outHeight = screen ? screen->h : 0;
+        if (screen) {
+            ShownPart(outWidth, outHeight);
         }
-    }
-
-    // The first pixel where two rows differ (they do somewhere): a block at
-    // a time, then a pixel at a time.
-    static int FirstDifference(const uint32_t* a, const uint32_t* b, int n) {
-        int i = 0;
-        while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(uint32_t)) == 0) {
-            i += kBlock;
+        mirrored_ = screen != nullptr && screen == drawnSurface_ && outWidth == width_ &&
+                    outHeight == height_ && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+                    !SDL_MUSTLOCK(screen) && screen->pitch % 4 == 0;
+        if (mirrored_) {
+            shown_.Take(frame, changes, static_cast<uint32_t*>(screen->pixels),
+                        size_t(screen->pitch / 4));
+        } else {
+            shown_.Take(frame, changes);
         }
-        while (a[i] == b[i]) {
-            ++i;
+        changedCount_ = shown_.BandCount();
+        for (int i = 0; i < changedCount_; ++i) {
+            const ShownFrame::Band& band = shown_.Bands()[i];
+            changed_[size_t(i)] = SDL_Rect{band.x, band.y, band.w, band.h};
         }
-        return i;
-    }
-    static int LastDifference(const uint32_t* a, const uint32_t* b, int n) {
-        int i = n;
-        while (i - kBlock >= 0 &&
-               std::memcmp(a + i - kBlock, b + i - kBlock, kBlock * sizeof(uint32_t)) == 0) {
-            i -= kBlock;
-        }
-        do {
-            --i;
-        } while (a[i] == b[i]);
-        return i;
-    }
-
-    // Adds the changed pixels [x0, x1) of row y to the bands.
-    void NoteChange(int x0, int x1, int y) {
-        if (changedCount_ > 0) {
-            SDL_Rect& last = changed_[size_t(changedCount_ - 1)];
-            if (y - (last.y + last.h) <= kJoinedRows || changedCount_ == kMostChanges) {
-                const int left = std::min(last.x, x0);
-                const int right = std::max(last.x + last.w, x1);
-                last.x = left;
-                last.w = right - left;
-                last.h = y + 1 - last.y;
-                return;
-            }
-        }
-        changed_[size_t(changedCount_++)] = SDL_Rect{x0, y, x1 - x0, 1};
     }
 
     // Puts the changed bands of the kept frame on the screen: only they are
@@ -481,8 +451,8 @@ private:
             ++drawn_;
             for (int i = 0; i < changedCount_; ++i) {
                 const SDL_Rect& r = changed_[size_t(i)];
-                SDL_UpdateTexture(texture_, &r, shown_.data() + size_t(r.y) * size_t(width_) + r.x,
-                                  width_ * 4);
+                SDL_UpdateTexture(texture_, &r,
+                                  shown_.Pixels() + size_t(r.y) * size_t(width_) + r.x, width_ * 4);
             }
             RenderFrame();
             return;
@@ -496,16 +466,18 @@ private:
             return;
         }
         ++drawn_;
-        for (int i = 0; i < changedCount_; ++i) {
-            SDL_Rect to = changed_[size_t(i)];
-            SDL_BlitSurface(shownSurface_, &changed_[size_t(i)], screen, &to);
+        if (!mirrored_) {
+            for (int i = 0; i < changedCount_; ++i) {
+                SDL_Rect to = changed_[size_t(i)];
+                SDL_BlitSurface(shownSurface_, &changed_[size_t(i)], screen, &to);
+            }
         }
         SDL_UpdateWindowSurfaceRects(window_, changed_.data(), changedCount_);
     }
 
     bool DrawWithRenderer() {
         if (hasFrame_) {
-            SDL_UpdateTexture(texture_, nullptr, shown_.data(), width_ * 4);
+            SDL_UpdateTexture(texture_, nullptr, shown_.Pixels(), width_ * 4);
         }
         RenderFrame();
         return true;
@@ -549,7 +521,7 @@ private:
         SDL_Surface* frame = shownSurface_;
         if (veil_ > 0) {
             if (!veiledSurface_) {
-                veiled_.resize(shown_.size());
+                veiled_.resize(size_t(width_) * size_t(height_));
                 veiledSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
                     veiled_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
                 if (!veiledSurface_) {
@@ -557,8 +529,8 @@ private:
                 }
             }
             const uint32_t keep = 255u - uint32_t(veil_);
-            for (size_t i = 0; i < shown_.size(); ++i) {
-                veiled_[i] = Veiled(shown_[i], keep);
+            for (size_t i = 0; i < veiled_.size(); ++i) {
+                veiled_[i] = Veiled(shown_.Pixels()[i], keep);
             }
             frame = veiledSurface_;
         }
@@ -1027,8 +999,8 @@ private:
     SDL_Texture* texture_;
     int width_;
     int height_;
-    // The frame on the screen, to know when a new one is the same.
-    std::vector<uint32_t> shown_;
+    // The frame on the screen, to know what a new one changes.
+    ShownFrame shown_;
     std::vector<uint32_t> veiled_;
     // Those two as surfaces to blit from (the window surface's path only).
     SDL_Surface* shownSurface_ = nullptr;
@@ -1040,11 +1012,10 @@ private:
     // a new frame needs only its changes drawn.
     bool screenCurrent_ = false;
     // Where the last frame differed from the one before (see TakeChanges).
-    static constexpr int kMostChanges = 16;
-    static constexpr int kJoinedRows = 8;
-    static constexpr int kBlock = 16;
-    std::array<SDL_Rect, kMostChanges> changed_{};
+    std::array<SDL_Rect, ShownFrame::kMostBands> changed_{};
     int changedCount_ = 0;
+    // The changes went into the window surface as they were taken.
+    bool mirrored_ = false;
     bool hasFrame_ = false;
     int veil_ = 0;
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;

@@ -70,15 +70,18 @@ void HeadlessWindow::SetPosition(int left, int top) {
 void HeadlessWindow::SetSize(int width, int height) {
     bounds_.width = width;
     bounds_.height = height;
+    Forget();
 }
 
-void HeadlessWindow::Present(const Picture& frame) {
-    if (!lastFrame_ || lastFrame_->Width() != frame.Width() ||
-        lastFrame_->Height() != frame.Height()) {
-        lastFrame_ = std::make_unique<Picture>(frame.Width(), frame.Height());
+void HeadlessWindow::Present(const Picture& frame, DamageList* changes) {
+    if (!shown_ || shown_->Width() != frame.Width() || shown_->Height() != frame.Height()) {
+        shown_ = std::make_unique<ShownFrame>(frame.Width(), frame.Height());
+        shown_->Replace(frame, changes);
+    } else if (veil_ != 0) {
+        shown_->Replace(frame, changes);
+    } else {
+        shown_->Take(frame, changes);
     }
-    std::memcpy(lastFrame_->Pixels(), frame.Pixels(),
-                sizeof(uint32_t) * size_t(frame.Width()) * size_t(frame.Height()));
     veil_ = 0;
     ++presented_;
     ++drawn_;

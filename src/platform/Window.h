@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/DamageList.h"
 #include "platform/Picture.h"
+#include "platform/ShownFrame.h"
 
 namespace platform {
 
@@ -85,7 +87,15 @@ public:
     // the display, and for a frame it need not draw, it waits the rest of
     // the display's period itself; input ends the wait of an undrawn frame
     // at once.
-    virtual void Present(const Picture& frame) = 0;
+    // `changes`, when given, holds every place where the frame may differ
+    // from the one last presented here (the frame's own list,
+    // Picture::ChangesSinceShown): the window then looks for changes only
+    // there, wherever it can be sure that list counts from the frame it
+    // shows, and clears it once it has taken the frame. Without it, or when
+    // the window cannot be sure (the first frame, another picture or list
+    // than last time, a veil, the screen lost, resized or switched to full
+    // screen), the whole frame is compared.
+    virtual void Present(const Picture& frame, DamageList* changes = nullptr) = 0;
     // How many times the content was drawn anew: presented frames that
     // differed from the one shown, the last frame shown again after the
     // screen lost it (uncovered, resized, full screen), and veiled showings.
@@ -165,7 +175,9 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    void Present(const Picture& frame) override;
+    // Keeps the frame as a real window does, looking for its changes in the
+    // same places (see ShownFrame).
+    void Present(const Picture& frame, DamageList* changes = nullptr) override;
     // Sleeps the wait away (input is injected, nothing arrives); a signal
     // asking the program to end cuts it short.
     void PumpEvents(double waitMs) override;
@@ -178,12 +190,18 @@ public:
     WindowBounds Bounds() const override { return bounds_; }
     void SetPosition(int left, int top) override;
     void SetSize(int width, int height) override;
-    void SetFullScreen(bool on) override { fullScreen_ = on; }
+    void SetFullScreen(bool on) override {
+        fullScreen_ = on;
+        Forget();
+    }
     bool IsFullScreen() const override { return fullScreen_; }
     void Show() override { visible_ = true; }
     void Hide() override { visible_ = false; }
     bool IsVisible() const override { return visible_; }
-    void ShowVeiled(int level) override { veil_ = level; }
+    void ShowVeiled(int level) override {
+        veil_ = level;
+        Forget();
+    }
     bool IsHeadless() const override { return true; }
 
     // Injected input, dispatched at once as the real window would dispatch it.
@@ -195,7 +213,7 @@ public:
 
     // What the window showed.
     int PresentedFrames() const { return presented_; }
-    const Picture* LastFrame() const { return lastFrame_.get(); }
+    const Picture* LastFrame() const { return shown_ ? &shown_->Frame() : nullptr; }
     bool SystemCursorVisible() const override { return systemCursorVisible_; }
     const std::string& Title() const { return title_; }
     // The icon's size (0 x 0 while none is set).
@@ -205,6 +223,14 @@ public:
     int VeilLevel() const { return veil_; }
 
 private:
+    // The next frame is compared whole, as a real window compares it after
+    // a veil, a change of size or full screen.
+    void Forget() {
+        if (shown_) {
+            shown_->Forget();
+        }
+    }
+
     int width_;
     int height_;
     bool minimized_ = false;
@@ -217,7 +243,7 @@ private:
     std::string title_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
-    std::unique_ptr<Picture> lastFrame_;
+    std::unique_ptr<ShownFrame> shown_;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "services/Preferences.h"
+#include "text/bitMapTextEnginev2.h"
 
 namespace SharedGameFunctions {
 
@@ -172,6 +173,14 @@ platform::FolderItem awardsFolder() {
 
 platform::FolderItem myFontsFolder() {
     return ResourcesChild("fonts");
+}
+
+void LoadFonts() {
+    const platform::FolderItem fonts = myFontsFolder();
+    scoreText = std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
+    mainTextSmall = std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
+    mainTextLarge = std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
+    engraved20font = std::make_shared<bitMapTextEnginev2>(fonts.Child("buttonFont20.pwff"));
 }
 
 platform::FolderItem mySharedFolder() {

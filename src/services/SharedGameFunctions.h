@@ -43,6 +43,8 @@ extern std::shared_ptr<bitMapTextEnginev2> scoreText;
 extern std::shared_ptr<bitMapTextEnginev2> mainTextSmall;
 extern std::shared_ptr<bitMapTextEnginev2> mainTextLarge;
 extern std::shared_ptr<bitMapTextEnginev2> engraved20font;
+// Loads the four from the fonts folder, as the main window does at start-up.
+void LoadFonts();
 
 // What the locale said, asked once per run: IntMetric 0 not asked yet, 1 not
 // metric, 2 metric; IntCurrencyCode the currency symbol, empty until known.

@@ -115,7 +115,7 @@ TEST_F(SteadyFramesTest, TheMainMenuAllocatesNothing) {
     EXPECT_EQ(CountSteadyFrames(), 0u);
 }
 
-TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileNoGarbageComes) {
+TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileNoGarbageComesAndTheClockHandTurns) {
     ::setenv("SORTOMATICA_DAY", "1-1", 1);
     ASSERT_TRUE(TickUntil([] {
         return Main().Game &&
@@ -125,8 +125,8 @@ TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileNoGarbageComes) {
     ASSERT_EQ(core.Conveyers.size(), 3u);
     // A belt carries garbage; then the generator pauses: the belts keep
     // moving their items, none is asked for and none falls off. The day
-    // clock's hand, which turns now and then with a picture made anew, waits
-    // too.
+    // clock's hand turns now and then, into the picture it turned into
+    // before.
     ConveyerObject* carrying = nullptr;
     ASSERT_TRUE(TickUntil([&core, &carrying] {
         for (const auto& belt : core.Conveyers) {
@@ -142,14 +142,18 @@ TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileNoGarbageComes) {
         belt->cutOffPoint = INT32_MAX;
         items += belt->items.size();
     }
-    core.lastClockUpdate = 1e300;
     window->InjectMouseMove(700, 40);
     for (int i = 0; i < 60; ++i) {
         Tick();
     }
     const int32_t firstTop = carrying->items.front()->Top;
     const size_t objects = core.UpdateAbleObjects.size();
+    // The hand last turned five seconds ago: it turns again halfway through
+    // the counted frames.
+    core.lastClockUpdate = double(platform::Clock::Ticks()) - 300;
+    const double turnedBefore = core.lastClockUpdate;
     EXPECT_EQ(CountSteadyFrames(), 0u);
+    EXPECT_NE(core.lastClockUpdate, turnedBefore) << "the clock hand did not turn";
     size_t itemsAfter = 0;
     for (const auto& belt : core.Conveyers) {
         itemsAfter += belt->items.size();

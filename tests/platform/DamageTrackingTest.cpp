@@ -43,6 +43,14 @@ PicturePtr sprite(int w, int h) {
     return pic;
 }
 
+// A drawing on a picture's colour plane.
+std::function<void(Picture&)> inColour(std::function<void(Graphics&)> draw) {
+    return [draw](Picture& p) {
+        Graphics g = p.GetGraphics();
+        draw(g);
+    };
+}
+
 struct Drawing {
     const char* name;
     std::function<void(Picture&)> draw;
@@ -56,62 +64,37 @@ TEST(DamageTracking, EveryDrawingNotesWhereItChangedThePictureAndNoMore) {
     const PicturePtr pic = sprite(20, 14);
     const std::vector<Drawing> drawings = {
         {"fill half off the left",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.FillRect(-5, 3, 12, 9);
-         },
+         inColour([](Graphics& g) { g.FillRect(-5, 3, 12, 9); }),
          {0, 3, 7, 12}},
         {"outline with a wide pen",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
+         inColour([](Graphics& g) {
              g.PenWidth = 3;
              g.PenHeight = 2;
              g.DrawRect(10, 10, 30, 20);
-         },
+         }),
          {10, 10, 40, 30}},
         {"round rectangle off the bottom",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.FillRoundRect(20, 30, 30, 40, 12, 12);
-         },
+         inColour([](Graphics& g) { g.FillRoundRect(20, 30, 30, 40, 12, 12); }),
          {20, 30, 50, kHeight}},
-        {"oval outline",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawOval(5, 5, 25, 15);
-         },
-         {5, 5, 30, 20}},
+        {"oval outline", inColour([](Graphics& g) { g.DrawOval(5, 5, 25, 15); }), {5, 5, 30, 20}},
         {"line up and left with a thick pen",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
+         inColour([](Graphics& g) {
              g.PenWidth = 4;
              g.PenHeight = 3;
              g.DrawLine(50, 40, 8, 2);
-         },
+         }),
          {8, 2, 54, 43}},
         {"line off the right",
-         [](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawLine(30, 20, 200, 25);
-         },
+         inColour([](Graphics& g) { g.DrawLine(30, 20, 200, 25); }),
          {30, 20, kWidth, 26}},
         {"picture at its size, half off the top",
-         [pic](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawPicture(*pic, 12, -6);
-         },
+         inColour([pic](Graphics& g) { g.DrawPicture(*pic, 12, -6); }),
          {12, 0, 32, 8}},
         {"picture scaled",
-         [pic](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawPicture(*pic, 3, 4, 41, 27);
-         },
+         inColour([pic](Graphics& g) { g.DrawPicture(*pic, 3, 4, 41, 27); }),
          {3, 4, 44, 31}},
         {"part of a picture",
-         [pic](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawPicture(*pic, 40, 30, 6, 5, 12, 4, 6, 5);
-         },
+         inColour([pic](Graphics& g) { g.DrawPicture(*pic, 40, 30, 6, 5, 12, 4, 6, 5); }),
          {40, 30, 46, 35}},
         {"into the mask plane",
          [](Picture& p) {
@@ -120,17 +103,9 @@ TEST(DamageTracking, EveryDrawingNotesWhereItChangedThePictureAndNoMore) {
              g.FillOval(30, 8, 20, 20);
          },
          {30, 8, 50, 28}},
-        {"one pixel",
-         [](Picture& p) { p.SetPixel(7, 9, 0x123456); },
-         {7, 9, 8, 10}},
-        {"one mask value",
-         [](Picture& p) { p.SetMaskValue(60, 1, 77); },
-         {60, 1, 61, 2}},
-        {"system-font text", [](Picture& p) {
-             Graphics g = p.GetGraphics();
-             g.DrawString("Hello", 4, 20);
-         },
-         {}, true},
+        {"one pixel", [](Picture& p) { p.SetPixel(7, 9, 0x123456); }, {7, 9, 8, 10}},
+        {"one mask value", [](Picture& p) { p.SetMaskValue(60, 1, 77); }, {60, 1, 61, 2}},
+        {"system-font text", inColour([](Graphics& g) { g.DrawString("Hello", 4, 20); }), {}, true},
     };
     for (const Drawing& d : drawings) {
         SCOPED_TRACE(d.name);
@@ -186,6 +161,40 @@ TEST(DamageTracking, AnUntrackedPictureKeepsNoNotesAndStartingAgainClearsThem) {
     EXPECT_TRUE(pic.Damage()->Empty());
     EXPECT_EQ(pic.DamageKeeper(), this);
     pic.RemoveMask();
+    EXPECT_TRUE(pic.Damage()->Whole());
+}
+
+// The list for showing: the whole picture until a window first takes it,
+// then everything drawn since the window last took it, however often the
+// damage tracking's keeper starts its own notes again meanwhile.
+TEST(DamageTracking, TheChangesSinceShownCountFromTheLastShowingAlone) {
+    Picture pic(kWidth, kHeight);
+    EXPECT_EQ(pic.ChangesSinceShown(), nullptr);
+    pic.TrackChangesSinceShown();
+    DamageList& unshown = *pic.ChangesSinceShown();
+    EXPECT_TRUE(unshown.Whole()) << "never shown";
+    unshown.Clear();  // as a window that took it
+
+    Graphics g = pic.GetGraphics();
+    g.FillRect(1, 2, 3, 4);
+    pic.TrackDamage(this);
+    g.FillRect(40, 30, 5, 5);
+    pic.TrackDamage(this);
+    Picture from(kWidth, kHeight);
+    DamageList strip(kWidth, kHeight);
+    strip.Add(0, 20, kWidth, 22);
+    CopyPixels(from, pic, strip);
+    EXPECT_EQ(pic.Damage()->Count(), 1u) << "the keeper's notes start again";
+    EXPECT_EQ(unshown.Count(), 3u);
+    EXPECT_TRUE(noted(unshown, 1, 2) && noted(unshown, 3, 5));
+    EXPECT_TRUE(noted(unshown, 44, 34) && noted(unshown, 0, 21) && noted(unshown, 63, 20));
+    EXPECT_FALSE(noted(unshown, 10, 10));
+
+    // A picture made again at another size is all new.
+    unshown.Clear();
+    pic.Resize(20, 10);
+    EXPECT_EQ(pic.Width(), 20);
+    EXPECT_TRUE(pic.ChangesSinceShown()->Whole());
     EXPECT_TRUE(pic.Damage()->Whole());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -157,6 +158,25 @@ TEST(PictureEffectsTest, TurningSamplesBilinearly) {
         greys += RedOf(c) > 10 && RedOf(c) < 245;
     }
     EXPECT_GE(greys, 1);
+}
+
+// Turning again and again into one picture, as the day clock's hand is
+// turned, gives each time what a new picture of the turn would hold, after
+// larger and smaller turns and quarter turns alike.
+TEST(PictureEffectsTest, TurningIntoOnePictureAgainGivesWhatANewTurnGives) {
+    const PicturePtr arrow = leftArrow();
+    Picture into(3, 3);
+    into.EnsureMask();
+    for (const double angle : {30.0, 5.0, 90.0, 45.0, -170.0, 180.0, 12.5}) {
+        SCOPED_TRACE(angle);
+        const PicturePtr fresh = Rotation().ApplyEffect(*arrow, angle, kFill, 0);
+        Rotation().Turn(*arrow, angle, kFill, into);
+        ASSERT_EQ(into.Width(), fresh->Width());
+        ASSERT_EQ(into.Height(), fresh->Height());
+        EXPECT_FALSE(into.HasMask());
+        EXPECT_TRUE(std::equal(into.Pixels(), into.Pixels() + into.Width() * into.Height(),
+                               fresh->Pixels()));
+    }
 }
 
 TEST(PictureEffectsTest, BilinearScaleGivesTheSizeAskedFor) {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "platform/DamageList.h"
 #include "platform/Graphics.h"
 #include "platform/SdlScreen.h"
 #include "platform/Window.h"
@@ -349,11 +351,11 @@ int PixelsNotShown(const Picture& frame) {
 }  // namespace
 
 // Only what changed goes up, in bands: each frame of changes here and there
-// must still be on the screen exactly as it is.
+// must still be on the screen exactly as it is, whether the window compares
+// the whole frame or only where the frame's list of changes says; with the
+// list, some frames are drawn and not presented, and their changes come up
+// with the next one.
 TEST_P(SdlPresentTest, EveryFrameOfScatteredChangesIsShownExactly) {
-    Picture frame(800, 600);
-    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
-    window->Present(frame);
     struct Spot {
         int x, y, w, h;
     };
@@ -371,47 +373,158 @@ TEST_P(SdlPresentTest, EveryFrameOfScatteredChangesIsShownExactly) {
         many.push_back({(y * 7) % 790, y, 1 + y % 9, 1});
     }
     changes.push_back(many);
-    uint32_t colour = 0x101010;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        SCOPED_TRACE(i);
-        Graphics g = frame.GetGraphics();
-        for (const Spot& spot : changes[i]) {
-            colour = (colour + 0x050301) & 0xFFFFFFu;
-            g.ForeColor = colour;
-            g.FillRect(spot.x, spot.y, spot.w, spot.h);
+    // More rectangles than the list keeps: it joins them.
+    std::vector<Spot> scattered;
+    for (int i = 0; i < 3 * int(DamageList::kCapacity); ++i) {
+        scattered.push_back({(i * 97) % 797, (i * 61) % 597, 1 + i % 3, 1 + i % 2});
+    }
+    changes.push_back(scattered);
+    changes.push_back({{300, 200, 1, 1}, {301, 201, 1, 1}});  // drawn and not presented...
+    changes.push_back({{600, 500, 4, 4}});                    // ...shown with this one
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "with the list" : "without a list");
+        Picture frame(800, 600);
+        if (withList) {
+            frame.TrackChangesSinceShown();
         }
-        const int drawn = window->DrawnFrames();
-        window->Present(frame);
-        EXPECT_EQ(window->DrawnFrames(), drawn + 1);
+        DamageList* const list = frame.ChangesSinceShown();
+        PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+        window->Present(frame, list);
+        uint32_t colour = 0x101010;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            SCOPED_TRACE(i);
+            Graphics g = frame.GetGraphics();
+            for (const Spot& spot : changes[i]) {
+                colour = (colour + 0x050301) & 0xFFFFFFu;
+                g.ForeColor = colour;
+                g.FillRect(spot.x, spot.y, spot.w, spot.h);
+            }
+            if (withList && i == changes.size() - 2) {
+                continue;
+            }
+            const int drawn = window->DrawnFrames();
+            window->Present(frame, list);
+            EXPECT_EQ(window->DrawnFrames(), drawn + 1);
+            EXPECT_EQ(PixelsNotShown(frame), 0);
+        }
+        // After a veil the whole frame comes back.
+        window->ShowVeiled(128);
+        frame.SetPixel(1, 1, 0x3DA65A);
+        window->Present(frame, list);
         EXPECT_EQ(PixelsNotShown(frame), 0);
     }
-    // After a veil the whole frame comes back.
-    window->ShowVeiled(128);
-    frame.SetPixel(1, 1, 0x3DA65A);
-    window->Present(frame);
-    EXPECT_EQ(PixelsNotShown(frame), 0);
+}
+
+// The list of changes is trusted only where the window is sure that it
+// counts from the frame on the screen. A pixel changed behind the list's
+// back shows whether the window looked beyond the list: it must have in
+// each of these cases, and it must not have in steady frames.
+TEST_P(SdlPresentTest, WhereTheWindowCannotBeSureOfTheListItComparesTheWholeFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<Window>&, Picture& frame)> happen;
+        bool wholeCompared;
+    };
+    const auto exposed = [](std::unique_ptr<Window>& w, Picture&) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&e);
+        w->PumpEvents(0);
+    };
+    Picture other(800, 600);
+    other.TrackChangesSinceShown();
+    DamageList otherList(800, 600);
+    const Case cases[] = {
+        {"steady frames", [](std::unique_ptr<Window>&, Picture&) {}, false},
+        {"the first frame",
+         [path = GetParam()](std::unique_ptr<Window>& w, Picture&) {
+             w.reset();
+             w = Window::CreateSdl("", 800, 600, nullptr, path);
+         },
+         true},
+        {"a frame presented without its list",
+         [](std::unique_ptr<Window>& w, Picture& f) { w->Present(f); }, true},
+        {"another picture shown last",
+         [&other](std::unique_ptr<Window>& w, Picture&) {
+             w->Present(other, other.ChangesSinceShown());
+         },
+         true},
+        {"another picture shown last with this list",
+         [&other](std::unique_ptr<Window>& w, Picture& f) {
+             w->Present(other, f.ChangesSinceShown());
+         },
+         true},
+        {"the frame shown last with another list",
+         [&otherList](std::unique_ptr<Window>& w, Picture& f) { w->Present(f, &otherList); }, true},
+        {"a veil", [](std::unique_ptr<Window>& w, Picture&) { w->ShowVeiled(100); }, true},
+        {"the window uncovered", exposed, true},
+        {"full screen and back",
+         [](std::unique_ptr<Window>& w, Picture&) {
+             w->SetFullScreen(true);
+             w->SetFullScreen(false);
+         },
+         true},
+        {"another size and back",
+         [](std::unique_ptr<Window>& w, Picture&) {
+             w->SetSize(640, 480);
+             w->SetSize(800, 600);
+         },
+         true},
+        {"a list that says the whole frame",
+         [](std::unique_ptr<Window>&, Picture& f) { f.ChangesSinceShown()->AddWhole(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture frame(800, 600);
+        frame.TrackChangesSinceShown();
+        PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+        window->Present(frame, frame.ChangesSinceShown());
+        Graphics g = frame.GetGraphics();
+        g.ForeColor = 0x3DA65A;
+        g.FillRect(100, 100, 10, 10);
+        window->Present(frame, frame.ChangesSinceShown());
+        ASSERT_EQ(PixelsNotShown(frame), 0);
+
+        c.happen(window, frame);
+        ASSERT_NE(window, nullptr);
+        frame.Pixels()[601 * 7] = 0xE8C440;  // behind the list's back
+        g.FillRect(700, 500, 3, 3);
+        window->Present(frame, frame.ChangesSinceShown());
+        EXPECT_EQ(ScreenPixel(701, 501), 0x3DA65Au);
+        EXPECT_EQ(PixelsNotShown(frame), c.wholeCompared ? 0 : 1);
+    }
 }
 
 // On the window surface's path a frame that changed in one place uploads
-// that place and leaves the rest of the screen alone.
+// that place and leaves the rest of the screen alone, with its list of
+// changes or without.
 TEST(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::unique_ptr<Window> window =
         Window::CreateSdl("", 800, 600, nullptr, Window::PresentPath::WindowSurface);
     ASSERT_NE(window, nullptr);
-    Picture frame(800, 600);
-    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
-    window->Present(frame);
-    // What is on the screen outside the change is what we left there.
-    ScribbleOnTheScreen();
-    Graphics g = frame.GetGraphics();
-    g.ForeColor = 0x3DA65A;
-    g.FillRect(500, 200, 20, 10);
-    window->Present(frame);
-    EXPECT_EQ(ScreenPixel(500, 200), 0x3DA65Au);
-    EXPECT_EQ(ScreenPixel(519, 209), 0x3DA65Au);
-    EXPECT_EQ(ScreenPixel(10, 10), 0x090909u);
-    EXPECT_EQ(ScreenPixel(790, 590), 0x090909u);
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "with the list" : "without a list");
+        Picture frame(800, 600);
+        if (withList) {
+            frame.TrackChangesSinceShown();
+        }
+        PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+        window->Present(frame, frame.ChangesSinceShown());
+        window->Present(frame, frame.ChangesSinceShown());
+        // What is on the screen outside the change is what we left there.
+        ScribbleOnTheScreen();
+        Graphics g = frame.GetGraphics();
+        g.ForeColor = 0x3DA65A;
+        g.FillRect(500, 200, 20, 10);
+        window->Present(frame, frame.ChangesSinceShown());
+        EXPECT_EQ(ScreenPixel(500, 200), 0x3DA65Au);
+        EXPECT_EQ(ScreenPixel(519, 209), 0x3DA65Au);
+        EXPECT_EQ(ScreenPixel(520, 210), 0x090909u);
+        EXPECT_EQ(ScreenPixel(10, 10), 0x090909u);
+        EXPECT_EQ(ScreenPixel(790, 590), 0x090909u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest,

@@ -40,13 +40,7 @@ protected:
     void SetUp() override {
         ScenarioTest::SetUp();
         // The display's fonts, as the main window loads them.
-        const platform::FolderItem fonts = SharedGameFunctions::myFontsFolder();
-        SharedGameFunctions::mainTextSmall =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainTextSmall.pwff"));
-        SharedGameFunctions::mainTextLarge =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("mainText22pt.pwff"));
-        SharedGameFunctions::scoreText =
-            std::make_shared<bitMapTextEnginev2>(fonts.Child("scoreText.pwff"));
+        SharedGameFunctions::LoadFonts();
         ASSERT_EQ(SharedGameFunctions::mainTextSmall->ErrorMessage, "");
         loop.MakeCurrent();
         MakeProfile("Kim")->seenTutorial = true;

@@ -1,10 +1,11 @@
 // The plant's frames as the player sees them, frame by frame: a frame that
 // starts from the cache layer only where something changed is the same frame
-// as one that starts from the whole cache layer. The same day is played
-// twice on the virtual clock, once each way, with a pointer moving over every
-// frame, and every frame compared; the day takes in items picked up, trucks
-// arriving and leaving, the clock hand turning, the score changing, and the
-// pause screen opening over the plant and closing.
+// as one that starts from the whole cache layer, and a window handed the
+// frame with its list of changes shows that frame exactly. The same day is
+// played twice on the virtual clock, once each way, with a pointer moving
+// over every frame, and every frame compared; the day takes in items picked
+// up, trucks arriving and leaving, the clock hand turning, the score
+// changing, and the pause screen opening over the plant and closing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int kPauseAfterFrames = 40 * 60;
 // the things worth seeing happened.
 struct Film {
     std::vector<size_t> frames;
+    // Frames the window showed otherwise than they were drawn.
+    int misShown = 0;
     int plantFrames = 0;
     int pickUps = 0;
     int arrivals = 0;
@@ -71,6 +75,10 @@ protected:
             mask.FillOval(2, 2, 20, 20);
         }
 
+        // The window the frames go to, as the main window hands them over.
+        platform::HeadlessWindow window(800, 600);
+        player->Screen().TrackChangesSinceShown();
+
         Film film;
         int plantRun = 0;
         bool paused = false;
@@ -84,6 +92,8 @@ protected:
             platform::Graphics g = player->Screen().GetGraphics();
             g.DrawPicture(*pointer, (frame * 7) % 820 - 20, (frame * 3) % 620 - 20);
             film.frames.push_back(hashOf(player->Screen()));
+            window.Present(player->Screen(), player->Screen().ChangesSinceShown());
+            film.misShown += hashOf(*window.LastFrame()) != film.frames.back();
 
             const bool onPlant = OnPlant();
             const auto core = Core();
@@ -99,8 +109,10 @@ protected:
                 trucks.resize(core->Trucks.size(), 0);
                 for (size_t t = 0; t < trucks.size(); ++t) {
                     const int32_t status = core->Trucks[t]->Status;
-                    film.arrivals += trucks[t] == TruckStatusArriving && scenario::Parked(*core->Trucks[t]);
-                    film.departures += trucks[t] != TruckStatusLeaving && status == TruckStatusLeaving;
+                    film.arrivals +=
+                        trucks[t] == TruckStatusArriving && scenario::Parked(*core->Trucks[t]);
+                    film.departures +=
+                        trucks[t] != TruckStatusLeaving && status == TruckStatusLeaving;
                     trucks[t] = status;
                 }
             }
@@ -122,7 +134,8 @@ protected:
     }
 };
 
-TEST_F(PlantFramesScenarioTest, EveryFrameFromTheCacheLayersChangesIsTheFrameFromTheWholeCache) {
+TEST_F(PlantFramesScenarioTest,
+       EveryFrameFromTheCacheLayersChangesIsTheFrameFromTheWholeCacheAndIsShownSo) {
     const Film whole = Play(true);
     // The same day again, in a fresh program with the same dice.
     TearDown();
@@ -152,10 +165,13 @@ TEST_F(PlantFramesScenarioTest, EveryFrameFromTheCacheLayersChangesIsTheFrameFro
         }
     }
     EXPECT_EQ(differing, 0) << "first at frame " << first;
-    std::printf("plant frames %d, pick-ups %d, arrivals %d, departures %d, clock turns %d, "
-                "score changes %d\n",
-                whole.plantFrames, whole.pickUps, whole.arrivals, whole.departures,
-                whole.clockTurns, whole.scoreChanges);
+    EXPECT_EQ(whole.misShown, 0);
+    EXPECT_EQ(changes.misShown, 0);
+    std::printf(
+        "plant frames %d, pick-ups %d, arrivals %d, departures %d, clock turns %d, "
+        "score changes %d\n",
+        whole.plantFrames, whole.pickUps, whole.arrivals, whole.departures, whole.clockTurns,
+        whole.scoreChanges);
 }
 
 }  // namespace
