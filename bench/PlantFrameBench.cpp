@@ -9,11 +9,12 @@
 // on SDL's dummy video driver, whose surface is memory (the same present as
 // under X but for the X server's own copy), vsync off. The scene is put back
 // as it was every 200 frames, outside the timing, so that the truck keeps
-// arriving and the belts keep their load. The frame starts from the cache
-// layer only where the last frame drew or the cache changed; the same
-// frames starting from the whole cache layer, and the same frames presented
-// without the list (the window compares the whole frame), are timed beside
-// them.
+// arriving and the belts keep their load. The plant's drawings are recorded
+// and the frame composed again only where they differ from the last frame's
+// or the cache changed ("interrupted" counts the frames that had to be
+// composed at once instead); the same frames starting from the whole cache
+// layer, and the same frames presented without the list (the window
+// compares the whole frame), are timed beside them.
 //
 // A counting operator new tells how many allocations a frame makes; frames in
 // which a belt takes a new item (garbage or a bonus) or an effect starts are
@@ -307,6 +308,7 @@ void playPlantFrames(benchmark::State& state) {
     scene.restore();
     int sinceRestore = 0;
     FrameTally tally;
+    const uint64_t interruptions = scene.core->Recorder().Interruptions();
     for (auto _ : state) {
         if (sinceRestore == kFramesBetweenRestores) {
             state.PauseTiming();
@@ -325,6 +327,7 @@ void playPlantFrames(benchmark::State& state) {
     state.counters["allocs_making"] =
         tally.makingFrames ? double(tally.makingAllocations) / double(tally.makingFrames) : 0.0;
     state.counters["making_frames"] = double(tally.makingFrames);
+    state.counters["interrupted"] = double(scene.core->Recorder().Interruptions() - interruptions);
 }
 
 void BM_PlantFrame(benchmark::State& state) {

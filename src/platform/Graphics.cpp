@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/BlendRows.h"
+#include "platform/FrameRecorder.h"
 #include "platform/SystemFont.h"
 
 namespace platform {
@@ -158,13 +159,76 @@ Graphics::Graphics(Picture& target, Plane plane) : target_(&target), plane_(plan
     }
 }
 
+Graphics::Area Graphics::area() const {
+    Area a{0, 0, Width(), Height()};
+    if (clipped_) {
+        a.x0 = std::max<Int64>(a.x0, clipX0_);
+        a.y0 = std::max<Int64>(a.y0, clipY0_);
+        a.x1 = std::min<Int64>(a.x1, clipX1_);
+        a.y1 = std::min<Int64>(a.y1, clipY1_);
+    }
+    return a;
+}
+
+bool Graphics::record(DrawOp& op, Int64 x0, Int64 y0, Int64 x1, Int64 y1) {
+    if (plane_ != Plane::Colour || !FrameRecorder::RecordingInto(target_)) {
+        return false;
+    }
+    const Int64 w = Width();
+    const Int64 h = Height();
+    op.bounds = {int(std::clamp<Int64>(x0, 0, w)), int(std::clamp<Int64>(y0, 0, h)),
+                 int(std::clamp<Int64>(x1, 0, w)), int(std::clamp<Int64>(y1, 0, h))};
+    // What lands wholly outside the frame draws nothing.
+    if (op.bounds.x0 < op.bounds.x1 && op.bounds.y0 < op.bounds.y1) {
+        FrameRecorder::Record(op);
+    }
+    return true;
+}
+
+void Graphics::replay(const DrawOp& op, const DamageList::Rect* clip) {
+    clipped_ = clip != nullptr;
+    const Area whole{0, 0, Width(), Height()};
+    clipX0_ = clip ? clip->x0 : int(whole.x0);
+    clipY0_ = clip ? clip->y0 : int(whole.y0);
+    clipX1_ = clip ? clip->x1 : int(whole.x1);
+    clipY1_ = clip ? clip->y1 : int(whole.y1);
+    ForeColor = op.colour;
+    PenWidth = op.penWidth;
+    PenHeight = op.penHeight;
+    const int* a = op.args;
+    switch (op.kind) {
+        case DrawOp::Kind::Picture:
+            drawPicture(*op.picture, op.mode, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+            break;
+        case DrawOp::Kind::FillRect:
+            fillClipped(a[0], a[1], a[2], a[3], ForeColor);
+            break;
+        case DrawOp::Kind::DrawRect:
+        case DrawOp::Kind::FillRoundRect:
+        case DrawOp::Kind::DrawRoundRect:
+        case DrawOp::Kind::FillOval:
+        case DrawOp::Kind::DrawOval:
+            roundShape(a[0], a[1], a[2], a[3], a[4], a[5], a[6] != 0);
+            break;
+        case DrawOp::Kind::Line:
+            DrawLine(a[0], a[1], a[2], a[3]);
+            break;
+        case DrawOp::Kind::Pixel:
+            if (a[0] >= clipX0_ && a[0] < clipX1_ && a[1] >= clipY0_ && a[1] < clipY1_) {
+                target_->Pixels()[size_t(a[1]) * size_t(Width()) + size_t(a[0])] = op.colour;
+                noteDrawn(a[0], a[1], a[0] + 1, a[1] + 1);
+            }
+            break;
+    }
+}
+
 uint8_t* Graphics::maskPlane() {
     target_->EnsureMask();
     return target_->MaskPixels();
 }
 
 void Graphics::noteDrawn(Int64 x0, Int64 y0, Int64 x1, Int64 y1) {
-    if (!target_->Noted()) {
+    if (clipped_ || !target_->Noted()) {
         return;
     }
     const Int64 w = Width();
@@ -194,8 +258,12 @@ void Graphics::fillClipped(Int64 x, Int64 y, Int64 width, Int64 height, uint32_t
     if (width <= 0 || height <= 0) {
         return;
     }
-    Int64 x0 = std::max<Int64>(x, 0), x1 = std::min<Int64>(x + width, Width());
-    Int64 y0 = std::max<Int64>(y, 0), y1 = std::min<Int64>(y + height, Height());
+    const Area a = area();
+    Int64 x0 = std::max<Int64>(x, a.x0), x1 = std::min<Int64>(x + width, a.x1);
+    Int64 y0 = std::max<Int64>(y, a.y0), y1 = std::min<Int64>(y + height, a.y1);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
     noteDrawn(x0, y0, x1, y1);
     for (Int64 row = y0; row < y1; ++row) {
         fillSpan(int(row), int(x0), int(x1), value);
@@ -204,9 +272,10 @@ void Graphics::fillClipped(Int64 x, Int64 y, Int64 width, Int64 height, uint32_t
 
 // Draws a horizontal span of a shape in row y from x0 to x1 (exclusive), clipped.
 void Graphics::shapeSpan(Int64 y, Int64 x0, Int64 x1, uint32_t value) {
-    x0 = std::max<Int64>(x0, 0);
-    x1 = std::min<Int64>(x1, Width());
-    if (y >= 0 && y < Height() && x0 < x1) {
+    const Area a = area();
+    x0 = std::max<Int64>(x0, a.x0);
+    x1 = std::min<Int64>(x1, a.x1);
+    if (y >= a.y0 && y < a.y1 && x0 < x1) {
         fillSpan(int(y), int(x0), int(x1), value);
     }
 }
@@ -232,8 +301,9 @@ void Graphics::roundShape(Int64 x, Int64 y, Int64 width, Int64 height, Int64 arc
     Int64 innerArcW = std::max<Int64>(arcW - 2 * penW, 0);
     Int64 innerArcH = std::max<Int64>(arcH - 2 * penH, 0);
 
-    Int64 firstRow = std::max<Int64>(0, -y);
-    Int64 lastRow = std::min<Int64>(height, Int64(Height()) - y);
+    const Area a = area();
+    Int64 firstRow = std::max<Int64>(0, a.y0 - y);
+    Int64 lastRow = std::min<Int64>(height, a.y1 - y);
     for (Int64 row = firstRow; row < lastRow; ++row) {
         Int64 t = std::min(row, height - 1 - row);
         Int64 outer = edgeInset(arcW, arcH, t);
@@ -267,9 +337,9 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
         return;
     }
-    // At most the destination rectangle changes, clipped to the target.
-    noteDrawn(destX, destY, Int64(destX) + destWidth, Int64(destY) + destHeight);
     if (&pic == target_) {
+        // At most the destination rectangle changes, clipped to the target.
+        noteDrawn(destX, destY, Int64(destX) + destWidth, Int64(destY) + destHeight);
         // Drawing a picture onto itself: work from a snapshot.
         Picture copy(pic.Width(), pic.Height());
         std::copy_n(pic.Pixels(), size_t(pic.Width()) * size_t(pic.Height()), copy.Pixels());
@@ -282,10 +352,29 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
         DrawPicture(copy, destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight);
         return;
     }
+    const BlitMode mode = pic.HasMask()          ? BlitMode::Masked
+                          : pic.Transparent == 1 ? BlitMode::SkipWhite
+                                                 : BlitMode::Copy;
+    DrawOp op;
+    op.kind = DrawOp::Kind::Picture;
+    op.mode = uint8_t(mode);
+    op.picture = &pic;
+    op.stamp = pic.Stamp();
+    const int args[8] = {destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight};
+    std::copy_n(args, 8, op.args);
+    if (record(op, destX, destY, Int64(destX) + destWidth, Int64(destY) + destHeight)) {
+        return;
+    }
+    drawPicture(pic, uint8_t(mode), destX, destY, destWidth, destHeight, srcX, srcY, srcWidth,
+                srcHeight);
+}
 
-    BlitMode mode = pic.HasMask()          ? BlitMode::Masked
-                    : pic.Transparent == 1 ? BlitMode::SkipWhite
-                                           : BlitMode::Copy;
+void Graphics::drawPicture(const Picture& pic, uint8_t how, int destX, int destY, int destWidth,
+                           int destHeight, int srcX, int srcY, int srcWidth, int srcHeight) {
+    // At most the destination rectangle changes, clipped to the target.
+    noteDrawn(destX, destY, Int64(destX) + destWidth, Int64(destY) + destHeight);
+    const BlitMode mode = BlitMode(how);
+    const Area a = area();
     RowBlitter blitter{mode};
     uint32_t* targetColour = plane_ == Plane::Colour ? target_->Pixels() : nullptr;
     uint8_t* targetMask = plane_ == Plane::Mask ? maskPlane() : nullptr;
@@ -306,11 +395,11 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
         // One to one: clip the destination by the target and by the source.
         Int64 dx = Int64(srcX) - destX;
         Int64 dy = Int64(srcY) - destY;
-        Int64 x0 = std::max({Int64(destX), Int64(0), std::max<Int64>(srcX, 0) - dx});
-        Int64 x1 = std::min({Int64(destX) + destWidth, Int64(Width()),
+        Int64 x0 = std::max({Int64(destX), a.x0, std::max<Int64>(srcX, 0) - dx});
+        Int64 x1 = std::min({Int64(destX) + destWidth, a.x1,
                              std::min<Int64>(Int64(srcX) + srcWidth, pic.Width()) - dx});
-        Int64 y0 = std::max({Int64(destY), Int64(0), std::max<Int64>(srcY, 0) - dy});
-        Int64 y1 = std::min({Int64(destY) + destHeight, Int64(Height()),
+        Int64 y0 = std::max({Int64(destY), a.y0, std::max<Int64>(srcY, 0) - dy});
+        Int64 y1 = std::min({Int64(destY) + destHeight, a.y1,
                              std::min<Int64>(Int64(srcY) + srcHeight, pic.Height()) - dy});
         if (x0 >= x1 || y0 >= y1) {
             return;
@@ -339,10 +428,10 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
     // Scaled: map every visible destination column to its nearest source
     // column, then drop the columns whose source lies outside the picture
     // (the mapping only grows, so those are at the two ends).
-    Int64 x0 = std::max<Int64>(destX, 0);
-    Int64 x1 = std::min<Int64>(Int64(destX) + destWidth, Width());
-    Int64 y0 = std::max<Int64>(destY, 0);
-    Int64 y1 = std::min<Int64>(Int64(destY) + destHeight, Height());
+    Int64 x0 = std::max<Int64>(destX, a.x0);
+    Int64 x1 = std::min<Int64>(Int64(destX) + destWidth, a.x1);
+    Int64 y0 = std::max<Int64>(destY, a.y0);
+    Int64 y1 = std::min<Int64>(Int64(destY) + destHeight, a.y1);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -398,28 +487,57 @@ void Graphics::DrawPicture(const Picture& pic, int destX, int destY, int destWid
     }
 }
 
+bool Graphics::recordShape(uint8_t kind, int x, int y, int width, int height, int arcWidth,
+                           int arcHeight, bool outline) {
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    DrawOp op;
+    op.kind = DrawOp::Kind(kind);
+    op.colour = ForeColor;
+    op.penWidth = PenWidth;
+    op.penHeight = PenHeight;
+    const int args[7] = {x, y, width, height, arcWidth, arcHeight, outline ? 1 : 0};
+    std::copy_n(args, 7, op.args);
+    return record(op, x, y, Int64(x) + width, Int64(y) + height);
+}
+
 void Graphics::FillRect(int x, int y, int width, int height) {
-    fillClipped(x, y, width, height, planeValue(ForeColor));
+    if (!recordShape(uint8_t(DrawOp::Kind::FillRect), x, y, width, height, 0, 0, false)) {
+        fillClipped(x, y, width, height, planeValue(ForeColor));
+    }
 }
 
 void Graphics::DrawRect(int x, int y, int width, int height) {
-    roundShape(x, y, width, height, 0, 0, true);
+    if (!recordShape(uint8_t(DrawOp::Kind::DrawRect), x, y, width, height, 0, 0, true)) {
+        roundShape(x, y, width, height, 0, 0, true);
+    }
 }
 
 void Graphics::FillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
-    roundShape(x, y, width, height, arcWidth, arcHeight, false);
+    if (!recordShape(uint8_t(DrawOp::Kind::FillRoundRect), x, y, width, height, arcWidth, arcHeight,
+                     false)) {
+        roundShape(x, y, width, height, arcWidth, arcHeight, false);
+    }
 }
 
 void Graphics::DrawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
-    roundShape(x, y, width, height, arcWidth, arcHeight, true);
+    if (!recordShape(uint8_t(DrawOp::Kind::DrawRoundRect), x, y, width, height, arcWidth, arcHeight,
+                     true)) {
+        roundShape(x, y, width, height, arcWidth, arcHeight, true);
+    }
 }
 
 void Graphics::FillOval(int x, int y, int width, int height) {
-    roundShape(x, y, width, height, width, height, false);
+    if (!recordShape(uint8_t(DrawOp::Kind::FillOval), x, y, width, height, width, height, false)) {
+        roundShape(x, y, width, height, width, height, false);
+    }
 }
 
 void Graphics::DrawOval(int x, int y, int width, int height) {
-    roundShape(x, y, width, height, width, height, true);
+    if (!recordShape(uint8_t(DrawOp::Kind::DrawOval), x, y, width, height, width, height, true)) {
+        roundShape(x, y, width, height, width, height, true);
+    }
 }
 
 // Bresenham's line, with the pen stamped at every point. Only the points
@@ -439,6 +557,18 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
     Int64 minorDelta = std::abs(xMajor ? dy : dx);
     Int64 majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     Int64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    DrawOp op;
+    op.kind = DrawOp::Kind::Line;
+    op.colour = ForeColor;
+    op.penWidth = PenWidth;
+    op.penHeight = PenHeight;
+    const int args[4] = {x1, y1, x2, y2};
+    std::copy_n(args, 4, op.args);
+    if (record(op, std::min(x1, x2), std::min(y1, y2), Int64(std::max(x1, x2)) + penW,
+               Int64(std::max(y1, y2)) + penH)) {
+        return;
+    }
+    const Area a = area();
     noteDrawn(std::min(x1, x2), std::min(y1, y2), Int64(std::max(x1, x2)) + penW,
               Int64(std::max(y1, y2)) + penH);
     Int64 majorPen = xMajor ? penW : penH;
@@ -467,7 +597,7 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
         Int64 px = xMajor ? major : minor;
         Int64 py = xMajor ? minor : major;
         if (penW == 1 && penH == 1) {
-            if (px >= 0 && py >= 0 && px < Width() && py < Height()) {
+            if (px >= a.x0 && py >= a.y0 && px < a.x1 && py < a.y1) {
                 fillSpan(int(py), int(px), int(px) + 1, value);
             }
         } else {
@@ -477,6 +607,10 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::DrawString(const std::string& text, double x, double y) {
+    // A frame being recorded is drawn at once before system-font text.
+    if (plane_ == Plane::Colour && FrameRecorder::RecordingInto(target_)) {
+        FrameRecorder::StopRecordingInto(target_);
+    }
     // Where a system font's glyphs reach is the font's business.
     target_->NoteDrawnWhole();
     SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
@@ -503,6 +637,14 @@ uint32_t Graphics::Pixel(int x, int y) const {
 }
 
 void Graphics::SetPixel(int x, int y, uint32_t colour) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Pixel;
+    op.colour = colour;
+    op.args[0] = x;
+    op.args[1] = y;
+    if (record(op, x, y, Int64(x) + 1, Int64(y) + 1)) {
+        return;
+    }
     if (plane_ == Plane::Mask) {
         target_->SetMaskValue(x, y, GreyOf(colour));
     } else {

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+struct DrawOp;
+
 // Drawing context on one plane of a picture: the colour plane or the mask
 // plane. A Graphics does not own its picture; it stays valid while the picture
 // lives. Every operation clips to the target: drawing half off the picture is
@@ -80,6 +82,26 @@ public:
     void SetPixel(int x, int y, uint32_t colour);
 
 private:
+    friend class FrameRecorder;
+
+    // The part of the target drawings may touch: the whole target, or the
+    // clip rectangle inside it while a recorded frame is drawn again.
+    struct Area {
+        int64_t x0, y0, x1, y1;
+    };
+    Area area() const;
+    // Records a drawing instead of drawing it when the target is a frame
+    // being recorded (FrameRecorder); false when it is to be drawn now.
+    bool record(DrawOp& op, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    // Draws a recorded drawing again: clipped to `clip` and noting nothing,
+    // or without a clip and noted as any drawing.
+    void replay(const DrawOp& op, const DamageList::Rect* clip);
+    // Records a rectangle, rounded rectangle or oval; true when recorded
+    // (or when it draws nothing).
+    bool recordShape(uint8_t kind, int x, int y, int width, int height, int arcWidth, int arcHeight,
+                     bool outline);
+    void drawPicture(const Picture& pic, uint8_t mode, int destX, int destY, int destWidth,
+                     int destHeight, int srcX, int srcY, int srcWidth, int srcHeight);
     // The mask plane of the target, made when it has none.
     uint8_t* maskPlane();
     // What a colour becomes in this context's plane.
@@ -110,6 +132,13 @@ private:
     Picture* target_;
     Plane plane_;
     ScaledRows scaled_;
+    // Set on the context a recorded frame is drawn again with: it clips to
+    // the rectangle and notes nothing (the recorder notes the rectangles).
+    bool clipped_ = false;
+    int clipX0_ = 0;
+    int clipY0_ = 0;
+    int clipX1_ = 0;
+    int clipY1_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/FrameRecorder.h"
 #include "platform/Graphics.h"
 
 namespace platform {
@@ -29,17 +30,31 @@ Picture::Picture(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       colour_(PixelsFor(width, height), 0xFFFFFFu) {}
 
+Picture::~Picture() {
+    if (watchedIn_ == watchRound_ && watchRound_ != 0) {
+        stopRecording();
+    }
+}
+
+void Picture::stopRecording() {
+    if (recorder_) {
+        recorder_->Interrupt();
+    }
+}
+
 void Picture::LimitMemory(size_t colourBytes) {
     gMemoryLimit = colourBytes;
 }
 
 void Picture::EnsureMask() {
     if (mask_.empty()) {
+        changing();
         mask_.assign(size_t(width_) * size_t(height_), 0);
     }
 }
 
 void Picture::RemoveMask() {
+    changing();
     std::vector<uint8_t>().swap(mask_);
     NoteDrawnWhole();
 }
@@ -61,6 +76,7 @@ void Picture::TrackChangesSinceShown() {
 }
 
 void Picture::Resize(int width, int height) {
+    changing();
     const size_t pixels = PixelsFor(width, height);
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
@@ -75,6 +91,7 @@ void Picture::Resize(int width, int height) {
 }
 
 uint32_t Picture::Pixel(int x, int y) const {
+    reading();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
@@ -82,6 +99,7 @@ uint32_t Picture::Pixel(int x, int y) const {
 }
 
 void Picture::SetPixel(int x, int y, uint32_t colour) {
+    changing();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
@@ -90,6 +108,7 @@ void Picture::SetPixel(int x, int y, uint32_t colour) {
 }
 
 uint8_t Picture::MaskValue(int x, int y) const {
+    reading();
     if (mask_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
@@ -97,6 +116,7 @@ uint8_t Picture::MaskValue(int x, int y) const {
 }
 
 void Picture::SetMaskValue(int x, int y, uint8_t value) {
+    changing();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }

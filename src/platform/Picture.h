@@ -9,6 +9,7 @@
 namespace platform {
 
 class Graphics;
+class FrameRecorder;
 
 // A picture the game draws into and out of: a 32-bit colour plane (0x00RRGGBB)
 // and, when the picture has one, an 8-bit mask plane of the same size.
@@ -24,21 +25,40 @@ public:
 
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
+    ~Picture();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
 
     // Colour plane, row-major, Width() pixels per row.
-    uint32_t* Pixels() { return colour_.data(); }
-    const uint32_t* Pixels() const { return colour_.data(); }
+    uint32_t* Pixels() {
+        changing();
+        return colour_.data();
+    }
+    const uint32_t* Pixels() const {
+        reading();
+        return colour_.data();
+    }
 
     bool HasMask() const { return !mask_.empty(); }
     // Gives the picture a mask when it has none (all black: fully opaque).
     void EnsureMask();
     void RemoveMask();
     // Mask plane, row-major; nullptr when the picture has no mask.
-    uint8_t* MaskPixels() { return mask_.empty() ? nullptr : mask_.data(); }
-    const uint8_t* MaskPixels() const { return mask_.empty() ? nullptr : mask_.data(); }
+    uint8_t* MaskPixels() {
+        changing();
+        return mask_.empty() ? nullptr : mask_.data();
+    }
+    const uint8_t* MaskPixels() const {
+        reading();
+        return mask_.empty() ? nullptr : mask_.data();
+    }
+
+    // A number no other state of any picture had: it changes whenever the
+    // picture may change (every writable access to its planes, every
+    // SetPixel, mask made or removed, resize), so two drawings of the same
+    // picture with the same stamp drew the same pixels.
+    uint64_t Stamp() const { return stamp_; }
 
     int Transparent = 0;
 
@@ -105,6 +125,30 @@ public:
 
 private:
     friend class Backends;
+    friend class FrameRecorder;
+
+    // A frame being recorded (FrameRecorder) cannot wait for the pictures
+    // it draws to change, for the cache layer under it to change, or for
+    // the frame itself to be read or written: it is drawn at once.
+    void changing() {
+        stamp_ = ++lastStamp_;
+        if (watchedIn_ == watchRound_ && watchRound_ != 0) {
+            stopRecording();
+        }
+    }
+    void reading() const {
+        if (this == recordingFrame_) {
+            stopRecording();
+        }
+    }
+    static void stopRecording();
+    static inline uint64_t lastStamp_ = 0;
+    // The recording going on (round 0: none), the pictures it depends on
+    // (marked with its round) and the frame it records.
+    static inline uint64_t watchRound_ = 0;
+    static inline const Picture* recordingFrame_ = nullptr;
+    static inline FrameRecorder* recorder_ = nullptr;
+
     // Pictures whose colour plane would take more bytes than this cannot be
     // had, as if memory ran out; 0 for no limit (see Backends).
     static void LimitMemory(size_t colourBytes);
@@ -116,6 +160,8 @@ private:
     std::unique_ptr<DamageList> damage_;
     const void* damageKeeper_ = nullptr;
     std::unique_ptr<DamageList> unshown_;
+    uint64_t stamp_ = ++lastStamp_;
+    mutable uint64_t watchedIn_ = 0;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -59,7 +59,17 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g) {
     if (BackgroundCache) {
         composeCache(g);
     }
-    handleUpdateForeground(g);
+    if (!recorder_.Recording()) {
+        handleUpdateForeground(g);
+        return;
+    }
+    try {
+        handleUpdateForeground(g);
+    } catch (...) {
+        recorder_.Interrupt();
+        throw;
+    }
+    recorder_.Finish();
 }
 
 void GameHandlerClass::composeCache(platform::Graphics& g) {
@@ -70,6 +80,8 @@ void GameHandlerClass::composeCache(platform::Graphics& g) {
     if (!copyChangesOnly || CopyWholeCache || cache.HasMask() ||
         g.TargetPlane() != platform::Graphics::Plane::Colour ||
         frame.Width() != cache.Width() || frame.Height() != cache.Height()) {
+        recorder_.Forget();
+        composedInto_ = nullptr;
         g.DrawPicture(cache, 0, 0);
         return;
     }
@@ -88,13 +100,14 @@ void GameHandlerClass::composeCache(platform::Graphics& g) {
     } else {
         changed_.AddWhole();
     }
-    platform::CopyPixels(cache, frame, changed_);
     // From here on the frame is the cache plus what the controller and
-    // others draw into it.
+    // others draw into it; the controller's drawings are recorded and the
+    // frame composed from them when it has drawn (see FrameRecorder).
     frame.TrackDamage(this);
     cache.TrackDamage(this);
     composedInto_ = &frame;
     composedFrom_ = &cache;
+    recorder_.Begin(frame, cache, changed_, this);
 }
 
 platform::PicturePtr GameHandlerClass::ScreenShot() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/CountedObject.h"
+#include "platform/FrameRecorder.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -68,6 +69,9 @@ public:
     // copied only the changes: for the tests and benchmarks that compare the
     // two ways.
     static inline bool CopyWholeCache = false;
+    // The controller's frames as recorded and composed (for the tests and
+    // benchmarks).
+    const platform::FrameRecorder& Recorder() const { return recorder_; }
 
 protected:
     // Frames start from the cache layer only where something changed.
@@ -93,8 +97,11 @@ private:
     // with, never followed.
     const platform::Picture* composedInto_ = nullptr;
     const platform::Picture* composedFrom_ = nullptr;
-    // The rectangles to copy this frame, kept so that no frame allocates.
+    // Where the frame must be composed again whatever the drawings do,
+    // kept so that no frame allocates.
     platform::DamageList changed_;
+    // The controller's drawings of this frame and the last.
+    platform::FrameRecorder recorder_;
 };
 
 using GameHandlerPtr = std::shared_ptr<GameHandlerClass>;
