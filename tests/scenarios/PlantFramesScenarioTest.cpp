@@ -40,6 +40,10 @@ struct Film {
     int scoreChanges = 0;
     int pauses = 0;
     int returnsFromPause = 0;
+    // Plant frames that had to be composed at once rather than from their
+    // recorded drawings, and the pixels composed again in all plant frames.
+    uint64_t interrupted = 0;
+    int64_t recomposed = 0;
 };
 
 size_t hashOf(const platform::Picture& frame) {
@@ -87,6 +91,7 @@ protected:
         double clock = -1;
         double score = 0;
         std::vector<int32_t> trucks;
+        uint64_t interruptions = 0;
         for (int frame = 0; frame < kFrames; ++frame) {
             player->Frame();
             platform::Graphics g = player->Screen().GetGraphics();
@@ -99,6 +104,10 @@ protected:
             const auto core = Core();
             if (onPlant) {
                 ++film.plantFrames;
+                const platform::FrameRecorder& recorder = core->Recorder();
+                film.interrupted += recorder.Interruptions() - interruptions;
+                interruptions = recorder.Interruptions();
+                film.recomposed += recorder.RedrawnPixels();
                 film.returnsFromPause += paused && !wasOnPlant;
                 film.pickUps += holding < 0 && core->CurrentGame->HoldingCount() >= 0;
                 holding = core->CurrentGame->HoldingCount();
@@ -167,11 +176,17 @@ TEST_F(PlantFramesScenarioTest,
     EXPECT_EQ(differing, 0) << "first at frame " << first;
     EXPECT_EQ(whole.misShown, 0);
     EXPECT_EQ(changes.misShown, 0);
+    // Nearly every plant frame was composed from its recorded drawings, and
+    // composed again only in small part.
+    EXPECT_EQ(whole.recomposed, 0);
+    EXPECT_LT(changes.interrupted * 20, uint64_t(changes.plantFrames));
+    EXPECT_LT(changes.recomposed / changes.plantFrames, 800 * 600 / 10);
     std::printf(
         "plant frames %d, pick-ups %d, arrivals %d, departures %d, clock turns %d, "
-        "score changes %d\n",
+        "score changes %d; composed at once %llu, pixels composed again per frame %lld\n",
         whole.plantFrames, whole.pickUps, whole.arrivals, whole.departures, whole.clockTurns,
-        whole.scoreChanges);
+        whole.scoreChanges, static_cast<unsigned long long>(changes.interrupted),
+        static_cast<long long>(changes.recomposed / changes.plantFrames));
 }
 
 }  // namespace
