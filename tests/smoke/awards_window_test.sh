@@ -23,8 +23,6 @@ cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
 <xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>myAwards</key><dict><key>basicSatisfied</key><true/><key>6Bicycles</key><true/></dict><key>ID</key><string>$id</string><key>Name</key><string>Ann</string><key>fullScreen</key><false/><key>seenTutorial</key><true/></dict></dict><key>CurrentProfile</key><string>$id</string></xmldict>
 EOF
 
-# Waits until the trace has named the screen more often than the count given.
-wait_for_screen_after() { wait_until "screen $1" screen_reached "$1" "$2"; }
 # Takes pictures until the part of the screen (WxH+X+Y) looks like the
 # picture given; fails naming what did not come.
 wait_for_picture() {
@@ -42,7 +40,7 @@ start_game
 # "Awards", the fourth button of the menu's column (centred on x 240).
 grids=$(screen_count "DialogHandler MyAwardsDialog")
 click_at 240 390
-wait_for_screen_after "DialogHandler MyAwardsDialog" "$grids"
+wait_for_screen "DialogHandler MyAwardsDialog" "$grids"
 
 # Each thumbnail: its Small picture drawn 2 px up and left of its slot over
 # the grid's background; looked at above its caption.
@@ -68,20 +66,20 @@ convert -size 800x600 xc:black "$resources/shared/dialogLarge.png" -geometry +75
     -crop "${width}x${height}+$left+$top" +repage "$work/large.png"
 shows=$(screen_count "DialogHandler AwardWonDialog")
 click_at 369 235
-wait_for_screen_after "DialogHandler AwardWonDialog" "$shows"
+wait_for_screen "DialogHandler AwardWonDialog" "$shows"
 wait_for_picture "large picture of award 7" "${width}x${height}+$left+$top" "$work/large.png"
 echo "awards_window_test: the award's presentation shows its picture in the middle"
 
 # "OK" (322, 480, 150 wide): the grid again, with its thumbnails.
 grids=$(screen_count "DialogHandler MyAwardsDialog")
 click_at 397 495
-wait_for_screen_after "DialogHandler MyAwardsDialog" "$grids"
+wait_for_screen "DialogHandler MyAwardsDialog" "$grids"
 wait_for_picture "grid after OK" 126x60+329+215 "$work/award7.png"
 
 # "Done" (322, 539): the menu.
 menus=$(screen_count "DialogHandler MainMenuDialog")
 click_at 397 554
-wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_for_screen "DialogHandler MainMenuDialog" "$menus"
 echo "awards_window_test: OK leads back to the grid, Done to the menu"
 
 quit_with_ctrl_q

@@ -92,10 +92,13 @@ traced() { grep -q "^sortomatica trace: $1" "$trace"; }
 screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
 # Whether the trace has named the screen (more often than the count given).
 screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
-# Takes a picture of the screen into the file named and says whether it
-# looks like the picture given (by the fraction given, 8 % by default).
+# Waits until the trace has named the screen (more often than the count given).
+wait_for_screen() { wait_until "screen $1" screen_reached "$@"; }
+# screen_looks_like FILE PICTURE [FRACTION [OPTION...]]: takes a picture of
+# the screen into the file (with the options given, see shoot) and says
+# whether it looks like the picture given (by the fraction, 8 % by default).
 screen_looks_like() {
-    shoot "$1"
+    shoot "$1" "${@:4}"
     looks_like "$1" "$2" "${3:-0.08}"
 }
 
@@ -134,7 +137,8 @@ click_at() {
 
 # Ctrl+Q in the game's window, and the program's end with exit code 0.
 quit_with_ctrl_q() {
-    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+    # Under a window manager the focus may come a moment later.
+    timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool key --clearmodifiers ctrl+q
     wait_for_exit "the end of the program after Ctrl+Q"
     [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
@@ -166,7 +170,7 @@ fail() {
 # With SMOKE_KEEP set, the test's pictures are copied there to look at.
 keep_pictures() {
     if [ -n "${SMOKE_KEEP:-}" ] && [ -n "${work:-}" ]; then
-        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.png "$SMOKE_KEEP"/ 2>/dev/null
+        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.png "$work"/*.ppm "$SMOKE_KEEP"/ 2>/dev/null
         echo "pictures kept in $SMOKE_KEEP"
     fi
 }
@@ -175,11 +179,11 @@ now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# Waits until the command succeeds (while the program runs); fails naming
-# what did not come.
-wait_until() {
-    local what="$1" from
-    shift
+# Tries the command until it succeeds (while the program runs): returns 1
+# when the limit is up, 2 when the program ended first, so that the caller
+# can say more than wait_until does.
+try_until() {
+    local from
     from=$(now)
     while less_than "$(since "$from")" "$limit"; do
         "$@" && return 0
@@ -187,11 +191,24 @@ wait_until() {
             # It may have brought what was waited for (its own end, say)
             # just before it ended: one last look.
             "$@" && return 0
-            fail "the program ended while waiting for $what"
+            return 2
         fi
         sleep 0.1
     done
-    fail "no $what within $limit s"
+    return 1
+}
+
+# Waits until the command succeeds (while the program runs); fails naming
+# what did not come.
+wait_until() {
+    local what="$1"
+    shift
+    try_until "$@"
+    case $? in
+    0) ;;
+    2) fail "the program ended while waiting for $what" ;;
+    *) fail "no $what within $limit s" ;;
+    esac
 }
 
 # The visible windows whose title is exactly the text.
@@ -238,7 +255,9 @@ program_box() {
     not_the_game_window $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null)
 }
 
-shoot() { import -window root "$1" 2>/dev/null; }
+# shoot FILE [OPTION...]: a picture of the screen into the file, the options
+# given to import (-depth 8 for a quick uncompressed .ppm, say).
+shoot() { import -window root "${@:2}" "$1" 2>/dev/null; }
 # crop PICTURE WxH+X+Y OUT: the rectangle of the picture as a picture of its own.
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 # The share of dark pixels (text, lines) in a rectangle of a picture.

@@ -29,11 +29,12 @@ started=$(now)
 "$driver" "$bin" first-hour "$work" 2>"$trace" &
 pid=$!
 
-traced() { grep -q "^sortomatica trace: $1\$" "$trace"; }
+# Not traced: the whole line, so that a screen's name is not taken for a longer one's.
+traced_line() { grep -q "^sortomatica trace: $1\$" "$trace"; }
 shot_taken() { grep -q "^real_window_player: shot $1\$" "$trace"; }
 # Waits for the screen's trace line and then for the player's picture of it.
 reach() {
-    wait_until "\"$1\" in the trace" traced "$1"
+    wait_until "\"$1\" in the trace" traced_line "$1"
     wait_until "the picture $2" shot_taken "$2"
     echo "first_hour: $1"
 }
@@ -69,7 +70,7 @@ reach "screen DialogHandler ImageViewerDialog" introduction.png
 matches introduction.png "$resources/cartoons/introductionPage1.jpg"
 
 # Stage 0 on the plant: the panel and the arrow.
-wait_until "the tutorial's stage 0" traced "tutorial stage 0"
+wait_until "the tutorial's stage 0" traced_line "tutorial stage 0"
 reach "screen TheGameCoreObject" tutorial-stage-0.png
 stage0=tutorial-stage-0.png
 plant_probes "$stage0"
@@ -106,8 +107,8 @@ probe truck-page.png "truck page panel" 300x20+268+346 \
     "$tutorial/truckSymbolsLayer2.png:0:0"
 
 limit=$((limit * 3))
-wait_until "the tutorial's last stage" traced "tutorial stage 9238760"
-wait_until "the end of the tutorial" traced "tutorial over"
+wait_until "the tutorial's last stage" traced_line "tutorial stage 9238760"
+wait_until "the end of the tutorial" traced_line "tutorial over"
 # The trace looks once a frame: a stage passed within one frame may be
 # missing, but those seen come in the table's order, from 0 to the last.
 stages=$(sed -n 's/^sortomatica trace: tutorial stage //p' "$trace" | tr '\n' ' ')

@@ -17,35 +17,22 @@
 #       scaled one; "Customize" clicked in the window opens the settings.
 set -u
 script="$0"
-bin="$1"
-resources="$2"
 mode="$3"
 manager="${4:-}"
 xvfb_screen=1024x768
 source "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-make_work
-export XDG_CONFIG_HOME="$work/config"
-trace="$work/trace.log"
+game_test "$@"
 touch "$trace"
 
 if [ "$mode" = --window-manager ]; then
     start_window_manager "$manager"
 fi
 
-# Whether the trace has named the screen (more often than the count given).
-screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
-screen_reached() { [ "$(screen_count "$1")" -gt "${2:-0}" ]; }
-
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
 wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
-wid=""
-game_window() {
-    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$wid" ]
-}
-wait_until "a window of class sortomatica" game_window
+wait_until "a window of class sortomatica" find_game_window
+wid=$found
 xdotool mousemove 1023 767
 
 # What the player sees of the game: the whole screen scaled down to the
@@ -75,7 +62,8 @@ sized() {
 }
 full_screen() { sized 1024x768; }
 
-# A point of the 800 x 600 frame where the player sees it.
+# A point of the 800 x 600 frame where the player sees it. Not click_at: the
+# frame may be scaled to the screen, and the pointer stays where it clicked.
 click_frame() {
     if full_screen; then
         xdotool mousemove $(($1 * 1024 / 800)) $(($2 * 768 / 600))

@@ -44,15 +44,12 @@ type_name() {
         SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
     fi
     pid=$!
-    said() { grep -q "^sortomatica trace: screen $1" "$trace"; }
-    wait_until "the main menu ($tag)" said "DialogHandler MainMenuDialog"
+    wait_until "the main menu ($tag)" screen_reached "DialogHandler MainMenuDialog"
     wait_until "the game's window" find_game_window
     local wid=$found
     timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool mousemove --window "$wid" 240 240
-    xdotool click 1
-    xdotool mousemove --window "$wid" 799 599
-    wait_until "the name entry ($tag)" said "DialogHandler PlayerNameDialog"
+    click_at 240 240
+    wait_until "the name entry ($tag)" screen_reached "DialogHandler PlayerNameDialog"
     xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
     xdotool type --delay 50 "$name"
     shoot "$work/$tag.png"

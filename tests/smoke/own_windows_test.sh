@@ -36,6 +36,8 @@ state_is() { [ "$(state)" = "$1" ]; }
 wait_until "the plant" said "^sortomatica trace: screen TheGameCoreObject"
 
 game=""
+# Not find_game_window: the console and the dialogs are of the same class,
+# and only the game's window is 800 x 600.
 game_window() {
     local w
     for w in $(xdotool search --onlyvisible --classname sortomatica 2>/dev/null); do

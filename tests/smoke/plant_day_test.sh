@@ -61,8 +61,7 @@ belts_moved() {
     local d
     crop "$work/belts-1.png" 192x470+0+64 "$work/belts-1c.png"
     crop "$work/belts-2.png" 192x470+0+64 "$work/belts-2c.png"
-    d=$(compare -metric MAE "$work/belts-1c.png" "$work/belts-2c.png" null: 2>&1 |
-        sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+    d=$(difference "$work/belts-1c.png" "$work/belts-2c.png")
     [ -n "$d" ] && less_than 0.002 "$d"
 }
 wait_until "moving belts" belts_moved

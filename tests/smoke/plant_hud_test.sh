@@ -28,8 +28,7 @@ crop "$work/headless.png" "$display" "$work/headless-hud.png" ||
 trace="$work/trace.log"
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
-plant_reached() { grep -q "^sortomatica trace: screen TheGameCoreObject" "$trace"; }
-wait_until "plant screen in the trace" plant_reached
+wait_until "plant screen in the trace" screen_reached TheGameCoreObject
 # Keep the game's own pointer out of the display.
 xdotool mousemove 799 599
 

@@ -13,11 +13,7 @@ set -u
 script="$0"
 # shellcheck source=desktop_helpers.sh
 source "$(dirname "$0")/desktop_helpers.sh"
-inside_xvfb "$@"
-bin="$1"
-resources="$2"
-make_work
-export XDG_CONFIG_HOME="$work/config"
+game_test "$@"
 
 # The plant of day 1: one belt (x 128-192), the first washer at (209, 74),
 # the waste chute along the bottom left. A quiet spot for the pointer,
@@ -32,10 +28,9 @@ spot_y=10
 plate_box=70x20+295+42
 art="$resources/HI"
 
-SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$work/errors.log" &
+SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$trace" &
 pid=$!
-in_plant() { grep -q "^sortomatica trace: screen TheGameCoreObject" "$work/errors.log"; }
-wait_until "plant screen" in_plant
+wait_until "plant screen" screen_reached TheGameCoreObject
 
 # The washer as the art would show it over the washer seen at the start.
 expected_washer() {

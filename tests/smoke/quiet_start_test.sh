@@ -21,23 +21,23 @@ fi
 
 # The sound as a player's machine has it: no driver named.
 unset SDL_AUDIODRIVER
-SORTOMATICA_TRACE=1 XDG_CONFIG_HOME="$work/config" "$bin" 2>"$work/errors.log" &
+trace="$work/errors.log"
+SORTOMATICA_TRACE=1 XDG_CONFIG_HOME="$work/config" "$bin" 2>"$trace" &
 pid=$!
 
-said() { grep -q "$1" "$work/errors.log"; }
-wait_until "the main menu" said "^sortomatica trace: screen DialogHandler MainMenuDialog"
+wait_until "the main menu" screen_reached "DialogHandler MainMenuDialog"
 wait_until "the game's window" find_game_window
-game=$found
+wid=$found
 shoot "$work/menu.png"
 
 for property in _NET_WM_NAME WM_NAME; do
-    value=$(xprop -id "$game" -notype "$property" 2>/dev/null)
+    value=$(xprop -id "$wid" -notype "$property" 2>/dev/null)
     [ "$value" = "$property = \"Sortomatica\"" ] || fail "the window's $property: $value"
 done
 
 # The icon as the window manager reads it: width, height, then one ARGB
 # value per pixel, against the build's icon.
-xprop -id "$game" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
+xprop -id "$wid" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
 convert "$icon" -depth 8 "rgba:$work/icon.rgba" || fail "cannot read the build's icon $icon"
 python3 - "$work/icon.txt" "$work/icon.rgba" <<'PY' || fail "the window's icon is not the game's"
 import sys
@@ -60,12 +60,9 @@ if worst > 2:
     sys.exit("pixels differ from the build's icon by up to %d" % worst)
 PY
 
-timeout 10 xdotool windowfocus --sync "$game" 2>/dev/null
-xdotool key --clearmodifiers ctrl+q
-wait_for_exit "the end of the program after Ctrl+Q"
-[ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
+quit_with_ctrl_q
 
-grep -v "^sortomatica trace: " "$work/errors.log" >"$work/noise.log"
+grep -v "^sortomatica trace: " "$trace" >"$work/noise.log"
 lines=$(wc -l <"$work/noise.log")
 if [ "$lines" -gt 2 ]; then
     echo "standard error besides the trace:"

@@ -135,18 +135,19 @@ resize_to 500 400 500 407
 resize_to 650 450 650 450
 
 # Send pressed where the layout has it: the status strip, then Cancel at
-# its place in the strip brings the form back.
-click_at() {
+# its place in the strip brings the form back, each the first button of the
+# layout for the size given.
+click_first_button() {
     local l t w h
     layout_for "$1"
     read -r l t w h <<<"$(place 'pButt(0)')"
     xdotool mousemove --window "$sender" $((l + w / 2)) $((t + h / 2)) click 1
 }
-click_at 650x450
+click_first_button 650x450
 wait_until "the sending status" said "^sender test: status 1 size 500x54 "
 wait_until "the real window at 500 x 54" sized 500 54
 wait_until "the strip's layout" said "^sender test: layout 500x54 "
-click_at 500x54
+click_first_button 500x54
 wait_until "the form back" said "^sender test: status 0 size 500x500 "
 wait_until "the real window back at 500 x 500" sized 500 500
 

@@ -58,11 +58,7 @@ menu="^sortomatica trace: screen DialogHandler MainMenuDialog\$"
 menu_shown() { [ "$(times_said "$menu")" -ge "$1" ]; }
 wait_until "the main menu" menu_shown 1
 
-game_window() {
-    found=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$found" ]
-}
-wait_until "the game's window" game_window
+wait_until "the game's window" find_game_window
 game=$found
 box() { not_the_game_window $(windows_named Sortomatica); }
 

@@ -16,78 +16,22 @@
 # pictures are compared with the Resources folder given, so a program that
 # lost a picture of its own fails.
 set -u
-bin="$1"
-resources="$2"
+script="$0"
+. "$(dirname "$0")/desktop_helpers.sh"
+# A first run, no preferences yet, on an Xvfb of its own.
+game_test "$@"
 watch="$3"
-
-if [ "${4:-}" != "--inside" ]; then
-    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
-        ! command -v import >/dev/null; then
-        echo "Xvfb, xdotool or ImageMagick missing: smoke test skipped"
-        exit 77
-    fi
-    # A server of our own, on a display number it picks itself: others may
-    # be starting theirs at the same moment.
-    exec bash "$(dirname "$0")/own_xvfb.sh" 800x600x24 bash "$0" "$bin" "$resources" "$watch" --inside
-fi
-
-# Every wait ends after this many seconds at the most.
-limit=${SMOKE_LIMIT:-90}
 # The pictures' times count from the program's start on bash's own clock.
 [ -n "${EPOCHREALTIME:-}" ] || { echo "smoke: needs bash 5 or later"; exit 1; }
 
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-# A first run: no preferences yet.
-export XDG_CONFIG_HOME="$work/config"
-# On this Xvfb only: should it not answer, the program says so and ends.
-export SDL_VIDEODRIVER=x11
-trace="$work/trace.log"
+# The pictures of the screen are uncompressed: quick to take on a busy
+# machine.
+quick=(-depth 8)
+# Takes pictures until one looks like the given picture (the fade into a
+# screen ends a little after the trace names it); the last one stays in the
+# file named.
+wait_until_looks_like() { try_until screen_looks_like "$1" "$2" "$3" "${quick[@]}"; }
 
-fail() {
-    echo "smoke: $*"
-    echo "smoke: the trace so far:"
-    sed 's/^/    /' "$trace"
-    # SMOKE_KEEP names a folder that keeps the pictures taken, to look at.
-    if [ -n "${SMOKE_KEEP:-}" ]; then
-        mkdir -p "$SMOKE_KEEP" && cp "$work"/*.ppm "$trace" "$SMOKE_KEEP"/ 2>/dev/null
-        echo "smoke: pictures kept in $SMOKE_KEEP"
-    fi
-    kill "$pid" 2>/dev/null
-    sleep 0.5
-    kill -9 "$pid" 2>/dev/null
-    exit 1
-}
-
-now() { date +%s.%N; }
-since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
-less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
-
-# A picture of the screen into a file (uncompressed: quick to take on a busy
-# machine); whether a picture looks like another: mean difference under the
-# given fraction (6 % by default).
-shoot() { import -window root -depth 8 "$1" 2>/dev/null; }
-difference() { compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
-looks_like() {
-    local d
-    d=$(difference "$1" "$2")
-    [ -n "$d" ] && less_than "$d" "${3:-0.06}"
-}
-
-# Whether the trace has named a screen that starts with the given words.
-screen_reached() { grep -q "^sortomatica trace: screen $1" "$trace"; }
-# Waits until the trace has named the screen.
-wait_for_screen() {
-    local from
-    from=$(now)
-    while less_than "$(since "$from")" "$limit"; do
-        screen_reached "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
-        sleep 0.05
-    done
-    fail "no screen $1 within $limit s"
-}
 # The pictures taken while the trace named one screen from before the
 # picture until after it (the display may still show the frame before for
 # a moment after a trace line: the present reaches the X server later, so
@@ -97,12 +41,11 @@ pictures_of() { grep -lxF "$1" "$work"/shot-*.screen 2>/dev/null | sed 's/\.scre
 screen_showed() {
     local shot
     for shot in $(pictures_of "$1"); do
-        looks_like "$shot" "$2" && return 0
+        looks_like "$shot" "$2" 0.06 && return 0
     done
     return 1
 }
 
-start=$(now)
 start_us=${EPOCHREALTIME//[.,]/}
 SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
 pid=$!
@@ -112,17 +55,8 @@ pid=$!
 "$watch" "$trace" "$work" "$pid" DialogHandler "$limit" "$start_us" >"$work/shots" &
 watch_pid=$!
 
-wid=""
-while less_than "$(since "$start")" "$limit"; do
-    wid=$(xdotool search --onlyvisible --classname sortomatica 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.05
-done
-if [ -z "$wid" ]; then
-    echo "smoke: windows: $(xdotool search --classname sortomatica 2>&1 | tr '\n' ' ')"
-    fail "no window of class sortomatica appeared within $limit s"
-fi
+wait_until "window of class sortomatica" find_game_window
+wid=$found
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "800x600" ] || fail "window is $geometry, not 800x600"
 # Keep the game's own pointer out of the pictures.
@@ -145,8 +79,8 @@ for n in $(seq 1 "$shots"); do
         "" | "SplashScreenController publisherLogo.jpg") ;;
         *) break ;;
     esac
-    if looks_like "$work/shot-$n.ppm" "$resources/shared/loadingCover.png" ||
-        looks_like "$work/shot-$n.ppm" "$resources/shared/publisherLogo.jpg"; then
+    if looks_like "$work/shot-$n.ppm" "$resources/shared/loadingCover.png" 0.06 ||
+        looks_like "$work/shot-$n.ppm" "$resources/shared/publisherLogo.jpg" 0.06; then
         first=$(cat "$work/shot-$n.time")
         break
     fi
@@ -160,41 +94,6 @@ screen_showed "SplashScreenController publisherLogo.jpg" "$resources/shared/publ
     fail "no picture taken while the splash showed the developer logo"
 screen_showed "SplashScreenController developerLogo.jpg" "$resources/shared/developerLogo.jpg" ||
     fail "no developer logo while the splash showed it"
-
-# How many times the trace has named a screen that starts with the words.
-screen_count() { grep -c "^sortomatica trace: screen $1" "$trace"; }
-# Waits until the trace has named the screen more often than the count given.
-wait_for_screen_after() {
-    local from
-    from=$(now)
-    while less_than "$(since "$from")" "$limit"; do
-        [ "$(screen_count "$1")" -gt "$2" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
-        sleep 0.05
-    done
-    fail "no screen $1 within $limit s"
-}
-# Takes pictures until one looks like the given picture (the fade into a
-# screen ends a little after the trace names it); the last one stays in the
-# file named.
-wait_until_looks_like() {
-    local from
-    from=$(now)
-    while less_than "$(since "$from")" "$limit"; do
-        shoot "$1"
-        looks_like "$1" "$2" "$3" && return 0
-    done
-    return 1
-}
-# A click on the window, at a point of the 800 x 600 screen; afterwards the
-# pointer goes out of the way again (the game draws its own where it last
-# saw the mouse).
-click_at() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-    xdotool mousemove --window "$wid" 799 599
-}
 
 # The main menu after the fade: its background with the greeting and the
 # buttons over it.
@@ -220,19 +119,16 @@ grep -q "Ann" "$prefs" 2>/dev/null || fail "the preferences file does not hold t
 convert "$resources/shared/worldMap.jpg" "$resources/HI/locationButton.png" \
     -geometry -2+256 -composite -crop 150x100+0+258 +repage "$work/hawaii.png"
 hawaii_seen() {
-    shoot "$work/map.ppm"
+    shoot "$work/map.ppm" "${quick[@]}"
     convert "$work/map.ppm" -crop 150x100+0+258 +repage "$work/map-hawaii.png"
     looks_like "$work/map-hawaii.png" "$work/hawaii.png" 0.06
 }
-from=$(now)
-until hawaii_seen; do
-    less_than "$(since "$from")" "$limit" ||
-        fail "no Hawaii button on the map (difference $(difference "$work/map-hawaii.png" "$work/hawaii.png"))"
-done
+try_until hawaii_seen ||
+    fail "no Hawaii button on the map (difference $(difference "$work/map-hawaii.png" "$work/hawaii.png"))"
 
 menus=$(screen_count "DialogHandler MainMenuDialog")
 xdotool key --clearmodifiers Escape
-wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_for_screen "DialogHandler MainMenuDialog" "$menus"
 wait_until_looks_like "$work/menu-again.ppm" "$resources/shared/menubackground.jpg" 0.08 ||
     fail "Esc on the map did not lead back to the menu"
 
@@ -243,7 +139,7 @@ wait_until_looks_like "$work/scores.ppm" "$resources/shared/scoreBoard.jpg" 0.08
     fail "no high-score board (difference from scoreBoard.jpg $(difference "$work/scores.ppm" "$resources/shared/scoreBoard.jpg"))"
 menus=$(screen_count "DialogHandler MainMenuDialog")
 click_at 397 554
-wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_for_screen "DialogHandler MainMenuDialog" "$menus"
 echo "smoke: name entry, world map, high scores and back to the menu"
 
 # "Customize" (the third button): the settings in the large frame, both
@@ -261,7 +157,7 @@ for row in 0 1; do
         -geometry +8+0 -composite "$work/knob-$row.png"
 done
 settings_seen() {
-    shoot "$work/settings.ppm"
+    shoot "$work/settings.ppm" "${quick[@]}"
     convert "$work/settings.ppm" -crop 600x60+100+410 +repage "$work/settings-inside.png"
     convert "$work/settings.ppm" -crop 30x30+636+275 +repage "$work/settings-knob-0.png"
     convert "$work/settings.ppm" -crop 30x30+636+315 +repage "$work/settings-knob-1.png"
@@ -269,11 +165,8 @@ settings_seen() {
         looks_like "$work/settings-knob-0.png" "$work/knob-0.png" 0.08 &&
         looks_like "$work/settings-knob-1.png" "$work/knob-1.png" 0.08
 }
-from=$(now)
-until settings_seen; do
-    less_than "$(since "$from")" "$limit" ||
-        fail "no settings screen with both knobs at 100 (frame $(difference "$work/settings-inside.png" "$work/frame-inside.png"), knobs $(difference "$work/settings-knob-0.png" "$work/knob-0.png") $(difference "$work/settings-knob-1.png" "$work/knob-1.png"))"
-done
+try_until settings_seen ||
+    fail "no settings screen with both knobs at 100 (frame $(difference "$work/settings-inside.png" "$work/frame-inside.png"), knobs $(difference "$work/settings-knob-0.png" "$work/knob-0.png") $(difference "$work/settings-knob-1.png" "$work/knob-1.png"))"
 
 # The effects knob dragged to the track's middle (4 + 96 right of 456),
 # then "Save" (x 409, y 480): the menu again, and the file holds the volume.
@@ -286,7 +179,7 @@ xdotool mousemove --window "$wid" 556 290
 sleep 0.1
 xdotool mouseup 1
 click_at 484 495
-wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_for_screen "DialogHandler MainMenuDialog" "$menus"
 volume=$(tr -d ' \t\n' <"$prefs" | grep -o 'effectsVolume</key><integer>[0-9]*' | grep -o '[0-9]*$')
 [ -n "$volume" ] && [ "$volume" -ge 45 ] && [ "$volume" -le 55 ] ||
     fail "the saved effects volume is '$volume', not about 50"
@@ -299,42 +192,25 @@ wait_for_screen "DialogHandler ChangePlayerDialog"
 names=$(screen_count "DialogHandler PlayerNameDialog")
 lists=$(screen_count "DialogHandler ChangePlayerDialog")
 click_at 221 435
-wait_for_screen_after "DialogHandler PlayerNameDialog" "$names"
+wait_for_screen "DialogHandler PlayerNameDialog" "$names"
 xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
 xdotool type --delay 50 "Bo"
 xdotool key --clearmodifiers Return
-wait_for_screen_after "DialogHandler ChangePlayerDialog" "$lists"
+wait_for_screen "DialogHandler ChangePlayerDialog" "$lists"
 grep -q "Bo" "$prefs" 2>/dev/null || fail "the preferences file does not hold the new player"
 convert "$large" -crop 40x40+21+147 +repage "$resources/shared/interface_checkbox_off.png" \
     -geometry +0+0 -composite "$work/box-off.png"
 second_box_seen() {
-    shoot "$work/list.ppm"
+    shoot "$work/list.ppm" "${quick[@]}"
     convert "$work/list.ppm" -crop 40x40+96+227 +repage "$work/list-box.png"
     looks_like "$work/list-box.png" "$work/box-off.png" 0.08
 }
-from=$(now)
-until second_box_seen; do
-    less_than "$(since "$from")" "$limit" ||
-        fail "no second box in the player list (difference $(difference "$work/list-box.png" "$work/box-off.png"))"
-done
+try_until second_box_seen ||
+    fail "no second box in the player list (difference $(difference "$work/list-box.png" "$work/box-off.png"))"
 menus=$(screen_count "DialogHandler MainMenuDialog")
 click_at 397 495
-wait_for_screen_after "DialogHandler MainMenuDialog" "$menus"
+wait_for_screen "DialogHandler MainMenuDialog" "$menus"
 echo "smoke: settings saved, a second player added, back to the menu"
 
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+q
-
-from=$(now)
-while less_than "$(since "$from")" "$limit"; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        code=$?
-        pid=""
-        [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
-        echo "smoke: window 800x600, cover, logos and menu in order, Ctrl+Q quit with exit code 0"
-        exit 0
-    fi
-    sleep 0.1
-done
-fail "still running $limit s after Ctrl+Q"
+quit_with_ctrl_q
+echo "smoke: window 800x600, cover, logos and menu in order, Ctrl+Q quit with exit code 0"
