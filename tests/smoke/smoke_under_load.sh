@@ -4,10 +4,11 @@
 # are stopped when this script ends), while the smoke test runs RUNS times
 # (5 by default). Passes only when every run passes.
 #
-#   smoke_under_load.sh <program> <Resources folder of the build>
+#   smoke_under_load.sh <program> <Resources folder of the build> <start_pictures>
 set -u
 bin="$1"
 resources="$2"
+watch="$3"
 runs=${RUNS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -23,7 +24,7 @@ echo "smoke under load: $count busy processes on $cores cores"
 
 passed=0
 for run in $(seq 1 "$runs"); do
-    if bash "$here/smoke_test.sh" "$bin" "$resources"; then
+    if bash "$here/smoke_test.sh" "$bin" "$resources" "$watch"; then
         passed=$((passed + 1))
     else
         code=$?

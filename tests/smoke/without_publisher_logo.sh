@@ -3,10 +3,11 @@
 # program whose Resources lack the publisher's logo, compares with the
 # build's own Resources, and has to fail naming the publisher logo.
 #
-#   without_publisher_logo.sh <program> <Resources folder of the build>
+#   without_publisher_logo.sh <program> <Resources folder of the build> <start_pictures>
 set -u
 bin="$1"
 resources="$2"
+watch="$3"
 here=$(cd "$(dirname "$0")" && pwd)
 
 copy=$(mktemp -d)
@@ -16,7 +17,7 @@ cp "$bin" "$copy/bin/"
 cp -r "$resources" "$copy/Resources"
 rm "$copy/Resources/shared/publisherLogo.jpg"
 
-output=$(bash "$here/smoke_test.sh" "$copy/bin/$(basename "$bin")" "$resources" 2>&1)
+output=$(bash "$here/smoke_test.sh" "$copy/bin/$(basename "$bin")" "$resources" "$watch" 2>&1)
 code=$?
 echo "$output" | sed 's/^/    /'
 if [ "$code" -eq 77 ]; then
