@@ -1,7 +1,12 @@
 #include "platform/DamageList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -18,6 +23,36 @@ bool contains(const DamageList::Rect& outer, const DamageList::Rect& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
            outer.y1 >= inner.y1;
 }
+
+// Whether any of n rectangles holds r, and whether r holds any of them:
+// every rectangle looked at, without a branch on each.
+struct Holding {
+    bool holdsNew = false;
+    bool heldByNew = false;
+};
+
+Holding holding(const DamageList::Rect* rects, size_t n, const DamageList::Rect& r) {
+    Holding found;
+#if defined(__SSE2__)
+    // With the left and top edges' bits inverted, a rectangle holds another
+    // where each of its four numbers is at least the other's.
+    const __m128i flip = _mm_set_epi32(0, 0, -1, -1);
+    const __m128i key = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r)), flip);
+    for (size_t i = 0; i < n; ++i) {
+        const __m128i other =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rects + i)), flip);
+        found.holdsNew |= _mm_movemask_epi8(_mm_cmpgt_epi32(key, other)) == 0;
+        found.heldByNew |= _mm_movemask_epi8(_mm_cmpgt_epi32(other, key)) == 0;
+    }
+#else
+    for (size_t i = 0; i < n; ++i) {
+        const DamageList::Rect& o = rects[i];
+        found.holdsNew |= (o.x0 <= r.x0) & (o.y0 <= r.y0) & (o.x1 >= r.x1) & (o.y1 >= r.y1);
+        found.heldByNew |= (r.x0 <= o.x0) & (r.y0 <= o.y0) & (r.x1 >= o.x1) & (r.y1 >= o.y1);
+    }
+#endif
+    return found;
+}
 }  // namespace
 
 void DamageList::Add(int x0, int y0, int x1, int y1) {
@@ -33,8 +68,13 @@ void DamageList::Add(int x0, int y0, int x1, int y1) {
         return;
     }
     // Nothing new where a noted rectangle holds it already; noted ones that
-    // the new one holds make room.
-    for (size_t i = 0; i < count_;) {
+    // the new one holds make room. Mostly neither is so, which one look at
+    // every rectangle tells.
+    const Holding found = holding(rects_.data(), count_, r);
+    if (found.holdsNew && !found.heldByNew) {
+        return;
+    }
+    for (size_t i = 0; found.heldByNew && i < count_;) {
         if (contains(rects_[i], r)) {
             return;
         }
@@ -91,10 +131,23 @@ DamageBands::DamageBands(const DamageList& list, int width, int height)
     }
     std::sort(edges_.begin(), edges_.begin() + 2 * count_);
     edgeCount_ = size_t(std::unique(edges_.begin(), edges_.begin() + 2 * count_) - edges_.begin());
+    std::fill(starts_.begin(), starts_.begin() + edgeCount_, 0);
+    std::fill(ends_.begin(), ends_.begin() + edgeCount_, 0);
+    const auto edgeOf = [&](int y) {
+        return size_t(std::lower_bound(edges_.begin(), edges_.begin() + edgeCount_, y) -
+                      edges_.begin());
+    };
+    for (size_t i = 0; i < count_; ++i) {
+        starts_[edgeOf(std::min(rects_[i].y0, height))] |= uint64_t(1) << i;
+        ends_[edgeOf(std::min(rects_[i].y1, height))] |= uint64_t(1) << i;
+    }
 }
 
 bool DamageBands::Next() {
     while (edge_ + 1 < edgeCount_) {
+        if (!whole_) {
+            crossing_ = (crossing_ & ~ends_[edge_]) | starts_[edge_];
+        }
         top_ = edges_[edge_];
         bottom_ = edges_[++edge_];
         runCount_ = 0;
@@ -103,11 +156,9 @@ bool DamageBands::Next() {
                 runs_[runCount_++] = {0, width_};
             }
         } else {
-            for (size_t i = 0; i < count_; ++i) {
-                const DamageList::Rect& r = rects_[i];
-                if (top_ < r.y0 || top_ >= r.y1) {
-                    continue;
-                }
+            // The rectangles the band's rows cross, left to right.
+            for (uint64_t left = crossing_; left != 0; left &= left - 1) {
+                const DamageList::Rect& r = rects_[size_t(std::countr_zero(left))];
                 const int x1 = std::min(r.x1, width_);
                 if (runCount_ > 0 && r.x0 <= runs_[runCount_ - 1].second) {
                     runs_[runCount_ - 1].second = std::max(runs_[runCount_ - 1].second, x1);
