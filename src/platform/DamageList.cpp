@@ -19,40 +19,46 @@ DamageList::Rect joined(const DamageList::Rect& a, const DamageList::Rect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-bool contains(const DamageList::Rect& outer, const DamageList::Rect& inner) {
-    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
-           outer.y1 >= inner.y1;
-}
-
-// Whether any of n rectangles holds r, and whether r holds any of them:
-// every rectangle looked at, without a branch on each.
-struct Holding {
-    bool holdsNew = false;
-    bool heldByNew = false;
-};
-
-Holding holding(const DamageList::Rect* rects, size_t n, const DamageList::Rect& r) {
-    Holding found;
+// How a noted rectangle and a new one stand: whether the noted one holds the
+// new one, and whether the new one holds it. Made once for the new one, so
+// that each noted one costs a few instructions and no branch.
+class Holding {
+public:
 #if defined(__SSE2__)
-    // With the left and top edges' bits inverted, a rectangle holds another
-    // where each of its four numbers is at least the other's.
-    const __m128i flip = _mm_set_epi32(0, 0, -1, -1);
-    const __m128i key = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r)), flip);
-    for (size_t i = 0; i < n; ++i) {
-        const __m128i other =
-            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rects + i)), flip);
-        found.holdsNew |= _mm_movemask_epi8(_mm_cmpgt_epi32(key, other)) == 0;
-        found.heldByNew |= _mm_movemask_epi8(_mm_cmpgt_epi32(other, key)) == 0;
-    }
+    explicit Holding(const DamageList::Rect& r) : key_(_mm_xor_si128(load(r), flip())) {}
 #else
-    for (size_t i = 0; i < n; ++i) {
-        const DamageList::Rect& o = rects[i];
-        found.holdsNew |= (o.x0 <= r.x0) & (o.y0 <= r.y0) & (o.x1 >= r.x1) & (o.y1 >= r.y1);
-        found.heldByNew |= (r.x0 <= o.x0) & (r.y0 <= o.y0) & (r.x1 >= o.x1) & (r.y1 >= o.y1);
-    }
+    explicit Holding(const DamageList::Rect& r) : r_(r) {}
 #endif
-    return found;
-}
+
+    // Bit 0: `noted` holds the new rectangle; bit 1: the new one holds `noted`.
+    int Of(const DamageList::Rect& noted) const {
+#if defined(__SSE2__)
+        // With the left and top edges' bits inverted, a rectangle holds
+        // another where each of its four numbers is at least the other's.
+        const __m128i other = _mm_xor_si128(load(noted), flip());
+        const int beyond = _mm_movemask_epi8(
+            _mm_packs_epi32(_mm_cmpgt_epi32(key_, other), _mm_cmpgt_epi32(other, key_)));
+        return int((beyond & 0xFF) == 0) | int((beyond & 0xFF00) == 0) << 1;
+#else
+        const DamageList::Rect& o = noted;
+        return int(o.x0 <= r_.x0 && o.y0 <= r_.y0 && o.x1 >= r_.x1 && o.y1 >= r_.y1) |
+               int(r_.x0 <= o.x0 && r_.y0 <= o.y0 && r_.x1 >= o.x1 && r_.y1 >= o.y1) << 1;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static __m128i load(const DamageList::Rect& r) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r));
+    }
+    static __m128i flip() {
+        return _mm_set_epi32(0, 0, -1, -1);
+    }
+    __m128i key_;
+#else
+    DamageList::Rect r_;
+#endif
+};
 }  // namespace
 
 void DamageList::Add(int x0, int y0, int x1, int y1) {
@@ -68,20 +74,16 @@ void DamageList::Add(int x0, int y0, int x1, int y1) {
         return;
     }
     // Nothing new where a noted rectangle holds it already; noted ones that
-    // the new one holds make room. Mostly neither is so, which one look at
-    // every rectangle tells.
-    const Holding found = holding(rects_.data(), count_, r);
-    if (found.holdsNew && !found.heldByNew) {
-        return;
-    }
-    for (size_t i = 0; found.heldByNew && i < count_;) {
-        if (contains(rects_[i], r)) {
-            return;
-        }
-        if (contains(r, rects_[i])) {
-            rects_[i] = rects_[--count_];
-        } else {
+    // the new one holds make room.
+    const Holding holding(r);
+    for (size_t i = 0; i < count_;) {
+        const int how = holding.Of(rects_[i]);
+        if (how == 0) {
             ++i;
+        } else if (how & 1) {
+            return;
+        } else {
+            rects_[i] = rects_[--count_];
         }
     }
     if (count_ < kCapacity) {
@@ -125,21 +127,24 @@ DamageBands::DamageBands(const DamageList& list, int width, int height)
     std::copy(list.begin(), list.end(), rects_.begin());
     std::sort(rects_.begin(), rects_.begin() + count_,
               [](const DamageList::Rect& a, const DamageList::Rect& b) { return a.x0 < b.x0; });
+    // Each rectangle's first row and the row after its last, with the
+    // rectangle and which of the two it is, in order of the rows.
+    std::array<int64_t, 2 * kMost> marks;
     for (size_t i = 0; i < count_; ++i) {
-        edges_[2 * i] = std::min(rects_[i].y0, height);
-        edges_[2 * i + 1] = std::min(rects_[i].y1, height);
+        marks[2 * i] = int64_t(std::min(rects_[i].y0, height)) << 8 | int64_t(i);
+        marks[2 * i + 1] = int64_t(std::min(rects_[i].y1, height)) << 8 | 0x80 | int64_t(i);
     }
-    std::sort(edges_.begin(), edges_.begin() + 2 * count_);
-    edgeCount_ = size_t(std::unique(edges_.begin(), edges_.begin() + 2 * count_) - edges_.begin());
-    std::fill(starts_.begin(), starts_.begin() + edgeCount_, 0);
-    std::fill(ends_.begin(), ends_.begin() + edgeCount_, 0);
-    const auto edgeOf = [&](int y) {
-        return size_t(std::lower_bound(edges_.begin(), edges_.begin() + edgeCount_, y) -
-                      edges_.begin());
-    };
-    for (size_t i = 0; i < count_; ++i) {
-        starts_[edgeOf(std::min(rects_[i].y0, height))] |= uint64_t(1) << i;
-        ends_[edgeOf(std::min(rects_[i].y1, height))] |= uint64_t(1) << i;
+    std::sort(marks.begin(), marks.begin() + 2 * count_);
+    for (size_t m = 0; m < 2 * count_; ++m) {
+        const int y = int(marks[m] >> 8);
+        if (edgeCount_ == 0 || edges_[edgeCount_ - 1] != y) {
+            edges_[edgeCount_] = y;
+            starts_[edgeCount_] = 0;
+            ends_[edgeCount_] = 0;
+            ++edgeCount_;
+        }
+        const uint64_t bit = uint64_t(1) << (marks[m] & 0x3F);
+        (marks[m] & 0x80 ? ends_ : starts_)[edgeCount_ - 1] |= bit;
     }
 }
 
