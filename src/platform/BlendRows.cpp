@@ -379,16 +379,11 @@ SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t*
 #endif
 
 BlendRowFunction rowFunction(BlendForm form) {
-    switch (form) {
 #if defined(SORTOMATICA_X86_BLEND)
-        case BlendForm::Sse2:
-            return sse2Row;
-        case BlendForm::Avx2:
-            return avx2Row;
+    return ForBlendForm<BlendRowFunction>(form, plainRow, sse2Row, avx2Row);
+#else
+    return plainRow;
 #endif
-        default:
-            return plainRow;
-    }
 }
 
 // A block of rows one row at a time.
@@ -401,16 +396,12 @@ void rectByRows(uint32_t* dst, size_t dstStride, const uint32_t* src, const uint
 }
 
 BlendRectFunction rectFunction(BlendForm form) {
-    switch (form) {
 #if defined(SORTOMATICA_X86_BLEND)
-        case BlendForm::Sse2:
-            return rectByRows<sse2Row>;
-        case BlendForm::Avx2:
-            return avx2Rect;
+    return ForBlendForm<BlendRectFunction>(form, rectByRows<plainRow>, rectByRows<sse2Row>,
+                                           avx2Rect);
+#else
+    return rectByRows<plainRow>;
 #endif
-        default:
-            return rectByRows<plainRow>;
-    }
 }
 
 std::vector<BlendForm> findForms() {
@@ -443,12 +434,25 @@ BlendRectFunction FastestBlendRect() {
     return fastest;
 }
 
+BlendForm UsableBlendForm(BlendForm form) {
+    const std::vector<BlendForm>& forms = AvailableBlendForms();
+    return std::find(forms.begin(), forms.end(), form) == forms.end() ? BlendForm::Plain : form;
+}
+
+const char* BlendFormName(BlendForm form) {
+    switch (form) {
+        case BlendForm::Plain:
+            return "plain";
+        case BlendForm::Sse2:
+            return "SSE2";
+        case BlendForm::Avx2:
+            return "AVX2";
+    }
+    return "?";
+}
+
 void BlendMaskedRowAs(BlendForm form, uint32_t* dst, const uint32_t* src, const uint8_t* mask,
                       int n) {
-    const std::vector<BlendForm>& forms = AvailableBlendForms();
-    if (std::find(forms.begin(), forms.end(), form) == forms.end()) {
-        form = BlendForm::Plain;
-    }
     rowFunction(form)(dst, src, mask, n);
 }
 

@@ -21,6 +21,24 @@ enum class BlendForm { Plain, Sse2, Avx2 };
 
 // The forms this build has on this processor, the fastest last.
 const std::vector<BlendForm>& AvailableBlendForms();
+// The form itself when this processor has it, the plain one when not.
+BlendForm UsableBlendForm(BlendForm form);
+// "plain", "SSE2" or "AVX2", for messages.
+const char* BlendFormName(BlendForm form);
+
+// Of one function written in each form, the one for `form` when this
+// processor has that form, the plain one when not.
+template <typename Function>
+Function ForBlendForm(BlendForm form, Function plain, Function sse2, Function avx2) {
+    switch (UsableBlendForm(form)) {
+        case BlendForm::Sse2:
+            return sse2;
+        case BlendForm::Avx2:
+            return avx2;
+        default:
+            return plain;
+    }
+}
 
 // One row: dst, src and mask each hold n pixels.
 using BlendRowFunction = void (*)(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -71,12 +72,20 @@ public:
 
 private:
     static constexpr size_t kMost = DamageList::kCapacity;
+    static_assert(kMost <= 64, "a rectangle is a bit of a 64-bit set");
     int width_;
+    // The list's rectangles, left edges in order.
     std::array<DamageList::Rect, kMost> rects_;
     size_t count_ = 0;
+    // The rows where a rectangle starts or ends, in order, each with the
+    // set of rectangles (bit i: rects_[i]) starting and ending there.
     std::array<int, 2 * kMost> edges_;
+    std::array<uint64_t, 2 * kMost> starts_;
+    std::array<uint64_t, 2 * kMost> ends_;
     size_t edgeCount_ = 0;
     size_t edge_ = 0;
+    // The rectangles the current band crosses.
+    uint64_t crossing_ = 0;
     bool whole_;
     std::array<Run, kMost> runs_;
     size_t runCount_ = 0;

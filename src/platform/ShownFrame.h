@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/BlendRows.h"
 #include "platform/DamageList.h"
 #include "platform/Picture.h"
 
@@ -34,7 +35,19 @@ public:
     static constexpr int kMostBands = 16;
     static constexpr int kJoinedRows = 8;
 
-    ShownFrame(int width, int height) : kept_(width, height) {}
+    // The columns [first, last] of a row that a frame changed; first < 0
+    // when it changed none.
+    struct RowChange {
+        int first = -1;
+        int last = -1;
+    };
+    // Takes one row of a frame over the runs a band has: `in` to `kept`, and
+    // to `shown` when given.
+    using TakeRowFunction = RowChange (*)(const uint32_t* in, uint32_t* kept, uint32_t* shown,
+                                          const DamageBands::Run* run, const DamageBands::Run* end);
+
+    // Compares in the fastest form this processor has (see BlendForm).
+    ShownFrame(int width, int height);
 
     int Width() const { return kept_.Width(); }
     int Height() const { return kept_.Height(); }
@@ -51,6 +64,10 @@ public:
               size_t mirrorStride = 0);
     // The next frame is compared whole, whatever list it brings.
     void Forget() { list_ = nullptr; }
+    // Compares in the given form from now on (the plain one when this
+    // processor does not have it): every form finds the same bands and
+    // writes the same pixels.
+    void CompareAs(BlendForm form);
 
     // The bands the last Take found changed.
     int BandCount() const { return bandCount_; }
@@ -76,6 +93,7 @@ private:
     std::array<Band, kMostBands> bands_{};
     int bandCount_ = 0;
     int64_t compared_ = 0;
+    TakeRowFunction takeRow_;
 };
 
 }  // namespace platform

@@ -16,18 +16,6 @@
 namespace platform {
 namespace {
 
-const char* FormName(BlendForm form) {
-    switch (form) {
-        case BlendForm::Plain:
-            return "plain";
-        case BlendForm::Sse2:
-            return "SSE2";
-        case BlendForm::Avx2:
-            return "AVX2";
-    }
-    return "?";
-}
-
 // The mask kinds that take different ways through the blend.
 struct MaskKind {
     const char* name;
@@ -86,8 +74,8 @@ TEST(BlendRowsTest, EveryFormGivesThePlainResultForEveryMaskLengthAndAlignment) 
                                      src.data() + offset, mask.data() + offset, n);
                     BlendMaskedRowAs(form, dst.data() + offset, src.data() + offset,
                                      mask.data() + offset, n);
-                    ASSERT_EQ(dst, expected) << FormName(form) << ", " << kind.name << " mask, "
-                                             << n << " pixels at offset " << offset;
+                    ASSERT_EQ(dst, expected) << BlendFormName(form) << ", " << kind.name
+                                             << " mask, " << n << " pixels at offset " << offset;
                 }
             }
         }

@@ -226,8 +226,60 @@ TEST(DamageTracking, AFullListJoinsRectanglesAndStillHoldsEveryDrawnPixel) {
     small.Add(10, 10, 50, 50);
     small.Add(20, 20, 30, 30);
     EXPECT_EQ(small.Count(), 1u);
+    // One that holds noted ones takes their places.
+    small.Add(60, 60, 70, 70);
+    small.Add(80, 10, 90, 20);
+    small.Add(55, 5, 95, 75);
+    ASSERT_EQ(small.Count(), 2u);
+    EXPECT_EQ(small.begin()[0].x0, 10);
+    EXPECT_EQ(small.begin()[1].x0, 55);
+    EXPECT_EQ(small.begin()[1].y1, 75);
     small.Add(-5, -5, 200, 200);
     EXPECT_TRUE(small.Whole());
+}
+
+// The bands of a list: top to bottom, apart; in each, every row covered
+// exactly where the list says, as runs left to right that neither overlap
+// nor touch; and no row the list covers outside them.
+TEST(DamageTracking, BandsCoverEveryNotedPixelOnceAndNoOther) {
+    std::mt19937 dice(7);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        DamageList list(kWidth, kHeight);
+        // Few rectangles in some rounds, a full list of joined ones in others.
+        const int rects = round % 2 ? 4 : 200;
+        for (int i = 0; i < rects; ++i) {
+            const int x = int(dice() % kWidth) - 4;
+            const int y = int(dice() % kHeight) - 4;
+            list.Add(x, y, x + 1 + int(dice() % 12), y + 1 + int(dice() % 6));
+        }
+        std::vector<int> covered(size_t(kWidth * kHeight), 0);
+        DamageBands bands(list, kWidth, kHeight);
+        int lastBottom = 0;
+        while (bands.Next()) {
+            ASSERT_LE(lastBottom, bands.Top());
+            ASSERT_LT(bands.Top(), bands.Bottom());
+            lastBottom = bands.Bottom();
+            int lastEnd = -1;
+            for (const DamageBands::Run& run : bands) {
+                ASSERT_LT(lastEnd, run.first) << "runs overlap or touch";
+                ASSERT_LT(run.first, run.second);
+                lastEnd = run.second;
+                for (int y = bands.Top(); y < bands.Bottom(); ++y) {
+                    for (int x = run.first; x < run.second; ++x) {
+                        ++covered[size_t(y * kWidth + x)];
+                    }
+                }
+            }
+        }
+        ASSERT_LE(lastBottom, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                ASSERT_EQ(covered[size_t(y * kWidth + x)], noted(list, x, y) ? 1 : 0)
+                    << "(" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 TEST(DamageTracking, CopyingARegionCopiesEveryPixelInsideItsRectanglesAndNoOther) {
