@@ -19,6 +19,10 @@ constexpr int kChunk = 8;
 // Pixels looked at in one step before the chunks one by one: most of a run
 // is unchanged, and a stretch of it costs one test.
 constexpr int kStretch = 4 * kChunk;
+// Rows whose runs reach this many pixels are first compared whole with the
+// C library's widest compare: on a frame compared whole most rows are the
+// same, and such a row then costs one pass at the widest the processor has.
+constexpr int64_t kWideRow = 256;
 
 using Change = ShownFrame::RowChange;
 using Run = DamageBands::Run;
@@ -243,6 +247,7 @@ void ShownFrame::Take(const Picture& frame, DamageList* changes, uint32_t* mirro
     const int width = Width();
     const size_t stride = size_t(width);
     DamageBands bands(sure ? *changes : kWhole, width, Height());
+    const Picture& shown = kept_;
     while (bands.Next()) {
         int64_t runWidth = 0;
         for (const Run& run : bands) {
@@ -250,6 +255,14 @@ void ShownFrame::Take(const Picture& frame, DamageList* changes, uint32_t* mirro
         }
         compared_ += runWidth * (bands.Bottom() - bands.Top());
         for (int y = bands.Top(); y < bands.Bottom(); ++y) {
+            if (runWidth >= kWideRow &&
+                std::all_of(bands.begin(), bands.end(), [&](const Run& run) {
+                    const size_t at = size_t(y) * stride + size_t(run.first);
+                    return std::memcmp(frame.Pixels() + at, shown.Pixels() + at,
+                                       size_t(run.second - run.first) * sizeof(uint32_t)) == 0;
+                })) {
+                continue;
+            }
             const RowChange change = takeRow_(
                 frame.Pixels() + size_t(y) * stride, kept_.Pixels() + size_t(y) * stride,
                 mirror ? mirror + size_t(y) * mirrorStride : nullptr, bands.begin(), bands.end());
