@@ -126,11 +126,12 @@ start_game() {
     fi
 }
 
-# A click on the game's window at a point of its 800 x 600; afterwards the
-# pointer goes out of the way again.
+# A click on the game's window at a point of its 800 x 600, once the X
+# server has the pointer there; afterwards the pointer goes out of the way
+# again.
 click_at() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.1
+    timeout 10 xdotool mousemove --sync --window "$wid" "$1" "$2" ||
+        fail "the pointer did not reach $1 $2 of the game's window"
     xdotool click 1
     xdotool mousemove --window "$wid" 799 599
 }
