@@ -1,56 +1,98 @@
-// A bare SDL program, started the way an SDL game starts: an 800 x 600
-// window, an accelerated renderer with vsync and a streaming texture, one
-// picture read with SDL_image and presented; then a frame presented at the
-// display's pace until it is closed (SIGTERM closes it). The yardstick for
-// the game's first present and memory (first_present.sh).
+// A bare SDL program, the yardstick for the game's start and memory
+// (first_present.sh): an 800 x 600 window that presents the way the game's
+// window does on this machine (the same choice, from the same code: a
+// renderer with vsync and a streaming texture where a graphics card draws,
+// else the window's own surface), one picture read with SDL_image and
+// presented, then presented again at the display's pace until it is closed
+// (SIGTERM closes it).
 //
 // Usage: bare_sdl_window PICTURE
+//        bare_sdl_window --version   (reads its options and ends, as the
+//                                     game's --version does)
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "platform/SdlPresentPath.h"
+
+namespace {
+
+// The frames' pace where the renderer's vsync does not hold the loop.
+constexpr Uint32 kPeriodMs = 16;
+
+void Fail() {
+    std::fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("bare_sdl_window 1\n");
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PICTURE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PICTURE | --version\n", argv[0]);
         return 2;
     }
+    platform::sdl_present::SetHints();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        Fail();
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           800, 600, SDL_WINDOW_SHOWN);
+    if (!window) {
+        Fail();
+        return 1;
+    }
     SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+        platform::sdl_present::MakeRenderer(window, platform::sdl_present::Path::Automatic);
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, 800, 600)
                                     : nullptr;
+    SDL_Surface* screen = renderer ? nullptr : SDL_GetWindowSurface(window);
     SDL_Surface* loaded = IMG_Load(argv[1]);
-    SDL_Surface* picture =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (!texture || !picture) {
-        std::fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
+    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(
+                                        loaded, screen ? screen->format->format
+                                                       : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                        0)
+                                  : nullptr;
+    if ((!texture && !screen) || !picture) {
+        Fail();
         return 1;
     }
-    SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch);
+    }
     for (bool running = true; running;) {
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        if (texture) {
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        } else {
+            // The surface SDL hands out may be a new one after the window
+            // changed.
+            screen = SDL_GetWindowSurface(window);
+            if (screen) {
+                SDL_BlitSurface(picture, nullptr, screen, nullptr);
+                SDL_UpdateWindowSurface(window);
+            }
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             running = running && event.type != SDL_QUIT;
         }
-        // Where vsync does not hold the loop, a 60 Hz pace does.
-        SDL_Delay(16);
+        SDL_Delay(kPeriodMs);
     }
     SDL_FreeSurface(picture);
     SDL_FreeSurface(loaded);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
+    if (texture) {
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+    }
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "platform/DamageList.h"
 #include "platform/Picture.h"
+#include "platform/SdlPresentPath.h"
 #include "platform/ShownFrame.h"
 
 namespace platform {
@@ -50,15 +51,8 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // How a real window puts its frames on the screen: through an SDL
-    // renderer (a graphics card's, drawn by it), or by copying into the
-    // window's own surface, which costs far less where the "renderer" would
-    // be a graphics library drawing on the processor. Automatic takes the
-    // surface exactly when SDL's renderer would be such a one: told without
-    // making it where that is plain (an X server offering no direct
-    // rendering, a software rasteriser asked for), or else by making it and
-    // reading what draws.
-    enum class PresentPath { Automatic, Renderer, WindowSurface };
+    // How a real window puts its frames on the screen (see SdlPresentPath).
+    using PresentPath = sdl_present::Path;
 
     // A real window (SDL2): fixed size, not resizable, centred, system cursor
     // hidden, its frames kept at the display's rate (see Present) and scaled
