@@ -12,6 +12,7 @@
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
 #include "platform/Clock.h"
+#include "platform/DesktopModules.h"
 #include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
@@ -376,7 +377,7 @@ int UsageError(const std::string& problem) {
 
 }  // namespace
 
-int App::Main(int argc, char** argv, const char* installedData) {
+int App::Main(int argc, char** argv, const char* installedData, const char* installedModules) {
     Options options;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
@@ -414,6 +415,9 @@ int App::Main(int argc, char** argv, const char* installedData) {
 
     if (installedData != nullptr) {
         SharedGameFunctions::SetInstalledDataFolder(installedData);
+    }
+    if (installedModules != nullptr) {
+        platform::DesktopModules::SetInstalledFolder(installedModules);
     }
 
     platform::BackendChoice choice =

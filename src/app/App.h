@@ -38,8 +38,11 @@ public:
     //   --version       the version and the build number; 0
     // Anything else prints the usage on standard error and gives 2.
     // installedData: where the installed game keeps its data, relative to
-    // the program's folder (nullptr: the default, ../share/sortomatica).
-    static int Main(int argc, char** argv, const char* installedData = nullptr);
+    // the program's folder (nullptr: the default, ../share/sortomatica);
+    // installedModules: where its modules are (see DesktopModules), relative
+    // to the same folder.
+    static int Main(int argc, char** argv, const char* installedData = nullptr,
+                    const char* installedModules = nullptr);
 
     bool useOldRenderer = false;
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/DebugLog.h"
-#include "platform/GtkDesktop.h"
+#include "platform/DesktopModules.h"
 #include "platform/SystemWindow.h"
 #include "platform/Termination.h"
 #include "platform/Text.h"
@@ -156,7 +156,8 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
 
 int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
     int pressed = box.defaultButton;
-    if (gtk_desktop::ShowAlert(box, parent, &pressed)) {
+    const ToolkitModule* toolkit = DesktopModules::Toolkit();
+    if (toolkit != nullptr && toolkit->showAlert(box, parent, &pressed)) {
         return pressed;
     }
     if (ShowWithSdl(box, &pressed)) {
@@ -215,7 +216,9 @@ void Alert::Beep() {
     ++gBeeps;
     ++gBeepsSinceBox;
     if (!gScripted) {
-        gtk_desktop::Beep();
+        if (const ToolkitModule* toolkit = DesktopModules::Toolkit()) {
+            toolkit->beep();
+        }
     }
 }
 

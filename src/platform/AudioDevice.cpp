@@ -1,6 +1,7 @@
 #include "platform/AudioDevice.h"
 
 #include "platform/DebugLog.h"
+#include "platform/DesktopModules.h"
 #include "platform/FolderItem.h"
 
 namespace platform {
@@ -59,8 +60,10 @@ std::shared_ptr<AudioBackend> MakeSilentBackend() {
 
 std::shared_ptr<AudioBackend> AudioDevice::Backend() {
     if (!gBackend) {
-        std::string error;
-        gBackend = OpenSdlMixerBackend(&error);
+        std::string error = "the sound module cannot be loaded";
+        if (const SoundModule* sound = DesktopModules::Sound()) {
+            gBackend = sound->openMixer(&error);
+        }
         if (!gBackend) {
             DebugLog::Write("Sound: no audio device (" + error + "), playing without sound");
             gBackend = MakeSilentBackend();

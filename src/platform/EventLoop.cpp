@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/GtkDesktop.h"
+#include "platform/DesktopModules.h"
 #include "platform/HttpSocket.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
@@ -23,11 +23,18 @@ EventLoop* gCurrent = nullptr;
 // window's wait does not watch.
 constexpr double kToolkitSliceMs = 5;
 
+// The toolkit when it is up (its module loaded and its display open), else
+// nullptr.
+const ToolkitModule* ToolkitUp() {
+    const ToolkitModule* toolkit = DesktopModules::Toolkit(false);
+    return toolkit != nullptr && toolkit->isUp() ? toolkit : nullptr;
+}
+
 // Runs what is due on GLib's main context (the answers of the music
 // player's calls, say) when the toolkit does not: it runs that context
 // itself once it is up. Bounded, like the toolkit's pump.
 void RunGLibPending() {
-    if (gtk_desktop::IsUp()) {
+    if (ToolkitUp()) {
         return;
     }
     for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
@@ -172,17 +179,17 @@ void EventLoop::WaitForWindow(double waitMs) {
 
 void EventLoop::Wait(double waitMs) {
     const auto start = std::chrono::steady_clock::now();
-    if (!gtk_desktop::IsUp()) {
-        WaitForWindow(waitMs);
-    } else {
+    if (const ToolkitModule* toolkit = ToolkitUp()) {
         // The toolkit is served before, between and after the slices of
         // the wait; with none of its windows open one slice does.
-        const double slice = gtk_desktop::HasOpenWindows() ? kToolkitSliceMs : waitMs;
+        const double slice = toolkit->hasOpenWindows() ? kToolkitSliceMs : waitMs;
         do {
-            Guard([] { gtk_desktop::Pump(); });
+            Guard(toolkit->pump);
             WaitForWindow(std::clamp(waitMs - MillisecondsSince(start), 0.0, slice));
         } while (MillisecondsSince(start) < waitMs);
-        Guard([] { gtk_desktop::Pump(); });
+        Guard(toolkit->pump);
+    } else {
+        WaitForWindow(waitMs);
     }
     waitedMs_ += MillisecondsSince(start);
 }
@@ -245,7 +252,7 @@ void EventLoop::RunOnce(double idleWaitMs) {
     if (wait > 0 && !timers_.empty()) {
         wait = std::clamp((timers_.begin()->first - now) / 1000.0, 0.0, wait);
     }
-    if (wait > 0 || window_ != nullptr || gtk_desktop::IsUp()) {
+    if (wait > 0 || window_ != nullptr || ToolkitUp()) {
         Wait(wait);
     }
     Guard(RunGLibPending);

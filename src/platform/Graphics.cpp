@@ -8,6 +8,7 @@
 
 #include "platform/BlendRows.h"
 #include "platform/FrameRecorder.h"
+#include "platform/DesktopModules.h"
 #include "platform/SystemFont.h"
 
 namespace platform {
@@ -613,19 +614,24 @@ void Graphics::DrawString(const std::string& text, double x, double y) {
     }
     // Where a system font's glyphs reach is the font's business.
     target_->NoteDrawnWhole();
-    SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
+    if (const FontModule* fonts = DesktopModules::Fonts()) {
+        fonts->draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
+    }
 }
 
 double Graphics::StringWidth(const std::string& text) const {
-    return SystemFont::StringWidth(text, fontStyle(*this));
+    const FontModule* fonts = DesktopModules::Fonts();
+    return fonts != nullptr ? fonts->stringWidth(text, fontStyle(*this)) : 0;
 }
 
 double Graphics::TextAscent() const {
-    return SystemFont::Ascent(fontStyle(*this));
+    const FontModule* fonts = DesktopModules::Fonts();
+    return fonts != nullptr ? fonts->ascent(fontStyle(*this)) : 0;
 }
 
 double Graphics::TextHeight() const {
-    return SystemFont::LineHeight(fontStyle(*this));
+    const FontModule* fonts = DesktopModules::Fonts();
+    return fonts != nullptr ? fonts->lineHeight(fontStyle(*this)) : 0;
 }
 
 uint32_t Graphics::Pixel(int x, int y) const {

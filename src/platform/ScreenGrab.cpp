@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/GtkDesktop.h"
+#include "platform/DesktopModules.h"
 
 namespace platform {
 
@@ -41,7 +41,8 @@ void ScreenGrab::Script(PicturePtr screen, int width, int height) {
 bool ScreenGrab::ScreenSize(int* width, int* height) {
     const ScriptedScreen& scripted = Scripted();
     if (!scripted.active) {
-        return gtk_desktop::ScreenSize(width, height);
+        const ToolkitModule* toolkit = DesktopModules::Toolkit();
+        return toolkit != nullptr && toolkit->screenSize(width, height);
     }
     *width = scripted.width;
     *height = scripted.height;
@@ -51,7 +52,8 @@ bool ScreenGrab::ScreenSize(int* width, int* height) {
 bool ScreenGrab::Take(Picture& into) {
     const ScriptedScreen& scripted = Scripted();
     if (!scripted.active) {
-        return gtk_desktop::GrabScreen(into);
+        const ToolkitModule* toolkit = DesktopModules::Toolkit();
+        return toolkit != nullptr && toolkit->grabScreen(into);
     }
     if (!scripted.picture) {
         return false;

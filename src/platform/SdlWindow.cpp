@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/GtkDesktop.h"
+#include "platform/DesktopModules.h"
 #include "platform/SdlPresentPath.h"
 #include "platform/ShownFrame.h"
 #include "platform/Text.h"
@@ -689,7 +689,8 @@ private:
         if (!OnX(&x, &self)) {
             // Only our own toolkit windows can be asked.
             focusAway_ = false;
-            if (listener_ && !gtk_desktop::OwnWindowHasFocus()) {
+            const ToolkitModule* toolkit = DesktopModules::Toolkit(false);
+            if (listener_ && !(toolkit != nullptr && toolkit->ownWindowHasFocus())) {
                 listener_->Deactivate();
             }
             return;
@@ -701,8 +702,10 @@ private:
         judgedFocus_ = focus;
         turnsSinceJudged_ = 0;
         std::vector<::Window> ours{self};
-        for (const unsigned long id : gtk_desktop::OwnWindowIds()) {
-            ours.push_back(::Window(id));
+        if (const ToolkitModule* toolkit = DesktopModules::Toolkit(false)) {
+            for (const unsigned long id : toolkit->ownWindowIds()) {
+                ours.push_back(::Window(id));
+            }
         }
         switch (x_desktop::WhoHasFocus(x, ours)) {
             case x_desktop::Holder::Foreign:

@@ -5,7 +5,7 @@
 
 #include "platform/DebugLog.h"
 #include "platform/EventLoop.h"
-#include "platform/GtkDesktop.h"
+#include "platform/DesktopModules.h"
 #include "platform/SystemFont.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -196,7 +196,9 @@ void SystemControl::FollowWindow(int dw, int dh) {
 SystemWindow::SystemWindow(const std::string& title, int width, int height)
     : title_(title), width_(width), height_(height) {
     if (gToolkit) {
-        backend_ = gtk_desktop::MakeWindowBackend(*this);
+        if (const ToolkitModule* toolkit = DesktopModules::Toolkit()) {
+            backend_ = toolkit->makeWindowBackend(*this);
+        }
     }
     if (!backend_) {
         backend_ = std::make_unique<ScriptedWindowBackend>(*this, gEcho);
@@ -649,7 +651,8 @@ double ScriptedWindowBackend::TextWidth(const std::string& text, const FontFace&
     SystemFont::Style style;
     style.family = face.family;
     style.size = face.pixels;
-    return SystemFont::StringWidth(text, style);
+    const FontModule* fonts = DesktopModules::Fonts();
+    return fonts != nullptr ? fonts->stringWidth(text, style) : 0;
 }
 
 }  // namespace platform

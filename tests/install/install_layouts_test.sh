@@ -4,10 +4,12 @@
 # (program in bin/, data in share/sortomatica) and, as the games_layout
 # component, in the Debian games layout (program in games/, data in
 # share/games/sortomatica). Each installed program is started headless from a
-# folder that has nothing to do with it and must reach the main menu; the
-# desktop's files are where desktops look for them; SORTOMATICA_RESOURCES
-# points a program at a Resources folder elsewhere, and a missing one is
-# named on standard error and not replaced by another.
+# folder that has nothing to do with it and must reach the main menu; its
+# modules are installed where it finds them (a plant day, which draws
+# system-font text, loads one); the desktop's files are where desktops look
+# for them; SORTOMATICA_RESOURCES points a program at a Resources folder
+# elsewhere, and a missing one is named on standard error and not replaced by
+# another. A module that is missing is said once, and the game plays on.
 #
 #   install_layouts_test.sh <build folder> <the game's desktop id>
 set -u
@@ -44,6 +46,34 @@ reaches_menu() {
     if [ "$code" -ne 0 ] ||
         ! grep -qx "sortomatica trace: screen DialogHandler MainMenuDialog" "$work/errors"; then
         problem "$what: no main menu (exit code $code); standard error:"
+        sed 's/^/    /' "$work/errors" | tail -n 20
+    fi
+}
+
+# The game's modules under a prefix: each there, each resolving against the
+# installed program, which loads them: a plant day reached with nothing said
+# about a module.
+#   modules_in <prefix> <program>
+modules_in() {
+    local module found=()
+    for module in toolkit fonts http sound; do
+        local file
+        file=$(find "$1" -path "*/sortomatica/$module.so" | head -n 1)
+        if [ -z "$file" ]; then
+            problem "no module $module.so under $1"
+        else
+            found+=("$file")
+        fi
+    done
+    if [ "${#found[@]}" -gt 0 ] &&
+        ! bash "$(dirname "$0")/modules_resolve_test.sh" "$2" "${found[@]}" >"$work/resolve.log"; then
+        problem "the modules under $1:"
+        sed 's/^/    /' "$work/resolve.log"
+    fi
+    run "$2" SORTOMATICA_DAY=1-1
+    if [ "$code" -ne 0 ] || ! grep -qx "sortomatica trace: screen TheGameCoreObject" "$work/errors" ||
+        grep -q "cannot load" "$work/errors"; then
+        problem "$2: no plant day with its modules (exit code $code); standard error:"
         sed 's/^/    /' "$work/errors" | tail -n 20
     fi
 }
@@ -103,6 +133,7 @@ fi
 [ -e "$usr/games" ] && problem "the games layout was installed with the default one"
 desktop_files_in "$usr"
 reaches_menu "the default layout" "$usr/bin/sortomatica"
+modules_in "$usr" "$usr/bin/sortomatica"
 
 # The games layout: the same rules for other folders.
 games="$work/games"
@@ -117,6 +148,17 @@ fi
 [ -e "$games/bin" ] && problem "the games layout has a bin/ folder"
 desktop_files_in "$games"
 reaches_menu "the games layout" "$games/games/sortomatica"
+modules_in "$games" "$games/games/sortomatica"
+
+# The font module gone: said once on standard error, the plant day played all
+# the same.
+rm "$(find "$usr" -path '*/sortomatica/fonts.so')"
+run "$usr/bin/sortomatica" SORTOMATICA_DAY=1-1
+if [ "$code" -ne 0 ] || ! grep -qx "sortomatica trace: screen TheGameCoreObject" "$work/errors" ||
+    [ "$(grep -c "^Sortomatica cannot load .*/fonts.so: " "$work/errors")" -ne 1 ]; then
+    problem "without fonts.so: no plant day, or not one line about it (exit code $code):"
+    sed 's/^/    /' "$work/errors" | tail -n 20
+fi
 
 # The default layout's Resources moved away: missing where the program looks,
 # found where SORTOMATICA_RESOURCES says, also as a path from the working
@@ -135,6 +177,7 @@ misses_resources "a missing SORTOMATICA_RESOURCES" "$work/nowhere (SORTOMATICA_R
     "$build/bin/sortomatica" SORTOMATICA_RESOURCES="$work/nowhere"
 
 if [ "$failures" -eq 0 ]; then
-    echo "install: default and games layouts reach the main menu; SORTOMATICA_RESOURCES is followed"
+    echo "install: default and games layouts reach the main menu and load their modules;" \
+        "SORTOMATICA_RESOURCES is followed"
 fi
 [ "$failures" -eq 0 ]

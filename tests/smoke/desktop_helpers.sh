@@ -145,12 +145,14 @@ quit_with_ctrl_q() {
     [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
 }
 
-# The game alone in $work/alone/bin, no Resources beside it, and a folder
-# $work/path whose only program is a stand-in for xdg-open that notes each
-# address in $work/opened.
+# The game alone in $work/alone/bin with its modules beside it as the build
+# has them (in lib/), no Resources, and a folder $work/path whose only
+# program is a stand-in for xdg-open that notes each address in
+# $work/opened.
 game_alone() {
     mkdir -p "$work/alone/bin" "$work/path"
     cp "$1" "$work/alone/bin/sortomatica"
+    cp -R "$(dirname "$1")/../lib" "$work/alone/lib"
     cat >"$work/path/xdg-open" <<END
 #!/bin/sh
 echo "\$1" >>"$work/opened"

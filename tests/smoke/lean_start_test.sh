@@ -4,6 +4,9 @@
 # and loads nothing of OpenGL to find that out. On the main menu and on a
 # plant day its memory map holds no LLVM, no OpenGL library (libGL, libGLX,
 # libEGL, libOpenGL) and no DRI driver, and the screen shows its frames.
+# Nor does it hold the libraries the game loads only when it needs them and
+# these screens do not: the toolkit's (GTK) and the HTTP library's (libcurl)
+# on both, the system fonts' (Pango) on the main menu.
 #
 #   lean_start_test.sh <program> <Resources folder of the build>
 set -u
@@ -22,6 +25,13 @@ expect_no_graphics_libraries() {
     mapped=$(graphics_libraries)
     [ -z "$mapped" ] || fail "on $1 the program has mapped: $mapped"
 }
+# Fails when the running program has mapped a library whose file name
+# matches the pattern; the second argument says where it is.
+expect_unloaded() {
+    local mapped
+    mapped=$(grep -o -E "[^/ ]*($1)[^/ ]*\.so[^ ]*" "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+    [ -z "$mapped" ] || fail "on $2 the program has loaded: $mapped"
+}
 
 for day in "" 1-1; do
     start_game "$day"
@@ -37,9 +47,13 @@ for day in "" 1-1; do
         wait_until "the plant's chute on the screen" chute_shown
     fi
     expect_no_graphics_libraries "$where"
+    expect_unloaded 'libgtk-3|libgdk-3|libcurl|/toolkit|/http' "$where"
+    if [ -z "$day" ]; then
+        expect_unloaded 'libpango|libcairo|/fonts' "$where"
+    fi
     kill "$pid"
     wait "$pid" 2>/dev/null
     pid=""
 done
 keep_pictures
-echo "$(basename "$script"): the main menu and a plant day without OpenGL or LLVM in memory"
+echo "$(basename "$script"): the main menu and a plant day without OpenGL, LLVM, GTK or libcurl in memory"

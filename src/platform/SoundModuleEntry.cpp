@@ -1,0 +1,8 @@
+// The sound module's entry point: its table of functions (SDL2_mixer).
+#include "platform/AudioDevice.h"
+#include "platform/DesktopModules.h"
+
+const platform::SoundModule* sortomatica_sound_module() {
+    static const platform::SoundModule table{&platform::OpenSdlMixerBackend};
+    return &table;
+}

@@ -1,0 +1,14 @@
+// The toolkit module's entry point: its table of functions (GTK 3).
+#include "platform/DesktopModules.h"
+#include "platform/GtkDesktop.h"
+#include "platform/SystemWindow.h"
+
+const platform::ToolkitModule* sortomatica_toolkit_module() {
+    namespace gtk = platform::gtk_desktop;
+    static const platform::ToolkitModule table{
+        &gtk::Start,        &gtk::IsUp,         &gtk::Pump,      &gtk::HasOpenWindows,
+        &gtk::OwnWindowHasFocus, &gtk::OwnWindowIds, &gtk::ShowAlert, &gtk::Beep,
+        &gtk::ScreenSize,   &gtk::GrabScreen,   &gtk::MakeWindowBackend,
+    };
+    return &table;
+}
