@@ -146,6 +146,24 @@ PicturePtr decode(std::string_view bytes, bool ignoreMask, const std::string& na
         return refuse("it decodes to another size than it declares");
     }
     bool withMask = !ignoreMask && hasAlpha(loaded.surface);
+    if (!withMask && !loaded.surface->format->palette) {
+        // An opaque picture goes from the decoder's pixels straight into the
+        // picture's, without a surface of its own between.
+        auto pic = TryNewPicture(loaded.surface->w, loaded.surface->h);
+        if (!pic) {
+            return refuse("no memory for it");
+        }
+        uint32_t* colour = pic->Pixels();
+        if (SDL_ConvertPixels(loaded.surface->w, loaded.surface->h, loaded.surface->format->format,
+                              loaded.surface->pixels, loaded.surface->pitch,
+                              SDL_PIXELFORMAT_RGB888, colour, pic->Width() * 4) == 0) {
+            const size_t count = size_t(pic->Width()) * size_t(pic->Height());
+            for (size_t at = 0; at < count; ++at) {
+                colour[at] &= 0xFFFFFFu;
+            }
+            return pic;
+        }
+    }
 
     SurfaceHolder argb(SDL_ConvertSurfaceFormat(loaded.surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb.surface) return refuse("no memory to convert it");
