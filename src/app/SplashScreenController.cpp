@@ -11,9 +11,23 @@
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 
+namespace {
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+// What a new picture holds, and so the blank cache layer of a controller.
+constexpr uint32_t kBlank = 0xFFFFFF;
+}  // namespace
+
 void SplashScreenController::handleTimerUpdate(double ms) {
     myTime = myTime + ms;
     const double d = calculatedFrameDelay;
+    // A logo whose period is over is never drawn again.
+    if (myTime > d) {
+        publisherLogo.reset();
+    }
+    if (myTime > 2 * d && distributerLogo) {
+        developerLogo.reset();
+    }
     if ((distributerLogo && myTime > 3 * d) || (!distributerLogo && myTime > 2 * d)) {
         // From here the cross-fade is current and the splash hears no more.
         if (!startDeveloperDay()) {
@@ -48,6 +62,11 @@ bool SplashScreenController::startDeveloperDay() {
             ": expected L-D (location 1-5, day 1-10) or E-L (endless at 1-5)");
         return false;
     }
+    // The day's first screen replaces the splash at once, and the fade
+    // starts from that screen: the logos go before the day loads.
+    distributerLogo.reset();
+    publisherLogo.reset();
+    developerLogo.reset();
     auto player = std::make_shared<UserProfileObject>();
     player->Name = "Developer";
     player->seenTutorial = true;
@@ -65,7 +84,9 @@ bool SplashScreenController::startDeveloperDay() {
     return true;
 }
 
-void SplashScreenController::handleCreateBackground(platform::Graphics&) {
+void SplashScreenController::createBackground() {
+    BackgroundCache.reset();
+    backgroundImage.reset();
     const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
     const platform::FolderItem distributer = shared.Child("distributerLogo.jpg");
     if (distributer.Exists()) {
@@ -77,18 +98,30 @@ void SplashScreenController::handleCreateBackground(platform::Graphics&) {
     myTime = 0;
 }
 
-void SplashScreenController::handleUpdateForeground(platform::Graphics& g) {
+const platform::PicturePtr& SplashScreenController::currentLogo(const char** name) const {
     const double d = calculatedFrameDelay;
-    platform::PicturePtr logo;
-    if (myTime > 2 * d) {
-        logo = distributerLogo ? distributerLogo : developerLogo;
-        shownLogo_ = distributerLogo ? "distributerLogo.jpg" : "developerLogo.jpg";
-    } else if (myTime > d) {
-        logo = developerLogo;
-        shownLogo_ = "developerLogo.jpg";
-    } else {
-        logo = publisherLogo;
-        shownLogo_ = "publisherLogo.jpg";
+    if (myTime > 2 * d && distributerLogo) {
+        *name = "distributerLogo.jpg";
+        return distributerLogo;
+    }
+    if (myTime > d) {
+        *name = "developerLogo.jpg";
+        return developerLogo;
+    }
+    *name = "publisherLogo.jpg";
+    return publisherLogo;
+}
+
+void SplashScreenController::handleUpdateForeground(platform::Graphics& g) {
+    const char* name = "";
+    const platform::PicturePtr& logo = currentLogo(&name);
+    shownLogo_ = name;
+    // The blank screen the logo stands on, where it leaves any of it.
+    if (!logo || logo->HasMask() || logo->Width() < kWidth || logo->Height() < kHeight) {
+        const uint32_t colour = g.ForeColor;
+        g.ForeColor = kBlank;
+        g.FillRect(0, 0, kWidth, kHeight);
+        g.ForeColor = colour;
     }
     if (logo) {
         g.DrawPicture(*logo, 0, 0);

@@ -7,9 +7,14 @@
 // The first screen of a run: the publisher's logo, the developer's logo and,
 // when it is installed, the distributor's logo, each for 2000 ms, then a
 // cross-fade to the long-lived dialog host with the main menu. It takes no
-// input and cannot be skipped.
+// input and cannot be skipped. Its frame is the logo over a blank screen: it
+// keeps no layers of its own, and lets go of each logo once it is past.
 class SplashScreenController : public GameHandlerClass {
 public:
+    // Reads the logos; no layers are made (the cache layer would stay
+    // blank, the static layer is never shown).
+    void createBackground() override;
+
     // Milliseconds since the splash began: the sum of its frame times.
     double myTime = 0;
     platform::PicturePtr distributerLogo;
@@ -24,12 +29,13 @@ private:
     // The file of the logo drawn last ("" before the first frame).
     std::string shownLogo_;
 
+    // The logo of the period myTime is in, and its file's name.
+    const platform::PicturePtr& currentLogo(const char** name) const;
+
     // The class name and the logo it shows.
     std::string ScreenName() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;
-    // Reads the logos; the cache layer stays blank.
-    void handleCreateBackground(platform::Graphics& g) override;
     void handleUpdateForeground(platform::Graphics& g) override;
 };

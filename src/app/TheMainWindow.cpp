@@ -215,8 +215,16 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
         newHandler->ComingToFront(SharedGameFunctions::mouseXpostion(),
                                   SharedGameFunctions::mouseYposition());
     }
+    // The plant coming to the front: the long-lived dialog host's dialog is
+    // not seen again, as every way back to that host shows it a new one
+    // first; what it holds goes now, or once the fade has its picture when
+    // the fade starts from it.
+    const bool plantComes = newHandler && newHandler == Game && Dialogs;
     if (immediate) {
         Currenthandler = std::move(newHandler);
+        if (plantComes) {
+            Dialogs->LetGoOfDialog();
+        }
         return;
     }
     auto fade = std::make_shared<HandlerSwitcherObject>();
@@ -234,7 +242,13 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
         newHandler->MusicPlayer->Resume();
     }
     fade->Parent = this;
+    if (plantComes && Currenthandler != Dialogs) {
+        Dialogs->LetGoOfDialog();
+    }
     fade->Prepare(Currenthandler, newHandler, 1000.0);
+    if (plantComes) {
+        Dialogs->LetGoOfDialog();
+    }
     Currenthandler = fade;
 }
 

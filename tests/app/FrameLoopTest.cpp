@@ -254,3 +254,42 @@ TEST_F(ShellTest, ErrorRightAfterRestartLeavesLoopStopped) {
     Frame(10);
     EXPECT_EQ(Screen().PresentedFrames(), before);
 }
+
+// What the long-lived host holds for the dialog it showed (its widgets, its
+// layers, the picture behind it) goes when the plant comes to the front:
+// every way back to that host shows it a new dialog. A fade that starts from
+// the host has its picture first.
+TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
+    DialogHandler& host = *Window().Dialogs;
+    const auto holdsADialog = [&host] {
+        return !host.MyObjects.empty() || host.BackgroundCache || host.backgroundImage ||
+               host.LastHandlerScreenShot;
+    };
+    // The main menu, prepared at the start, faded away from.
+    Window().SwitchHandler(Window().Dialogs, true);
+    ASSERT_TRUE(holdsADialog());
+    const platform::PicturePtr menu = host.ScreenShot();
+    const std::weak_ptr<platform::Picture> cache = host.BackgroundCache;
+    Window().SwitchHandler(Window().Game, false);
+    EXPECT_FALSE(holdsADialog());
+    EXPECT_TRUE(cache.expired());
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_NE(fade, nullptr);
+    for (const auto& [x, y] : {std::pair{400, 300}, std::pair{100, 500}, std::pair{700, 50}}) {
+        EXPECT_EQ(fade->PreviousHandler->Pixel(x, y), menu->Pixel(x, y)) << x << " " << y;
+    }
+    fade.reset();
+
+    // Shown again, the host builds its dialog anew; the plant coming back
+    // at once lets it go again.
+    host.ShowDialog(DialogHandler::PauseDialog, nullptr, nullptr);
+    Window().SwitchHandler(Window().Dialogs, true);
+    EXPECT_TRUE(holdsADialog());
+    Window().SwitchHandler(Window().Game, true);
+    EXPECT_FALSE(holdsADialog());
+    // Any other screen keeps it.
+    host.ShowDialog(DialogHandler::PauseDialog, nullptr, nullptr);
+    Window().SwitchHandler(Window().Dialogs, true);
+    Window().SwitchHandler(std::make_shared<DialogHandler>(), true);
+    EXPECT_TRUE(holdsADialog());
+}

@@ -85,6 +85,9 @@ TEST_F(SplashTest, ShowsEachLogoForTwoSecondsThenFadesToTheMainMenuFromTheLastOn
         splash->createBackground();
         EXPECT_EQ(splash->calculatedFrameDelay, 2000);
         EXPECT_EQ(splash->distributerLogo != nullptr, c.distributor);
+        // Its frame is the logo over blank: no layers are kept for it.
+        EXPECT_EQ(splash->BackgroundCache, nullptr);
+        EXPECT_EQ(splash->backgroundImage, nullptr);
 
         Frame(1000);
         Frame(1000);  // exactly 2000 ms: still the publisher
@@ -92,6 +95,8 @@ TEST_F(SplashTest, ShowsEachLogoForTwoSecondsThenFadesToTheMainMenuFromTheLastOn
         EXPECT_TRUE(Near(Shown(), c.publisher)) << std::hex << Shown();
         Frame(1);
         EXPECT_TRUE(Near(Shown(), c.developer)) << std::hex << Shown();
+        // A logo whose time is over is let go.
+        EXPECT_EQ(splash->publisherLogo, nullptr);
         Frame(1999);  // exactly 4000 ms: still the developer
         EXPECT_TRUE(Near(Shown(), c.developer)) << std::hex << Shown();
         if (c.distributor) {
@@ -112,5 +117,16 @@ TEST_F(SplashTest, ShowsEachLogoForTwoSecondsThenFadesToTheMainMenuFromTheLastOn
             << std::hex << fade->PreviousHandler->Pixel(12, 10);
         // Outside the small logo the screen stays blank.
         EXPECT_EQ(fade->PreviousHandler->Pixel(400, 300), kBlank);
+
+        // Nothing holds the splash once it has handed over, nor the fade
+        // once it is over: what they held is freed.
+        const std::weak_ptr<SplashScreenController> splashGone = splash;
+        const std::weak_ptr<HandlerSwitcherObject> fadeGone = fade;
+        splash.reset();
+        fade.reset();
+        EXPECT_TRUE(splashGone.expired());
+        Frame(1001);
+        EXPECT_EQ(Window().Currenthandler, Window().Dialogs);
+        EXPECT_TRUE(fadeGone.expired());
     }
 }

@@ -33,6 +33,16 @@ void DialogHandler::clearWidgets() {
     MyObjects.clear();
 }
 
+void DialogHandler::LetGoOfDialog() {
+    clearWidgets();
+    MyObjectCount = -1;
+    Focus = nullptr;
+    lastCSO = nullptr;
+    LastHandlerScreenShot.reset();
+    BackgroundCache.reset();
+    backgroundImage.reset();
+}
+
 void DialogHandler::Add(DialogObjectPtr obj) {
     if (!obj) {
         throw platform::NilObjectException("DialogHandler.Add: no widget");

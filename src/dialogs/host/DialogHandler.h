@@ -68,6 +68,10 @@ public:
     DialogObjectPtr GetContol(const std::string& name) const;
     // Puts the widget on top of the list and makes this host its parent.
     void Add(DialogObjectPtr obj);
+    // Lets go of the dialog built last: its widgets, its layers and the
+    // picture of the screen behind it. For a host that is not shown again
+    // before ShowDialog builds it a new one.
+    void LetGoOfDialog();
 
     // The class name and the kind shown.
     std::string ScreenName() const override;
