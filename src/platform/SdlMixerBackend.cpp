@@ -161,6 +161,13 @@ public:
             }
             return nullptr;
         }
+        // The mixer keeps the room its converter worked in, twice the
+        // converted sound: what the sound does not fill is given back.
+        if (chunk->allocated && chunk->alen > 0) {
+            if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) {
+                chunk->abuf = static_cast<Uint8*>(fitted);
+            }
+        }
         return std::make_shared<SdlSound>(chunk);
     }
 
