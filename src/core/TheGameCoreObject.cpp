@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "audio/MusicPlayerInterface.h"
-#include "core/CurrentGameSettings.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
 #include "objects/LevelObject.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "audio/sharedSoundEffects.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogCodes.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
 #include "objects/LevelObject.h"

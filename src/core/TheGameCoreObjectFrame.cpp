@@ -5,8 +5,8 @@
 
 #include "core/TheGameCoreObject.h"
 
-#include "core/CurrentGameSettings.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"

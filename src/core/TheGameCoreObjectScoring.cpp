@@ -1,9 +1,9 @@
 // The game core's score, multipliers, goals and eco-points.
 #include <algorithm>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
 #include "objects/SubLevelObject.h"

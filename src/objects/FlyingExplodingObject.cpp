@@ -1,7 +1,7 @@
 #include "objects/FlyingExplodingObject.h"
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "platform/Numbers.h"
 

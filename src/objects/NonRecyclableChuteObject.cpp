@@ -1,7 +1,7 @@
 #include "objects/NonRecyclableChuteObject.h"
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/TrashItem.h"
 #include "platform/Numbers.h"

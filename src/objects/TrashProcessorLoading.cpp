@@ -1,7 +1,7 @@
 // What a machine accepts and takes: the loading rules of washers and
 // compactors and their hints.
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/PlantHints.h"
 #include "objects/SubLevelObject.h"

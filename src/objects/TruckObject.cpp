@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashableItem.h"

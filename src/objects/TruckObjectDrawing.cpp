@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
@@ -275,8 +275,7 @@ void TruckObject::drawShieldParts(platform::Graphics& g, int32_t sx, int32_t sy)
                       kShieldY, infoShield->Width(), infoShield->Height());
     }
     drawPicture(g, infoShield, sx, sy);
-    drawPicture(g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn,
-                sy + kIconTop);
+    drawPicture(g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn, sy + kIconTop);
     const int32_t d = CurrentLoad - minLoad;
     if (d >= 0) {
         drawPicture(g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);

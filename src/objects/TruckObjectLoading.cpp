@@ -1,7 +1,7 @@
 // What a truck takes: a compacted lot of its customer's material, and the
 // hints for everything else.
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/PlantHints.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/StorageObject.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "FreshProgram.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/widgets/DialogButton.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"

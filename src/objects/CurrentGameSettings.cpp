@@ -1,4 +1,4 @@
-#include "core/CurrentGameSettings.h"
+#include "objects/CurrentGameSettings.h"
 
 #include "core/TheGameCoreObject.h"
 #include "objects/LevelObject.h"
