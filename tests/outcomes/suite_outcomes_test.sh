@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The CTest entries written for a test program (SuiteTests.cmake) count
 # each suite as it went: a suite whose every case fails is a failure, one
-# whose every case is skipped is skipped, a skip beside a pass passes and a
-# skip beside a failure fails; a suite run a case per process counts each.
+# whose every case is skipped is skipped, so is one with a skip beside a
+# pass (so that CTest's summary lists it), and a skip beside a failure
+# fails; a suite run a case per process counts each.
 #
 #   suite_outcomes_test.sh <outcomes program> <SuiteTests.cmake>
 set -u
@@ -27,7 +28,8 @@ expect() {
 }
 expect 'EveryCaseFails' '\*\*\*Failed'
 expect 'EveryCaseSkips' '\*\*\*Skipped'
-expect 'SkipBesideAPass' ' Passed'
+expect 'SkipBesideAPass' '\*\*\*Skipped'
+expect 'EveryCasePasses' ' Passed'
 expect 'SkipBesideAFailure' '\*\*\*Failed'
 expect 'OneCaseAlone\.Fails' '\*\*\*Failed'
 expect 'OneCaseAlone\.Skips' '\*\*\*Skipped'
