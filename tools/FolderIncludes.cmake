@@ -1,11 +1,21 @@
 # Reading the includes of the source tree folder by folder, and the circles
 # they make: shared by tools/include-graph and the layers test.
 
-# Every #include of the .h and .cpp files under source_dir, in two lists of
-# records "from|to|file|line|header" (a file directly in source_dir is in
-# the folder "main"): <prefix>_PROJECT holds the includes "folder/...",
-# where to is the folder included; <prefix>_SYSTEM the includes <...>, where
-# to is empty.
+# The folder of a source file given relative to the source tree; a file
+# directly in the tree is in the folder "main".
+function(source_folder source out)
+    if(source MATCHES "^([^/]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    else()
+        set(${out} main PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The .h and .cpp files under source_dir in <prefix>_SOURCES, and every
+# #include of theirs in two lists of records "from|to|file|line|header"
+# (from: see source_folder): <prefix>_PROJECT holds the includes
+# "folder/...", where to is the folder included; <prefix>_SYSTEM the
+# includes <...>, where to is empty.
 function(read_folder_includes source_dir prefix)
     get_filename_component(source_dir ${source_dir} ABSOLUTE)
     file(GLOB_RECURSE sources RELATIVE ${source_dir} ${source_dir}/*.h ${source_dir}/*.cpp)
@@ -13,11 +23,7 @@ function(read_folder_includes source_dir prefix)
     set(project_includes)
     set(system_includes)
     foreach(source IN LISTS sources)
-        if(source MATCHES "^([^/]+)/")
-            set(from ${CMAKE_MATCH_1})
-        else()
-            set(from main)
-        endif()
+        source_folder(${source} from)
         file(STRINGS ${source_dir}/${source} all_lines)
         set(number 0)
         foreach(line IN LISTS all_lines)
