@@ -22,7 +22,7 @@ class Random;
 constexpr int32_t StatusPlaying = 0;
 constexpr int32_t StatusTimeUp = 1;
 
-// What the plant objects report to a running tutorial.
+// What the plant and its objects report to a running tutorial.
 constexpr int32_t TutorialEventStep = 0;
 constexpr int32_t TutorialEventWasherLoaded = 8734659;
 constexpr int32_t TutorialEventChuteUsed = 35462;
