@@ -408,7 +408,7 @@ TEST(SystemFontTest, LatinTextLooksAsBefore) {
 // taller at one size, draws them).
 TEST(SystemFontTest, CapitalHeightSizesEveryFontATextTakes) {
     SystemFont::Style style = styleOf(22, false, "Comic Neue");
-    style.capitalHeight = 16;
+    style.capitalHeight = 12;
     for (const char* capital : {"H", "E", "\xD0\x98", "\xD0\x96", "\xCE\x94", "\xCE\xA3"}) {
         SCOPED_TRACE(capital);
         const PicturePtr pic = drawn(capital, style, 60, 60);
@@ -421,7 +421,7 @@ TEST(SystemFontTest, CapitalHeightSizesEveryFontATextTakes) {
                 break;
             }
         }
-        EXPECT_NEAR(bottom - top + 1, 16, 1);
+        EXPECT_NEAR(bottom - top + 1, 12, 1);
     }
 }
 

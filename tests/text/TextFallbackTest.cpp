@@ -130,7 +130,7 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
     ASSERT_TRUE(font.loadFont(fontsFolder().Child("mainText22pt.pwff"))) << font.ErrorMessage;
     Picture scratch(1, 1);
     Graphics g = scratch.GetGraphics();
-    const std::string name = "Zoe\u0301 👩‍💻 Dev سارة";
+    const std::string name = "Zoe\u0301 👩‍💻 अनुष्का سارة";
     const int whole = font.StringWidth(g, name) + font.Padding;
     EXPECT_EQ(font.CutToWidth(g, name, whole), name);
     EXPECT_EQ(font.CutToWidth(g, "", 0), "");
@@ -160,11 +160,13 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
             }
         }
     }
-    // Never the e without its accent, nor half of the joined emoji.
+    // Never the e without its accent, half of the joined emoji, or the
+    // Devanagari KA without the vowel sign that follows it.
     for (const std::string& kept : prefixes) {
         EXPECT_NE(kept, "Zoe");
         EXPECT_NE(kept, "Zoe\u0301 👩");
         EXPECT_NE(kept, "Zoe\u0301 👩\u200D");
+        EXPECT_NE(kept, "Zoe\u0301 👩‍💻 अनुष्क");
     }
     EXPECT_NE(std::find(prefixes.begin(), prefixes.end(), "Zoe\u0301 👩‍💻"), prefixes.end());
 }
