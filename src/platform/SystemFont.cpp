@@ -457,6 +457,9 @@ void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, 
     }
 }
 
+// The first character that may turn the direction of a line.
+constexpr char32_t kFirstTurning = 0x0590;
+
 // Whether a character may turn the direction of a line: letters of the
 // right-to-left scripts and the explicit direction controls.
 bool mayTurnDirection(char32_t c) {
@@ -525,21 +528,19 @@ void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, doubl
     }
 }
 
-void SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
-    if (count == 0) return;
-    if (std::none_of(text, text + count, mayTurnDirection)) {
-        std::memset(levels, 0, count);
-        return;
-    }
+bool SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
+    std::memset(levels, 0, count);
+    bool turns = false;
+    for (size_t i = 0; i < count && !turns; i++)
+        turns = text[i] >= kFirstTurning && mayTurnDirection(text[i]);
+    if (!turns) return false;
     const std::string utf8 = pangoText(text, count);
     PangoDirection direction = PANGO_DIRECTION_LTR;
     guint8* found = pango_log2vis_get_embedding_levels(utf8.c_str(), int(utf8.size()), &direction);
-    if (!found) {
-        std::memset(levels, 0, count);
-        return;
-    }
+    if (!found) return false;
     std::memcpy(levels, found, count);
     g_free(found);
+    return std::any_of(levels, levels + count, [](uint8_t level) { return level > 0; });
 }
 
 void SystemFont::ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {

@@ -58,9 +58,10 @@ public:
 
     // The embedding levels of the Unicode bidirectional algorithm for one
     // paragraph of `count` characters laid out left to right: even levels
-    // run left to right, odd ones right to left. A text without characters
-    // that turn the direction gets all 0 at once, without allocating.
-    static void EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
+    // run left to right, odd ones right to left. Whether any level is above
+    // 0. A text without characters that turn the direction gets all 0 at
+    // once, without allocating.
+    static bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
     // Where the text may be cut without splitting a character as it is read
     // (a letter with its marks, an emoji sequence): starts[i] is true when
     // one begins at character i; starts has count + 1 entries, the last true.

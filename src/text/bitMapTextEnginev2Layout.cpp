@@ -174,14 +174,22 @@ public:
         std::vector<Piece>& pieces = *pieces_;
         pieces.clear();
         levels_->resize(end - begin);
-        if (end > begin) {
-            platform::SystemFont::EmbeddingLevels(text_.data() + begin, end - begin,
-                                                  levels_->data());
-        }
+        turns_ = end > begin && platform::SystemFont::EmbeddingLevels(
+                                    text_.data() + begin, end - begin, levels_->data());
         for (size_t i = begin; i < end;) {
+            // The common case first: a character of the font that stands
+            // alone in a line of one direction.
+            if (!turns_ && !(wrapping && text_[i] == kSpace) &&
+                (i + 1 == end || text_[i + 1] < kFirstMark)) {
+                if (const Picture* glyph = font_.glyphOf(text_[i])) {
+                    addGlyph(*glyph, i, i + 1, 0, pieces);
+                    ++i;
+                    continue;
+                }
+            }
             const uint8_t level = (*levels_)[i - begin];
             if (wrapping && text_[i] == kSpace) {
-                Piece space;
+                Piece& space = pieces.emplace_back();
                 space.kind = Piece::Kind::Space;
                 space.level = level;
                 space.begin = uint32_t(i);
@@ -189,7 +197,6 @@ public:
                 space.advance = font_.spaceWidth(g_);
                 const Picture* glyph = font_.glyphOf(kSpace);
                 space.measure = glyph ? glyph->Width() : platform::toInt(g_.StringWidth(" "));
-                pieces.push_back(space);
                 ++i;
                 continue;
             }
@@ -241,10 +248,30 @@ public:
         return *utf8_;
     }
 
+    // Whether the last paragraph holds writing of both directions: its
+    // lines are then put in order when they are finished; otherwise each
+    // piece stands where the walk puts it.
+    bool Turns() const { return turns_; }
+
+    // Tells the sink of one piece whose place starts at x, on the line whose
+    // top is at `top`.
+    void Place(const Piece& piece, int64_t x, int64_t top, LayoutSink& sink) {
+        sink.Placed(piece, x);
+        if (piece.kind == Piece::Kind::Glyph) {
+            sink.Glyph(*piece.glyph, x, top);
+        } else if (piece.kind == Piece::Kind::Run) {
+            // The run's pen stands where a glyph's character starts: half
+            // the Padding into its place, on the glyphs' baseline.
+            sink.Run(Utf8(piece.begin, piece.end), (piece.level & 1) != 0,
+                     double(x) + font_.Padding / 2.0,
+                     double(top) + font_.TextAscent() + font_.Padding / 2.0);
+        }
+    }
+
     // Draws a finished line, its pieces in the order the bidirectional
     // algorithm puts them, from `left` with the line's top at `top`.
     void PlaceLine(std::vector<Piece>& line, int64_t left, int64_t top, LayoutSink& sink) {
-        if (line.empty() || !sink.Places()) {
+        if (line.empty()) {
             return;
         }
         // Spaces at a line's end stand where the line's own direction puts them.
@@ -282,20 +309,10 @@ public:
                 k = stretchEnd;
             }
         }
-        const double baseline = double(top) + font_.TextAscent() + font_.Padding / 2.0;
         int64_t x = left;
         for (const uint32_t k : order) {
-            const Piece& piece = line[k];
-            sink.Placed(piece, x);
-            if (piece.kind == Piece::Kind::Glyph) {
-                sink.Glyph(*piece.glyph, x, top);
-            } else if (piece.kind == Piece::Kind::Run) {
-                // The run's pen stands where a glyph's character starts:
-                // half the Padding into its place.
-                sink.Run(Utf8(piece.begin, piece.end), (piece.level & 1) != 0,
-                         double(x) + font_.Padding / 2.0, baseline);
-            }
-            x += piece.advance;
+            Place(line[k], x, top, sink);
+            x += line[k].advance;
         }
     }
 
@@ -360,14 +377,15 @@ private:
 
     void addGlyph(const Picture& glyph, size_t begin, size_t end, uint8_t level,
                   std::vector<Piece>& pieces) const {
-        Piece piece;
+        // Made in its place: a piece put together aside and copied in
+        // costs the walk of an ordinary text a good part of its time.
+        Piece& piece = pieces.emplace_back();
         piece.level = level;
         piece.glyph = &glyph;
         piece.advance = int64_t(glyph.Width()) - font_.Padding;
         piece.measure = glyph.Width();
         piece.begin = uint32_t(begin);
         piece.end = uint32_t(end);
-        pieces.push_back(piece);
     }
 
     // Puts the characters into the run just before them when it has their
@@ -378,17 +396,17 @@ private:
             pieces.back().end = uint32_t(end);
             return;
         }
-        Piece run;
+        Piece& run = pieces.emplace_back();
         run.kind = Piece::Kind::Run;
         run.level = level;
         run.begin = uint32_t(begin);
         run.end = uint32_t(end);
-        pieces.push_back(run);
     }
 
     const bitMapTextEnginev2& font_;
     Graphics& g_;
     const std::vector<char32_t>& text_;
+    bool turns_ = false;
     KeptBuffer<std::vector<Piece>> pieces_;
     KeptBuffer<std::vector<uint8_t>> levels_;
     KeptBuffer<std::vector<uint32_t>> order_;
@@ -490,8 +508,11 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
     const int64_t right = rules.left + rules.wrapWidth;
     int64_t lineTop = rules.top;
     int64_t cursor = rules.left;
+    const bool places = sink.Places();
     const auto lineAdvance = [&] {
-        layout.PlaceLine(*line, rules.left, lineTop, sink);
+        if (places) {
+            layout.PlaceLine(*line, rules.left, lineTop, sink);
+        }
         line->clear();
         lineTop += rules.lineAdvance;
         cursor = rules.left;
@@ -500,8 +521,14 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
     const auto fits = [&](int64_t end) {
         return !wrapping || (rules.breakAtEdge ? end < right : end <= right);
     };
+    // A line of one direction is drawn as it is laid out; one of both
+    // directions once it is finished.
     const auto place = [&](const Piece& piece) {
-        line->push_back(piece);
+        if (layout.Turns()) {
+            line->push_back(piece);
+        } else if (places) {
+            layout.Place(piece, cursor, lineTop, sink);
+        }
         cursor += piece.advance;
     };
     // A run wider than a whole line: as much of it on each line as fits,
@@ -599,7 +626,9 @@ int64_t bitMapTextEnginev2::layOut(Graphics& g, const std::vector<char32_t>& tex
         lineAdvance();
         begin = end + 1;
     }
-    layout.PlaceLine(*line, rules.left, lineTop, sink);
+    if (places) {
+        layout.PlaceLine(*line, rules.left, lineTop, sink);
+    }
     return lineTop;
 }
 

@@ -431,11 +431,11 @@ TEST(SystemFontTest, CapitalHeightSizesEveryFontATextTakes) {
 TEST(SystemFontTest, EmbeddingLevelsOfALeftToRightLine) {
     const std::vector<char32_t> text = CodePoints("Hi \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9 2");
     std::vector<uint8_t> levels(text.size(), 9);
-    SystemFont::EmbeddingLevels(text.data(), text.size(), levels.data());
+    EXPECT_TRUE(SystemFont::EmbeddingLevels(text.data(), text.size(), levels.data()));
     EXPECT_EQ(levels, (std::vector<uint8_t>{0, 0, 0, 1, 1, 1, 1, 1, 2}));
     const std::vector<char32_t> plain = CodePoints("Zo\xC3\xAB \xC5\x81ukasz 12");
     levels.assign(plain.size(), 9);
-    SystemFont::EmbeddingLevels(plain.data(), plain.size(), levels.data());
+    EXPECT_FALSE(SystemFont::EmbeddingLevels(plain.data(), plain.size(), levels.data()));
     EXPECT_EQ(levels, std::vector<uint8_t>(plain.size(), 0));
 }
 
