@@ -2,13 +2,13 @@
 // kind's screen brings its actions with it; until then an action does
 // nothing, so its button is silent (a cancel button and every "handed on"
 // row still answer).
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/Numbers.h"
