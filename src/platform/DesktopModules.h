@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,13 +44,15 @@ struct ToolkitModule {
     std::unique_ptr<SystemWindowBackend> (*makeWindowBackend)(SystemWindow& window);
 };
 
-// System-font text (see SystemFont, whose functions these are).
+// System-font text (see SystemFont, which hands its calls on to these).
 struct FontModule {
     double (*stringWidth)(const std::string& utf8, const SystemFont::Style& style);
     double (*ascent)(const SystemFont::Style& style);
     double (*lineHeight)(const SystemFont::Style& style);
     void (*draw)(Picture& target, bool mask, const std::string& utf8, double x, double y,
                  uint32_t colour, const SystemFont::Style& style);
+    bool (*embeddingLevels)(const char32_t* text, size_t count, uint8_t* levels);
+    void (*clusterStarts)(const char32_t* text, size_t count, std::vector<bool>& starts);
 };
 
 // Form posts (see HttpSocket): a transfer for a new socket, and the loop's

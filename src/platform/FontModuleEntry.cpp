@@ -1,14 +1,12 @@
 // The font module's entry point: its table of functions (Pango and cairo).
 #include "platform/DesktopModules.h"
-#include "platform/SystemFont.h"
+#include "platform/PangoText.h"
 
 const platform::FontModule* sortomatica_font_module() {
-    using platform::SystemFont;
+    namespace pango = platform::pango_text;
     static const platform::FontModule table{
-        &SystemFont::StringWidth,
-        &SystemFont::Ascent,
-        &SystemFont::LineHeight,
-        &SystemFont::Draw,
+        &pango::StringWidth, &pango::Ascent,          &pango::LineHeight,
+        &pango::Draw,        &pango::EmbeddingLevels, &pango::ClusterStarts,
     };
     return &table;
 }

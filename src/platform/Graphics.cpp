@@ -8,7 +8,6 @@
 
 #include "platform/BlendRows.h"
 #include "platform/FrameRecorder.h"
-#include "platform/DesktopModules.h"
 #include "platform/SystemFont.h"
 
 namespace platform {
@@ -149,6 +148,8 @@ SystemFont::Style fontStyle(const Graphics& g) {
     style.bold = g.Bold;
     style.italic = g.Italic;
     style.underline = g.Underline;
+    style.capitalHeight = g.TextCapitalHeight;
+    style.rightToLeft = g.TextRightToLeft;
     return style;
 }
 
@@ -614,24 +615,19 @@ void Graphics::DrawString(const std::string& text, double x, double y) {
     }
     // Where a system font's glyphs reach is the font's business.
     target_->NoteDrawnWhole();
-    if (const FontModule* fonts = DesktopModules::Fonts()) {
-        fonts->draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
-    }
+    SystemFont::Draw(*target_, plane_ == Plane::Mask, text, x, y, ForeColor, fontStyle(*this));
 }
 
 double Graphics::StringWidth(const std::string& text) const {
-    const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->stringWidth(text, fontStyle(*this)) : 0;
+    return SystemFont::StringWidth(text, fontStyle(*this));
 }
 
 double Graphics::TextAscent() const {
-    const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->ascent(fontStyle(*this)) : 0;
+    return SystemFont::Ascent(fontStyle(*this));
 }
 
 double Graphics::TextHeight() const {
-    const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->lineHeight(fontStyle(*this)) : 0;
+    return SystemFont::LineHeight(fontStyle(*this));
 }
 
 uint32_t Graphics::Pixel(int x, int y) const {

@@ -651,8 +651,7 @@ double ScriptedWindowBackend::TextWidth(const std::string& text, const FontFace&
     SystemFont::Style style;
     style.family = face.family;
     style.size = face.pixels;
-    const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->stringWidth(text, style) : 0;
+    return SystemFont::StringWidth(text, style);
 }
 
 }  // namespace platform

@@ -283,10 +283,13 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     // Shown again, the host builds its dialog anew; the plant coming back
     // at once lets it go again.
     host.ShowDialog(DialogHandler::PauseDialog, nullptr, nullptr);
+    const std::weak_ptr<platform::Picture> backdrop = host.LastHandlerScreenShot;
+    ASSERT_FALSE(backdrop.expired());
     Window().SwitchHandler(Window().Dialogs, true);
     EXPECT_TRUE(holdsADialog());
     Window().SwitchHandler(Window().Game, true);
     EXPECT_FALSE(holdsADialog());
+    EXPECT_TRUE(backdrop.expired());
     // Any other screen keeps it.
     host.ShowDialog(DialogHandler::PauseDialog, nullptr, nullptr);
     Window().SwitchHandler(Window().Dialogs, true);

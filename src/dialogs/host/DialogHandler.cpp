@@ -39,6 +39,7 @@ void DialogHandler::LetGoOfDialog() {
     Focus = nullptr;
     lastCSO = nullptr;
     LastHandlerScreenShot.reset();
+    dimmedBackdrop_.reset();
     BackgroundCache.reset();
     backgroundImage.reset();
 }

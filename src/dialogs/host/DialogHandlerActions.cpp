@@ -4,6 +4,7 @@
 // row still answer).
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
@@ -158,6 +159,10 @@ void DialogHandler::ChangePlayerDialogDone() {
 }
 
 void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
+    // The prompt names the player on a line of its own, which the message's
+    // width holds.
+    constexpr int32_t kPromptWidth = 610;
+    const bitMapTextEnginev2* font = SharedGameFunctions::mainTextLarge.get();
     const auto& current = SharedGameFunctions::CurrentProfile;
     const std::string currentName = current ? current->Name : "";
     platform::DictionaryPtr data = platform::Dictionary::Create();
@@ -173,7 +178,10 @@ void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
             openOnNewHost(PlayerNameDialog, data);
             return;
         case ButtonIDRemovePlayer:
-            data->SetValue("Message", "Are you sure you wish to remove \r\"" + currentName + "\"?");
+            data->SetValue("Message", "Are you sure you wish to remove \r\"" +
+                                          NameToFit(font, currentName,
+                                                    kPromptWidth - WidthIn(font, "\"\"?")) +
+                                          "\"?");
             data->SetValue("defaultCaption", "Remove");
             data->SetValue("cancel", true);
             data->SetValue("ButtonID", buttonID);
