@@ -80,8 +80,10 @@ AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music, const 
     Loaded loaded{Backend(), nullptr};
     std::string error;
     // Whatever stands in the file's place is the back end's to refuse (a
-    // folder, a pipe): it reads nothing that is no plain file.
-    if (file.IsValid()) {
+    // folder, a pipe, a loop of links): it reads nothing that is no plain
+    // file. Where nothing stands, it is not asked.
+    struct stat info {};
+    if (file.IsValid() && ::lstat(file.Path().c_str(), &info) == 0) {
         loaded.clip = music ? loaded.backend->LoadMusic(file.Path(), &error)
                             : loaded.backend->LoadSound(file.Path(), &error);
     } else {

@@ -307,7 +307,7 @@ struct JpegDecoder {
 // the decoder's error in `errors`, when it cannot. Apart from what the
 // set-jump must not see, so no C++ object with a destructor lives here.
 bool DecodeJpegInto(JpegDecoder& decoder, JpegErrors& errors, std::string_view bytes,
-                    PictureFileCheck const& check, PicturePtr& pic, Refusal& refusal,
+                    const PictureFileCheck& check, PicturePtr& pic, Refusal& refusal,
                     std::vector<uint8_t>& row) {
     jpeg_decompress_struct& info = decoder.info;
     if (setjmp(errors.back) != 0) {
