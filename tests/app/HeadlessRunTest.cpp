@@ -210,11 +210,15 @@ TEST_F(HeadlessRunTest, ADeveloperDayStartsStraightIntoThePlantAndABadOneIsRepor
 
 namespace {
 
-// The environment variables a player may set, as the README shows them set
-// (`NAME=value`); the settings of the build (-DNAME=...) are not among them.
+// The environment variables a player may set, as the README and the
+// developers' page show them set (`NAME=value`); the settings of the build
+// (-DNAME=...) are not among them.
 std::vector<std::string> PlayersVariablesInTheReadme() {
-    std::ifstream in(README_FILE);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const char* file : {README_FILE, DEVELOPING_FILE}) {
+        std::ifstream in(file);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::vector<std::string> names;
     const std::string prefix = "SORTOMATICA_";
     for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
@@ -234,12 +238,18 @@ std::vector<std::string> PlayersVariablesInTheReadme() {
     return names;
 }
 
+// The README and the developers' page, one after the other.
 std::string ReadmeText() {
-    std::ifstream in(README_FILE);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const char* file : {README_FILE, DEVELOPING_FILE}) {
+        std::ifstream in(file);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
 }
 
-// The signals the README says the game answers (SIGTERM, ...).
+// The signals the README and the developers' page say the game answers
+// (SIGTERM, ...).
 std::vector<std::string> SignalsInTheReadme() {
     const std::string text = ReadmeText();
     std::vector<std::string> names;
@@ -301,7 +311,7 @@ TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCod
                 EXPECT_NE(output.find(name + "="), std::string::npos) << name;
             }
             // The other variables the game reads, each named in the README
-            // as well, and every signal the README names.
+            // or the developers' page as well, and every signal they name.
             for (const char* name :
                  {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "TMPDIR", "DBUS_SESSION_BUS_ADDRESS",
                   "XDG_RUNTIME_DIR", "CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
