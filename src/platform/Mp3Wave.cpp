@@ -68,7 +68,7 @@ struct Mp3Wave {
     int frameBytes = 0;
     // Where the mixer reads in the WAV file.
     int64_t position = 0;
-    // The byte of the samples the decoder gives next; after its end, zeros.
+    // The byte of the samples the decoder gives next.
     int64_t decodedAt = 0;
     bool ended = false;
     bool complained = false;
@@ -107,9 +107,11 @@ struct Mp3Wave {
         decodedAt = dataAt;
     }
 
-    // Decodes up to `count` bytes of samples; silence once the decoder is
-    // done or failed.
-    void Decode(unsigned char* out, size_t count) {
+    // Decodes up to `count` bytes of samples; fewer once the decoder is done
+    // or failed, which ends the song there, however long its header said
+    // it was.
+    size_t Decode(unsigned char* out, size_t count) {
+        const size_t wanted = count;
         int idle = 0;
         while (count > 0 && !ended) {
             size_t done = 0;
@@ -125,8 +127,7 @@ struct Mp3Wave {
                 ended = true;
             }
         }
-        std::memset(out, 0, count);
-        decodedAt += int64_t(count);
+        return wanted - count;
     }
 
     size_t Read(unsigned char* out, size_t count) {
@@ -144,9 +145,9 @@ struct Mp3Wave {
             if (dataAt != decodedAt) {
                 SeekTo(dataAt);
             }
-            Decode(out + given, count - given);
-            position += int64_t(count - given);
-            given = count;
+            const size_t made = Decode(out + given, count - given);
+            position += int64_t(made);
+            given += made;
         }
         return given;
     }
