@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/GameIcon.h"
 #include "app/MenuBar1.h"
@@ -381,6 +383,18 @@ const char* const kHelp =
     "  SIGTERM, SIGINT, SIGHUP    end the game as quitting does (exit code 0),\n"
     "                             whatever box is up\n";
 
+// The exit code of an answer printed on standard output: 0 once it is all
+// written, 1 (said on standard error) when it could not be, as on a full disk.
+int Written() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "sortomatica: cannot write to standard output: %s\n",
+                 std::strerror(error != 0 ? error : EIO));
+    return 1;
+}
+
 int UsageError(const std::string& problem) {
     // The argument is the user's, but a terminal must not act on it.
     platform::DebugLog::Print("sortomatica: " + problem);
@@ -433,10 +447,10 @@ int App::Main(int argc, char** argv, const char* installedData) {
     switch (line.action) {
         case CommandLine::Action::Help:
             std::printf("%s\n%s", kUsage, kHelp);
-            return 0;
+            return Written();
         case CommandLine::Action::Version:
             std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
-            return 0;
+            return Written();
         case CommandLine::Action::Refuse:
             return UsageError(line.problem);
         case CommandLine::Action::Run:

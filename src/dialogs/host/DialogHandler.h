@@ -147,6 +147,9 @@ private:
     // Whether the last press found a widget: the drag and the release of a
     // press on empty space go nowhere (Focus stays from an earlier press).
     bool pressFoundWidget_ = false;
+    // The backdrop as ShowDialog dimmed it; a screen that puts another
+    // picture in its place (the truck pages' plant) shows no dimmed backdrop.
+    platform::PicturePtr dimmedBackdrop_;
 };
 
 using DialogHandlerPtr = std::shared_ptr<DialogHandler>;
