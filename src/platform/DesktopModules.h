@@ -55,12 +55,12 @@ struct FontModule {
     void (*clusterStarts)(const char32_t* text, size_t count, std::vector<bool>& starts);
 };
 
-// Form posts (see HttpSocket): a transfer for a new socket, and the loop's
-// step and wait over every live transfer.
+// Form posts (see HttpSocket): a transfer for a new socket, the loop's step
+// over every live transfer, and the end of every transfer at the program's.
 struct HttpModule {
     std::shared_ptr<HttpTransfer> (*newTransfer)(HttpSocket* socket);
     void (*stepTransfers)();
-    bool (*waitForTransfers)(double waitMs);
+    void (*endTransfers)();
 };
 
 // The mixer on the sound card (see OpenSdlMixerBackend in AudioDevice.h).

@@ -1,5 +1,6 @@
 // The socket hands every call on to its transfer, which the HTTP module
-// (libcurl) runs: the module is loaded when the first socket is made.
+// (libcurl, a worker thread for each post) runs: the module is loaded when
+// the first socket is made.
 #include "platform/HttpSocket.h"
 
 #include <algorithm>
@@ -121,9 +122,11 @@ void HttpSocket::StepTransfers() {
     }
 }
 
-bool HttpSocket::WaitForTransfers(double waitMs) {
-    const HttpModule* http = DesktopModules::Http(false);
-    return http != nullptr && http->waitForTransfers(waitMs);
+void HttpSocket::EndTransfers() {
+    // No transfer was ever started while the module is not loaded.
+    if (const HttpModule* http = DesktopModules::Http(false)) {
+        http->endTransfers();
+    }
 }
 
 }  // namespace platform
