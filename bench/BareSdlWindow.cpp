@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/SdlPresentPath.h"
+#include "platform/desktop/SdlPresentPath.h"
 
 namespace {
 

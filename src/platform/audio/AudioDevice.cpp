@@ -1,8 +1,9 @@
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
-#include "platform/DebugLog.h"
-#include "platform/DesktopModules.h"
-#include "platform/FolderItem.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/system/FolderItem.h"
+#include "platform/audio/SoundModule.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,9 @@
-#include "platform/ScreenGrab.h"
+#include "platform/desktop/ScreenGrab.h"
 
 #include <algorithm>
 
-#include "platform/DesktopModules.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/desktop/ToolkitModule.h"
 
 namespace platform {
 

@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DesktopModules.h"
-#include "platform/SdlPresentPath.h"
-#include "platform/ShownFrame.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/XDesktop.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/desktop/SdlPresentPath.h"
+#include "platform/video/ShownFrame.h"
+#include "platform/base/Text.h"
+#include "platform/desktop/ToolkitModule.h"
+#include "platform/video/Window.h"
+#include "platform/desktop/XDesktop.h"
 
 namespace platform {
 

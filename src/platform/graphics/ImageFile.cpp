@@ -1,4 +1,4 @@
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
-#include "platform/PictureFileCheck.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/PictureFileCheck.h"
 
 namespace platform {
 
@@ -239,8 +239,8 @@ PicturePtr DecodePng(const PictureFileCheck& check, bool ignoreMask, Refusal& re
         return nullptr;
     }
     uint32_t* colour = pic->Pixels();
-    if (int error = spng_decode_image(decoder.ctx, colour, size, SPNG_FMT_RGBA8,
-                                      SPNG_DECODE_TRNS)) {
+    if (int error =
+            spng_decode_image(decoder.ctx, colour, size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
         return failed(error);
     }
     uint8_t* mask = pic->MaskPixels();

@@ -1,11 +1,12 @@
 // System-font text is the font module's (Pango and cairo): each call is
 // handed on to it, and it is loaded with the first. Where the module cannot
 // be loaded, texts have no width and draw nothing.
-#include "platform/SystemFont.h"
+#include "platform/graphics/SystemFont.h"
 
 #include <cstring>
 
-#include "platform/DesktopModules.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/graphics/FontModule.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 // The socket hands every call on to its transfer, which the HTTP module
 // (libcurl, a worker thread for each post) runs: the module is loaded when
 // the first socket is made.
-#include "platform/HttpSocket.h"
+#include "platform/net/HttpSocket.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/DesktopModules.h"
-#include "platform/HttpTransfer.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/net/HttpTransfer.h"
 
 namespace platform {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/DamageList.h"
-#include "platform/Picture.h"
-#include "platform/SdlPresentPath.h"
-#include "platform/ShownFrame.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Picture.h"
+#include "platform/video/PresentPath.h"
+#include "platform/video/ShownFrame.h"
 
 namespace platform {
 

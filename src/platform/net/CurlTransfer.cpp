@@ -10,10 +10,11 @@
 #include <new>
 #include <string_view>
 #include <thread>
+#include <vector>
 
-#include "platform/DesktopModules.h"
-#include "platform/Dictionary.h"
-#include "platform/HttpTransfer.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/data/Dictionary.h"
+#include "platform/net/HttpTransfer.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/DesktopModules.h"
+#include "platform/system/DesktopModules.h"
 
 #include <dlfcn.h>
 
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 // A program that has a module's code linked in has its entry point; the
 // game's own program has none of them and loads the modules.

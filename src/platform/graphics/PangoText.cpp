@@ -1,6 +1,6 @@
 // System-font text through Pango and cairo: the font module (see
 // DesktopModules). SystemFont hands its calls on to these.
-#include "platform/PangoText.h"
+#include "platform/graphics/PangoText.h"
 
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

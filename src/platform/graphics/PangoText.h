@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/SystemFont.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/SystemFont.h"
 
 // System-font text through Pango and cairo, as the font module has it: the
 // functions of SystemFont, whose calls come here (EmbeddingLevels only for

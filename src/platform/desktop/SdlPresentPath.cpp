@@ -1,4 +1,4 @@
-#include "platform/SdlPresentPath.h"
+#include "platform/desktop/SdlPresentPath.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/XDesktop.h"
+#include "platform/desktop/XDesktop.h"
 
 namespace platform::sdl_present {
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "platform/HttpSocket.h"
+#include "platform/net/HttpSocket.h"
 
 namespace platform {
 
@@ -30,6 +31,14 @@ public:
     // The socket is going: the transfer ends and nothing reaches the socket
     // any more.
     virtual void Forget() = 0;
+};
+
+// Form posts (see HttpSocket): a transfer for a new socket, the loop's step
+// over every live transfer, and the end of every transfer at the program's.
+struct HttpModule {
+    std::shared_ptr<HttpTransfer> (*newTransfer)(HttpSocket* socket);
+    void (*stepTransfers)();
+    void (*endTransfers)();
 };
 
 }  // namespace platform

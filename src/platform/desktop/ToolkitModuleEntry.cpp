@@ -1,7 +1,8 @@
 // The toolkit module's entry point: its table of functions (GTK 3).
-#include "platform/DesktopModules.h"
-#include "platform/GtkDesktop.h"
-#include "platform/SystemWindow.h"
+#include "platform/system/DesktopModules.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/desktop/ToolkitModule.h"
 
 const platform::ToolkitModule* sortomatica_toolkit_module() {
     namespace gtk = platform::gtk_desktop;

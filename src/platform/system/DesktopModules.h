@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+// The parts of the platform that stand on the desktop's heavier libraries
+// live in modules of their own, installed beside the program: the toolkit's
+// windows (GTK 3), system-font text (Pango and cairo), form posts (libcurl)
+// and the sound card's mixer (SDL2_mixer with its decoders). Each is loaded
+// the first time the game needs it, so that the start, and a run that never
+// shows a toolkit window, draws system-font text, sends a report or plays a
+// sound, never loads those libraries. The program reaches each
+// module through its table of functions, which the facility's own room
+// declares (ToolkitModule.h, FontModule.h, HttpTransfer.h, SoundModule.h);
+// nothing else of it names the module's code. Programs that have a module's
+// code linked in (the tests, the tools, the benchmarks) use it from there
+// and load nothing.
+namespace platform {
+
+struct ToolkitModule;
+struct FontModule;
+struct HttpModule;
+struct SoundModule;
+
+class DesktopModules {
+public:
+    // The module, loaded now when it is not yet (load false: only when it
+    // is); nullptr when it is not loaded, or cannot be: a module that cannot
+    // be loaded is said once on standard error, and the program goes on
+    // without what it offers.
+    static const ToolkitModule* Toolkit(bool load = true);
+    static const FontModule* Fonts(bool load = true);
+    static const HttpModule* Http(bool load = true);
+    static const SoundModule* Sound(bool load = true);
+
+    // Where the modules are installed, relative to the program's folder;
+    // the build sets it for the game's program.
+    static void SetInstalledFolder(const std::string& relative);
+};
+
+}  // namespace platform
+
+// Each module's one entry point, under these names: the module's table.
+extern "C" {
+const platform::ToolkitModule* sortomatica_toolkit_module();
+const platform::FontModule* sortomatica_font_module();
+const platform::HttpModule* sortomatica_http_module();
+const platform::SoundModule* sortomatica_sound_module();
+}
