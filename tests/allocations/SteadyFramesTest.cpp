@@ -21,8 +21,8 @@
 #include "dialogs/host/DialogHandler.h"
 #include "objects/ConveyerObject.h"
 #include "platform/Backends.h"
-#include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/base/Clock.h"
+#include "platform/video/Window.h"
 
 namespace fs = std::filesystem;
 

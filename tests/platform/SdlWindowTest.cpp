@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/DamageList.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 #include <sys/stat.h>
 

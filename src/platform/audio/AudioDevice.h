@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 #include <memory>
 #include <string>

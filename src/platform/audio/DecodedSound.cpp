@@ -1,5 +1,5 @@
 // Decoding a whole file through SDL2_mixer.
-#include "platform/DecodedSound.h"
+#include "platform/audio/DecodedSound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Mp3Wave.h"
-#include "platform/SoundFileCheck.h"
+#include "platform/audio/Mp3Wave.h"
+#include "platform/audio/SoundFileCheck.h"
 
 namespace platform {
 

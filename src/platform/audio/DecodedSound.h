@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

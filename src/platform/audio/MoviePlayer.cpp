@@ -1,10 +1,10 @@
-#include "platform/MoviePlayer.h"
+#include "platform/audio/MoviePlayer.h"
 
 #include <algorithm>
 
-#include "platform/AudioDevice.h"
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // MP3 songs decoded by our own libmpg123 handle behind a WAV file's face.
-#include "platform/Mp3Wave.h"
+#include "platform/audio/Mp3Wave.h"
 
 #include <SDL.h>
 #include <mpg123.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "platform/MprisPlayer.h"
-#include "platform/MprisValues.h"
+#include "platform/audio/MprisPlayer.h"
+#include "platform/audio/MprisValues.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>

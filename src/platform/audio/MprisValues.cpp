@@ -1,4 +1,4 @@
-#include "platform/MprisValues.h"
+#include "platform/audio/MprisValues.h"
 
 namespace platform::mpris_values {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/MprisPlayer.h"
+#include "platform/audio/MprisPlayer.h"
 
 namespace platform::mpris_values {
 

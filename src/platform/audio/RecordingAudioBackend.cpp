@@ -1,8 +1,8 @@
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 #include <cstdio>
 
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

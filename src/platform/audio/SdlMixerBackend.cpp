@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/AudioDevice.h"
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
-#include "platform/Mp3Wave.h"
-#include "platform/SoundFileCheck.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/audio/Mp3Wave.h"
+#include "platform/audio/SoundFileCheck.h"
 
 namespace platform {
 

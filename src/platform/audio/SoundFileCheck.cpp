@@ -1,4 +1,4 @@
-#include "platform/SoundFileCheck.h"
+#include "platform/audio/SoundFileCheck.h"
 
 #include <cstdint>
 

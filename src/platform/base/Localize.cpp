@@ -1,4 +1,4 @@
-#include "platform/Localize.h"
+#include "platform/base/Localize.h"
 
 #include <utility>
 

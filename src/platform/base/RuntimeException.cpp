@@ -1,4 +1,4 @@
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 #include <glib.h>
 

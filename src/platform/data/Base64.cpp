@@ -1,4 +1,4 @@
-#include "platform/Base64.h"
+#include "platform/data/Base64.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/RuntimeException.h"
-#include "platform/Variant.h"
+#include "platform/base/RuntimeException.h"
+#include "platform/data/Variant.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/Variant.h"
+#include "platform/data/Variant.h"
 
 #include <charconv>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <ctime>
 #include <limits>
 
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/CountedObject.h"
+#include "platform/base/CountedObject.h"
 
 namespace platform {
 

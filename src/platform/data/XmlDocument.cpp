@@ -1,6 +1,6 @@
-#include "platform/XmlDocument.h"
+#include "platform/data/XmlDocument.h"
 
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 #include <algorithm>
 #include <unordered_set>

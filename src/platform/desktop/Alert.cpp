@@ -1,4 +1,4 @@
-#include "platform/Alert.h"
+#include "platform/desktop/Alert.h"
 
 #include <SDL.h>
 
@@ -11,11 +11,11 @@
 #include <set>
 #include <thread>
 
-#include "platform/DebugLog.h"
-#include "platform/GtkDesktop.h"
-#include "platform/SystemWindow.h"
-#include "platform/Termination.h"
-#include "platform/Text.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/EventLoop.h"
+#include "platform/desktop/EventLoop.h"
 
 #include <glib.h>
 
@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/GtkDesktop.h"
-#include "platform/HttpSocket.h"
-#include "platform/Termination.h"
-#include "platform/Window.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/base/Termination.h"
+#include "platform/video/Window.h"
 
 namespace platform {
 

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/DebugLog.h"
-#include "platform/EventLoop.h"
-#include "platform/GtkInternal.h"
-#include "platform/Picture.h"
-#include "platform/Termination.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/XDesktop.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/GtkInternal.h"
+#include "platform/graphics/Picture.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
+#include "platform/video/Window.h"
+#include "platform/desktop/XDesktop.h"
 
 namespace platform::gtk_desktop {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Alert.h"
+#include "platform/desktop/Alert.h"
 
 // The desktop's toolkit (GTK 3) inside the platform: message boxes and
 // ordinary windows. It starts on first need and, once up, the event loop

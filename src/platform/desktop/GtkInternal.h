@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/GtkDesktop.h"
-#include "platform/SystemWindow.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/desktop/SystemWindow.h"
 
 namespace platform::gtk_desktop {
 

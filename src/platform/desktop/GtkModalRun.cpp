@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EventLoop.h"
-#include "platform/GtkInternal.h"
-#include "platform/Termination.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/GtkInternal.h"
+#include "platform/base/Termination.h"
+#include "platform/video/Window.h"
 
 namespace platform::gtk_desktop {
 

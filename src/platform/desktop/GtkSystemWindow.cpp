@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GtkInternal.h"
-#include "platform/Termination.h"
-#include "platform/Text.h"
+#include "platform/desktop/GtkInternal.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/ScreenGrab.h"
+#include "platform/desktop/ScreenGrab.h"
 
 #include <algorithm>
 
-#include "platform/GtkDesktop.h"
+#include "platform/desktop/GtkDesktop.h"
 
 namespace platform {
 

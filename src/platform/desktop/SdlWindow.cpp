@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/GtkDesktop.h"
-#include "platform/ShownFrame.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/XDesktop.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/video/ShownFrame.h"
+#include "platform/base/Text.h"
+#include "platform/video/Window.h"
+#include "platform/desktop/XDesktop.h"
 
 namespace platform {
 

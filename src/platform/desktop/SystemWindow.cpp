@@ -1,14 +1,14 @@
-#include "platform/SystemWindow.h"
+#include "platform/desktop/SystemWindow.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/DebugLog.h"
-#include "platform/EventLoop.h"
-#include "platform/GtkDesktop.h"
-#include "platform/SystemFont.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/graphics/SystemFont.h"
+#include "platform/base/Text.h"
+#include "platform/video/Window.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Windows on an X display: the keyboard focus, properties, frames.
-#include "platform/XDesktop.h"
+#include "platform/desktop/XDesktop.h"
 
 #include <X11/Xutil.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/BlendRows.h"
+#include "platform/graphics/BlendRows.h"
 
 #include <algorithm>
 #include <cstring>

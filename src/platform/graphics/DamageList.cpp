@@ -1,4 +1,4 @@
-#include "platform/DamageList.h"
+#include "platform/graphics/DamageList.h"
 
 #include <algorithm>
 #include <bit>

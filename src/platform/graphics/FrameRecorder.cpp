@@ -1,4 +1,4 @@
-#include "platform/FrameRecorder.h"
+#include "platform/graphics/FrameRecorder.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/BlendRows.h"
-#include "platform/FrameRecorder.h"
-#include "platform/SystemFont.h"
+#include "platform/graphics/BlendRows.h"
+#include "platform/graphics/FrameRecorder.h"
+#include "platform/graphics/SystemFont.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
-#include "platform/PictureFileCheck.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/PictureFileCheck.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 

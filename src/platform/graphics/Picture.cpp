@@ -1,4 +1,4 @@
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/FrameRecorder.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/FrameRecorder.h"
+#include "platform/graphics/Graphics.h"
 
 namespace platform {
 

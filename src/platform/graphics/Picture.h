@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/DamageList.h"
+#include "platform/graphics/DamageList.h"
 
 namespace platform {
 

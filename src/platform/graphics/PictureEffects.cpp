@@ -1,4 +1,4 @@
-#include "platform/PictureEffects.h"
+#include "platform/graphics/PictureEffects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/PictureFileCheck.h"
+#include "platform/graphics/PictureFileCheck.h"
 
 #include <array>
 

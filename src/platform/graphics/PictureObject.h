@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Picture.h"
-#include "platform/Variant.h"
+#include "platform/graphics/Picture.h"
+#include "platform/data/Variant.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/SystemFont.h"
+#include "platform/graphics/SystemFont.h"
 
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/HttpAnswer.h"
+#include "platform/net/HttpAnswer.h"
 
 namespace platform {
 

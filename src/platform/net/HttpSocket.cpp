@@ -1,4 +1,4 @@
-#include "platform/HttpSocket.h"
+#include "platform/net/HttpSocket.h"
 
 #include <curl/curl.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/HttpAnswer.h"
+#include "platform/net/HttpAnswer.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 #include <cstdio>
 
-#include "platform/FolderItem.h"
-#include "platform/Text.h"
+#include "platform/system/FolderItem.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

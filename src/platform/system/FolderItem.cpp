@@ -1,7 +1,7 @@
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
-#include "platform/Termination.h"
-#include "platform/Text.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
 
 #include <algorithm>
 #include <bit>

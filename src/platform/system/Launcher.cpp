@@ -1,9 +1,9 @@
-#include "platform/Launcher.h"
+#include "platform/system/Launcher.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 extern char** environ;
 

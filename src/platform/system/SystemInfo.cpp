@@ -1,4 +1,4 @@
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -16,9 +16,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/FolderItem.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/system/FolderItem.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 namespace platform {
 

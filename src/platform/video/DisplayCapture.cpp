@@ -1,10 +1,10 @@
-#include "platform/DisplayCapture.h"
+#include "platform/video/DisplayCapture.h"
 
 #include <SDL.h>
 
 #include <memory>
 
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ShownFrame.h"
+#include "platform/video/ShownFrame.h"
 
 #include <algorithm>
 #include <cstring>

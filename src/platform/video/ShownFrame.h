@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/BlendRows.h"
-#include "platform/DamageList.h"
-#include "platform/Picture.h"
+#include "platform/graphics/BlendRows.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 

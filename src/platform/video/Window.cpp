@@ -1,10 +1,10 @@
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 
-#include "platform/Termination.h"
+#include "platform/base/Termination.h"
 
 namespace platform {
 

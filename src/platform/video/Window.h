@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/DamageList.h"
-#include "platform/Picture.h"
-#include "platform/ShownFrame.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Picture.h"
+#include "platform/video/ShownFrame.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/mp3/Mp3Encoder.h"
+#include "platform/audio/mp3/Mp3Encoder.h"
 
 #include <lame/lame.h>
 
