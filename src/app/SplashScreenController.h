@@ -23,9 +23,11 @@ private:
     bool startDeveloperDay();
     // The file of the logo drawn last ("" before the first frame).
     std::string shownLogo_;
+    // The logo the screen name was made for.
+    mutable std::string namedLogo_;
 
     // The class name and the logo it shows.
-    std::string ScreenName() const override;
+    const std::string& ScreenName() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;

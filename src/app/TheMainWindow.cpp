@@ -343,17 +343,9 @@ bool TheMainWindow::Pass() {
     }
     platform::Graphics& g = *bufferGraphics_;
     if (const GameHandlerPtr h = Currenthandler) {
-        h->UpdateForeground(g);
-    }
-    {
-        const GameHandlerPtr h = Currenthandler;
-        const std::shared_ptr<customCursorObject> pointer =
-            h && h->Cursor ? h->Cursor : customCursor;
-        if (pointer) {
-            pointer->DrawTo(g, SharedGameFunctions::mouseXpostion(),
-                            SharedGameFunctions::mouseYposition());
-        }
-        matchSystemPointer(pointer.get());
+        h->UpdateForeground(g, this);
+    } else {
+        DrawOver(g);
     }
     if (DisplayFrames) {
         g.TextSize = 24;
@@ -373,6 +365,16 @@ bool TheMainWindow::Pass() {
     return !stopThread;
 }
 
+void TheMainWindow::DrawOver(platform::Graphics& g) {
+    const GameHandlerPtr h = Currenthandler;
+    const std::shared_ptr<customCursorObject> pointer = h && h->Cursor ? h->Cursor : customCursor;
+    if (pointer) {
+        pointer->DrawTo(g, SharedGameFunctions::mouseXpostion(),
+                        SharedGameFunctions::mouseYposition());
+    }
+    matchSystemPointer(pointer.get());
+}
+
 void TheMainWindow::TraceFrame() {
     const App& app = App::Get();
     // Nothing to look at each frame unless someone reads the trace.
@@ -383,8 +385,9 @@ void TheMainWindow::TraceFrame() {
         tracedFirstFrame_ = true;
         app.Trace("first frame presented");
     }
+    static const std::string kNoScreen = "(none)";
     const GameHandlerPtr h = Currenthandler;
-    const std::string screen = h ? h->ScreenName() : "(none)";
+    const std::string& screen = h ? h->ScreenName() : kNoScreen;
     if (screen != tracedScreen_) {
         tracedScreen_ = screen;
         app.Trace("screen " + screen);

@@ -26,7 +26,8 @@ class InGameItem;
 // screens' host part).
 class TheMainWindow : public ScreenHost,
                       public platform::WindowListener,
-                      public platform::FrameTask {
+                      public platform::FrameTask,
+                      private FrameOverlay {
 public:
     // The one main window; the application makes it (Create) when it opens,
     // everyone else only gets it.
@@ -119,6 +120,9 @@ private:
     // The developer trace after a present: the first frame, and the screen
     // whenever it shows something new.
     void TraceFrame();
+    // Draws the pointer over the current screen's drawings, as the last
+    // drawing of its frame.
+    void DrawOver(platform::Graphics& g) override;
     // Hides the system pointer while the frame draws a pointer picture, and
     // shows it while there is none (missing or unreadable), so that the
     // player always has a pointer.
