@@ -210,11 +210,15 @@ TEST_F(HeadlessRunTest, ADeveloperDayStartsStraightIntoThePlantAndABadOneIsRepor
 
 namespace {
 
-// The environment variables a player may set, as the README shows them set
-// (`NAME=value`); the settings of the build (-DNAME=...) are not among them.
+// The environment variables a player may set, as the README and the
+// developers' page show them set (`NAME=value`); the settings of the build
+// (-DNAME=...) are not among them.
 std::vector<std::string> PlayersVariablesInTheReadme() {
-    std::ifstream in(README_FILE);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const char* file : {README_FILE, DEVELOPING_FILE}) {
+        std::ifstream in(file);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::vector<std::string> names;
     const std::string prefix = "SORTOMATICA_";
     for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
