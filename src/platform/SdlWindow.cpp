@@ -1,10 +1,12 @@
 // The real main window, on SDL2.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
@@ -246,20 +248,12 @@ public:
     }
 
     void PumpEvents(double waitMs) override {
+        if (waitMs > 0) {
+            WaitForInputUntil(SteadyClock::now() +
+                              std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double, std::milli>(waitMs)));
+        }
         SDL_Event event;
-        const int wholeMs = static_cast<int>(waitMs);
-        bool arrived = false;
-        if (wholeMs > 0) {
-            arrived = SDL_WaitEventTimeout(&event, wholeMs) != 0;
-            if (arrived) {
-                Dispatch(event);
-            }
-        }
-        if (!arrived && waitMs > wholeMs) {
-            // The part of a millisecond SDL cannot wait for.
-            std::this_thread::sleep_for(
-                std::chrono::duration<double, std::milli>(waitMs - wholeMs));
-        }
         while (SDL_PollEvent(&event)) {
             Dispatch(event);
         }
@@ -672,8 +666,16 @@ private:
     }
 
     // Waits until the time comes or input arrives (left in the queue for the
-    // loop); true when input came.
-    static bool WaitForInputUntil(SteadyClock::time_point due) {
+    // loop); true when input came. On X the wait is one poll of the
+    // display's connection: SDL's own wait asks the connection for news
+    // several times before and after it, each time a call into the system,
+    // and a still screen would spend most of its processor time there.
+    bool WaitForInputUntil(SteadyClock::time_point due) const {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (OnX(&x, &self)) {
+            return WaitForX(x, due);
+        }
         bool came = false;
         for (;;) {
             const auto left = due - SteadyClock::now();
@@ -691,6 +693,33 @@ private:
         // comes after it would wait a whole turn of the loop.
         SDL_FlushEvent(SDL_POLLSENTINEL);
         return came;
+    }
+
+    // The wait on X: nothing when SDL or the X library holds events already
+    // (what was asked of the server goes out first); else until the
+    // connection has something to read, the time comes or a signal comes
+    // (the loop looks at it at once).
+    static bool WaitForX(Display* x, SteadyClock::time_point due) {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return true;
+        }
+        XFlush(x);
+        if (XEventsQueued(x, QueuedAlready) > 0) {
+            return true;
+        }
+        pollfd connection{ConnectionNumber(x), POLLIN, 0};
+        for (;;) {
+            const auto left = due - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero()) {
+                return false;
+            }
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec wait{time_t(ns / 1000000000), long(ns % 1000000000)};
+            const int ready = ppoll(&connection, 1, &wait, nullptr);
+            if (ready != 0) {
+                return ready > 0 || errno == EINTR;
+            }
+        }
     }
 
     void Dispatch(const SDL_Event& e) {
