@@ -71,6 +71,10 @@ public:
     // under the pointer is worked out again, as the pointer may have left or
     // reached it while another screen was in front. Nothing by default.
     virtual void ComingToFront(int x, int y) {}
+    // Whether anything the screen shows moves with time (an animation, a
+    // blinking caret, a clock), so that its frames change without input.
+    // A screen that says no may go without frames while nothing stirs.
+    virtual bool MovesWithTime() const { return true; }
 
     // What the screen shows, in a few words, for the developer trace: the
     // controller's class name unless the controller says more. Kept by the

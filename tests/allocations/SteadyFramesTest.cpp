@@ -5,8 +5,9 @@
 // day also while garbage comes and goes, with the developer trace on or off.
 // A screen that stands still (the main menu, the pause screen, the
 // end-of-day form) draws nothing and compares nothing: its frames are the
-// last frame; what moves on it (a button under the pointer, a blinking
-// caret) is drawn and compared in its own rectangle only.
+// last frame, and the loop may let it rest; what moves on it (a button
+// under the pointer, a blinking caret) is drawn and compared in its own
+// rectangle only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +199,8 @@ TEST_F(SteadyFramesTest, StillScreensDrawCompareAndAllocateNothing) {
         EXPECT_EQ(costs.compared, 0);
         EXPECT_EQ(costs.allocations, 0u);
         EXPECT_EQ(Showing(), std::string("DialogHandler ") + c.dialog);
+        // On the real clock the loop would leave it alone meanwhile.
+        EXPECT_TRUE(Main().Resting());
     }
 }
 
@@ -247,6 +250,7 @@ TEST_F(SteadyFramesTest, AButtonUnderThePointerAndABlinkingCaretCostOnlyTheirRec
     Ticks(60);
     const FrameCosts blinking = Count(kCountedFrames);
     EXPECT_GE(blinking.drawn, 4) << "the caret did not blink";
+    EXPECT_FALSE(Main().Resting()) << "a blinking caret needs its frames";
     EXPECT_LE(blinking.compared, int64_t(blinking.drawn) * 8 * 64);
 }
 
@@ -320,5 +324,6 @@ TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileGarbageComesAndGoesWithOr
             << "the belts stood still";
         EXPECT_TRUE(Main().Currenthandler ==
                     std::static_pointer_cast<GameHandlerClass>(Main().Game));
+        EXPECT_FALSE(Main().Resting());
     }
 }

@@ -84,6 +84,15 @@ const std::string& DialogHandler::ScreenName() const {
 // holds its widget, so a widget that a call takes off the list lives on
 // until its call is over.
 
+bool DialogHandler::MovesWithTime() const {
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        if (obj->Visible && obj->MovesWithTime()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DialogHandler::handleTimerUpdate(double ms) {
     for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
         obj->TimerUpdate(ms);
