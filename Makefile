@@ -1,12 +1,17 @@
 # Two commands a developer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap run build test soak bench fuzz screenshots clean
+.PHONY: all bootstrap bootstrap-test bootstrap-soak bootstrap-screenshots bootstrap-bench \
+	bootstrap-fuzz run build test soak bench fuzz screenshots clean
 
 all: build
 
+# What building the game needs, and what each command needs besides.
 bootstrap:
 	@tools/bootstrap
+
+bootstrap-test bootstrap-soak bootstrap-screenshots bootstrap-bench bootstrap-fuzz:
+	@tools/bootstrap $(@:bootstrap-%=%)
 
 # Each build folder is configured once, with Ninja; a folder that exists
 # already is reused with whatever generator made it.
@@ -23,7 +28,7 @@ run: build
 build-test/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORTOMATICA_SANITIZE=ON
 
-test: bootstrap build-test/CMakeCache.txt
+test: bootstrap-test build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ctest --test-dir build-test --output-on-failure -j $(JOBS)
 
@@ -34,7 +39,7 @@ test: bootstrap build-test/CMakeCache.txt
 build-soak/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-soak: bootstrap build-test/CMakeCache.txt build-soak/CMakeCache.txt
+soak: bootstrap-soak build-test/CMakeCache.txt build-soak/CMakeCache.txt
 	cmake --build build-test -j $(JOBS) --target sortomatica soak_program
 	cmake --build build-soak -j $(JOBS) --target sortomatica soak_program
 	tests/scenarios/soak/run_soak.sh build-test build-soak
@@ -42,7 +47,7 @@ soak: bootstrap build-test/CMakeCache.txt build-soak/CMakeCache.txt
 build-bench/CMakeCache.txt: | bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORTOMATICA_BENCH=ON
 
-bench: bootstrap build-bench/CMakeCache.txt
+bench: bootstrap-bench build-bench/CMakeCache.txt
 	cmake --build build-bench -j $(JOBS) --target benchmarks
 	./build-bench/bench/frame_compose_bench
 	./build-bench/bench/text_prefs_bench
@@ -52,18 +57,18 @@ bench: bootstrap build-bench/CMakeCache.txt
 
 # The README's pictures in docs/screenshots/, taken of the real program in a
 # real window under Xvfb while the scripted player plays a day (minutes).
-screenshots: bootstrap build/CMakeCache.txt
+screenshots: bootstrap-screenshots build/CMakeCache.txt
 	cmake --build build -j $(JOBS) --target sortomatica real_window_player
 	tests/smoke/screenshots.sh build/tests/real_window_player build/bin/sortomatica docs/screenshots
 
 # Each fuzzer runs for FUZZ_SECONDS on its own corpus folder under build-fuzz/.
 FUZZ_SECONDS ?= 60
-build-fuzz/CMakeCache.txt: | bootstrap
+build-fuzz/CMakeCache.txt: | bootstrap-fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DSORTOMATICA_FUZZ=ON -DSORTOMATICA_TESTS=OFF \
 		-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address
 
-fuzz: bootstrap build-fuzz/CMakeCache.txt
+fuzz: bootstrap-fuzz build-fuzz/CMakeCache.txt
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 		[ -x "$$f" ] || continue; \

@@ -40,10 +40,10 @@
 
 #include "BenchSupport.h"
 #include "app/ProgramState.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TruckObject.h"

@@ -3,10 +3,22 @@
 # (its start under the sanitizers costs far more than most cases), and one
 # entry per case for the suites named in ISOLATE, whose cases each need a
 # process of their own (a display or toolkit that a process opens once).
+# Every entry has the time limit TIMEOUT in seconds, or the one LIMITS gives
+# its suite (a list of Suite=seconds).
 #
-#   cmake -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DTEST_ENV=... [-DISOLATE=...]
-#         -P SuiteTests.cmake
+#   cmake -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DTEST_ENV=... -DTIMEOUT=...
+#         [-DISOLATE=...] [-DLIMITS=...] -P SuiteTests.cmake
 cmake_minimum_required(VERSION 3.25)
+
+if(NOT TIMEOUT GREATER 0)
+    message(FATAL_ERROR "SuiteTests.cmake: no time limit given (TIMEOUT)")
+endif()
+foreach(limit IN LISTS LIMITS)
+    if(NOT limit MATCHES "^([A-Za-z0-9_/]+)=([0-9]+)$")
+        message(FATAL_ERROR "SuiteTests.cmake: cannot read the time limit \"${limit}\"")
+    endif()
+    set(limit_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
 
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${TEST_ENV} ${TEST_EXECUTABLE} --gtest_list_tests
@@ -23,6 +35,20 @@ endif()
 function(quoted out text)
     set(${out} "[==[${text}]==]" PARENT_SCOPE)
 endfunction()
+
+# Appends to entries the entry of a suite, or of one case of it, running
+# the program with filter.
+macro(add_entry suite name filter)
+    if(DEFINED limit_${suite})
+        set(seconds ${limit_${suite}})
+    else()
+        set(seconds ${TIMEOUT})
+    endif()
+    string(APPEND entries
+        "add_test(${name} ${program} ${filter})\n"
+        "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
+        "    SKIP_RETURN_CODE 77 TIMEOUT ${seconds})\n")
+endmacro()
 
 quoted(program "${TEST_EXECUTABLE}")
 quoted(environment "${TEST_ENV}")
@@ -50,21 +76,15 @@ foreach(line IN LISTS lines)
             list(APPEND seen_suites "${suite}")
             quoted(name "${suite}")
             quoted(filter "--gtest_filter=${suite}.*")
-            # Skipped only when no case passed and none failed (the
-            # program's main then ends with 77).
-            string(APPEND entries
-                "add_test(${name} ${program} ${filter})\n"
-                "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
-                "    SKIP_RETURN_CODE 77)\n")
+            # Skipped when a case skipped and none failed (the program's
+            # main then ends with 77).
+            add_entry("${suite}" "${name}" "${filter}")
         endif()
     elseif(NOT suite STREQUAL "" AND suite IN_LIST ISOLATE)
         string(STRIP "${line}" case)
         quoted(name "${suite}.${case}")
         quoted(filter "--gtest_filter=${suite}.${case}")
-        string(APPEND entries
-            "add_test(${name} ${program} ${filter})\n"
-            "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
-            "    SKIP_RETURN_CODE 77)\n")
+        add_entry("${suite}" "${name}" "${filter}")
     endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${entries}")

@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/GameIcon.h"
 #include "app/MenuBar1.h"
@@ -369,6 +371,18 @@ const char* const kHelp =
     "  DBUS_SESSION_BUS_ADDRESS   the session bus of the player's own music\n"
     "                             program ($XDG_RUNTIME_DIR/bus when unset)\n";
 
+// The exit code of an answer printed on standard output: 0 once it is all
+// written, 1 (said on standard error) when it could not be, as on a full disk.
+int Written() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "sortomatica: cannot write to standard output: %s\n",
+                 std::strerror(error != 0 ? error : EIO));
+    return 1;
+}
+
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "sortomatica: %s\n%s", problem.c_str(), kUsage);
     return 2;
@@ -383,11 +397,11 @@ int App::Main(int argc, char** argv, const char* installedData) {
         const std::string argument = argv[i];
         if (argument == "--help") {
             std::printf("%s\n%s", kUsage, kHelp);
-            return 0;
+            return Written();
         }
         if (argument == "--version") {
             std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
-            return 0;
+            return Written();
         }
         if (argument == "--headless") {
             headless = true;

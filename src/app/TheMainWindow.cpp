@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayCapture.h"
 #include "platform/RuntimeException.h"
+#include "platform/SystemWindow.h"
 #include "screens/customCursorObject.h"
 #include "services/HighScores.h"
 #include "services/Preferences.h"
@@ -83,7 +84,10 @@ TheMainWindow::TheMainWindow() {
     MoviePlayer1.OnPlay = [this] { MoviePlayer1_Play(); };
     MoviePlayer1.OnStop = [this] { MoviePlayer1_Stop(); };
     // The end of a song is noted on the mixer's thread; the loop hands it on.
-    movieEventsHook_ = App::Get().Loop().AddTurnHook([this] { MoviePlayer1.DeliverEvents(); });
+    movieEventsHook_ = App::Get().Loop().AddTurnHook([this] {
+        MoviePlayer1.DeliverEvents();
+        keepScreenAwakeWhilePlaying();
+    });
 }
 
 TheMainWindow::~TheMainWindow() {
@@ -199,6 +203,16 @@ void TheMainWindow::matchSystemPointer(const customCursorObject* drawn) {
     if (window_->SystemCursorVisible() == hasPicture) {
         window_->ShowSystemCursor(!hasPicture);
     }
+}
+
+void TheMainWindow::keepScreenAwakeWhilePlaying() {
+    const platform::EventLoop& loop = App::Get().Loop();
+    bool playing = Game && Currenthandler == Game && loop.FrameTaskRunning() &&
+                   !loop.FrameTaskSuspended() && !isMinimized && !window_->IsMinimized();
+    for (const platform::SystemWindow* w : platform::SystemWindow::OpenWindows()) {
+        playing = playing && !w->Visible();
+    }
+    window_->KeepScreenAwake(playing);
 }
 
 void TheMainWindow::showLoadingCover() {

@@ -133,6 +133,11 @@ private:
     // shows it while there is none (missing or unreadable), so that the
     // player always has a pointer.
     void matchSystemPointer(const customCursorObject* drawn);
+    // The screen saver is held off only while a day is played in front: the
+    // plant is the screen (no dialog, pause screen or menu over it), its
+    // frames run, the window is not minimised and no window of ours is up.
+    // Looked at on every turn of the loop.
+    void keepScreenAwakeWhilePlaying();
 
     std::unique_ptr<platform::Window> window_;
     std::optional<platform::Graphics> bufferGraphics_;

@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "audio/MusicPlayerInterface.h"
-#include "core/CurrentGameSettings.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
 #include "objects/LevelObject.h"
@@ -288,7 +288,7 @@ void TheGameCoreObject::BuildPlant() {
         belt->Top = 64;
         belt->Left = 2 * belt->Width - i * belt->Width;
         belt->Name = "Trash Conveyer";
-        belt->GameCore = this;
+        belt->Host = this;
         UpdateAbleObjects.push_back(belt);
 
         auto washer = std::make_shared<TrashProcessor>();
@@ -299,7 +299,7 @@ void TheGameCoreObject::BuildPlant() {
         washer->Width = 90;
         washer->Top = 74;
         washer->Name = "Trash Washer";
-        washer->GameCore = this;
+        washer->Host = this;
         UpdateAbleObjects.push_back(washer);
 
         if (i < 2) {
@@ -311,13 +311,13 @@ void TheGameCoreObject::BuildPlant() {
             compactor->Width = 100;
             compactor->Top = 285;
             compactor->Name = "Trash Compactor";
-            compactor->GameCore = this;
+            compactor->Host = this;
             UpdateAbleObjects.push_back(compactor);
         }
 
         auto truck = std::make_shared<TruckObject>();
         Trucks.push_back(truck);
-        truck->GameCore = this;
+        truck->Host = this;
         truck->Width = 330;
         truck->Height = 250;
         truck->Name = "Truck";
@@ -329,7 +329,7 @@ void TheGameCoreObject::BuildPlant() {
         shelf->Width = 120;
         shelf->Height = 58;
         shelf->Left = 421;
-        shelf->GameCore = this;
+        shelf->Host = this;
         UpdateAbleObjects.push_back(shelf);
         StorageAreas.push_back(shelf);
     }
@@ -356,7 +356,7 @@ void TheGameCoreObject::BuildPlant() {
     }
 
     CurrentGame = std::make_shared<CurrentGameSettings>();
-    CurrentGame->GameCore = this;
+    CurrentGame->Locations = &AvailableLevels;
     pauseButton = std::make_shared<DialogButton>("pauseButton", "\u00B1 Pause", 616, 555, 150, 30,
                                                  0, false, false);
     skipButton = std::make_shared<DialogButton>("skipButton", "Skip Tutorial", 600, 505, 200, 30, 1,
@@ -369,7 +369,7 @@ void TheGameCoreObject::BuildPlant() {
     WasteChute->Width = 192;
     WasteChute->Top = 537;
     WasteChute->Name = "wasteChute";
-    WasteChute->GameCore = this;
+    WasteChute->Host = this;
     UpdateAbleObjects.push_back(WasteChute);
 
     auto upgrade = std::make_shared<upgradeButtonObject>();

@@ -8,6 +8,7 @@
 
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
+#include "objects/PlantHost.h"
 #include "platform/Dictionary.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
@@ -31,16 +32,12 @@ class TrashProcessor;
 class TruckObject;
 class TutorialObject;
 
-// The day's status: running, or past closing time.
-constexpr int32_t StatusPlaying = 0;
-constexpr int32_t StatusTimeUp = 1;
-
 // The game core: the plant screen's controller, one for the whole run, and
 // the owner of everything a working day needs: the locations and their days,
 // the plant objects and the effects in UpdateAbleObjects, the running day's
 // state, the location's pictures and sounds, the screen buttons and the
-// tutorial. The plant objects reach it through their GameCore; every call
-// they make back into it is virtual, so a test can stand in for the core.
+// tutorial. It is the plant the plant objects stand in: they reach it
+// through their Host, as a PlantHost, and see nothing else of it.
 //
 // Its definitions are spread over several files by concern, under this one
 // header:
@@ -57,8 +54,9 @@ constexpr int32_t StatusTimeUp = 1;
 //                                  material words
 //   TheGameCoreObjectEndOfDay.cpp  the end of a day and the answers of the
 //                                  dialogs it opens
-//   TheGameCoreObjectMaterials.cpp the words and colours of the materials
-class TheGameCoreObject : public GameHandlerClass {
+//   TheGameCoreObjectHost.cpp      what the plant objects ask of it as their
+//                                  plant
+class TheGameCoreObject : public GameHandlerClass, public PlantHost {
 public:
     // The five career locations in map order.
     std::vector<std::shared_ptr<LevelObject>> AvailableLevels;
@@ -168,7 +166,7 @@ public:
     // The next conveyer item, never nothing: one of the day's items that
     // nothing holds any more, made as new, or else a new one that the day
     // keeps from then on.
-    virtual std::shared_ptr<TrashableItem> CreateGarbage();
+    std::shared_ptr<TrashableItem> CreateGarbage() override;
     // The materials the next garbage item is drawn from, each entry equally
     // likely: the tutorial's material, what the arriving and waiting trucks
     // want, food, and from the second location on a share of every material.
@@ -184,18 +182,18 @@ public:
     void RaiseEndlessDifficulty();
     // Adds amount times the day's item price (times a multiplier in force)
     // plus bonus to the day's score, never below 0.
-    virtual void IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
-                                const std::string& caption, bool showGain);
+    void IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
+                        const std::string& caption, bool showGain) override;
     // Lights the drop ring of every object that would take item (no item:
     // the first carried one) and answers how many would. With no item and an
     // empty hand it changes nothing and answers 0.
-    virtual int32_t UpdateDropLocations(const std::shared_ptr<InGameItem>& item);
-    virtual void EndGame(bool immediate);
+    int32_t UpdateDropLocations(const std::shared_ptr<InGameItem>& item) override;
+    void EndGame(bool immediate) override;
     void CreateReport();
     // The word of a material: "Metal" to "Food"; "" for any other value.
-    virtual std::string GarbageTypeAsString(int32_t type);
-    uint32_t GarbageTypeAsColor(int32_t type);
-    virtual void IncrementEcoPoints(int32_t x, int32_t y);
+    std::string GarbageTypeAsString(int32_t type) const;
+    uint32_t GarbageTypeAsColor(int32_t type) const;
+    void IncrementEcoPoints(int32_t x, int32_t y) override;
     void StartQuickGame(int32_t locationIndex);
     void UpdateMouseAttachment();
     // A picture of the day's location folder, else of the first location's
@@ -204,9 +202,9 @@ public:
     platform::PicturePtr loadGraphic(const std::string& fileName);
     // Takes the last occurrence of obj out of UpdateAbleObjects; nothing when
     // it is not there.
-    virtual void Remove(const InGameItem* obj);
-    virtual void drawEcoMeter();
-    virtual void DrawClockHand();
+    void Remove(const InGameItem* obj) override;
+    void drawEcoMeter() override;
+    void DrawClockHand() override;
     // The head-up display's multiplier strip in the cache: cleared, then the
     // caption of the multiplier in force written on it (none: left clear).
     void DrawMultiplierCaption();
@@ -215,19 +213,46 @@ public:
     void DrawElapsedTime();
     // Draws one w x h cell of the gauge sheet `clocks` at (x, y): the cell of
     // the elapsed tenth, from the row of the style (0, 1 or 2).
-    virtual void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
-                               int32_t elapsed, int32_t total, int32_t style);
+    void DrawTimeGauge(platform::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
+                       int32_t elapsed, int32_t total, int32_t style) override;
     // The location's plant pictures and the plant sounds, loaded when the
     // day's location differs from the last one loaded, or when forced.
     void loadGraphics(bool force);
     // Shows the hint bubble with text at the pointer: the one bubble in the
     // list, made and appended when there is none. x and y are not used.
-    virtual void DisplayToolTip(const std::string& text, int32_t x, int32_t y);
+    void DisplayToolTip(const std::string& text, int32_t x, int32_t y) override;
     // The truck colour of a material: "Red" to "Brown"; "" for any other value.
-    virtual std::string GarbageColorAsString(int32_t type);
+    std::string GarbageColorAsString(int32_t type) const;
     // Hands obj to the game core and appends it at the end of the list.
-    virtual void AppendUpdateableObject(const NonTrashablePtr& obj);
-    virtual void decrementEcoPoints(int32_t x, int32_t y);
+    void AppendUpdateableObject(const NonTrashablePtr& obj) override;
+    void decrementEcoPoints(int32_t x, int32_t y) override;
+    // Puts up the arrow that points at the Upgrade button on an endless day:
+    // it glides in from the top-left corner and bounces over the button.
+    void showEndlessArrow();
+    // Takes the arrow off the plant for the rest of the day.
+    void removeEndlessArrow();
+
+    // The rest of what the plant objects may ask of their plant
+    // (TheGameCoreObjectHost.cpp). The two cache drawings are the screen's
+    // own, which the objects reach through the plant.
+    void DrawToBackground(const platform::PicturePtr& pic, int x, int y,
+                          bool restoreFirst) override;
+    void RefreshBackgroundRect(int x, int y, int w, int h) override;
+    int32_t dayStatus() const override;
+    CurrentGameSettings* runningDay() const override;
+    void playPlantSound(PlantSound sound) override;
+    const std::vector<std::shared_ptr<TruckObject>>& trucks() const override;
+    const std::vector<std::shared_ptr<StorageObject>>& shelves() const override;
+    bool hasBackgroundCache() const override;
+    platform::Graphics backgroundCacheGraphics() override;
+    int32_t windowWidth() const override;
+    int32_t windowHeight() const override;
+    platform::Random& dice() override;
+    bool tutorialRunning() const override;
+    bool tutorialRulesApply() const override;
+    int32_t tutorialMaterial() const override;
+    bool clocksRun() const override;
+    void tellTutorial(int32_t event) override;
 
 private:
     // Set by the first missing location folder: the player has been told

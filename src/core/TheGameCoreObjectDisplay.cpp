@@ -4,10 +4,10 @@
 // the frame with the moving objects, the carried items and the buttons.
 #include <algorithm>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/Clock.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "audio/sharedSoundEffects.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogCodes.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
 #include "objects/LevelObject.h"
@@ -210,7 +210,7 @@ void TheGameCoreObject::OpenUpgradeShop() {
     CurrentGameSettings& game = *CurrentGame;
     if (game.endlessArrowState == 1) {
         // The arrow leaves the plant for the rest of the day.
-        game.removeEndlessArrow(*this);
+        removeEndlessArrow();
     }
     for (size_t i = 0; i < std::min<size_t>(StorageAreas.size(), 3); ++i) {
         StorageAreas[i]->UpdateImage();

@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "audio/MusicPlayerInterface.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/StorageObject.h"
 #include "objects/SubLevelObject.h"

@@ -5,15 +5,17 @@
 
 #include "core/TheGameCoreObject.h"
 
-#include "core/CurrentGameSettings.h"
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TruckObject.h"
 #include "objects/bouncerObject.h"
+#include "objects/staticPicture.h"
+#include "platform/DebugLog.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 #include "screens/ScreenHost.h"
@@ -32,6 +34,11 @@ constexpr int32_t kBlankItemSize = 40;
 constexpr double kEndlessArrowShownMs = 7000.0;
 constexpr double kEndlessArrowFarewellScale = 0.5;
 constexpr double kEndlessArrowFarewellMs = 3000.0;
+// The arrow turns from pointing left to pointing down, and bounces a step
+// every 50 ms once it rests over the button.
+constexpr double kArrowTurn = -90.0;
+constexpr int32_t kArrowBounceSpeed = 50;
+constexpr int32_t kArrowMsPerPixel = 2;
 
 // Entries in the garbage pool: the tutorial's material four times; a truck's
 // material twice at the first location and six times from the second on.
@@ -82,7 +89,7 @@ int32_t TheGameCoreObject::UpdateableObjectCount() const {
 }
 
 void TheGameCoreObject::AppendUpdateableObject(const NonTrashablePtr& obj) {
-    platform::NotNil(obj, "nothing to append to the plant").GameCore = this;
+    platform::NotNil(obj, "nothing to append to the plant").Host = this;
     UpdateAbleObjects.push_back(obj);
 }
 
@@ -101,7 +108,7 @@ void TheGameCoreObject::Event_handleTimerUpdate(double ms) {
 
     // The day's clocks stand still while the tutorial holds them; the
     // player's play time always runs.
-    if (game && (!Tutorial || Tutorial->canUseClocks)) {
+    if (game && clocksRun()) {
         game->Time += ms;
         if (day && day->isFreePlay) {
             game->endlessTime += ms;
@@ -177,7 +184,44 @@ void TheGameCoreObject::RunEndlessArrow(CurrentGameSettings& game, double ms) {
                            arrow->Top, kEndlessArrowFarewellScale, kEndlessArrowFarewellMs);
         AppendUpdateableObject(farewell);
     }
-    game.removeEndlessArrow(*this);
+    removeEndlessArrow();
+}
+
+void TheGameCoreObject::showEndlessArrow() {
+    CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    auto arrow = std::make_shared<bouncerObject>();
+    arrow->Constructor(nullptr, 0, 0);
+    game.endlessArrow = arrow;
+    const platform::PicturePtr west = SharedGameFunctions::OpenAsPNG(
+        SharedGameFunctions::ResourcesFolder().Child("Tutorial").Child("westFacingArrow.png"),
+        false);
+    if (west) {
+        arrow->backgroundImage = TurnedWithMask(*west, kArrowTurn);
+        arrow->Width = arrow->backgroundImage->Width();
+        arrow->Height = arrow->backgroundImage->Height();
+    } else {
+        // The arrow still runs its course, only unseen.
+        platform::DebugLog::Write(
+            "westFacingArrow.png is missing or unreadable: the Upgrade arrow is not drawn.");
+    }
+    arrow->Left = -arrow->Width;
+    arrow->Top = -arrow->Height;
+    arrow->bounceHorizontally = false;
+    arrow->bounceVertically = true;
+    arrow->bounceSpeed = kArrowBounceSpeed;
+    game.endlessArrowState = 1;
+    // Listed without a plant: the arrow never calls back.
+    UpdateAbleObjects.push_back(arrow);
+    if (UpgradeButton) {
+        arrow->moveTo(platform::toInt(UpgradeButton->CenterX() - arrow->Width / 2.0),
+                      UpgradeButton->CenterY() - arrow->Height, kArrowMsPerPixel);
+    }
+}
+
+void TheGameCoreObject::removeEndlessArrow() {
+    CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
+    Remove(game.endlessArrow.get());
+    game.endlessArrowState = 2;
 }
 
 const std::vector<int32_t>& TheGameCoreObject::GarbagePool() {
@@ -226,9 +270,7 @@ void TheGameCoreObject::KeepItemsForTheDay() {
 std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
     CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
-    platform::Random& rng =
-        platform::NotNil(platform::NotNil(Parent, "the game core has no window").rng,
-                         "the window has no random generator");
+    platform::Random& rng = dice();
     // Only past the period, not at it; the time beyond it is dropped.
     const bool bonusDue = day.BonusReleaseDelay < game.TimeSinceLastAward;
     if (bonusDue) {

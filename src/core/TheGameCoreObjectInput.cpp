@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashItem.h"

@@ -4,13 +4,13 @@
 
 #include "audio/MusicPlayerInterface.h"
 #include "audio/iTunesController.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "core/cheatWindow.h"
 #include "diagnostics/BuildSettings.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TruckObject.h"
@@ -26,7 +26,6 @@ namespace {
 
 const std::string kBackspace(1, char(8));
 const std::string kEscape(1, char(27));
-
 
 // A digit's value, anything else 0.
 int32_t DigitValue(char32_t c) {

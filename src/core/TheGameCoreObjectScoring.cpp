@@ -1,11 +1,12 @@
 // The game core's score, multipliers, goals and eco-points.
 #include <algorithm>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
+#include "objects/GarbageMaterials.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TruckObject.h"
 #include "platform/NumberFormat.h"
@@ -107,7 +108,7 @@ void TheGameCoreObject::IncrementScore(double amount, int32_t bonus, int32_t x, 
         // No goals in the endless game; once past 500 an arrow shows the
         // way to the Upgrade button.
         if (game.Score > kArrowScore && game.endlessArrowState == 0) {
-            game.showEndlessArrow(*this);
+            showEndlessArrow();
         }
         return;
     }
@@ -241,4 +242,16 @@ void TheGameCoreObject::decrementEcoPoints(int32_t x, int32_t y) {
         // No cell can fly to end the day on landing: it ends now.
         EndGame(true);
     }
+}
+
+std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) const {
+    return MaterialWord(type);
+}
+
+uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) const {
+    return MaterialColour(type);
+}
+
+std::string TheGameCoreObject::GarbageColorAsString(int32_t type) const {
+    return MaterialTruckColour(type);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TheGameCoreObject.h"
+#include "objects/PlantHost.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 
@@ -34,7 +34,7 @@ void ConveyerObject::Reset() {
 }
 
 void ConveyerObject::AddItem() {
-    TrashableItemPtr item = Core().CreateGarbage();
+    TrashableItemPtr item = Plant().CreateGarbage();
     platform::NotNil(item, "the garbage generator made no item");
     item->Left = platform::toInt((Width - item->Width) / 2.0 + Left + kBeltShift);
     item->Top = Top;

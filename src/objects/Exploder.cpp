@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TheGameCoreObject.h"
+#include "objects/PlantHost.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -67,7 +67,7 @@ void Exploder::sExplode(platform::PicturePtr pic, int32_t x, int32_t y, double s
 void Exploder::handleTimerUpdate(double ms) {
     LastUpdateTime -= ms;
     if (LastUpdateTime < 0) {
-        Core().Remove(this);
+        Plant().Remove(this);
     }
 }
 

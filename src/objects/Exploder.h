@@ -10,7 +10,7 @@
 // out, then the effect takes itself out of the game core's list. Steam
 // puffs, bursts and growing score texts are all one. The effect rewrites the
 // mask of the picture it is given, so its maker hands over a picture of its
-// own. Prepare it with Explode or sExplode, set GameCore, append it.
+// own. Prepare it with Explode or sExplode, set Host, append it.
 class Exploder : public NonTrashable {
 public:
     // The target rectangle.

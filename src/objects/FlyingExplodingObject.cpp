@@ -1,8 +1,8 @@
 #include "objects/FlyingExplodingObject.h"
 
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
+#include "objects/PlantHost.h"
 #include "platform/Numbers.h"
 
 void FlyingExplodingObject::Run(platform::PicturePtr pic, int32_t sx, int32_t sy, int32_t tx,
@@ -47,8 +47,8 @@ void FlyingExplodingObject::handleTimerUpdate(double ms) {
         return;
     }
 
-    TheGameCoreObject& core = Core();
-    core.Remove(this);
+    PlantHost& plant = Plant();
+    plant.Remove(this);
     if (!exploding) {
         return;
     }
@@ -64,26 +64,22 @@ void FlyingExplodingObject::handleTimerUpdate(double ms) {
     const int32_t y1 = platform::toInt(ly + ph / 2.0 - h / 2.0);
     // The burst takes the flight's picture over and rewrites its mask.
     auto burst = std::make_shared<Exploder>();
-    burst->GameCore = &core;
+    burst->Host = &plant;
     burst->Explode(backgroundImage, lx, ly, x1, y1, w, h, explodingTime);
-    core.AppendUpdateableObject(burst);
+    plant.AppendUpdateableObject(burst);
 
     if (satisfactionValue == 0) {
         return;
     }
     if (satisfactionValue > 0) {
-        if (core.soundEffectMadeSatisfaction) {
-            core.soundEffectMadeSatisfaction->Play();
-        }
+        plant.playPlantSound(PlantSound::MadeSatisfaction);
     } else {
-        if (core.soundEffectLostSatisfaction) {
-            core.soundEffectLostSatisfaction->Play();
-        }
-        if (core.CurrentGame && core.CurrentGame->ecoPoints <= 0) {
-            core.EndGame(true);
+        plant.playPlantSound(PlantSound::LostSatisfaction);
+        if (const CurrentGameSettings* game = plant.runningDay(); game && game->ecoPoints <= 0) {
+            plant.EndGame(true);
         }
     }
-    core.drawEcoMeter();
+    plant.drawEcoMeter();
 }
 
 void FlyingExplodingObject::handleDrawforeground(platform::Graphics& g) {

@@ -10,7 +10,7 @@
 // through a fading picture effect. Eco-point cells fly this way to the
 // meter: a won cell's landing plays the gain sound, a lost cell's the loss
 // sound and ends the day once no eco-point is left. Prepare it with Run, set
-// satisfactionValue, append it to the game core.
+// satisfactionValue, append it to the plant.
 class FlyingExplodingObject : public NonTrashable {
 public:
     // Pixels per millisecond in x and y.

@@ -1,12 +1,11 @@
 #include "objects/NonRecyclableChuteObject.h"
 
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
+#include "objects/PlantHost.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/TrashItem.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 // Every this many recyclable drops cost an eco-point.
@@ -26,13 +25,13 @@ bool NonRecyclableChuteObject::handleAction(const HeldItems& items) {
     if (items.empty()) {
         return false;
     }
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     const int32_t n = int32_t(items.size());
     if (const auto* trash = dynamic_cast<const TrashItem*>(items[0].get())) {
         if (trash->Type == GarbageTypeFood) {
-            platform::NotNil(core.CurrentGame, "no running day").sortedWaste += n;
-            core.IncrementScore(double(n), 0, -1, -1, "", true);
-            if (core.tutorialRestrictions) {
+            platform::NotNil(plant.runningDay(), "no running day").sortedWaste += n;
+            plant.IncrementScore(double(n), 0, -1, -1, "", true);
+            if (plant.tutorialRulesApply()) {
                 tellTutorial(TutorialEventChuteUsed);
             }
         } else {
@@ -48,21 +47,21 @@ bool NonRecyclableChuteObject::handleAction(const HeldItems& items) {
 }
 
 void NonRecyclableChuteObject::waste(int32_t penalty) {
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     WastedProcessed += 1;
     if (WastedProcessed == kDropsPerEcoPoint) {
-        core.decrementEcoPoints(CenterX(), CenterY());
+        plant.decrementEcoPoints(CenterX(), CenterY());
         WastedProcessed = 0;
     }
-    core.IncrementScore(-double(penalty), 0, -1, -1, "", true);
+    plant.IncrementScore(-double(penalty), 0, -1, -1, "", true);
 }
 
 void NonRecyclableChuteObject::drawDropRingChanged() {
-    if (GameCore == nullptr || !GameCore->BackgroundCache) {
+    if (Host == nullptr || !Host->hasBackgroundCache()) {
         return;
     }
-    GameCore->DrawToBackground(drawDropIndicator() ? backgroundImageHighlighted : backgroundImage,
-                               Left, Top, false);
+    Host->DrawToBackground(drawDropIndicator() ? backgroundImageHighlighted : backgroundImage, Left,
+                           Top, false);
 }
 
 void NonRecyclableChuteObject::handleDrawbackground(platform::Graphics& g) {

@@ -1,9 +1,8 @@
 #include "objects/NonTrashable.h"
 
-#include "core/TheGameCoreObject.h"
+#include "objects/PlantHost.h"
 #include "platform/RuntimeException.h"
 #include "screens/ScreenHost.h"
-#include "tutorial/TutorialObject.h"
 
 void NonTrashable::drawDropIndicator(bool value) {
     if (value == intDrawDropIndicator) {
@@ -39,28 +38,20 @@ bool NonTrashable::Action(const HeldItems& items) {
     return handleAction(items);
 }
 
-TheGameCoreObject& NonTrashable::Core() const {
-    return platform::NotNil(GameCore, "a plant object without a game core");
+PlantHost& NonTrashable::Plant() const {
+    return platform::NotNil(Host, "a plant object without a game core");
 }
 
 void NonTrashable::tellTutorial(int32_t event) const {
-    if (const std::shared_ptr<TutorialObject> tutorial = Core().Tutorial) {
-        tutorial->nextStage(event);
-    }
+    Plant().tellTutorial(event);
 }
 
 int32_t NonTrashable::WindowWidth() const {
-    if (GameCore != nullptr && GameCore->Parent != nullptr) {
-        return GameCore->Parent->Width();
-    }
-    return ScreenHost::kScreenWidth;
+    return Host != nullptr ? Host->windowWidth() : ScreenHost::kScreenWidth;
 }
 
 int32_t NonTrashable::WindowHeight() const {
-    if (GameCore != nullptr && GameCore->Parent != nullptr) {
-        return GameCore->Parent->Height();
-    }
-    return ScreenHost::kScreenHeight;
+    return Host != nullptr ? Host->windowHeight() : ScreenHost::kScreenHeight;
 }
 
 void NonTrashable::drawPicture(platform::Graphics& g, const platform::PicturePtr& pic, int32_t x,

@@ -6,7 +6,7 @@
 #include "objects/InGameItem.h"
 #include "platform/Picture.h"
 
-class TheGameCoreObject;
+class PlantHost;
 
 // The plant's hand: the items the player carries, first picked first.
 using HeldItems = std::vector<std::shared_ptr<InGameItem>>;
@@ -24,9 +24,9 @@ public:
     // Storage of drawDropIndicator; off at creation.
     bool intDrawDropIndicator = false;
     bool isHidden = false;
-    // The game core that owns the object, set by its maker; every call back
-    // into the game goes through it. Not owned: the core outlives its objects.
-    TheGameCoreObject* GameCore = nullptr;
+    // The plant the object stands in, set by its maker; every call back into
+    // the game goes through it. Not owned: the plant outlives its objects.
+    PlantHost* Host = nullptr;
     // Drawn instead of backgroundImage while the drop ring is on.
     platform::PicturePtr backgroundImageHighlighted;
 
@@ -53,14 +53,14 @@ protected:
     virtual bool handleAction(const HeldItems& items) { return false; }
     virtual void drawDropRingChanged() {}
 
-    // The game core, or a NilObjectException when the object has none.
-    TheGameCoreObject& Core() const;
+    // The plant, or a NilObjectException when the object has none.
+    PlantHost& Plant() const;
     // Tells a running tutorial that something happened (a TutorialEvent
     // code); nothing without a tutorial.
     void tellTutorial(int32_t event) const;
-    // The main window's size, through the game core; the game's fixed screen
-    // while the object has no core yet (an effect is prepared before its
-    // maker hands it to the core).
+    // The main window's size, through the plant; the game's fixed screen
+    // while the object has no plant yet (an effect is prepared before its
+    // maker hands it to the plant).
     int32_t WindowWidth() const;
     int32_t WindowHeight() const;
     // Draws pic at (x, y) at its own size; a picture that failed to load

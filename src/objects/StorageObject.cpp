@@ -1,11 +1,11 @@
 #include "objects/StorageObject.h"
 
-#include "core/TheGameCoreObject.h"
+#include "objects/GarbageMaterials.h"
 #include "objects/PlantHints.h"
+#include "objects/PlantHost.h"
 #include "objects/TrashItem.h"
 #include "objects/TruckObject.h"
 #include "platform/Numbers.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 // Switching the highlight off restores the shelf and the rows of its shadow
@@ -26,7 +26,7 @@ bool StorageObject::handleAction(const HeldItems& items) {
     if (items.empty()) {
         return false;
     }
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     std::string hint;
     if (const auto* trash = dynamic_cast<const TrashItem*>(items[0].get())) {
         hint = trash->Type == GarbageTypeFood ? PlantHints::kFood : PlantHints::kWashFirst;
@@ -37,23 +37,23 @@ bool StorageObject::handleAction(const HeldItems& items) {
             lot->Left = platform::toInt((Width - lot->Width) / 2.0 + Left);
             lot->Top = platform::toInt((Height - lot->Height) / 2.0 + Top);
             UpdateImage();
-            if (core.tutorialRestrictions) {
+            if (plant.tutorialRulesApply()) {
                 tellTutorial(TutorialEventStep);
             }
             return true;
         }
         bool freeShelf = false;
-        for (const StorageObjectPtr& shelf : core.StorageAreas) {
+        for (const StorageObjectPtr& shelf : plant.shelves()) {
             freeShelf = freeShelf || (shelf && !shelf->isHidden && !shelf->Holding);
         }
         bool truckWaits = false;
-        for (const TruckObjectPtr& truck : core.Trucks) {
+        for (const TruckObjectPtr& truck : plant.trucks()) {
             truckWaits = truckWaits || (truck && truck->canTakeGarbage(lot->Type));
         }
         if (freeShelf) {
             hint = "Try empty shelf, this shelf contains an item.";
         } else if (truckWaits) {
-            hint = "Drop garbage on " + core.GarbageColorAsString(lot->Type) +
+            hint = "Drop garbage on " + MaterialTruckColour(lot->Type) +
                    " truck, storage shelves are full";
         } else {
             hint = "Drop garbage in waste, storage shelves are full.";
@@ -61,22 +61,22 @@ bool StorageObject::handleAction(const HeldItems& items) {
     } else {
         return false;
     }
-    core.DisplayToolTip(hint, CenterX(), CenterY());
+    plant.DisplayToolTip(hint, CenterX(), CenterY());
     return false;
 }
 
 void StorageObject::UpdateImage() {
-    // Nothing to draw into before the game core has its cache.
-    if (isHidden || GameCore == nullptr || !GameCore->BackgroundCache) {
+    // Nothing to draw into before the plant has its cache.
+    if (isHidden || Host == nullptr || !Host->hasBackgroundCache()) {
         return;
     }
     if (drawDropIndicator()) {
-        GameCore->DrawToBackground(HighLightedStorage, Left, Top, false);
+        Host->DrawToBackground(HighLightedStorage, Left, Top, false);
     } else {
-        GameCore->RefreshBackgroundRect(Left, Top, Width, Height + kShadowRows);
+        Host->RefreshBackgroundRect(Left, Top, Width, Height + kShadowRows);
     }
     if (const ProcessedTrashPtr lot = Holding) {
-        GameCore->DrawToBackground(lot->Image, lot->Left, lot->Top, false);
+        Host->DrawToBackground(lot->Image, lot->Left, lot->Top, false);
     }
 }
 

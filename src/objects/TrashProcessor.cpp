@@ -1,12 +1,11 @@
 // The machine's state machine, steam and drawing.
 #include "objects/TrashProcessor.h"
 
-#include "core/TheGameCoreObject.h"
 #include "objects/Exploder.h"
+#include "objects/PlantHost.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "services/PictureHelpers.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 // Ticks between two steam puffs of a jammed machine (more than two seconds).
@@ -52,7 +51,7 @@ void TrashProcessor::deliver() {
     Holding = std::move(Processing);
     Processing.reset();
     Status(MachineStatusReady);
-    Core().UpdateDropLocations(nullptr);
+    Plant().UpdateDropLocations(nullptr);
 }
 
 void TrashProcessor::handleTimerUpdate(double ms) {
@@ -87,11 +86,11 @@ void TrashProcessor::puffSteam() {
     const int32_t x1 = platform::toInt(Left + (Width - double(kPuffGrowth) * sw) / 2.0);
     const int32_t y1 = platform::toInt(Top - (double(kPuffGrowth) * sh) / 2.0);
     auto puff = std::make_shared<Exploder>();
-    puff->GameCore = GameCore;
+    puff->Host = Host;
     // The effect fades the mask of the picture it is given: a copy of its own.
     puff->Explode(SharedGameFunctions::Clone(steam), x0, y0, x1, y1, kPuffGrowth * sw,
                   kPuffGrowth * sh, kPuffMilliseconds);
-    Core().AppendUpdateableObject(puff);
+    Plant().AppendUpdateableObject(puff);
     lastJammedAnimation = double(platform::Clock::Ticks());
 }
 
@@ -107,16 +106,16 @@ platform::PicturePtr TrashProcessor::picture() const {
 }
 
 void TrashProcessor::UpdateImage() {
-    // Nothing to draw into before the game core has its cache (a new day
-    // resets the machines before the plant's background is built).
-    if (isHidden || GameCore == nullptr || !GameCore->BackgroundCache) {
+    // Nothing to draw into before the plant has its cache (a new day resets
+    // the machines before the plant's background is built).
+    if (isHidden || Host == nullptr || !Host->hasBackgroundCache()) {
         return;
     }
-    GameCore->RefreshBackgroundRect(Left, Top, Width, Height);
+    Host->RefreshBackgroundRect(Left, Top, Width, Height);
     if (Holding) {
-        GameCore->DrawToBackground(Holding->Image, Holding->Left, Holding->Top, false);
+        Host->DrawToBackground(Holding->Image, Holding->Left, Holding->Top, false);
     }
-    GameCore->DrawToBackground(picture(), Left, Top, false);
+    Host->DrawToBackground(picture(), Left, Top, false);
 }
 
 void TrashProcessor::handleDrawforeground(platform::Graphics& g) {
@@ -126,9 +125,9 @@ void TrashProcessor::handleDrawforeground(platform::Graphics& g) {
                               : percent <= kGaugeHurryPercent ? 1
                                                               : 2;
         const bool washer = MachineType == MachineTypeWasher;
-        Core().DrawTimeGauge(g, Left + (washer ? 21 : 26), Top + (washer ? 15 : 30), kGaugeSize,
-                             kGaugeSize, platform::toInt(Time), platform::toInt(ProcessingTime),
-                             style);
+        Plant().DrawTimeGauge(g, Left + (washer ? 21 : 26), Top + (washer ? 15 : 30), kGaugeSize,
+                              kGaugeSize, platform::toInt(Time), platform::toInt(ProcessingTime),
+                              style);
     }
     if (const ProcessedTrashPtr lot = Holding) {
         lot->Drawforeground(g);

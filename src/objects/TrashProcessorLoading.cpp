@@ -1,15 +1,15 @@
 // What a machine accepts and takes: the loading rules of washers and
 // compactors and their hints.
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
+#include "objects/GarbageMaterials.h"
 #include "objects/LevelObject.h"
 #include "objects/PlantHints.h"
+#include "objects/PlantHost.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TrashProcessor.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 const char* const kHintFull =
@@ -54,7 +54,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
     if (items.empty()) {
         return false;
     }
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     const auto* trash = dynamic_cast<const TrashItem*>(items[0].get());
     const ProcessedTrashPtr lot = std::dynamic_pointer_cast<ProcessedTrashObject>(items[0]);
     const char* hint = nullptr;
@@ -70,7 +70,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
         hint = PlantHints::kWashFirst;
     }
     if (hint != nullptr) {
-        core.DisplayToolTip(hint, CenterX(), CenterY());
+        plant.DisplayToolTip(hint, CenterX(), CenterY());
         return false;
     }
     if (Status() != MachineStatusReady) {
@@ -81,7 +81,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
         auto washed = std::make_shared<ProcessedTrashObject>();
         washed->Type = trash->Type;
         washed->Weight = int32_t(items.size());
-        washed->Name = "Clean " + core.GarbageTypeAsString(washed->Type);
+        washed->Name = "Clean " + MaterialWord(washed->Type);
         setPicture(*washed, lotPicture(washed->Type, false));
         return load(washed, TutorialEventWasherLoaded, washerSound);
     }
@@ -91,7 +91,7 @@ bool TrashProcessor::handleAction(const HeldItems& items) {
         }
         lot->isCompacted = true;
         lot->isHighLighted = false;
-        lot->Name = "Compacted " + core.GarbageTypeAsString(lot->Type);
+        lot->Name = "Compacted " + MaterialWord(lot->Type);
         setPicture(*lot, lotPicture(lot->Type, true));
         return load(lot, TutorialEventStep, compactorSound);
     }
@@ -131,11 +131,11 @@ bool TrashProcessor::store(ProcessedTrashPtr lot) {
 }
 
 void TrashProcessor::payReloadBonus() {
-    TheGameCoreObject& core = Core();
-    const CurrentGameSettings& game = platform::NotNil(core.CurrentGame, "no running day");
+    PlantHost& plant = Plant();
+    const CurrentGameSettings& game = platform::NotNil(plant.runningDay(), "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
     const LevelObjectPtr location = day.Level.lock();
     const int32_t bonus = platform::toInt(
         kReloadBonus * platform::NotNil(location, "a day without a location").BonusValue);
-    core.IncrementScore(0.0, bonus, -1, -1, "", true);
+    plant.IncrementScore(0.0, bonus, -1, -1, "", true);
 }

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
+#include "objects/PlantHost.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashableItem.h"
 #include "platform/Numbers.h"
+#include "platform/Random.h"
 #include "platform/RuntimeException.h"
-#include "screens/ScreenHost.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 // Phase lengths in milliseconds; a phase ends once its time is past them.
@@ -69,9 +68,9 @@ bool TruckObject::standsStill() const {
 }
 
 void TruckObject::handleTimerUpdate(double dt) {
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     const bool moving = Status == TruckStatusArriving || Status == TruckStatusLeaving;
-    if (!core.Tutorial || core.Tutorial->canUseClocks || moving) {
+    if (plant.clocksRun() || moving) {
         Time += dt;
         TotalTruckVisibleTime += dt;
     }
@@ -99,7 +98,7 @@ void TruckObject::handleTimerUpdate(double dt) {
             if (Time > kArrivingTime) {
                 Time = 0;
                 Status = TruckStatusWaiting;
-                core.UpdateDropLocations(nullptr);
+                plant.UpdateDropLocations(nullptr);
                 Left = LeftHandWall;
                 UpdateImage(nullptr, true, false);
                 tellTutorial(TutorialEventStep);
@@ -134,13 +133,13 @@ void TruckObject::handleTimerUpdate(double dt) {
                 lastwheelupdate = 0;
             }
             if (Time > kLeavingTime) {
-                if (core.status == StatusPlaying) {
+                if (plant.dayStatus() == StatusPlaying) {
                     Time = 0;
                     Left = LeftHandWall + Width;
                     Reconfigure();
-                } else if (core.status == StatusTimeUp) {
+                } else if (plant.dayStatus() == StatusTimeUp) {
                     Status = TruckStatusGone;
-                    core.EndGame(false);
+                    plant.EndGame(false);
                 }
             }
             break;
@@ -150,7 +149,7 @@ void TruckObject::handleTimerUpdate(double dt) {
 }
 
 void TruckObject::Reconfigure() {
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     DistancePerFrame = Width / kArrivingTime;
     CurrentLoad = 0;
     Time = 0;
@@ -158,20 +157,19 @@ void TruckObject::Reconfigure() {
     Left = LeftHandWall + Width;
     Status = TruckStatusArriving;
 
-    ScreenHost& window = platform::NotNil(core.Parent, "the game core has no window");
-    platform::Random& rng = platform::NotNil(window.rng, "the window has no random generator");
+    platform::Random& rng = plant.dice();
 
     // A material that neither this truck's last customer nor any other
     // truck wants; at most three of the four are taken, so a draw stands.
     int32_t material = 0;
-    if (core.Tutorial) {
-        material = core.Tutorial->pickRestriction;
+    if (plant.tutorialRunning()) {
+        material = plant.tutorialMaterial();
     } else {
         bool taken = true;
         while (taken) {
             material = platform::toInt(rng.Number() * kTruckMaterials);
             taken = material == AcceptedType;
-            for (const TruckObjectPtr& truck : core.Trucks) {
+            for (const TruckObjectPtr& truck : plant.trucks()) {
                 taken = taken || (truck && truck->AcceptedType == material);
             }
         }
@@ -189,10 +187,11 @@ void TruckObject::Reconfigure() {
 
     // A waiting time with which no other truck leaves at the same moment.
     // With a tutorial only the first truck, the tutorial's own, is compared.
-    const CurrentGameSettings& game = platform::NotNil(core.CurrentGame, "no running day");
+    const CurrentGameSettings& game = platform::NotNil(plant.runningDay(), "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
+    const std::vector<TruckObjectPtr>& trucks = plant.trucks();
     const size_t compared =
-        core.Tutorial ? std::min<size_t>(1, core.Trucks.size()) : core.Trucks.size();
+        plant.tutorialRunning() ? std::min<size_t>(1, trucks.size()) : trucks.size();
     bool clash = true;
     while (clash) {
         WaitingTime = 1000.0 * double(rng.InRange(day.MinTruckWaitingTimeAsSeconds,
@@ -200,7 +199,7 @@ void TruckObject::Reconfigure() {
         const double leaving = LeavingTime();
         clash = false;
         for (size_t i = 0; i < compared; ++i) {
-            const TruckObjectPtr& other = core.Trucks[i];
+            const TruckObjectPtr& other = trucks[i];
             clash = clash || (int32_t(i) != ID && other && other->LeavingTime() == leaving);
         }
     }
@@ -215,21 +214,21 @@ void TruckObject::Reconfigure() {
 }
 
 void TruckObject::RunLeavingRoutine() {
-    TheGameCoreObject& core = Core();
-    CurrentGameSettings& game = platform::NotNil(core.CurrentGame, "no running day");
+    PlantHost& plant = Plant();
+    CurrentGameSettings& game = platform::NotNil(plant.runningDay(), "no running day");
     const int32_t percentage = platform::toInt(CurrentLoad / double(minLoad) * 100.0);
     if (percentage >= 100) {
         game.satisfiedCustomers += 1;
-        core.IncrementEcoPoints(CenterX(), CenterY());
+        plant.IncrementEcoPoints(CenterX(), CenterY());
     } else {
         game.unSatisfiedCustomers += 1;
-        core.decrementEcoPoints(CenterX(), CenterY());
+        plant.decrementEcoPoints(CenterX(), CenterY());
     }
     lastflashupdate = 0;
     Time = 0;
     Status = TruckStatusLeaving;
     DistancePerFrame = Width / kLeavingTime;
-    core.UpdateDropLocations(nullptr);
+    plant.UpdateDropLocations(nullptr);
     UpdateImage(nullptr, true, true);
     play(soundEffectLeaving);
 }
@@ -258,12 +257,13 @@ bool TruckObject::handleAcceptItem(const std::shared_ptr<InGameItem>& item) {
 }
 
 std::shared_ptr<TruckObject> TruckObject::neighbour(int32_t offset) const {
-    if (GameCore == nullptr) {
+    if (Host == nullptr) {
         return nullptr;
     }
+    const std::vector<TruckObjectPtr>& trucks = Host->trucks();
     const int64_t index = int64_t(ID) + offset;
-    if (index < 0 || index >= int64_t(GameCore->Trucks.size())) {
+    if (index < 0 || index >= int64_t(trucks.size())) {
         return nullptr;
     }
-    return GameCore->Trucks[size_t(index)];
+    return trucks[size_t(index)];
 }

@@ -53,7 +53,7 @@ public:
     // them), and rows at the bottom it shares with the truck below.
     int32_t OverLapTop = 0;
     int32_t OverLapBottom = 0;
-    // The truck's index in the game core's Trucks. It hides the item's text
+    // The truck's index among the plant's trucks. It hides the item's text
     // ID, which nothing reads.
     int32_t ID = 0;
     // The first picture row of the strip shared with the truck below.
@@ -147,7 +147,7 @@ private:
     // Shown and neither arriving nor leaving: its cache picture may be
     // repaired.
     bool standsStill() const;
-    // The truck above or below in the game core's Trucks, or nothing.
+    // The truck above or below among the plant's trucks, or nothing.
     std::shared_ptr<TruckObject> neighbour(int32_t offset) const;
     // The shield as UpdateInfoPanel draws it, composed once per state of
     // what it shows, so that a moving neighbour passing under it costs one

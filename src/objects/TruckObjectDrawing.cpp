@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
+#include "objects/PlantHost.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
@@ -125,9 +125,9 @@ void TruckObject::handleDrawforeground(platform::Graphics& g) {
         return;
     }
     const int32_t style = Status == TruckStatusWaiting ? 0 : Status == TruckStatusReminder ? 1 : 2;
-    Core().DrawTimeGauge(g, Left + kShieldX + kGaugeColumn, Top + kShieldY + kGaugeColumn,
-                         kGaugeSize, kGaugeSize, platform::toInt(TotalTruckVisibleTime),
-                         TotalTruckTime, style);
+    Plant().DrawTimeGauge(g, Left + kShieldX + kGaugeColumn, Top + kShieldY + kGaugeColumn,
+                          kGaugeSize, kGaugeSize, platform::toInt(TotalTruckVisibleTime),
+                          TotalTruckTime, style);
     if (flashOn && Status != TruckStatusWaiting) {
         drawPicture(g, Status == TruckStatusReminder ? orangeHighlight : redHighlight,
                     Left + kShieldX, Top + kShieldY);
@@ -146,15 +146,15 @@ void TruckObject::UpdateImage(platform::Graphics* g, bool toBackground, bool era
     if (isHidden) {
         return;
     }
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     std::optional<platform::Graphics> cache;
     if (toBackground) {
-        if (!core.BackgroundCache) {
+        if (!plant.hasBackgroundCache()) {
             return;
         }
-        cache.emplace(core.BackgroundCache->GetGraphics());
+        cache.emplace(plant.backgroundCacheGraphics());
         g = &*cache;
-        core.RefreshBackgroundRect(Left, Top, Width, Height);
+        plant.RefreshBackgroundRect(Left, Top, Width, Height);
     }
     if (g == nullptr) {
         return;
@@ -190,11 +190,12 @@ void TruckObject::UpdateImage(platform::Graphics* g, bool toBackground, bool era
     // The truck below lies over this one: its top strip and its shield. The
     // lowest truck gives the head-up display back instead.
     if (ID == kLowestTruck) {
-        const SubLevelObjectPtr day = core.CurrentGame ? core.CurrentGame->CurrentLevel : nullptr;
+        const CurrentGameSettings* game = plant.runningDay();
+        const SubLevelObjectPtr day = game ? game->CurrentLevel : nullptr;
         const bool endless = day && day->isFreePlay;
         if (Left < kDisplayRight && !endless) {
-            core.RefreshBackgroundRect(Left, kDisplayTop, kDisplayRight - Left, Height);
-            core.DrawClockHand();
+            plant.RefreshBackgroundRect(Left, kDisplayTop, kDisplayRight - Left, Height);
+            plant.DrawClockHand();
         }
     } else if (const TruckObjectPtr below = neighbour(1); below && below->standsStill()) {
         if (below->readyImage) {
@@ -206,13 +207,13 @@ void TruckObject::UpdateImage(platform::Graphics* g, bool toBackground, bool era
 }
 
 void TruckObject::UpdateInfoPanel(platform::Graphics* g) {
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     std::optional<platform::Graphics> cache;
     if (g == nullptr) {
-        if (!core.BackgroundCache) {
+        if (!plant.hasBackgroundCache()) {
             return;
         }
-        cache.emplace(core.BackgroundCache->GetGraphics());
+        cache.emplace(plant.backgroundCacheGraphics());
         g = &*cache;
     }
     const int32_t sx = Left + kShieldX;
@@ -275,8 +276,7 @@ void TruckObject::drawShieldParts(platform::Graphics& g, int32_t sx, int32_t sy)
                       kShieldY, infoShield->Width(), infoShield->Height());
     }
     drawPicture(g, infoShield, sx, sy);
-    drawPicture(g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn,
-                sy + kIconTop);
+    drawPicture(g, TrashProcessor::lotPicture(AcceptedType, true), sx + kTypeColumn, sy + kIconTop);
     const int32_t d = CurrentLoad - minLoad;
     if (d >= 0) {
         drawPicture(g, satisfiedTick, sx + kLoadColumn, sy + kTickTop);

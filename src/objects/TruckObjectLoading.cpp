@@ -1,27 +1,27 @@
 // What a truck takes: a compacted lot of its customer's material, and the
 // hints for everything else.
-#include "core/CurrentGameSettings.h"
-#include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
+#include "objects/GarbageMaterials.h"
 #include "objects/PlantHints.h"
+#include "objects/PlantHost.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TruckObject.h"
 #include "platform/RuntimeException.h"
-#include "tutorial/TutorialObject.h"
 
 bool TruckObject::handleAction(const HeldItems& items) {
     if (!isParked() || items.empty()) {
         return false;
     }
-    TheGameCoreObject& core = Core();
+    PlantHost& plant = Plant();
     std::string hint;
     if (const auto* trash = dynamic_cast<const TrashItem*>(items[0].get())) {
         if (trash->Type == GarbageTypeFood) {
             hint = PlantHints::kFood;
         } else if (trash->Type != AcceptedType) {
-            hint = "This truck requires " + core.GarbageTypeAsString(AcceptedType) + " not " +
-                   core.GarbageTypeAsString(trash->Type);
+            hint = "This truck requires " + MaterialWord(AcceptedType) + " not " +
+                   MaterialWord(trash->Type);
         } else {
             hint = PlantHints::kWashFirst;
         }
@@ -33,38 +33,38 @@ bool TruckObject::handleAction(const HeldItems& items) {
         } else {
             const int32_t w = lot->Weight;
             CurrentLoad += w;
-            CurrentGameSettings& game = platform::NotNil(core.CurrentGame, "no running day");
+            CurrentGameSettings& game = platform::NotNil(plant.runningDay(), "no running day");
             int32_t* const sorted[] = {&game.sortedMetal, &game.sortedPlastic, &game.sortedGlass,
                                        &game.sortedPaper};
             if (AcceptedType >= GarbageTypeMetal && AcceptedType <= GarbageTypePaper) {
                 *sorted[AcceptedType] += w;
             }
             UpdateInfoPanel(nullptr);
-            core.IncrementScore(double(w), w, -1, -1, "", true);
+            plant.IncrementScore(double(w), w, -1, -1, "", true);
             tellTutorial(TutorialEventStep);
             return true;
         }
     } else {
         return false;
     }
-    core.DisplayToolTip(hint, CenterX(), CenterY());
+    plant.DisplayToolTip(hint, CenterX(), CenterY());
     return false;
 }
 
 std::string TruckObject::wrongLotHint(int32_t type) const {
-    TheGameCoreObject& core = Core();
-    for (const TruckObjectPtr& truck : core.Trucks) {
+    const PlantHost& plant = Plant();
+    for (const TruckObjectPtr& truck : plant.trucks()) {
         if (truck && truck->AcceptedType == type && truck->isParked()) {
-            return "This truck doesn't accept " + core.GarbageTypeAsString(type) + ", try the " +
-                   core.GarbageColorAsString(type) + " truck.";
+            return "This truck doesn't accept " + MaterialWord(type) + ", try the " +
+                   MaterialTruckColour(type) + " truck.";
         }
     }
-    for (const StorageObjectPtr& shelf : core.StorageAreas) {
+    for (const StorageObjectPtr& shelf : plant.shelves()) {
         if (shelf && !shelf->isHidden && !shelf->Holding) {
-            return "The " + core.GarbageColorAsString(type) + " truck isn't here at the moment, " +
+            return "The " + MaterialTruckColour(type) + " truck isn't here at the moment, " +
                    "drop the garbage on the free storage.";
         }
     }
-    return "The " + core.GarbageColorAsString(type) + " truck isn't here right now " +
+    return "The " + MaterialTruckColour(type) + " truck isn't here right now " +
            "and there isn't any free storage, drop the garbage in the waste.";
 }

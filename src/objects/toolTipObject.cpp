@@ -1,6 +1,6 @@
 #include "objects/toolTipObject.h"
 
-#include "core/TheGameCoreObject.h"
+#include "objects/PlantHost.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeException.h"
 #include "services/SharedGameFunctions.h"
@@ -100,7 +100,7 @@ void toolTipObject::handleTimerUpdate(double ms) {
     } else if (stage == 2) {
         if (timerCount > kCollapseTime) {
             stage = 3;
-            Core().Remove(this);
+            Plant().Remove(this);
             timerCount = 0;
         }
     }

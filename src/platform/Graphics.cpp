@@ -148,6 +148,8 @@ SystemFont::Style fontStyle(const Graphics& g) {
     style.bold = g.Bold;
     style.italic = g.Italic;
     style.underline = g.Underline;
+    style.capitalHeight = g.TextCapitalHeight;
+    style.rightToLeft = g.TextRightToLeft;
     return style;
 }
 

@@ -38,6 +38,11 @@ public:
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    // Above 0: every font the text takes is sized so that its capitals stand
+    // this many pixels tall (see SystemFont::Style); TextSize picks the fonts.
+    double TextCapitalHeight = 0;
+    // The direction of system-font text where its characters leave it open.
+    bool TextRightToLeft = false;
     bool UseOldRenderer = false;  // accepted for the game's sake; draws the same
 
     // Draws pic at (x, y) at its own size. Through pic's mask when it has one

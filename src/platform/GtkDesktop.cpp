@@ -167,22 +167,58 @@ void Remove(GtkWidget* toplevel, void (*remove)(GtkWidget*)) {
     gFocusChanged = true;
 }
 
+// Puts a toplevel that is about to be shown in the middle of the main
+// window, as the toolkit centres a window over its parent: its content's
+// middle on the main window's content's middle, its frame taken to be as
+// wide as the main window's (the same window manager draws both).
+void CentreOverMainWindow(GtkWidget* widget, Display* x, ::Window mainXid) {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    if (!x_desktop::ContentOnScreen(x, mainXid, &left, &top, &width, &height)) {
+        return;
+    }
+    const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, mainXid);
+    GtkWindow* window = GTK_WINDOW(widget);
+    // Its size as it will open: the size it was given, else what its
+    // content asks for.
+    GtkRequisition natural{};
+    gtk_widget_get_preferred_size(widget, nullptr, &natural);
+    int ownWidth = 0;
+    int ownHeight = 0;
+    gtk_window_get_default_size(window, &ownWidth, &ownHeight);
+    ownWidth = ownWidth > 0 ? ownWidth : natural.width;
+    ownHeight = ownHeight > 0 ? ownHeight : natural.height;
+    gtk_window_set_position(window, GTK_WIN_POS_NONE);
+    gtk_window_move(window, left + (width - ownWidth) / 2 - frame.left,
+                    top + (height - ownHeight) / 2 - frame.top);
+}
+
 // Our toplevels stand over the main window: the window manager keeps them
 // in front of it, counts them as the game's own and gives the focus back
-// to the main window when they go. One that stands over another toplevel
-// of ours (the toolkit's own parent) keeps that one.
+// to the main window when they go; they open in the middle of it unless the
+// program placed them. One that stands over another toplevel of ours (the
+// toolkit's own parent) keeps that one, and opens in the middle of it.
 void OnRealized(GtkWidget* widget, gpointer) {
     platform::Window* main = MainWindow();
     const ::Window mainXid = main != nullptr ? ::Window(main->NativeHandle()) : None;
     Display* x = XDisplayOrNull();
     const ::Window own = XidOf(widget);
-    if (x == nullptr || mainXid == None || own == None ||
-        gtk_window_get_transient_for(GTK_WINDOW(widget)) != nullptr) {
+    if (gtk_window_get_transient_for(GTK_WINDOW(widget)) != nullptr) {
+        gtk_window_set_position(GTK_WINDOW(widget), GTK_WIN_POS_CENTER_ON_PARENT);
+        return;
+    }
+    if (x == nullptr || mainXid == None || own == None) {
         return;
     }
     GdkDisplay* display = gdk_display_get_default();
     gdk_x11_display_error_trap_push(display);
     XSetTransientForHint(x, own, mainXid);
+    const Tracked* tracked = Find(widget);
+    if (tracked == nullptr || tracked->owner == nullptr || !tracked->owner->Placed()) {
+        CentreOverMainWindow(widget, x, mainXid);
+    }
     gdk_x11_display_error_trap_pop_ignored(display);
 }
 
@@ -271,11 +307,14 @@ bool Start() {
     if (g_get_prgname() == nullptr) {
         g_set_prgname("sortomatica");
     }
-    gdk_set_program_class("Sortomatica");
     // On the same display system as the main window (SDL's X11 first).
     gdk_set_allowed_backends("x11,*");
     gState = gtk_init_check(nullptr, nullptr) ? 1 : -1;
     if (gState > 0) {
+        // The class of the main window (see Window::CreateSdl): desktops and
+        // task lists take all of the game's windows for one program's. Set
+        // once the toolkit is up, which would put its own in place.
+        gdk_set_program_class("sortomatica");
         InstallFormStyle();
     }
     return gState > 0;
@@ -436,6 +475,8 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
                               box.defaultButton);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), box.defaultButton);
     }
+    // In the middle of the main window, or of the parent (see OnRealized);
+    // of the screen before the main window is there.
     if (parent == nullptr) {
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     }

@@ -34,13 +34,17 @@ void Deliver(const std::function<void()>& action);
 // A loop of the toolkit's own that runs inside the game's (a modal box, a
 // pop-up menu), for as long as this object lives: a signal asking the
 // program to end calls `close`, which must end that loop as the box's
-// Cancel would.
+// Cancel would. The screen saver may run meanwhile: the game waits for the
+// player.
 class ModalRun {
 public:
     explicit ModalRun(std::function<void()> close);
     ~ModalRun();
     ModalRun(const ModalRun&) = delete;
     ModalRun& operator=(const ModalRun&) = delete;
+
+private:
+    bool screenWasAwake_ = false;
 };
 
 // Gives a widget (and what it holds) a face and pixel size.

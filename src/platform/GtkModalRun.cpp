@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/EventLoop.h"
 #include "platform/GtkInternal.h"
 #include "platform/Termination.h"
+#include "platform/Window.h"
 
 namespace platform::gtk_desktop {
 
@@ -21,6 +23,11 @@ std::vector<std::pair<ModalRun*, std::function<void()>>>& Runs() {
 }
 
 guint gWatch = 0;
+
+platform::Window* MainWindow() {
+    EventLoop* loop = EventLoop::Current();
+    return loop != nullptr ? loop->GetWindow() : nullptr;
+}
 
 gboolean OnRequest(gint, GIOCondition, gpointer) {
     Termination::Drain();
@@ -40,6 +47,10 @@ ModalRun::ModalRun(std::function<void()> close) {
         gWatch = g_unix_fd_add(Termination::WakeFd(), G_IO_IN, OnRequest, nullptr);
     }
     Runs().emplace_back(this, std::move(close));
+    if (platform::Window* main = MainWindow()) {
+        screenWasAwake_ = main->ScreenKeptAwake();
+        main->KeepScreenAwake(false);
+    }
 }
 
 ModalRun::~ModalRun() {
@@ -49,6 +60,9 @@ ModalRun::~ModalRun() {
             runs.erase(it);
             break;
         }
+    }
+    if (platform::Window* main = MainWindow(); main != nullptr && screenWasAwake_) {
+        main->KeepScreenAwake(true);
     }
 }
 

@@ -116,7 +116,11 @@ public:
                     gtk_text_view_set_accepts_tab(view, FALSE);
                     w.outer = gtk_scrolled_window_new(nullptr, nullptr);
                     GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(w.outer);
-                    gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_NEVER, GTK_POLICY_ALWAYS);
+                    // No horizontal bar, and no width asked by the text
+                    // either: a view that wraps asks for the width it
+                    // last had, and would keep it when the window shrinks.
+                    gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_EXTERNAL,
+                                                   GTK_POLICY_ALWAYS);
                     gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
                     gtk_scrolled_window_set_shadow_type(scrolled, GTK_SHADOW_IN);
                     gtk_container_add(GTK_CONTAINER(w.outer), w.inner);

@@ -1,6 +1,7 @@
 // The real main window, on SDL2.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/extensions/scrnsaver.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -337,9 +338,20 @@ public:
             placed_ = Bounds();
             StopPlacing();
             fullScreen_ = true;
+            covering_ = true;
+            coverSteps_ = 0;
+            WatchWindowSystem();
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            CoverScreen();
         } else {
             fullScreen_ = false;
+            covering_ = false;
+            Display* x = nullptr;
+            ::Window self = None;
+            if (undecorated_ && OnX(&x, &self)) {
+                x_desktop::SetDecorated(x, self, true);
+            }
+            undecorated_ = false;
             SDL_SetWindowFullscreen(window_, 0);
             Place();
         }
@@ -370,6 +382,36 @@ public:
 
     bool IsHeadless() const override { return false; }
 
+    bool ScreenKeptAwake() const override { return screenAwake_; }
+    void KeepScreenAwake(bool awake) override {
+        if (awake == screenAwake_) {
+            return;
+        }
+        screenAwake_ = awake;
+        if (awake) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+            LiftScreenSaverSuspension();
+        }
+    }
+
+    // SDL (2.26) holds the X server's screen saver off with the screen
+    // saver extension where no desktop service on the session bus takes the
+    // request, but lets it run again only through that service: without
+    // one the X server's hold stays. The window lifts it itself; where SDL
+    // took no hold, the server ignores this.
+    void LiftScreenSaverSuspension() {
+        Display* x = nullptr;
+        ::Window self = None;
+        int event = 0;
+        int error = 0;
+        if (OnX(&x, &self) && XScreenSaverQueryExtension(x, &event, &error)) {
+            XScreenSaverSuspend(x, False);
+            XFlush(x);
+        }
+    }
+
     // Puts the window's content in the middle of its display (SDL centres
     // it before the window manager adds its frame, which then pushes the
     // content down).
@@ -381,6 +423,13 @@ public:
         SDL_GetWindowSize(window_, &placed_.width, &placed_.height);
         placed_.left = display.x + (display.w - placed_.width) / 2;
         placed_.top = display.y + (display.h - placed_.height) / 2;
+        // On a screen smaller than the window, within the work area from the
+        // start (its frame is known once it is on the screen).
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) ==
+            0) {
+            placed_ = FittedIn(placed_, width_, height_, area.x, area.y, area.w, area.h);
+        }
         Place();
     }
 
@@ -737,6 +786,7 @@ private:
                 DeliverMouseMove(LogicalX(e.motion.x), LogicalY(e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                ComeForwardOnClick();
                 if (!buttonDown_) {
                     downButton_ = e.button.button;
                 }
@@ -826,6 +876,36 @@ private:
         return true;
     }
 
+    // A click on the window while another program's window has the
+    // keyboard focus, with no window manager about: nobody else gives the
+    // window the focus for it, so it takes it itself and comes to the front,
+    // as under a window manager that focuses by click.
+    void ComeForwardOnClick() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        if (x_desktop::WindowManagerRuns(x)) {
+            return;
+        }
+        std::vector<::Window> ours{self};
+        for (const unsigned long id : gtk_desktop::OwnWindowIds()) {
+            ours.push_back(::Window(id));
+        }
+        if (x_desktop::WhoHasFocus(x, ours) != x_desktop::Holder::Foreign) {
+            return;
+        }
+        XRaiseWindow(x, self);
+        XSetInputFocus(x, self, RevertToPointerRoot, CurrentTime);
+        XFlush(x);
+        focusAway_ = false;
+        if (listener_) {
+            listener_->Activate();
+        }
+    }
+
     // The focus left the main window, or one of our other windows, for a
     // place still to be found out.
     void FocusLeft() {
@@ -890,10 +970,8 @@ private:
             ShowAgain();
             return;
         }
-        if (!placing_) {
-            placing_ = true;
-            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        }
+        placing_ = true;
+        WatchWindowSystem();
         // At least one move of our own, answered, before the place counts
         // as reached: SDL may have asked for one of its own before.
         placeMoves_ = 0;
@@ -905,11 +983,71 @@ private:
 
     void StopPlacing() {
         placeDue_ = false;
-        if (placing_) {
-            placing_ = false;
-            answerAwaited_ = false;
-            SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        placing_ = false;
+        answerAwaited_ = false;
+        WatchWindowSystem();
+    }
+
+    // The X display's events reach WindowSystemEvent only while they are
+    // looked at: while the window is placed or full screen is checked.
+    void WatchWindowSystem() {
+        SDL_EventState(SDL_SYSWMEVENT, placing_ || covering_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    // Full screen on X as the window manager made it, looked at after the
+    // request and at each of its answers: the content must cover the screen
+    // (at its top-left corner, at its size). A manager that answers with
+    // its frame still around the window (fluxbox on a screen the window's
+    // own size), or none that takes the request at all (no manager, or one
+    // that does not know the state), gets the window without decorations,
+    // moved over the whole screen by the program itself. The content is
+    // drawn at whatever size the window really has (see ShownPart).
+    void CoverScreen() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!covering_ || !fullScreen_ || !OnX(&x, &self)) {
+            covering_ = false;
+            WatchWindowSystem();
+            return;
         }
+        x_desktop::IgnoredErrors ignored(x);
+        SDL_Rect screen{};
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0 ||
+            !x_desktop::ContentOnScreen(x, self, &left, &top, &width, &height)) {
+            // Not on the screen yet: looked at again when it is mapped.
+            return;
+        }
+        if (left == screen.x && top == screen.y && width == screen.w && height == screen.h) {
+            covering_ = false;
+            WatchWindowSystem();
+            realKnown_ = false;
+            ShowAgain();
+            return;
+        }
+        const bool managed = x_desktop::WindowManagerRuns(x);
+        const bool requestTaken = managed && x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN");
+        if (requestTaken && coverSteps_ == 0 && !HeldInFullScreen(x, self)) {
+            // The manager has not answered yet.
+            return;
+        }
+        if (coverSteps_ >= kMostCoverSteps) {
+            // It puts the window elsewhere whatever is asked: its choice stands.
+            covering_ = false;
+            WatchWindowSystem();
+            return;
+        }
+        ++coverSteps_;
+        if (managed && !undecorated_) {
+            undecorated_ = true;
+            x_desktop::SetDecorated(x, self, false);
+        }
+        XMoveResizeWindow(x, self, screen.x, screen.y, unsigned(screen.w), unsigned(screen.h));
+        XFlush(x);
+        realKnown_ = false;
     }
 
     // One step towards placed_, taken whenever the window manager has
@@ -932,6 +1070,7 @@ private:
             HeldInFullScreen(x, self)) {
             return;
         }
+        FitWorkArea(x, self);
         if ((attributes.width != placed_.width || attributes.height != placed_.height) &&
             !sizeAsked_) {
             sizeAsked_ = true;
@@ -953,10 +1092,8 @@ private:
             StopPlacing();
             return;
         }
-        int frameLeft = 0;
-        int frameTop = 0;
-        FrameExtents(x, self, left, top, &frameLeft, &frameTop);
-        XMoveWindow(x, self, placed_.left - frameLeft, placed_.top - frameTop);
+        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        XMoveWindow(x, self, placed_.left - frame.left, placed_.top - frame.top);
         XFlush(x);
         ++placeMoves_;
         answerAwaited_ = true;
@@ -967,7 +1104,7 @@ private:
     void WindowSystemEvent(const XEvent& event) {
         Display* x = nullptr;
         ::Window self = None;
-        if (!placing_ || !OnX(&x, &self)) {
+        if ((!placing_ && !covering_) || !OnX(&x, &self)) {
             return;
         }
         switch (event.type) {
@@ -986,7 +1123,11 @@ private:
             default:
                 return;
         }
-        GoOnPlacing();
+        if (covering_) {
+            CoverScreen();
+        } else {
+            GoOnPlacing();
+        }
     }
 
     // Whether the window manager still shows the window in full screen.
@@ -1000,26 +1141,24 @@ private:
         return false;
     }
 
-    // How far the window's content stands from its frame's top-left corner:
-    // as the window manager says (_NET_FRAME_EXTENTS: left, right, top,
-    // bottom), else as the frame (the window's ancestor right below the
-    // root) stands on the screen; 0 without a frame.
-    static void FrameExtents(Display* x, ::Window self, int contentLeft, int contentTop, int* left,
-                             int* top) {
-        const std::vector<unsigned long> extents =
-            x_desktop::PropertyItems(x, self, "_NET_FRAME_EXTENTS");
-        if (extents.size() == 4) {
-            *left = int(extents[0]);
-            *top = int(extents[2]);
+    // A window too large for the screen's work area (the screen less the
+    // desktop's panels) with its frame around it is made smaller, its shape
+    // kept and its content scaled as in full screen, and put in the middle of
+    // the work area: its title bar on the screen, where the player can take
+    // it. A window that fits keeps its size and place.
+    void FitWorkArea(Display* x, ::Window self) {
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) !=
+                0 ||
+            area.w < 1 || area.h < 1) {
             return;
         }
-        *left = 0;
-        *top = 0;
-        const ::Window frame = x_desktop::TopLevelOf(x, self);
-        XWindowAttributes attributes{};
-        if (frame != None && frame != self && XGetWindowAttributes(x, frame, &attributes) != 0) {
-            *left = contentLeft - attributes.x;
-            *top = contentTop - attributes.y;
+        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        const WindowBounds fitted = FittedIn(placed_, width_, height_, area.x + frame.left,
+                                             area.y + frame.top, area.w - frame.left - frame.right,
+                                             area.h - frame.top - frame.bottom);
+        if (fitted.width != placed_.width || fitted.height != placed_.height) {
+            placed_ = fitted;
         }
     }
 
@@ -1127,6 +1266,14 @@ private:
     static constexpr int kMostPlaceMoves = 4;
     bool placing_ = false;
     bool placeDue_ = false;
+    // Making full screen cover the screen (see CoverScreen): under way, the
+    // moves made, the decorations taken off by the program.
+    static constexpr int kMostCoverSteps = 3;
+    bool covering_ = false;
+    int coverSteps_ = 0;
+    bool undecorated_ = false;
+    // Whether the screen saver is held off (see KeepScreenAwake).
+    bool screenAwake_ = false;
     bool answerAwaited_ = false;
     bool sizeAsked_ = false;
     int placeMoves_ = 0;
@@ -1166,6 +1313,9 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     };
+    // SDL would hold the screen saver off from the start; the game lets it
+    // run but while a day is played (KeepScreenAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) {
             *error = SDL_GetError();

@@ -1,9 +1,11 @@
 #include "platform/SystemFont.h"
 
+#include <hb-ot.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -31,14 +33,19 @@ double pixels(int64_t pangoUnits) {
 }
 
 // A style as Pango is asked for it: a family that is installed, the size in
-// 1/64 pixel.
+// 1/64 pixel, the capital height to size every font to (1/64 pixel, 0 for
+// none) and the text's direction.
 struct FontKey {
     std::string family;
     long size64 = 0;
     bool bold = false;
     bool italic = false;
+    long capital64 = 0;
+    bool rightToLeft = false;
 
     auto operator<=>(const FontKey&) const = default;
+    // The face alone: family, size and style.
+    FontKey Face() const { return FontKey{family, size64, bold, italic}; }
 };
 
 // The main face's measures at one size, in pixels: the ascent rounded up and
@@ -53,11 +60,12 @@ struct Measures {
 };
 
 // One stretch of a text that one font draws, shaped: its glyphs and where it
-// starts from the pen.
+// starts from the pen. A colour font's glyphs (emoji) keep their colours.
 struct Run {
     PangoFont* font = nullptr;
     PangoGlyphString* glyphs = nullptr;
     int64_t x = 0;  // Pango units
+    bool colour = false;
 };
 
 // A text shaped in one style: its runs in the order they stand on the line,
@@ -76,6 +84,9 @@ struct ShapedText {
 
     std::vector<Run> runs;
     double width = 0;
+    // Whether any run is drawn in one colour, and whether any in its own.
+    bool hasPlainRuns = false;
+    bool hasColourRuns = false;
     bool hasInk = false;
     int inkLeft = 0;
     int inkTop = 0;
@@ -115,10 +126,15 @@ public:
         key.size64 = std::max(1L, std::lround(px * 64));
         key.bold = style.bold;
         key.italic = style.italic;
+        if (style.capitalHeight > 0) {
+            key.capital64 = std::max(1L, std::lround(std::min(style.capitalHeight, kMaxSize) * 64));
+        }
+        key.rightToLeft = style.rightToLeft;
         return key;
     }
 
-    const Measures& MeasuresOf(const FontKey& key) {
+    const Measures& MeasuresOf(const FontKey& styleKey) {
+        const FontKey key = styleKey.Face();
         auto it = measures_.find(key);
         if (it != measures_.end()) return it->second;
         Measures& m = measures_[key];
@@ -144,6 +160,12 @@ public:
         cacheKey += std::to_string(key.size64);
         cacheKey += key.bold ? 'b' : '-';
         cacheKey += key.italic ? 'i' : '-';
+        if (key.capital64 > 0) {
+            cacheKey += 'H';
+            cacheKey += std::to_string(key.capital64);
+        }
+        cacheKey += key.rightToLeft ? 'r' : 'l';
+        cacheKey += '\x01';
         cacheKey += utf8;
         auto it = shaped_.find(cacheKey);
         if (it != shaped_.end()) return *it->second;
@@ -177,7 +199,8 @@ private:
         g_free(families);
     }
 
-    PangoFontDescription* descriptionOf(const FontKey& key) {
+    PangoFontDescription* descriptionOf(const FontKey& styleKey) {
+        const FontKey key = styleKey.Face();
         auto it = descriptions_.find(key);
         if (it != descriptions_.end()) return it->second;
         PangoFontDescription* description = pango_font_description_new();
@@ -202,6 +225,58 @@ private:
         return out;
     }
 
+    // How tall a font's capital "H" is for each pixel of its size; 0 when
+    // it has none. Kept by face.
+    double capitalRatio(PangoFont* font) {
+        PangoFontDescription* face = pango_font_describe_with_absolute_size(font);
+        const double size = pixels(pango_font_description_get_size(face));
+        pango_font_description_unset_fields(face, PANGO_FONT_MASK_SIZE);
+        char* name = pango_font_description_to_string(face);
+        pango_font_description_free(face);
+        const std::string faceName = name ? name : "";
+        g_free(name);
+        auto it = capitalRatios_.find(faceName);
+        if (it != capitalRatios_.end()) return it->second;
+        double ratio = 0;
+        hb_font_t* hb = pango_font_get_hb_font(font);
+        hb_codepoint_t glyph = 0;
+        if (hb && size > 0 && hb_font_get_nominal_glyph(hb, 'H', &glyph)) {
+            PangoRectangle ink;
+            pango_font_get_glyph_extents(font, glyph, &ink, nullptr);
+            ratio = std::max(0.0, pixels(ink.height)) / size;
+        }
+        capitalRatios_[faceName] = ratio;
+        return ratio;
+    }
+
+    // The font at the size that gives its capitals the key's capital height;
+    // a font without capitals takes the size the key's own family takes for
+    // it. A new reference.
+    PangoFont* sizedForCapitals(PangoFont* font, const FontKey& key) {
+        double ratio = capitalRatio(font);
+        if (ratio <= 0) {
+            PangoFont* own = pango_context_load_font(context_, descriptionOf(key));
+            ratio = own ? capitalRatio(own) : 0;
+            if (own) g_object_unref(own);
+        }
+        if (ratio <= 0) return PANGO_FONT(g_object_ref(font));
+        const double size = std::clamp(double(key.capital64) / 64 / ratio, 1.0, kMaxSize);
+        PangoFontDescription* wanted = pango_font_describe_with_absolute_size(font);
+        pango_font_description_set_absolute_size(wanted, size * PANGO_SCALE);
+        PangoFont* sized = pango_font_map_load_font(fontMap_, context_, wanted);
+        pango_font_description_free(wanted);
+        return sized ? sized : PANGO_FONT(g_object_ref(font));
+    }
+
+    // Whether the font draws its glyphs in colours of its own (colour
+    // bitmaps or coloured layers: emoji).
+    static bool isColourFont(PangoFont* font) {
+        hb_font_t* hb = pango_font_get_hb_font(font);
+        if (!hb) return false;
+        hb_face_t* face = hb_font_get_face(hb);
+        return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face);
+    }
+
     // Splits the text into runs of one font and direction, shapes each and
     // lays them out along one line.
     std::unique_ptr<ShapedText> shape(const FontKey& key, const std::string& text) {
@@ -209,19 +284,23 @@ private:
         if (!context_ || text.empty()) return out;
         pango_context_set_font_description(context_, descriptionOf(key));
         PangoAttrList* attributes = pango_attr_list_new();
-        GList* items = pango_itemize(context_, text.c_str(), 0, int(text.size()), attributes,
-                                     nullptr);
+        GList* items = pango_itemize_with_base_dir(
+            context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(),
+            0, int(text.size()), attributes, nullptr);
         pango_attr_list_unref(attributes);
         GList* visual = pango_reorder_items(items);
 
         int64_t pen = 0;
         for (GList* at = visual; at; at = at->next) {
             auto* item = static_cast<PangoItem*>(at->data);
-            PangoFont* font = item->analysis.font;
-            if (!font) continue;
+            if (!item->analysis.font) continue;
+            PangoFont* font = key.capital64 > 0 ? sizedForCapitals(item->analysis.font, key)
+                                                : PANGO_FONT(g_object_ref(item->analysis.font));
+            PangoAnalysis analysis = item->analysis;
+            analysis.font = font;
             PangoGlyphString* glyphs = pango_glyph_string_new();
             pango_shape_with_flags(text.c_str() + item->offset, item->length, text.c_str(),
-                                   int(text.size()), &item->analysis, glyphs, PANGO_SHAPE_NONE);
+                                   int(text.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
             showMissingAsTheFacesBox(font, glyphs);
 
             PangoRectangle ink;
@@ -244,7 +323,9 @@ private:
                     out->inkBottom = std::max(out->inkBottom, bottom);
                 }
             }
-            out->runs.push_back(Run{PANGO_FONT(g_object_ref(font)), glyphs, pen});
+            const bool colour = isColourFont(font);
+            out->runs.push_back(Run{font, glyphs, pen, colour});
+            (colour ? out->hasColourRuns : out->hasPlainRuns) = true;
             pen += pango_glyph_string_get_width(glyphs);
         }
         g_list_free(visual);
@@ -275,6 +356,7 @@ private:
     std::set<std::string> families_;
     std::map<FontKey, PangoFontDescription*> descriptions_;
     std::map<FontKey, Measures> measures_;
+    std::map<std::string, double> capitalRatios_;
     std::unordered_map<std::string, std::unique_ptr<ShapedText>> shaped_;
 };
 
@@ -304,10 +386,12 @@ void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t gr
     }
 }
 
-// Draws the shaped text's glyphs as coverage into a scratch plane the size of
-// the part of its ink box that lies on the picture, then blends that in. The
-// pen starts at x on the baseline row; each glyph lands on the whole pixel
-// nearest to its place.
+// Draws the shaped text's glyphs into scratch planes the size of the part of
+// its ink box that lies on the picture, then blends them in: the runs of one
+// colour as coverage of the colour, the runs of a colour font in their own
+// colours (into the mask plane by their coverage alone). The pen starts at x
+// on the baseline row; each glyph lands on the whole pixel nearest to its
+// place.
 void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, int baseline,
                 uint32_t colour) {
     if (!shaped.hasInk) return;
@@ -317,27 +401,81 @@ void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, 
     const int y0 = std::max(0, baseline + shaped.inkTop - kInkMargin);
     const int y1 = std::min(target.Height(), baseline + shaped.inkBottom + kInkMargin);
     if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t grey = GreyOf(colour);
 
-    cairo_surface_t* plane = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
-    cairo_t* cr = cairo_create(plane);
-    for (const Run& run : shaped.runs) {
-        cairo_move_to(cr, x - x0 + pixels(run.x), baseline - y0);
-        pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(plane);
-
-    if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
-        const unsigned char* data = cairo_image_surface_get_data(plane);
-        const int stride = cairo_image_surface_get_stride(plane);
-        const uint8_t grey = GreyOf(colour);
-        for (int yy = y0; yy < y1; yy++) {
-            const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
-            for (int xx = x0; xx < x1; xx++)
-                blend(target, mask, xx, yy, colour, grey, row[xx - x0]);
+    // Draws the runs of one kind into a new plane of the format; the plane
+    // is the caller's to destroy.
+    const auto drawRuns = [&](cairo_format_t format, bool colourRuns) {
+        cairo_surface_t* plane = cairo_image_surface_create(format, x1 - x0, y1 - y0);
+        cairo_t* cr = cairo_create(plane);
+        cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0,
+                             BlueOf(colour) / 255.0);
+        for (const Run& run : shaped.runs) {
+            if (run.colour != colourRuns) continue;
+            cairo_move_to(cr, x - x0 + pixels(run.x), baseline - y0);
+            pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
         }
+        cairo_destroy(cr);
+        cairo_surface_flush(plane);
+        return plane;
+    };
+
+    if (shaped.hasPlainRuns) {
+        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_A8, false);
+        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(plane);
+            const int stride = cairo_image_surface_get_stride(plane);
+            for (int yy = y0; yy < y1; yy++) {
+                const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
+                for (int xx = x0; xx < x1; xx++)
+                    blend(target, mask, xx, yy, colour, grey, row[xx - x0]);
+            }
+        }
+        cairo_surface_destroy(plane);
     }
-    cairo_surface_destroy(plane);
+    if (shaped.hasColourRuns) {
+        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_ARGB32, true);
+        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(plane);
+            const int stride = cairo_image_surface_get_stride(plane);
+            for (int yy = y0; yy < y1; yy++) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + ptrdiff_t(yy - y0) * stride);
+                for (int xx = x0; xx < x1; xx++) {
+                    const uint32_t argb = row[xx - x0];
+                    const unsigned alpha = argb >> 24;
+                    if (alpha == 0) continue;
+                    // Premultiplied: each channel back to its own strength.
+                    const auto channel = [&](int shift) {
+                        return int(std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
+                    };
+                    blend(target, mask, xx, yy, RGB(channel(16), channel(8), channel(0)), grey,
+                          alpha);
+                }
+            }
+        }
+        cairo_surface_destroy(plane);
+    }
+}
+
+// The first character that may turn the direction of a line.
+constexpr char32_t kFirstTurning = 0x0590;
+
+// Whether a character may turn the direction of a line: letters of the
+// right-to-left scripts and the explicit direction controls.
+bool mayTurnDirection(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The characters as UTF-8 that Pango takes: NUL and what is no character
+// become U+FFFD, one for one.
+std::string pangoText(const char32_t* text, size_t count) {
+    std::string utf8;
+    for (size_t i = 0; i < count; i++)
+        AppendUtf8(utf8, text[i] == 0 ? 0xFFFD : text[i]);
+    return utf8;
 }
 
 }  // namespace
@@ -388,6 +526,33 @@ void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, doubl
                 blend(target, mask, xx, yy, colour, grey, 255);
         }
     }
+}
+
+bool SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
+    std::memset(levels, 0, count);
+    bool turns = false;
+    for (size_t i = 0; i < count && !turns; i++)
+        turns = text[i] >= kFirstTurning && mayTurnDirection(text[i]);
+    if (!turns) return false;
+    const std::string utf8 = pangoText(text, count);
+    PangoDirection direction = PANGO_DIRECTION_LTR;
+    guint8* found = pango_log2vis_get_embedding_levels(utf8.c_str(), int(utf8.size()), &direction);
+    if (!found) return false;
+    std::memcpy(levels, found, count);
+    g_free(found);
+    return std::any_of(levels, levels + count, [](uint8_t level) { return level > 0; });
+}
+
+void SystemFont::ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {
+    starts.assign(count + 1, true);
+    if (count == 0) return;
+    const std::string utf8 = pangoText(text, count);
+    std::vector<PangoLogAttr> attributes(count + 1);
+    pango_get_log_attrs(utf8.c_str(), int(utf8.size()), -1, pango_language_get_default(),
+                        attributes.data(), int(attributes.size()));
+    for (size_t i = 0; i < count; i++)
+        starts[i] = attributes[i].is_cursor_position;
+    starts[0] = true;
 }
 
 }  // namespace platform

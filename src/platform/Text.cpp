@@ -283,4 +283,31 @@ std::string WrapLines(std::string_view text, size_t maxCharacters) {
     return out;
 }
 
+std::u32string CompatibilityForm(std::u32string_view text) {
+    std::string utf8;
+    for (char32_t c : text) {
+        AppendUtf8(utf8, c);
+    }
+    std::u32string out;
+    gchar* normal = g_utf8_normalize(utf8.data(), gssize(utf8.size()), G_NORMALIZE_NFKC);
+    if (!normal) {
+        return std::u32string(text);
+    }
+    const std::string_view form(normal);
+    for (size_t pos = 0; pos < form.size();) {
+        out.push_back(DecodeUtf8(form, pos));
+    }
+    g_free(normal);
+    return out;
+}
+
+bool IsMark(char32_t c) {
+    return g_unichar_ismark(gunichar(c));
+}
+
+char32_t MirroredCharacter(char32_t c) {
+    gunichar mirrored = 0;
+    return g_unichar_get_mirror_char(gunichar(c), &mirrored) ? char32_t(mirrored) : c;
+}
+
 }  // namespace platform

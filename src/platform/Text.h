@@ -46,4 +46,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Hash consistent with EqualsIgnoreCase.
 size_t HashIgnoreCase(std::string_view text);
 
+// The characters in their compatibility form (Unicode's NFKC, GLib's): "￥"
+// becomes "¥", "ﬁ" becomes "fi" and "e" with a combining acute "é".
+std::u32string CompatibilityForm(std::u32string_view text);
+// Whether the character is a combining mark (Unicode's categories Mn, Mc
+// and Me), which belongs with the character before it.
+bool IsMark(char32_t c);
+// The mirror image of a character in right-to-left text (")" for "("), or
+// the character itself when it has none.
+char32_t MirroredCharacter(char32_t c);
+
 }  // namespace platform

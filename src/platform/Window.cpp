@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -53,6 +54,25 @@ void Window::DeliverMouseUp(int x, int y) {
     if (accepted && listener_) {
         listener_->MouseUp(x, y);
     }
+}
+
+WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalHeight,
+                      int areaLeft, int areaTop, int areaWidth, int areaHeight) {
+    if ((window.width <= areaWidth && window.height <= areaHeight) || logicalWidth < 1 ||
+        logicalHeight < 1 || areaWidth < 1 || areaHeight < 1) {
+        return window;
+    }
+    WindowBounds fitted;
+    if (int64_t(areaWidth) * logicalHeight <= int64_t(areaHeight) * logicalWidth) {
+        fitted.width = areaWidth;
+        fitted.height = int(int64_t(areaWidth) * logicalHeight / logicalWidth);
+    } else {
+        fitted.height = areaHeight;
+        fitted.width = int(int64_t(areaHeight) * logicalWidth / logicalHeight);
+    }
+    fitted.left = areaLeft + (areaWidth - fitted.width) / 2;
+    fitted.top = areaTop + (areaHeight - fitted.height) / 2;
+    return fitted;
 }
 
 std::unique_ptr<Window> Window::CreateHeadless(int width, int height) {

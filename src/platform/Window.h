@@ -44,6 +44,12 @@ struct WindowBounds {
     bool operator==(const WindowBounds& other) const = default;
 };
 
+// The window's place and size made to fit an area of the screen (where the
+// content may lie): unchanged when its size fits; else as large as fits with
+// the shape logicalWidth x logicalHeight, in the middle of the area.
+WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalHeight,
+                      int areaLeft, int areaTop, int areaWidth, int areaHeight);
+
 // The one main window: a fixed-size content area that shows a composed
 // picture, and the source of mouse, key, close and focus events.
 // Two back ends: a real SDL window and a headless one for tests.
@@ -142,6 +148,11 @@ public:
     // it as it is, 255 shows black. The next Present takes the veil away.
     virtual void ShowVeiled(int level) = 0;
 
+    // Holds the screen saver (and the display's power saving) off, or lets
+    // it run again; it runs unless held off.
+    virtual void KeepScreenAwake(bool awake) = 0;
+    virtual bool ScreenKeptAwake() const = 0;
+
     // Asks the window to close as the close button does (CancelClose first).
     void RequestClose(bool appQuitting);
     bool IsClosed() const { return closed_; }
@@ -204,6 +215,8 @@ public:
         Forget();
     }
     bool IsHeadless() const override { return true; }
+    void KeepScreenAwake(bool awake) override { awake_ = awake; }
+    bool ScreenKeptAwake() const override { return awake_; }
 
     // Injected input, dispatched at once as the real window would dispatch it.
     void InjectMouseDown(int x, int y);
@@ -242,6 +255,7 @@ private:
     bool fullScreen_ = false;
     bool visible_ = true;
     int veil_ = 0;
+    bool awake_ = false;
     bool systemCursorVisible_ = true;
     int presented_ = 0;
     int64_t comparedPixels_ = 0;

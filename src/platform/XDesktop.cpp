@@ -86,15 +86,6 @@ bool FirstItem(Display* x, ::Window window, const char* name, unsigned long* val
     return None;
 }
 
-// Whether a window manager runs: the window the root names as its check
-// window names itself again.
-bool WindowManagerRuns(Display* x) {
-    unsigned long check = 0;
-    unsigned long self = 0;
-    return FirstItem(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", &check) && check != 0 &&
-           FirstItem(x, ::Window(check), "_NET_SUPPORTING_WM_CHECK", &self) && self == check;
-}
-
 // Whether this process made the window: its process number, on this
 // machine when the window names one.
 bool OfThisProcess(Display* x, ::Window window) {
@@ -130,6 +121,72 @@ bool Within(Display* x, ::Window inner, ::Window outer) {
 }
 
 }  // namespace
+
+bool WindowManagerRuns(Display* x) {
+    unsigned long check = 0;
+    unsigned long self = 0;
+    return FirstItem(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", &check) && check != 0 &&
+           FirstItem(x, ::Window(check), "_NET_SUPPORTING_WM_CHECK", &self) && self == check;
+}
+
+bool Supports(Display* x, const char* name) {
+    const Atom wanted = XInternAtom(x, name, False);
+    // Managers list a few hundred at the most.
+    for (const unsigned long atom : Read(x, DefaultRootWindow(x), "_NET_SUPPORTED", 1024).items) {
+        if (atom == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* width, int* height) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return false;
+    }
+    ::Window child = None;
+    if (!XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, left, top, &child)) {
+        return false;
+    }
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
+FrameSides FrameExtents(Display* x, ::Window window) {
+    FrameSides sides;
+    const std::vector<unsigned long> extents = PropertyItems(x, window, "_NET_FRAME_EXTENTS");
+    if (extents.size() == 4) {
+        sides.left = int(extents[0]);
+        sides.right = int(extents[1]);
+        sides.top = int(extents[2]);
+        sides.bottom = int(extents[3]);
+        return sides;
+    }
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const ::Window frame = TopLevelOf(x, window);
+    XWindowAttributes attributes{};
+    if (frame != None && frame != window && ContentOnScreen(x, window, &left, &top, &width, &height) &&
+        XGetWindowAttributes(x, frame, &attributes) != 0) {
+        sides.left = left - attributes.x;
+        sides.top = top - attributes.y;
+        sides.right = attributes.x + attributes.width - (left + width);
+        sides.bottom = attributes.y + attributes.height - (top + height);
+    }
+    return sides;
+}
+
+void SetDecorated(Display* x, ::Window window, bool decorated) {
+    // flags (decorations given), functions, decorations, input mode, status
+    const unsigned long hints[5] = {2, 0, decorated ? 1ul : 0ul, 0, 0};
+    const Atom atom = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x, window, atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
 
 bool OffersDirectRendering(Display* x) {
     int count = 0;

@@ -45,6 +45,34 @@ bool Related(Display* x, ::Window a, ::Window b);
 // long each); empty when the window has no such property.
 std::vector<unsigned long> PropertyItems(Display* x, ::Window window, const char* name);
 
+// Whether a window manager runs: the window the root names as its check
+// window names itself again.
+bool WindowManagerRuns(Display* x);
+
+// Whether the running window manager says it supports the hint or state
+// (an atom's name, "_NET_WM_STATE_FULLSCREEN" say) in _NET_SUPPORTED.
+bool Supports(Display* x, const char* name);
+
+// Where a window's content stands on the screen (its top-left corner) and
+// its size there; false when the window is gone or not on the screen.
+bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* width, int* height);
+
+// How far a window's content stands inside its window manager's frame on
+// each side: as the manager says (_NET_FRAME_EXTENTS), else as the frame
+// (the window's ancestor right below the root) lies around it; 0 without a
+// frame.
+struct FrameSides {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+FrameSides FrameExtents(Display* x, ::Window window);
+
+// Asks the window manager to draw its frame and title bar around the window,
+// or nothing at all (the Motif hints every manager reads).
+void SetDecorated(Display* x, ::Window window, bool decorated);
+
 // Whether the X server lets its clients draw with OpenGL straight on a
 // graphics card: it offers DRI3, DRI2 or NVIDIA's own GLX. Without any of
 // them OpenGL can only draw on the processor (Mesa's llvmpipe, as on Xvfb or

@@ -71,4 +71,55 @@ void LayOver(const Picture& glyph, Picture& dst, int64_t dx, int64_t dy) {
     }
 }
 
+std::optional<uint32_t> MainInkColour(const std::vector<const Picture*>& glyphs) {
+    // Mask values up to this count as opaque ink.
+    constexpr uint8_t kInk = 32;
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double count = 0;
+    std::vector<uint8_t> inside;
+    std::vector<uint8_t> eroded;
+    for (const Picture* glyph : glyphs) {
+        if (!glyph || !glyph->MaskPixels()) continue;
+        const int w = glyph->Width();
+        const int h = glyph->Height();
+        const uint8_t* mask = glyph->MaskPixels();
+        inside.assign(size_t(w) * size_t(h), 0);
+        bool any = false;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            inside[i] = mask[i] <= kInk;
+            any = any || inside[i];
+        }
+        if (!any) continue;
+        // Peels the strokes a pixel at a time until the next peel would
+        // leave nothing: what is left lies deepest inside.
+        for (;;) {
+            eroded.assign(inside.size(), 0);
+            bool left = false;
+            for (int y = 1; y + 1 < h; ++y) {
+                for (int x = 1; x + 1 < w; ++x) {
+                    const size_t i = size_t(y) * size_t(w) + size_t(x);
+                    eroded[i] = inside[i] && inside[i - 1] && inside[i + 1] &&
+                                inside[i - size_t(w)] && inside[i + size_t(w)];
+                    left = left || eroded[i];
+                }
+            }
+            if (!left) break;
+            inside.swap(eroded);
+        }
+        for (size_t i = 0; i < inside.size(); ++i) {
+            if (!inside[i]) continue;
+            const uint32_t colour = glyph->Pixels()[i];
+            red += platform::RedOf(colour);
+            green += platform::GreenOf(colour);
+            blue += platform::BlueOf(colour);
+            count += 1;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return platform::RGB(int(std::lround(red / count)), int(std::lround(green / count)),
+                         int(std::lround(blue / count)));
+}
+
 }  // namespace GlyphPictures

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/Picture.h"
 
@@ -26,5 +28,11 @@ void CopyRect(const platform::Picture& src, int sx, int sy, int w, int h, platfo
 // blend over it rather than wipe it out. Whatever falls outside the picture
 // is left out.
 void LayOver(const platform::Picture& glyph, platform::Picture& dst, int64_t dx, int64_t dy);
+
+// The main colour of the glyphs' ink: the mean colour of the pixels deepest
+// inside their opaque strokes (the fill of an outlined letter, not its
+// outline; the letter of an engraved one, not its light edge). None when no
+// glyph has an opaque pixel.
+std::optional<uint32_t> MainInkColour(const std::vector<const platform::Picture*>& glyphs);
 
 }  // namespace GlyphPictures

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/CountedObject.h"
@@ -21,8 +22,18 @@ constexpr int32_t NoWrap = -1;
 // needs. Looking a character up goes through a table indexed by the code
 // point for the first 256 codes (made again whenever the map changes), and
 // through the map for the rest. Glyphs keep their own colours, so a font
-// draws in the colours baked into it; characters it lacks are measured and
-// drawn with the system font under the font's name and size, in TextColor.
+// draws in the colours baked into it.
+//
+// A character the font lacks is first looked up by its compatibility form
+// ("￥" is drawn with the font's "¥"). What is still missing is drawn by the
+// system font under the font's name: each stretch of such characters as one
+// run, shaped as its script is written (joined Arabic, Devanagari conjuncts,
+// emoji sequences), in the font's ink colour, with capitals as tall as the
+// font's own and on its baseline, standing as far from the glyphs beside it
+// as two glyphs stand apart. A line's glyphs and runs take the order the
+// Unicode bidirectional algorithm gives them in a left-to-right line: a
+// right-to-left name reads from the right, and glyphs of characters that
+// have a mirror image (brackets) show it inside right-to-left text.
 //
 // Texts are laid out from a left edge and the baseline of the first line; lines
 // break at CR and at LF (CR followed by LF breaks twice). Nothing here aligns or
@@ -48,8 +59,13 @@ public:
     // Style code of the glyphs (0 plain, 1 bold, 2 italic, 3 underline, 4 bold italic,
     // 5 bold underline, 6 italic underline, 7 all three); kept and reported only.
     int32_t IntCurrentTextStyle = 0;
-    // Colour of characters without a glyph.
+    // Colour of characters without a glyph, for a font that has no ink
+    // colour of its own.
     uint32_t TextColor = 0x000000;
+    // The main colour of the glyphs' ink (the colour deep inside the strokes
+    // of the letters and digits), found when a font file is read; characters
+    // without a glyph are drawn in it. Absent: TextColor serves.
+    std::optional<uint32_t> InkColor;
     // Transparent pixels every glyph carries around its character, both sides together.
     int32_t Padding = 0;
     // Line advance set through LineSpacing; 0 means TextHeight serves.
@@ -99,6 +115,18 @@ public:
 
     // Width of the text on one line (CR and LF measured like any character).
     int32_t StringWidth(platform::Graphics& g, const std::string& text) const;
+    // The text as it fits a place `width` pixels wide when drawn on one line,
+    // its glyphs' margins included: the text itself when it fits, else as
+    // much of its beginning as fits with "…" after it (never cutting a
+    // letter from its marks), or "" when not even "…" fits.
+    std::string CutToWidth(platform::Graphics& g, const std::string& text, int32_t width) const;
+    // The same from the end: "…" and as much of the text's end as fits.
+    std::string CutToWidthFromStart(platform::Graphics& g, const std::string& text,
+                                    int32_t width) const;
+    // How far right of the left edge a caret after the text's last character
+    // stands on one line: the text's width, or, where the text ends inside
+    // right-to-left writing, the left end of that writing's last character.
+    int32_t CaretOffset(platform::Graphics& g, const std::string& text) const;
     // Height of one line: the first glyph's height less Padding, 0 without glyphs.
     int32_t TextHeight() const;
     // Height of the text with its line breaks and, for wrapWidth >= 0, wrapped at
@@ -128,21 +156,29 @@ private:
     int32_t glyphIndex(char32_t codePoint) const;
     // The glyph of a character, or nullptr when the font does not carry it.
     const platform::Picture* glyphOf(char32_t codePoint) const;
-    // The system-font width of one character in the context's current font.
-    static double systemWidth(platform::Graphics& g, char32_t codePoint);
+    struct Piece;
+    struct LayoutRules;
+    class LayoutSink;
+    class Layout;
     // The pen advance of a space while wrapping: the space glyph's width less
     // Padding, or the system font's space.
     int64_t spaceWidth(platform::Graphics& g) const;
-    // The width of the word after position i, up to and including the next space,
-    // CR or LF: glyphs by their full width, other characters by the system font.
-    int64_t wordMeasure(platform::Graphics& g, const std::vector<char32_t>& text, size_t i) const;
-    struct LayoutRules;
-    class LayoutSink;
+    // The glyphs that stand for a character the font lacks: those of its
+    // compatibility form when the font has every character of it; none
+    // otherwise. Kept from call to call.
+    const std::vector<int32_t>& compatibleGlyphs(char32_t codePoint) const;
+    // How tall the capital "H" of the glyphs stands (rows of its ink more
+    // than half opaque); 0 without an "H".
+    double capitalHeight() const;
     // The one layout walk of a text: lines break at CR and LF and wrap by the
-    // rules; the sink places each glyph and each character without one. The
-    // top of the last line.
+    // rules; the sink places each glyph and each run of characters without
+    // one. The top of the last line.
     int64_t layOut(platform::Graphics& g, const std::vector<char32_t>& text,
                    const LayoutRules& rules, LayoutSink& sink) const;
+    // The text cut at the end (or, fromStart, at the start) to fit `width`
+    // with "…" where it was cut; see CutToWidth.
+    std::string cut(platform::Graphics& g, const std::string& text, int32_t width,
+                    bool fromStart) const;
     // Renders one created glyph into Glymphs and maps the character to it.
     void appendCreatedGlyph(platform::Graphics& measure, char32_t codePoint, int32_t padding,
                             bool oldRenderer);
@@ -153,4 +189,11 @@ private:
 
     // Made on the first look-up after the map changed.
     mutable QuickGlyphs quick_;
+    // The glyphs of the compatibility forms looked up so far, and the map's
+    // stamp they were found under.
+    mutable std::unordered_map<char32_t, std::vector<int32_t>> compatible_;
+    mutable uint64_t compatibleStamp_ = 0;
+    // The capital height, and the map's stamp it was measured under (0: not yet).
+    mutable double capitalHeight_ = 0;
+    mutable uint64_t capitalStamp_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/DebugLog.h"
 #include "platform/ImageFile.h"
@@ -176,6 +178,14 @@ void bitMapTextEnginev2::buildGlyphs(std::string_view table, const Picture& atla
         characters[code] = int32_t(Glymphs.size() - 1);
     }
     Characters = std::move(characters);
+    // The colour of the letters and digits, for what the font lacks.
+    std::vector<const Picture*> letters;
+    for (const auto& [first, last] : {std::pair{U'A', U'Z'}, {U'a', U'z'}, {U'0', U'9'}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            if (const Picture* glyph = glyphOf(c)) letters.push_back(glyph);
+        }
+    }
+    InkColor = GlyphPictures::MainInkColour(letters);
 }
 
 std::string bitMapTextEnginev2::FontFileBytes() const {

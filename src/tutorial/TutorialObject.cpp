@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogCodes.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/StorageObject.h"
 #include "objects/SubLevelObject.h"

@@ -4,17 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "objects/PlantHost.h"
 #include "platform/CountedObject.h"
 
 class NonTrashable;
 class TheGameCoreObject;
 class staticPicture;
-
-// The tutorial's events, as the plant objects and the game core report them.
-constexpr int32_t TutorialEventStep = 0;
-constexpr int32_t TutorialEventWasherLoaded = 8734659;
-constexpr int32_t TutorialEventChuteUsed = 35462;
-constexpr int32_t TutorialEventItemsPicked = 3984567;
 
 // The stage after the last: the customer leaves and the day closes.
 constexpr int32_t TutorialStageFinished = 9238760;

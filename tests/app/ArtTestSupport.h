@@ -1,13 +1,19 @@
 #pragma once
 
 // What the checks of the generated art share: where the build puts the
-// Resources folder, and a few ways of comparing colours and pictures.
+// Resources folder, the suites' fixture, and a few ways of comparing
+// colours and pictures.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/FolderItem.h"
+#include "platform/ImageFile.h"
 #include "platform/Picture.h"
 
 namespace arttest {
@@ -16,6 +22,44 @@ namespace arttest {
 // place the game looks: <program folder>/../Resources.
 inline platform::FolderItem resourcesFolder() {
     return platform::FolderItem::ExecutableFile().Parent().Parent().Child("Resources");
+}
+
+// A suite of checks of the art every build makes into its Resources folder.
+// The suite names one file of its part of the art; where that file is
+// missing the build's art step is broken, and every check of the suite
+// fails, never skips.
+class GeneratedArt : public ::testing::Test {
+protected:
+    GeneratedArt(std::string folder, std::string marker)
+        : folder_(std::move(folder)), marker_(std::move(marker)) {}
+
+    void SetUp() override {
+        const platform::FolderItem file = resourcesFolder().Child(folder_).Child(marker_);
+        ASSERT_TRUE(file.Exists()) << "no generated art: " << file.Path()
+                                   << " is missing, so the build's art step made none";
+    }
+
+    // A picture of a folder of Resources; a failed check when it is missing
+    // or does not load.
+    static platform::PicturePtr load(const std::string& folder, const std::string& name) {
+        platform::PicturePtr pic =
+            platform::ImageFile::Read(resourcesFolder().Child(folder).Child(name).Path());
+        EXPECT_TRUE(pic) << folder << "/" << name << " is missing or does not load";
+        return pic;
+    }
+
+private:
+    std::string folder_;
+    std::string marker_;
+};
+
+// Checks that a picture's size lies within the layout's bounds.
+inline void expectSizeWithin(const platform::Picture& pic, int minWidth, int maxWidth,
+                             int minHeight, int maxHeight) {
+    EXPECT_GE(pic.Width(), minWidth);
+    EXPECT_LE(pic.Width(), maxWidth);
+    EXPECT_GE(pic.Height(), minHeight);
+    EXPECT_LE(pic.Height(), maxHeight);
 }
 
 // How far apart two colours are: the sum of the channels' differences.

@@ -21,25 +21,15 @@ using namespace arttest;
 
 namespace {
 
-// Skips the test when this build has made no art (a build without the art
-// target, or a test program run from somewhere else).
-class GeneratedArtTest : public ::testing::Test {
+// The shared pictures and sounds.
+class GeneratedArtTest : public GeneratedArt {
 protected:
-    void SetUp() override {
-        shared = resourcesFolder().Child("shared");
-        sounds = resourcesFolder().Child("sounds");
-        if (!shared.Child("loadingCover.png").Exists()) {
-            GTEST_SKIP() << "no generated art in " << resourcesFolder().Path();
-        }
-    }
+    GeneratedArtTest() : GeneratedArt("shared", "loadingCover.png") {}
 
-    PicturePtr load(const std::string& name) const {
-        PicturePtr pic = ImageFile::Read(shared.Child(name).Path());
-        EXPECT_TRUE(pic) << name << " does not load";
-        return pic;
-    }
+    static PicturePtr load(const std::string& name) { return GeneratedArt::load("shared", name); }
 
-    FolderItem shared, sounds;
+    FolderItem shared = resourcesFolder().Child("shared");
+    FolderItem sounds = resourcesFolder().Child("sounds");
 };
 
 bool opaqueAt(const Picture& pic, int x, int y) {

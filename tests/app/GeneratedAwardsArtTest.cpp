@@ -156,14 +156,10 @@ int pixelsOffTheBackdrop(const Picture& pic) {
     return count;
 }
 
-// Skips the test when this build has made no award art.
-class GeneratedAwardsArtTest : public ::testing::Test {
+// The awards' pictures.
+class GeneratedAwardsArtTest : public GeneratedArt {
 protected:
-    void SetUp() override {
-        awards = resourcesFolder().Child("awards");
-        if (!awards.Child("OfficeBlockLarge.png").Exists())
-            GTEST_SKIP() << "no generated awards in " << awards.Path();
-    }
+    GeneratedAwardsArtTest() : GeneratedArt("awards", "OfficeBlockLarge.png") {}
 
     // Loads every picture of the table in turn and hands it to a check,
     // which reports under the picture's name.
@@ -171,13 +167,12 @@ protected:
     void forEachPicture(Check check) const {
         for (const AwardPicture& p : kAwardPictures) {
             SCOPED_TRACE(p.name);
-            PicturePtr pic = ImageFile::Read(awards.Child(p.name).Path());
-            EXPECT_TRUE(pic) << "does not load";
+            PicturePtr pic = load("awards", p.name);
             if (pic) check(p, pic);
         }
     }
 
-    FolderItem awards;
+    FolderItem awards = resourcesFolder().Child("awards");
 };
 
 }  // namespace
@@ -195,10 +190,8 @@ TEST_F(GeneratedAwardsArtTest, TheFolderHoldsExactlyTheAwardFilesLetterForLetter
 TEST_F(GeneratedAwardsArtTest, EveryPictureLoadsWithAlphaAtItsSize) {
     forEachPicture([](const AwardPicture& p, const PicturePtr& pic) {
         const Limits& limits = kLimits[p.kind];
-        EXPECT_GE(pic->Width(), limits.minWidth);
-        EXPECT_LE(pic->Width(), limits.maxWidth);
-        EXPECT_GE(pic->Height(), limits.minHeight);
-        EXPECT_LE(pic->Height(), limits.maxHeight);
+        expectSizeWithin(*pic, limits.minWidth, limits.maxWidth, limits.minHeight,
+                         limits.maxHeight);
         // Transparent around the drawing, so that the dialog or the grid shows there.
         EXPECT_TRUE(pic->HasMask());
         if (!pic->HasMask()) return;

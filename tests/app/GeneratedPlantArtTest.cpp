@@ -177,22 +177,14 @@ const Machine kMachines[] = {
 constexpr uint32_t kGlow = 0xFF8000;
 constexpr uint32_t kPrizeRim = 0xF4A261;
 
-// Skips the test when this build has made no art.
-class GeneratedPlantArtTest : public ::testing::Test {
+// The plant's pictures, Hawaii's.
+class GeneratedPlantArtTest : public GeneratedArt {
 protected:
-    void SetUp() override {
-        hi = resourcesFolder().Child("HI");
-        if (!hi.Child("conveyer.png").Exists())
-            GTEST_SKIP() << "no generated plant art in " << hi.Path();
-    }
+    GeneratedPlantArtTest() : GeneratedArt("HI", "conveyer.png") {}
 
-    PicturePtr load(const std::string& name) const {
-        PicturePtr pic = ImageFile::Read(hi.Child(name).Path());
-        EXPECT_TRUE(pic) << name << " does not load";
-        return pic;
-    }
+    static PicturePtr load(const std::string& name) { return GeneratedArt::load("HI", name); }
 
-    FolderItem hi;
+    FolderItem hi = resourcesFolder().Child("HI");
 };
 
 }  // namespace
@@ -202,10 +194,7 @@ TEST_F(GeneratedPlantArtTest, EveryPictureLoadsAtItsLayoutSize) {
         SCOPED_TRACE(p.name);
         PicturePtr pic = load(p.name);
         if (!pic) continue;
-        EXPECT_GE(pic->Width(), p.minWidth);
-        EXPECT_LE(pic->Width(), p.maxWidth);
-        EXPECT_GE(pic->Height(), p.minHeight);
-        EXPECT_LE(pic->Height(), p.maxHeight);
+        expectSizeWithin(*pic, p.minWidth, p.maxWidth, p.minHeight, p.maxHeight);
     }
 }
 

@@ -109,24 +109,10 @@ std::string where(const char* location, const char* file) {
     return std::string(location) + "/" + file;
 }
 
-// The Resources folder the build makes beside the test's folder, the same
-// place the game looks. Skips when this build made no art.
-class GeneratedScenesArtTest : public ::testing::Test {
+// The pictures of each location's scenes.
+class GeneratedScenesArtTest : public arttest::GeneratedArt {
 protected:
-    void SetUp() override {
-        resources = arttest::resourcesFolder();
-        if (!resources.Child("HI").Child("background.jpg").Exists()) {
-            GTEST_SKIP() << "no generated location art in " << resources.Path();
-        }
-    }
-
-    PicturePtr load(const char* location, const char* name) const {
-        PicturePtr pic = ImageFile::Read(resources.Child(location).Child(name).Path());
-        EXPECT_TRUE(pic) << where(location, name) << " is missing or does not load";
-        return pic;
-    }
-
-    FolderItem resources;
+    GeneratedScenesArtTest() : GeneratedArt("HI", "background.jpg") {}
 };
 
 }  // namespace

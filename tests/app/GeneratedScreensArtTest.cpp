@@ -328,35 +328,23 @@ void PrintTo(const ScreenArt& art, std::ostream* out) {
     *out << art.folder << "/" << art.name;
 }
 
-// Skips the tests when this build has made no art (a build without the art
-// target, or a test program run from somewhere else).
-class GeneratedScreensArtTest : public ::testing::Test {
+// The screens' pictures.
+class GeneratedScreensArtTest : public GeneratedArt {
 protected:
-    void SetUp() override {
-        if (!resourcesFolder().Child("shared").Child("loadingCover.png").Exists()) {
-            GTEST_SKIP() << "no generated art in " << resourcesFolder().Path();
-        }
-    }
+    GeneratedScreensArtTest() : GeneratedArt("shared", "loadingCover.png") {}
 };
 
 // One picture of the table per test.
 class GeneratedScreensArtFileTest : public GeneratedScreensArtTest,
                                     public ::testing::WithParamInterface<ScreenArt> {};
 
-PicturePtr load(const char* folder, const char* name) {
-    return ImageFile::Read(resourcesFolder().Child(folder).Child(name).Path());
-}
-
 }  // namespace
 
 TEST_P(GeneratedScreensArtFileTest, HasItsSizeAndKeepsTheLayoutsRules) {
     const ScreenArt& art = GetParam();
     PicturePtr pic = load(art.folder, art.name);
-    ASSERT_TRUE(pic) << art.folder << "/" << art.name << " is missing or does not load";
-    EXPECT_GE(pic->Width(), art.minWidth);
-    EXPECT_LE(pic->Width(), art.maxWidth);
-    EXPECT_GE(pic->Height(), art.minHeight);
-    EXPECT_LE(pic->Height(), art.maxHeight);
+    ASSERT_TRUE(pic);
+    expectSizeWithin(*pic, art.minWidth, art.maxWidth, art.minHeight, art.maxHeight);
     if (art.opaque) {
         EXPECT_TRUE(fullyOpaque(*pic)) << "must be opaque all over";
     }

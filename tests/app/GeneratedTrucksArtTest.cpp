@@ -71,19 +71,10 @@ const char* nearestMaterial(uint32_t c) {
 constexpr int kWheelsX = 81, kWheelsY = 198;
 constexpr int kShieldX = 48, kShieldY = 32, kShieldW = 205, kShieldH = 80;
 
-class GeneratedTrucksArtTest : public ::testing::Test {
+// The trucks and the head-up display.
+class GeneratedTrucksArtTest : public GeneratedArt {
 protected:
-    void SetUp() override {
-        if (!resourcesFolder().Child("HI").Child("truckRedReady.png").Exists()) {
-            GTEST_SKIP() << "no generated truck art in " << resourcesFolder().Path();
-        }
-    }
-
-    static PicturePtr load(const std::string& folder, const std::string& name) {
-        PicturePtr pic = ImageFile::Read(resourcesFolder().Child(folder).Child(name).Path());
-        EXPECT_TRUE(pic) << folder << "/" << name << " does not load";
-        return pic;
-    }
+    GeneratedTrucksArtTest() : GeneratedArt("HI", "truckRedReady.png") {}
 };
 
 // Each file with the sizes the layout allows.
@@ -131,10 +122,7 @@ TEST_F(GeneratedTrucksArtTest, EveryFileLoadsAtItsLayoutSize) {
         SCOPED_TRACE(std::string(f.folder) + "/" + f.name);
         PicturePtr pic = load(f.folder, f.name);
         if (!pic) continue;
-        EXPECT_GE(pic->Width(), f.minWidth);
-        EXPECT_LE(pic->Width(), f.maxWidth);
-        EXPECT_GE(pic->Height(), f.minHeight);
-        EXPECT_LE(pic->Height(), f.maxHeight);
+        expectSizeWithin(*pic, f.minWidth, f.maxWidth, f.minHeight, f.maxHeight);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -294,5 +295,30 @@ TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCod
         } else {
             EXPECT_EQ(errors, "");
         }
+    }
+}
+
+TEST_F(HeadlessRunTest, HelpAndVersionThatCannotBeWrittenEndWithAnError) {
+    Keep("DISPLAY", "");
+    Keep("WAYLAND_DISPLAY", "");
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        // Standard output on a full disk for the call.
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int full = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        ::dup2(full, STDOUT_FILENO);
+        ::close(full);
+        testing::internal::CaptureStderr();
+        const int code = Main({option});
+        const std::string errors = testing::internal::GetCapturedStderr();
+        // What could not be written is dropped, not written later.
+        __fpurge(stdout);
+        std::clearerr(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(errors, "sortomatica: cannot write to standard output: No space left on device\n");
     }
 }

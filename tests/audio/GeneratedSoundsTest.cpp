@@ -107,11 +107,13 @@ bool sixteenBitPcm(const FolderItem& file) {
     return word(fmt + 8) == 1 && word(fmt + 22) == 16;
 }
 
+// The sounds every build makes into its Resources folder: without them the
+// build's sound step is broken, and the checks fail rather than skip.
 class GeneratedSoundsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sounds = FolderItem::ExecutableFile().Parent().Parent().Child("Resources").Child("sounds");
-        if (!sounds.Exists()) GTEST_SKIP() << "no generated sounds in " << sounds.Path();
+        ASSERT_TRUE(sounds.Exists()) << "no generated sounds in " << sounds.Path();
     }
 
     // The mixer opens on the test's own back ends and closes with them.

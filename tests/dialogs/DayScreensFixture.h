@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "MenuScreensFixture.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogResponse.h"
+#include "objects/CurrentGameSettings.h"
 
 namespace day_test {
 

@@ -2,12 +2,14 @@
 // caret's blink on long and short frames, and where the caret stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DialogTestKit.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "platform/Text.h"
+#include "services/SharedGameFunctions.h"
 
 using namespace dialog_test;
 
@@ -123,4 +125,55 @@ TEST_F(DialogEditFieldTest, TheCaretStandsSixRightOfTheTextOnlyWithTheFocus) {
     platform::Graphics lg = later->GetGraphics();
     field->Drawforeground(&lg);
     EXPECT_EQ(later->Pixel(196 + 6, 200), 0xFFFFFFu);
+}
+
+// With the game's font: the caret after a Latin name stands right of it; after
+// an Arabic name (written from the right) left of it; a name longer than the
+// field shows its end after "…", the caret still inside the field.
+TEST_F(DialogEditFieldTest, TheCaretFollowsTheNamesDirectionAndALongNameStaysInside) {
+    SharedGameFunctions::LoadFonts();
+    const auto& font = SharedGameFunctions::mainTextLarge;
+    ASSERT_TRUE(font && font->TextHeight() > 0);
+    // The columns of the field's row that hold ink, left and right.
+    const auto inkColumns = [](const std::string& text, int& left, int& right) {
+        const DialogEditFieldPtr field = Field(text);
+        field->bitmapFont = SharedGameFunctions::mainTextLarge;
+        field->GotFocus();
+        platform::PicturePtr frame = Solid(800, 600, 0xFFFFFF);
+        platform::Graphics g = frame->GetGraphics();
+        field->Drawforeground(&g);
+        left = 800;
+        right = -1;
+        for (int y = 195; y < 195 + 30; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (frame->Pixel(x, y) == 0xFFFFFFu) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return frame;
+    };
+    // The caret is a line 3 wide down the whole row: its column is black
+    // at the field's top.
+    const auto caretAt = [](const platform::Picture& frame) {
+        for (int x = 0; x < 800; ++x) {
+            if (frame.Pixel(x, 195) != 0xFFFFFFu) return x;
+        }
+        return -1;
+    };
+    int left = 0, right = 0;
+    const auto latin = inkColumns("Zo\xC3\xAB", left, right);
+    EXPECT_GT(caretAt(*latin), 196 + 3 + 10) << "right of the name";
+    EXPECT_EQ(caretAt(*latin) + 2, right);
+
+    const auto arabic = inkColumns("\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9", left, right);
+    const int caret = caretAt(*arabic);
+    EXPECT_EQ(caret, left) << "left of the name";
+    EXPECT_GT(right, caret + 20);
+
+    const std::string name = Repeat("Wolfeschlegel ", 4) + "End";
+    const auto longOne = inkColumns(name, left, right);
+    EXPECT_GE(left, 196);
+    EXPECT_LT(right, 196 + 400);
+    EXPECT_EQ(caretAt(*longOne) + 2, right) << "the caret after the name's end";
 }

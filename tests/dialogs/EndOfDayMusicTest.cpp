@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioShellFixture.h"
-#include "core/CurrentGameSettings.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "services/HighScoreLineItem.h"

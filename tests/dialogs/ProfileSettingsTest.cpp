@@ -161,16 +161,23 @@ TEST_F(ProfileScreensTest, ABoxChoosesItsPlayerAndBringsTheDisplayToThatPlayersS
     EXPECT_TRUE(DisplayCalls().empty());
 }
 
-TEST_F(ProfileScreensTest, ABoxChoosesItsPlayerByIndexAlsoBeyondTheTenth) {
-    // Only a file written elsewhere holds so many; the boxes still choose
-    // their own player, not the one the Name's last digit would name.
+TEST_F(ProfileScreensTest, TheListShowsTheRowsThatFitAboveItsButtons) {
+    // Only a file written elsewhere holds so many: the list shows the first
+    // five, above New Player, Rename and Remove, each choosing its own player.
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
         names.push_back("P" + std::to_string(i));
     }
     Players(names, 0);
     Click("changePlayer");
-    for (const size_t i : {10u, 11u, 1u}) {
+    const int32_t buttonsTop = Widget("newProfile")->Top;
+    for (size_t i = 0; i < 5; ++i) {
+        const auto box = As<DialogCheckBox>("profile" + std::to_string(i));
+        ASSERT_TRUE(box) << i;
+        EXPECT_LE(box->Top + box->Height, buttonsTop) << i;
+    }
+    EXPECT_EQ(Current()->GetContol("profile5"), nullptr);
+    for (const size_t i : {4u, 1u}) {
         Click("profile" + std::to_string(i));
         EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(i)) << i;
     }

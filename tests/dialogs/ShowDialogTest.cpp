@@ -107,9 +107,9 @@ TEST_F(ShowDialogTest, AHostItsOwnPreviousScreenShowsItsCacheWithoutItsButtonsAn
     window.Currenthandler = host;
     host->ShowDialog(99999, nullptr, nullptr);
     EXPECT_EQ(host->PreviousHandler.get(), host);
-    // The old cache (white dimmed to grey), dimmed again, and no button.
+    // The old cache (white dimmed to grey), not dimmed again, and no button.
     const uint32_t behind = host->LastHandlerScreenShot->Pixel(100, 100);
-    EXPECT_TRUE(Near(behind, 0x404040, 2)) << std::hex << behind;
+    EXPECT_TRUE(Near(behind, 0x808080, 2)) << std::hex << behind;
     EXPECT_EQ(host->LastHandlerScreenShot->Pixel(400, 300), behind);
 
     window.Currenthandler.reset();

@@ -72,15 +72,15 @@ png_size() {
 desktop_files_in() {
     local share="$1/share" size
     for size in 48 64 128 256; do
-        local icon="$share/icons/hicolor/${size}x${size}/apps/sortomatica.png"
+        local icon="$share/icons/hicolor/${size}x${size}/apps/$id.png"
         if [ ! -f "$icon" ]; then
             problem "no $icon"
         elif [ "$(png_size "$icon")" != "${size}x${size}" ]; then
             problem "$icon is $(png_size "$icon") pixels"
         fi
     done
-    for file in icons/hicolor/scalable/apps/sortomatica.svg "applications/$id.desktop" \
-        "metainfo/$id.metainfo.xml"; do
+    for file in "icons/hicolor/scalable/apps/$id.svg" "applications/$id.desktop" \
+        "metainfo/$id.metainfo.xml" man/man6/sortomatica.6; do
         [ -f "$share/$file" ] || problem "no $share/$file"
     done
     # The metainfo and the desktop entry it names, as software centres read

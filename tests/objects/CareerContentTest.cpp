@@ -191,7 +191,7 @@ TEST_F(CareerContent, TheSixteenPlantObjectsStandInOrderAndTheTypedListsShareThe
         EXPECT_EQ(object.Width, rows[i].width);
         EXPECT_EQ(object.Height, rows[i].height);
         EXPECT_FALSE(object.isHidden);
-        EXPECT_EQ(object.GameCore, i == 15 ? nullptr : &core);
+        EXPECT_EQ(object.Host, i == 15 ? nullptr : &core);
     }
     const auto& all = core.UpdateAbleObjects;
     EXPECT_EQ(core.Conveyers, (std::vector<std::shared_ptr<ConveyerObject>>{

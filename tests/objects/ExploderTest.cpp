@@ -2,10 +2,15 @@
 
 #include <cmath>
 
-#include "PlantRig.h"
+#include "FakePlant.h"
 #include "objects/Exploder.h"
 
-TEST_F(PlantRig, AFadeRunsFromItsStartToItsTargetAndEndsPastZero) {
+namespace {
+// Fades in a plant of the test's own.
+using ExploderFadeTest = FakePlantRig;
+}  // namespace
+
+TEST_F(ExploderFadeTest, AFadeRunsFromItsStartToItsTargetAndEndsPastZero) {
     auto picture = FlatPicture(20, 10, 0xFF0000, 0);
     auto effect = std::make_shared<Exploder>();
     effect->Explode(picture, 100, 100, 200, 150, 40, 20, 4000.0);
@@ -36,10 +41,10 @@ TEST_F(PlantRig, AFadeRunsFromItsStartToItsTargetAndEndsPastZero) {
     EXPECT_EQ(frame->Pixel(200, 150), kPlantColour);
     Frame(16);
     EXPECT_FALSE(IsListed(effect.get()));
-    EXPECT_EQ(core->Objects("Remove()"), std::vector<const void*>{effect.get()});
+    EXPECT_EQ(plant->Objects("Remove()"), std::vector<const void*>{effect.get()});
 }
 
-TEST_F(PlantRig, AFadeKeepsEachPixelsShareOfOpacity) {
+TEST_F(ExploderFadeTest, AFadeKeepsEachPixelsShareOfOpacity) {
     auto picture = FlatPicture(2, 1, 0x00FF00, 0);
     picture->SetMaskValue(1, 0, 128);
     auto effect = std::make_shared<Exploder>();
@@ -88,7 +93,7 @@ TEST(ExploderTest, AScaledFadeGrowsOrShrinksAboutTheCentre) {
     }
 }
 
-TEST_F(PlantRig, FadesWithoutAPictureOrWithoutTimeShowNothing) {
+TEST_F(ExploderFadeTest, FadesWithoutAPictureOrWithoutTimeShowNothing) {
     auto timeless = std::make_shared<Exploder>();
     timeless->Explode(FlatPicture(20, 20, 0xFF0000, 0), 100, 100, 100, 100, 20, 20, 0.0);
     EXPECT_TRUE(std::isfinite(timeless->xAdjuster));

@@ -196,7 +196,7 @@ TEST_F(FrameUpdateTest, TheEndlessArrowGlidesToTheButtonAndBurstsJustPastSevenSe
     Endless();
     day->Time = 1e9;
     PlaceUpgradeButton();
-    Game().showEndlessArrow(*core);
+    core->showEndlessArrow();
     const std::shared_ptr<bouncerObject> arrow = Game().endlessArrow;
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow->backgroundImage, nullptr);
@@ -221,7 +221,7 @@ TEST_F(FrameUpdateTest, TheEndlessArrowGlidesToTheButtonAndBurstsJustPastSevenSe
     EXPECT_EQ(Game().endlessArrow, arrow);
     const auto bursts = Listed<Exploder>();
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->GameCore, core.get());
+    EXPECT_EQ(bursts[0]->Host, core.get());
     EXPECT_EQ(bursts[0]->targetW, arrow->Width / 2);
     EXPECT_EQ(bursts[0]->targetH, arrow->Height / 2);
 
@@ -239,7 +239,7 @@ TEST_F(FrameUpdateTest, TheArrowTurnsToPointDownAndStartsOutsideTheTopLeftCorner
     PlaceUpgradeButton();
     auto old = std::make_shared<bouncerObject>();
     core->CurrentGame->endlessArrow = old;
-    core->CurrentGame->showEndlessArrow(*core);
+    core->showEndlessArrow();
 
     CurrentGameSettings& game = *core->CurrentGame;
     const auto arrow = game.endlessArrow;
@@ -247,7 +247,7 @@ TEST_F(FrameUpdateTest, TheArrowTurnsToPointDownAndStartsOutsideTheTopLeftCorner
     ASSERT_NE(arrow->backgroundImage, nullptr);
     EXPECT_EQ(game.endlessArrowState, 1);
     ASSERT_EQ(core->UpdateAbleObjects.back(), arrow);
-    EXPECT_EQ(arrow->GameCore, nullptr);
+    EXPECT_EQ(arrow->Host, nullptr);
     EXPECT_TRUE(core->Calls("AppendUpdateableObject").empty());
     EXPECT_EQ(arrow->Left, -arrow->Width);
     EXPECT_EQ(arrow->Top, -arrow->Height);
@@ -284,10 +284,10 @@ TEST_F(FrameUpdateTest, TheArrowTurnsToPointDownAndStartsOutsideTheTopLeftCorner
     EXPECT_GT(clear, 0);
 
     // Taken off the plant once; a second removal only keeps the state.
-    game.removeEndlessArrow(*core);
+    core->removeEndlessArrow();
     EXPECT_EQ(game.endlessArrowState, 2);
     EXPECT_FALSE(IsListed(arrow.get()));
-    game.removeEndlessArrow(*core);
+    core->removeEndlessArrow();
     EXPECT_EQ(game.endlessArrowState, 2);
     EXPECT_EQ(game.endlessArrow, arrow);
 }
@@ -340,7 +340,7 @@ TEST_F(FrameUpdateTest, RemoveTakesTheLastOccurrenceAndAppendNeverLooksFirst) {
     core->AppendUpdateableObject(a);
     core->AppendUpdateableObject(b);
     core->AppendUpdateableObject(a);
-    EXPECT_EQ(a->GameCore, core.get());
+    EXPECT_EQ(a->Host, core.get());
     ASSERT_EQ(core->UpdateableObjectCount(), 2);
 
     core->Remove(a.get());

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PlantRig.h"
-#include "RecordingTutorial.h"
+#include "FakePlant.h"
 #include "objects/BonusItem.h"
 #include "objects/TrashProcessor.h"
-#include "tutorial/TutorialObject.h"
 
 namespace {
 const char* const kFood = "Food items go to the Waste.";
@@ -48,18 +46,18 @@ struct Rule {
     const char* sound;            // nullptr: silent
 };
 
-class LoadingRulesTest : public PlantRig {
+// Machines in a plant of the test's own, a tutorial that keeps what it is
+// told, and a day at a location of bonus scale 1.
+class LoadingRulesTest : public FakePlantRig {
 protected:
     void SetUp() override {
-        PlantRig::SetUp();
         TrashProcessor::cleanMetal = FlatPicture(60, 40, 0x0000CC);
         TrashProcessor::compactedPaper = FlatPicture(50, 36, 0xCCCC00);
         TrashProcessor::washerSound = Sound("washer.wav");
         TrashProcessor::compactorSound = Sound("compactor.wav");
-        core->Tutorial = tutorial;
+        plant->tutorial = true;
         PlayDay(1.0);
     }
-    std::shared_ptr<RecordingTutorial> tutorial = std::make_shared<RecordingTutorial>();
 };
 }  // namespace
 
@@ -105,7 +103,7 @@ TEST_F(LoadingRulesTest, EveryDropOnAMachineFollowsTheFirstRuleThatApplies) {
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.name);
-        core->UpdateAbleObjects.clear();
+        plant->objects.clear();
         auto machine = rule.type == W ? Washer() : Compactor();
         const auto waiting = Lot(GarbageTypeMetal, true, 5);
         if (rule.slotTaken) {
@@ -117,8 +115,8 @@ TEST_F(LoadingRulesTest, EveryDropOnAMachineFollowsTheFirstRuleThatApplies) {
             machine->Processing = inside;
             machine->Status(rule.status);
         }
-        core->calls.clear();
-        tutorial->receivedEvents.clear();
+        plant->calls.clear();
+        plant->tutorialEvents.clear();
         mixer->Calls.clear();
         const HeldItems hand = MakeHand(rule.hand);
 
@@ -129,7 +127,7 @@ TEST_F(LoadingRulesTest, EveryDropOnAMachineFollowsTheFirstRuleThatApplies) {
                             std::to_string(machine->CenterX()) + ", " +
                             std::to_string(machine->CenterY()) + ")");
         }
-        EXPECT_EQ(core->Calls("DisplayToolTip"), hints);
+        EXPECT_EQ(plant->Calls("DisplayToolTip"), hints);
         EXPECT_EQ(machine->Status(), rule.statusAfter);
         EXPECT_EQ(machine->Processing ? machine->Processing->Name : "", rule.processingAfter);
         if (rule.handStored) {
@@ -138,12 +136,12 @@ TEST_F(LoadingRulesTest, EveryDropOnAMachineFollowsTheFirstRuleThatApplies) {
         } else {
             EXPECT_EQ(machine->Holding, rule.slotTaken ? waiting : nullptr);
         }
-        EXPECT_EQ(tutorial->receivedEvents, rule.tutorialEvent < 0
-                                                ? std::vector<int32_t>{}
-                                                : std::vector<int32_t>{rule.tutorialEvent});
+        EXPECT_EQ(plant->tutorialEvents, rule.tutorialEvent < 0
+                                             ? std::vector<int32_t>{}
+                                             : std::vector<int32_t>{rule.tutorialEvent});
         EXPECT_EQ(SoundsPlayed(),
                   rule.sound ? std::vector<std::string>{rule.sound} : std::vector<std::string>{});
-        EXPECT_TRUE(core->Calls("IncrementScore").empty());
+        EXPECT_TRUE(plant->Calls("IncrementScore").empty());
         if (!rule.taken && !hand.empty()) {
             // A refusal leaves a carried lot as it was.
             if (auto lot = std::dynamic_pointer_cast<ProcessedTrashObject>(hand[0])) {
@@ -192,26 +190,24 @@ TEST_F(LoadingRulesTest, LoadingWhileTheSlotIsTakenPaysTheLocationsReloadBonus) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bonusValue);
         PlayDay(c.bonusValue);
-        core->calls.clear();
+        plant->calls.clear();
         auto washer = Washer();
         washer->Holding = Lot(GarbageTypeMetal, false);
         ASSERT_TRUE(washer->Action(MakeHand(Hand::Metal3)));
-        EXPECT_EQ(core->Calls("IncrementScore"),
+        EXPECT_EQ(plant->Calls("IncrementScore"),
                   std::vector<std::string>{"IncrementScore(0, " + std::to_string(c.bonus) +
                                            ", -1, -1, \"\", true)"});
-        EXPECT_EQ(core->CurrentGame->Score, c.bonus);
-        core->CurrentGame->Score = 0;
     }
     // A compactor pays it too; with the slot empty nobody is paid.
     auto compactor = Compactor();
     compactor->Holding = Lot(GarbageTypeGlass, true);
-    core->calls.clear();
+    plant->calls.clear();
     ASSERT_TRUE(compactor->Action(MakeHand(Hand::CleanPaper)));
-    EXPECT_EQ(core->Calls("IncrementScore").size(), 1u);
+    EXPECT_EQ(plant->Calls("IncrementScore").size(), 1u);
     auto fresh = Washer();
-    core->calls.clear();
+    plant->calls.clear();
     ASSERT_TRUE(fresh->Action(MakeHand(Hand::Metal3)));
-    EXPECT_TRUE(core->Calls("IncrementScore").empty());
+    EXPECT_TRUE(plant->Calls("IncrementScore").empty());
 }
 
 TEST_F(LoadingRulesTest, AReadyMachineLightsUpOnlyForWhatItWouldStart) {

@@ -112,7 +112,7 @@ TEST_F(PlantRig, TheListCountIsAlwaysItsLastIndex) {
     Add(a);
     Add(b);
     Add(a);
-    EXPECT_EQ(a->GameCore, core.get());
+    EXPECT_EQ(a->Host, core.get());
     EXPECT_EQ(core->UpdateableObjectCount(), 2);
     Frame(16);
     EXPECT_EQ(a->steps, 2);  // listed twice, stepped twice

@@ -164,7 +164,7 @@ TEST_F(PressAndPickTest, ACashBonusGoesStraightIntoTheScoreWithAGrowingPicture) 
     EXPECT_EQ(SoundsPlayed().back(), "multiplier.wav once");
     const auto bursts = Listed<Exploder>();
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->GameCore, core.get());
+    EXPECT_EQ(bursts[0]->Host, core.get());
     // Twice the picture's size (the item over its caption), about its centre.
     const platform::PicturePtr caption = SharedGameFunctions::scoreText->asPicture(
         SharedGameFunctions::CurrencySymbol() + " +150", NoWrap);

@@ -112,7 +112,7 @@ TEST_F(ToolTipTest, ThePanelStandsOverThePointerTenPixelsInsideTheWindow) {
 
 TEST_F(ToolTipTest, TheBubbleStandsFourSecondsThenCollapsesAndLeaves) {
     auto bubble = Hint("This truck is leaving", 400, 300);
-    EXPECT_EQ(bubble->GameCore, core.get());
+    EXPECT_EQ(bubble->Host, core.get());
     const int32_t top = bubble->Top;
     for (int i = 0; i < 250; ++i) {
         Frame(16);

@@ -106,7 +106,7 @@ TEST_F(TrashProcessorTest, AJammedMachinePuffsSteamAndDeliversOnceTheSlotIsEmpti
     Frame(16);  // the first puff comes at once
     ASSERT_EQ(Puffs().size(), 1u);
     const Exploder& puff = *Puffs()[0];
-    EXPECT_EQ(puff.GameCore, core.get());
+    EXPECT_EQ(puff.Host, core.get());
     EXPECT_EQ(puff.Left, 234);
     EXPECT_EQ(puff.Top, 124);
     EXPECT_EQ(puff.Width, 40);

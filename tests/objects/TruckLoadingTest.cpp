@@ -1,11 +1,38 @@
 #include <gtest/gtest.h>
 
-#include "RecordingTutorial.h"
-#include "TruckRig.h"
+#include "FakePlant.h"
 #include "objects/BonusItem.h"
 
 namespace {
-using TruckLoadingTest = TruckRig;
+// The plant's three trucks and three shelves in a plant of the test's own,
+// on a day at item price 5.0 whose trucks wait 20 to 40 seconds for 4
+// items. Every truck starts out of use.
+class TruckLoadingTest : public FakePlantRig {
+protected:
+    std::vector<TruckObjectPtr> trucks;
+    std::vector<StorageObjectPtr> shelves;
+
+    void SetUp() override {
+        PlayDay(1.0, 5.0);
+        plant->day.CurrentLevel->MinTruckWaitingTimeAsSeconds = 20;
+        plant->day.CurrentLevel->MaxTruckWaitingTimeAsSeconds = 40;
+        TruckObject::minLoad = 4;
+        for (int i = 0; i < 3; ++i) {
+            trucks.push_back(Add(BayTruck(i)));
+            shelves.push_back(Add(Shelf(i)));
+        }
+        plant->truckList = trucks;
+        plant->shelfList = shelves;
+    }
+
+    // Puts a truck parked in its bay, wanting material, in a state.
+    static void Park(TruckObject& truck, int32_t material, int32_t status) {
+        truck.Reconfigure();
+        truck.AcceptedType = material;
+        truck.Left = truck.LeftHandWall;
+        truck.Status = status;
+    }
+};
 
 // What the player drops on the plastic truck.
 enum class Hand { Nothing, Food, Metal, Plastic, WashedPlastic, CompactedMetal, Bonus };
@@ -87,11 +114,11 @@ TEST_F(TruckLoadingTest, ARefusedDropAnswersFalseWithTheHintForWhereItBelongs) {
             shelves[size_t(i)]->Holding = full[i] ? Lot(GarbageTypeGlass, false) : nullptr;
         }
         shelves[2]->isHidden = c.elsewhere.shelf2Hidden;
-        core->calls.clear();
-        core->CurrentGame->Reset();
+        plant->calls.clear();
+        plant->day.Reset();
 
         EXPECT_FALSE(plastic.Action(Holding(c.hand)));
-        const std::vector<std::string> hints = core->Calls("DisplayToolTip");
+        const std::vector<std::string> hints = plant->Calls("DisplayToolTip");
         if (c.hint == nullptr) {
             EXPECT_TRUE(hints.empty());
         } else {
@@ -100,8 +127,8 @@ TEST_F(TruckLoadingTest, ARefusedDropAnswersFalseWithTheHintForWhereItBelongs) {
                                                       "\", 707, 484)"});
         }
         EXPECT_EQ(plastic.CurrentLoad, 0);
-        EXPECT_EQ(core->CurrentGame->sortedMetal + core->CurrentGame->sortedPlastic, 0);
-        EXPECT_TRUE(core->Calls("IncrementScore").empty());
+        EXPECT_EQ(plant->day.sortedMetal + plant->day.sortedPlastic, 0);
+        EXPECT_TRUE(plant->Calls("IncrementScore").empty());
     }
 }
 
@@ -114,32 +141,30 @@ TEST_F(TruckLoadingTest, ALotOfTheCustomersMaterialIsTakenInAnyParkedStateAndPai
                                 {GarbageTypePlastic, &CurrentGameSettings::sortedPlastic},
                                 {GarbageTypeGlass, &CurrentGameSettings::sortedGlass},
                                 {GarbageTypePaper, &CurrentGameSettings::sortedPaper}};
-    auto tutorial = std::make_shared<RecordingTutorial>();
-    tutorial->pickRestriction = GarbageTypeMetal;
+    plant->tutorialPick = GarbageTypeMetal;
     for (const Counter& counter : counters) {
         for (int32_t status : {TruckStatusWaiting, TruckStatusReminder, TruckStatusWarning}) {
             SCOPED_TRACE(testing::Message() << counter.material << " " << status);
-            core->CurrentGame->Reset();
-            core->calls.clear();
-            core->Tutorial.reset();
+            plant->day.Reset();
+            plant->calls.clear();
+            plant->tutorial = false;
             TruckObject& truck = *trucks[1];
             Park(truck, counter.material, status);
             truck.CurrentLoad = 3;
-            core->Tutorial = tutorial;
-            tutorial->receivedEvents.clear();
+            plant->tutorial = true;
+            plant->tutorialEvents.clear();
 
             EXPECT_TRUE(truck.Action({Lot(counter.material, true, 4)}));
             EXPECT_EQ(truck.CurrentLoad, 7);
             EXPECT_EQ(truck.Status, status);
-            const CurrentGameSettings& game = *core->CurrentGame;
+            const CurrentGameSettings& game = plant->day;
             EXPECT_EQ(game.*counter.sorted, 4);
             EXPECT_EQ(game.sortedMetal + game.sortedPlastic + game.sortedGlass + game.sortedPaper,
                       4);
-            EXPECT_EQ(core->Calls("IncrementScore"),
+            EXPECT_EQ(plant->Calls("IncrementScore"),
                       std::vector<std::string>{"IncrementScore(4, 4, -1, -1, \"\", true)"});
-            EXPECT_EQ(game.Score, 24.0);  // 4 x 5.0, plus the weight again
-            EXPECT_EQ(tutorial->receivedEvents, std::vector<int32_t>{TutorialEventStep});
-            EXPECT_TRUE(core->Calls("DisplayToolTip").empty());
+            EXPECT_EQ(plant->tutorialEvents, std::vector<int32_t>{TutorialEventStep});
+            EXPECT_TRUE(plant->Calls("DisplayToolTip").empty());
         }
     }
 }

@@ -34,11 +34,6 @@ inline uint32_t IconColour(int material) {
 // trucks wait 20 to 40 seconds for 4 items. Every truck starts out of use.
 class TruckRig : public PlantRig {
 protected:
-    static constexpr int32_t kTops[3] = {60, 208, 359};
-    static constexpr int32_t kWalls[3] = {524, 531, 542};
-    static constexpr int32_t kOverlapBottom[3] = {102, 99, 0};
-    static constexpr int32_t kShelfTops[3] = {427, 360, 293};
-
     std::vector<TruckObjectPtr> trucks;
     std::vector<StorageObjectPtr> shelves;
 
@@ -78,31 +73,12 @@ protected:
         TruckObject::soundEffectLeaving = Sound("leaving.wav");
 
         for (int i = 0; i < 3; ++i) {
-            auto truck = std::make_shared<TruckObject>();
-            truck->Name = "Truck";
-            truck->Width = 330;
-            truck->Height = 250;
-            truck->ID = i;
-            truck->Top = kTops[i];
-            truck->LeftHandWall = kWalls[i];
-            truck->Left = kWalls[i] + 330;
-            truck->OverLapTop = i == 0 ? 0 : kOverlapBottom[i - 1];
-            truck->OverLapBottom = kOverlapBottom[i];
-            truck->overlapBottomY = 250 - kOverlapBottom[i];
-            truck->AcceptedType = -1;
-            truck->Status = TruckStatusGone;
-            core->Trucks.push_back(Add(truck));
-            trucks.push_back(truck);
+            core->Trucks.push_back(Add(BayTruck(i)));
+            trucks.push_back(core->Trucks.back());
         }
         for (int i = 0; i < 3; ++i) {
-            auto shelf = std::make_shared<StorageObject>();
-            shelf->Name = "Storage " + std::to_string(i);
-            shelf->Left = 421;
-            shelf->Top = kShelfTops[i];
-            shelf->Width = 120;
-            shelf->Height = 58;
-            core->StorageAreas.push_back(Add(shelf));
-            shelves.push_back(shelf);
+            core->StorageAreas.push_back(Add(Shelf(i)));
+            shelves.push_back(core->StorageAreas.back());
         }
         core->calls.clear();
     }

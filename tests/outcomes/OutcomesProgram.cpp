@@ -2,7 +2,8 @@
 
 // Suites with known outcomes, run only by suite_outcomes_test.sh to check
 // how CTest counts a suite run in one process: whole failures fail, whole
-// skips skip, and a skip beside a pass or a failure does not hide it.
+// skips skip, a skip beside a pass is counted skipped so that the summary
+// lists it, a skip beside a failure fails, and a suite of passes passes.
 
 TEST(EveryCaseFails, First) { ADD_FAILURE() << "meant to fail"; }
 TEST(EveryCaseFails, Second) { ADD_FAILURE() << "meant to fail"; }
@@ -12,6 +13,9 @@ TEST(EveryCaseSkips, Second) { GTEST_SKIP() << "meant to skip"; }
 
 TEST(SkipBesideAPass, Skips) { GTEST_SKIP() << "meant to skip"; }
 TEST(SkipBesideAPass, Passes) { SUCCEED(); }
+
+TEST(EveryCasePasses, First) { SUCCEED(); }
+TEST(EveryCasePasses, Second) { SUCCEED(); }
 
 TEST(SkipBesideAFailure, Skips) { GTEST_SKIP() << "meant to skip"; }
 TEST(SkipBesideAFailure, Fails) { ADD_FAILURE() << "meant to fail"; }

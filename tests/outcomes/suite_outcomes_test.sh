@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The CTest entries written for a test program (SuiteTests.cmake) count
 # each suite as it went: a suite whose every case fails is a failure, one
-# whose every case is skipped is skipped, a skip beside a pass passes and a
-# skip beside a failure fails; a suite run a case per process counts each.
+# whose every case is skipped is skipped, so is one with a skip beside a
+# pass (so that CTest's summary lists it), and a skip beside a failure
+# fails; a suite run a case per process counts each. Every entry has its
+# time limit: the program's, or its suite's own.
 #
 #   suite_outcomes_test.sh <outcomes program> <SuiteTests.cmake>
 set -u
@@ -11,8 +13,9 @@ writer="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake -DTEST_EXECUTABLE="$program" -DCTEST_FILE="$work/entries.cmake" -DTEST_ENV="" \
-    -DISOLATE=OneCaseAlone -P "$writer" || { echo "the entries were not written"; exit 1; }
+cmake -DTEST_EXECUTABLE="$program" -DCTEST_FILE="$work/entries.cmake" -DTEST_ENV="" -DTIMEOUT=60 \
+    -DLIMITS="EveryCasePasses=7;OneCaseAlone=9" -DISOLATE=OneCaseAlone -P "$writer" ||
+    { echo "the entries were not written"; exit 1; }
 echo "include([==[$work/entries.cmake]==])" >"$work/CTestTestfile.cmake"
 ctest --test-dir "$work" >"$work/ctest.log" 2>&1
 
@@ -27,10 +30,33 @@ expect() {
 }
 expect 'EveryCaseFails' '\*\*\*Failed'
 expect 'EveryCaseSkips' '\*\*\*Skipped'
-expect 'SkipBesideAPass' ' Passed'
+expect 'SkipBesideAPass' '\*\*\*Skipped'
+expect 'EveryCasePasses' ' Passed'
 expect 'SkipBesideAFailure' '\*\*\*Failed'
 expect 'OneCaseAlone\.Fails' '\*\*\*Failed'
 expect 'OneCaseAlone\.Skips' '\*\*\*Skipped'
 expect 'OneCaseAlone\.Passes' ' Passed'
+
+# The time limit of an entry as CTest reads it.
+limit() {
+    ctest --test-dir "$work" --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    if test["name"] == sys.argv[1]:
+        limits = [p["value"] for p in test.get("properties", []) if p["name"] == "TIMEOUT"]
+        print("%g" % limits[0] if limits else "none")
+' "$1"
+}
+expect_limit() {
+    local got
+    got=$(limit "$1")
+    if [ "$got" != "$2" ]; then
+        echo "$1: expected a time limit of $2 s, CTest has $got"
+        status=1
+    fi
+}
+expect_limit EveryCaseFails 60
+expect_limit EveryCasePasses 7
+expect_limit OneCaseAlone.Passes 9
 [ "$status" -eq 0 ] || tail -40 "$work/ctest.log"
 exit "$status"

@@ -8,6 +8,7 @@
 #include "platform/Backends.h"
 #include "platform/DisplayCapture.h"
 #include "platform/Picture.h"
+#include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
 #include "platform/Window.h"
 
@@ -15,24 +16,20 @@ using namespace platform;
 
 namespace {
 
-class SdlDisplayCaptureTest : public ::testing::Test {
+class SdlDisplayCaptureTest : public SdlDummyWindowTest<> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string error;
-        window = Window::CreateSdl("", 800, 600, &error);
-        ASSERT_NE(window, nullptr) << error;
+        OpenWindow();
         DisplayCapture::SetWindow(window.get());
     }
     void TearDown() override {
         DisplayCapture::SetWindow(nullptr);
-        window.reset();
+        SdlDummyWindowTest::TearDown();
     }
     // The colour the window shows in the middle of its content.
     uint32_t Shown() { return ScreenPixel(400, 300); }
 
     BackendGuard backends{BackendChoice::Real()};
-    std::unique_ptr<Window> window;
 };
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(ImageFileTest, PicturesDeclaringTooManyPixelsAreNeverDecoded) {
     const std::pair<const char*, std::string> cases[] = {
         {"46000 x 46000", TestPng::Declaring(46000, 46000)},
         {"5000 x 100", TestPng::Make(5000, 100, 2, std::vector<uint8_t>(5000 * 3 * 100, 0))},
-        {"100 x 4097", TestPng::Declaring(100, 4097)},
+        {"100 x 4097", TestPng::Make(100, 4097, 2, std::vector<uint8_t>(100 * 3 * 4097, 0))},
         {"4000 x 4001", TestPng::Declaring(4000, 4001)},
         {"a JPEG of 5000 x 100", JpegDeclaring(5000, 100)},
         {"a JPEG of 8000 x 8000", JpegDeclaring(8000, 8000)},

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/DamageList.h"
 #include "platform/FrameScaler.h"
 #include "platform/Graphics.h"
+#include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
 #include "platform/Window.h"
 
@@ -45,18 +48,14 @@ public:
     void Deactivate() override { events.push_back("deactivate"); }
 };
 
-class SdlWindowTest : public ::testing::Test {
+class SdlWindowTest : public SdlDummyWindowTest<> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string error;
-        window = Window::CreateSdl("", 800, 600, &error);
-        ASSERT_NE(window, nullptr) << error;
+        OpenWindow();
         window->SetListener(&recorder);
         window->PumpEvents(0);
         recorder.events.clear();
     }
-    void TearDown() override { window.reset(); }
 
     void Push(SDL_Event e) {
         SDL_PushEvent(&e);
@@ -91,7 +90,6 @@ protected:
         Push(e);
     }
 
-    std::unique_ptr<Window> window;
     Recorder recorder;
 };
 
@@ -216,20 +214,12 @@ double Periods(Clock::duration d) {
     return std::chrono::duration<double>(d).count() * 60.0;
 }
 
-class SdlPresentTest : public ::testing::TestWithParam<Window::PresentPath> {
+class SdlPresentTest : public SdlDummyWindowTest<::testing::TestWithParam<Window::PresentPath>> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string error;
-        window = Window::CreateSdl("", 800, 600, &error, GetParam());
-        ASSERT_NE(window, nullptr) << error;
+        OpenWindow(GetParam());
         window->PumpEvents(0);
     }
-    void TearDown() override {
-        window.reset();
-        unsetenv("SDL_RENDER_VSYNC");
-    }
-    std::unique_ptr<Window> window;
 };
 
 }  // namespace
@@ -321,7 +311,7 @@ TEST_P(SdlPresentTest, AnUndrawnFrameKeepsTheDisplayRateUnlessInputWaits) {
     SDL_FlushEvent(SDL_USEREVENT);
 
     window.reset();
-    setenv("SDL_RENDER_VSYNC", "0", 1);
+    SetEnvironment("SDL_RENDER_VSYNC", "0");
     window = Window::CreateSdl("", 800, 600, nullptr, GetParam());
     ASSERT_NE(window, nullptr);
     window->Present(frame);
@@ -501,11 +491,12 @@ TEST_P(SdlPresentTest, WhereTheWindowCannotBeSureOfTheListItComparesTheWholeFram
 // On the window surface's path a frame that changed in one place uploads
 // that place and leaves the rest of the screen alone, with its list of
 // changes or without.
-TEST(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<Window> window =
-        Window::CreateSdl("", 800, 600, nullptr, Window::PresentPath::WindowSurface);
-    ASSERT_NE(window, nullptr);
+namespace {
+using SdlSurfacePresentTest = SdlDummyWindowTest<>;
+}  // namespace
+
+TEST_F(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
+    OpenWindow(Window::PresentPath::WindowSurface);
     for (const bool withList : {false, true}) {
         SCOPED_TRACE(withList ? "with the list" : "without a list");
         Picture frame(800, 600);
@@ -624,3 +615,32 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest,
                                                     ? "Renderer"
                                                     : "WindowSurface");
                          });
+
+// The window fixture leaves the environment as it found it: a driver that
+// was named is named again, a variable that was not set is not left set.
+TEST(SdlDummyWindowFixtureTest, PutsBackEveryVariableItSet) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::optional<std::string> driver =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("SDL_VIDEODRIVER", "the-test's-own", 1);
+    ::unsetenv("SDL_RENDER_VSYNC");
+    struct Probe : SdlDummyWindowTest<> {
+        void TestBody() override {
+            OpenWindow();
+            SetEnvironment("SDL_RENDER_VSYNC", "0");
+            SetEnvironment("SDL_VIDEODRIVER", "another");
+        }
+        void RunAndEnd() {
+            TestBody();
+            TearDown();
+        }
+    } probe;
+    probe.RunAndEnd();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "the-test's-own");
+    EXPECT_EQ(std::getenv("SDL_RENDER_VSYNC"), nullptr);
+    if (driver) {
+        ::setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/ImageFile.h"
 #include "platform/SystemFont.h"
@@ -399,4 +400,66 @@ TEST(SystemFontTest, LatinTextLooksAsBefore) {
         }
         EXPECT_TRUE(agreeWithinAntialiasing(*before, *now));
     }
+}
+
+// Sized by their capitals, the letters of every script a text takes stand
+// as tall as the capitals asked for, from whichever font Pango takes them
+// (Comic Neue lacks Cyrillic and Greek: DejaVu Sans, whose capitals are
+// taller at one size, draws them).
+TEST(SystemFontTest, CapitalHeightSizesEveryFontATextTakes) {
+    SystemFont::Style style = styleOf(22, false, "Comic Neue");
+    style.capitalHeight = 12;
+    for (const char* capital : {"H", "E", "\xD0\x98", "\xD0\x96", "\xCE\x94", "\xCE\xA3"}) {
+        SCOPED_TRACE(capital);
+        const PicturePtr pic = drawn(capital, style, 60, 60);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < pic->Height(); y++) {
+            for (int x = 0; x < pic->Width(); x++) {
+                if (inkAt(*pic, x, y) < 128) continue;
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+        EXPECT_NEAR(bottom - top + 1, 12, 1);
+    }
+}
+
+// The levels of the bidirectional algorithm in a left-to-right line: Arabic
+// at 1, a number after it at 2, the space between them with the Arabic; a
+// text without right-to-left letters all at 0.
+TEST(SystemFontTest, EmbeddingLevelsOfALeftToRightLine) {
+    const std::vector<char32_t> text = CodePoints("Hi \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9 2");
+    std::vector<uint8_t> levels(text.size(), 9);
+    EXPECT_TRUE(SystemFont::EmbeddingLevels(text.data(), text.size(), levels.data()));
+    EXPECT_EQ(levels, (std::vector<uint8_t>{0, 0, 0, 1, 1, 1, 1, 1, 2}));
+    const std::vector<char32_t> plain = CodePoints("Zo\xC3\xAB \xC5\x81ukasz 12");
+    levels.assign(plain.size(), 9);
+    EXPECT_FALSE(SystemFont::EmbeddingLevels(plain.data(), plain.size(), levels.data()));
+    EXPECT_EQ(levels, std::vector<uint8_t>(plain.size(), 0));
+}
+
+// Emoji come from a colour emoji font where one is installed (tools/bootstrap
+// installs one), in their own colours whatever colour the text asks for;
+// two emoji joined by a zero-width joiner are one picture.
+TEST(SystemFontTest, EmojiKeepTheirColours) {
+    const SystemFont::Style style = styleOf(24);
+    const std::string fox = "\xF0\x9F\xA6\x8A";
+    const PicturePtr pic = NewPicture(60, 50);
+    SystemFont::Draw(*pic, false, fox, 10, 38, 0x000000, style);
+    int coloured = 0;
+    for (int y = 0; y < pic->Height(); y++) {
+        for (int x = 0; x < pic->Width(); x++) {
+            const uint32_t c = pic->Pixel(x, y);
+            coloured += std::max({RedOf(c), GreenOf(c), BlueOf(c)}) -
+                            std::min({RedOf(c), GreenOf(c), BlueOf(c)}) >
+                        80;
+        }
+    }
+    EXPECT_GT(coloured, 50) << "a black silhouette (tools/bootstrap installs a colour emoji font)";
+    const std::string woman = "\xF0\x9F\x91\xA9";
+    const std::string laptop = "\xF0\x9F\x92\xBB";
+    const double joined = SystemFont::StringWidth(woman + "\xE2\x80\x8D" + laptop, style);
+    EXPECT_LT(joined, SystemFont::StringWidth(woman, style) + SystemFont::StringWidth(laptop, style) -
+                          5);
 }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "ScriptedPlayer.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "objects/BonusItem.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/StorageObject.h"

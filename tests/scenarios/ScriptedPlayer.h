@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/StorageObject.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "ScriptedPlayer.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TrashProcessor.h"

@@ -5,8 +5,12 @@
 // run and what its music does go to standard error as one "own windows
 // test: ..." line whenever one of them changes, for own_windows_test.sh.
 //
-//   own_windows_program <the game's program file, its Resources beside it>
+//   own_windows_program <the game's program file, its Resources beside it> [windowed]
+//
+// With "windowed" the game starts in a window, as a player's saved profile
+// that plays in one has it.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "RealApp.h"
@@ -15,6 +19,9 @@
 #include "app/TheMainWindow.h"
 #include "audio/MusicPlayerInterface.h"
 #include "diagnostics/ErrorReporter.h"
+#include "services/Preferences.h"
+#include "services/SharedGameFunctions.h"
+#include "services/UserProfileObject.h"
 
 namespace {
 
@@ -39,12 +46,22 @@ std::string State() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: own_windows_program <game program file>\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "windowed")) {
+        std::fprintf(stderr, "usage: own_windows_program <game program file> [windowed]\n");
         return 2;
     }
     ReadStandardInputWithoutWaiting();
     App& app = CreateRealApp(argv[1]);
+    if (argc == 3) {
+        auto profile = std::make_shared<UserProfileObject>();
+        profile->Name = "Ann";
+        profile->fullScreen = false;
+        SharedGameFunctions::UserProfiles = {profile};
+        SharedGameFunctions::CurrentProfile = profile;
+        SharedGameFunctions::SavePrefs();
+        SharedGameFunctions::UserProfiles.clear();
+        SharedGameFunctions::CurrentProfile.reset();
+    }
 
     std::string said;
     app.Loop().AddTurnHook([&] {

@@ -59,7 +59,15 @@ int main(int argc, char** argv) {
     sender->AppName = "Sortomatica";
     sender->Publisher = "Pellworks";
     sender->ServerAddr = "mail.example.org";
-    sender->edtext(0).SetText("A report of the real window's test.");
+    // A report as long as a crash report, its lines longer than the field
+    // is wide, so that they wrap at whatever width the field has.
+    std::string report = "A report of the real window's test.";
+    for (int line = 1; line <= 40; ++line) {
+        report += "\r" + std::to_string(line) +
+                  ": Sortomatica 1.0.0 frame loop, plant screen, the clock hand turning, "
+                  "trucks parked at their bays, garbage on the belts, nothing amiss at all.";
+    }
+    sender->edtext(0).SetText(report);
     sender->edtext(2).SetText("Ann Lee");
     sender->edtext(3).SetText("ann@example.org");
     sender->Closed = [&] { Say("closed"); };

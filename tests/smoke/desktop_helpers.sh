@@ -14,6 +14,7 @@
 #                       arguments are the program and its Resources folder
 #   start_game [DAY]    the program with its trace, up to its main menu or the
 #                       plant of the day given; quit_with_ctrl_q ends it
+#   start_neighbour     another program's window, in `neighbour`
 
 # Every wait ends after this many seconds at the most.
 limit=${SMOKE_LIMIT:-90}
@@ -145,6 +146,21 @@ quit_with_ctrl_q() {
     [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+Q"
 }
 
+# Another program's window (xmessage, at the screen's top-left corner), which
+# ends with the test; sets `neighbour` to it once it is on the screen.
+start_neighbour() {
+    command -v xmessage >/dev/null || fail "xmessage is missing"
+    xmessage -name neighbour -geometry +0+0 "Another program" 2>/dev/null &
+    neighbour_pid=$!
+    trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$neighbour_pid" 2>/dev/null
+        [ -n "${wm:-}" ] && kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    neighbour_window() {
+        neighbour=$(xdotool search --onlyvisible --classname neighbour 2>/dev/null | head -n 1)
+        [ -n "$neighbour" ]
+    }
+    wait_until "the other program's window" neighbour_window
+}
+
 # The game alone in $work/alone/bin, no Resources beside it, and a folder
 # $work/path whose only program is a stand-in for xdg-open that notes each
 # address in $work/opened.
@@ -229,11 +245,15 @@ find_game_window() {
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-# Whether a window is the game's main window: SDL gives it the class
-# "sortomatica" in both halves, the toolkit gives our other windows the class
-# "Sortomatica". (Its title and size say nothing: it is titled like the
-# console, and its size may change.)
-is_game_window() { xprop -id "$1" WM_CLASS 2>/dev/null | grep -q '= "sortomatica", "sortomatica"$'; }
+# Whether a window is the game's main window: all of the game's windows are
+# of the class "sortomatica", and the toolkit's (the console, the dialogs,
+# the report sender) name a client leader, which SDL's window does not.
+# (Its title and size say nothing: it is titled like the console, and its
+# size may change.)
+is_game_window() {
+    xprop -id "$1" WM_CLASS 2>/dev/null | grep -q '= "sortomatica", "sortomatica"$' &&
+        xprop -id "$1" WM_CLIENT_LEADER 2>/dev/null | grep -q "not found"
+}
 
 # Sets `found` to the first of the windows given that is not the game's main
 # window.

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The money sign of a Japanese player's locale on the plant's head-up display.
 # Under ja_JP.UTF-8 (compiled for the test with localedef) the sign is the
-# fullwidth yen "￥", which the faces of our bitmap fonts and DejaVu lack:
-# the first career day's plant frame, composed on the headless back ends
-# (plant_frame_program), draws it with an installed font that has it. With
-# every font that has it left out, the same frame shows the face's "missing"
-# box there instead: the two frames differ, and only in a small patch of the
-# display along the bottom, (188,482) to (594,600), where the sign stands in
-# the money box and in the goal line below it.
+# fullwidth yen "￥", which our bitmap fonts lack; its compatibility form is
+# the yen "¥" they carry, so the first career day's plant frame, composed on
+# the headless back ends (plant_frame_program), draws it with the fonts' own
+# glyph, in their colours: the frame is the same whether or not an installed
+# font has "￥" at all. It differs from the C locale's frame only in a small
+# patch of the display along the bottom, (188,482) to (594,600), where the
+# sign stands in the money box and in the goal line below it.
 #
 #   money_sign_test.sh <plant_frame_program> <sortomatica program>
 set -u
@@ -56,11 +56,11 @@ in_sign_patch() {
         [ "$x" -ge 188 ] && [ "$y" -ge 482 ] && [ $((x + w)) -le 594 ]
 }
 
-box=$(changed_box "$work/yen.png" "$work/box.png")
-in_sign_patch "$box" ||
-    fail "the yen sign looks as a missing glyph's box does, or more changed (differences in $box)"
-# That patch is the locale's: the plain C locale's frame differs from the
-# Japanese one there alone.
+differing=$(compare -metric AE "$work/yen.png" "$work/box.png" null: 2>&1 | sed 's/[^0-9].*//')
+[ "$differing" = 0 ] ||
+    fail "the yen sign is not the fonts' own: ${differing:-all} pixels change without a font that has ￥"
+# The sign's patch is the locale's: the plain C locale's frame differs from
+# the Japanese one there alone.
 plain=$(changed_box "$work/yen.png" "$work/plain.png")
 in_sign_patch "$plain" || fail "the Japanese locale changed more than the money sign ($plain)"
-echo "money_sign: ￥ drawn with an installed font ($box differs from the box, $plain from C's)"
+echo "money_sign: ￥ drawn with the fonts' own ¥ (the same without a font for ￥, $plain from C's)"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The game's own windows under a window manager: on the plant, the developer
-# console opened and closed by Escape and by Return, the crash dialog
-# answered with "Close Dialog", and answered with "Send Report" and the
-# report sender then closed. None of them sends the game to the back: after
+# The game's own windows under a window manager, the game in a window in
+# the middle of a 1024 x 768 screen: on the plant, the developer console
+# opened and closed by Escape and by Return, the crash dialog answered with
+# "Close Dialog", and answered with "Send Report" and the report sender then
+# closed. Each opens in the middle of the game's window (the middles of
+# their contents at most 10 pixels apart) with the game's window class.
+# None of them sends the game to the back: after
 # each, the game's window is viewable, not hidden, has the keyboard focus
 # and draws new frames, its frame task runs and its music is as it was.
 # Then a window of another program takes the focus: that does send the game
@@ -17,15 +20,15 @@ program="$1"
 game_program="$2"
 code="$3"
 manager="$4"
+xvfb_screen=1024x768
 . "$(dirname "$0")/desktop_helpers.sh"
 inside_xvfb "$@"
 make_work
 start_window_manager "$manager"
-command -v xmessage >/dev/null || fail "xmessage is missing"
 
 mkfifo "$work/commands"
 SORTOMATICA_DAY=1-1 XDG_CONFIG_HOME="$work/config" \
-    "$program" "$game_program" <"$work/commands" 2>"$work/errors.log" &
+    "$program" "$game_program" windowed <"$work/commands" 2>"$work/errors.log" &
 pid=$!
 exec 3>"$work/commands"
 
@@ -91,6 +94,23 @@ own_window() {
     wait_until "a window titled $title" windowed
     own=$found
     wait_until "the keyboard focus on the window titled $title" focus_on "$own"
+    centred_over_game "$title"
+}
+# The middle of a window's content on the screen, as "x y".
+middle() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print int(x + w / 2), int(y + h / 2) }'
+}
+# The window of ours in the middle of the game's, with the game's class.
+centred_over_game() {
+    local gx gy ox oy
+    read -r gx gy <<<"$(middle "$game")"
+    read -r ox oy <<<"$(middle "$own")"
+    [ $((ox - gx)) -le 10 ] && [ $((gx - ox)) -le 10 ] && [ $((oy - gy)) -le 10 ] &&
+        [ $((gy - oy)) -le 10 ] ||
+        fail "the window titled $1 has its middle at $ox,$oy, the game's at $gx,$gy"
+    xprop -id "$own" WM_CLASS | grep -q '= "sortomatica", "sortomatica"$' ||
+        fail "the window titled $1 is of class $(xprop -id "$own" WM_CLASS)"
 }
 own_window_gone() { ! xwininfo -id "$own" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
@@ -138,15 +158,7 @@ if head -n "$before" "$work/errors.log" | grep -q "^own windows test: back=1"; t
 fi
 
 # Another program's window takes the focus: the game goes to the back.
-xmessage -name neighbour "Another program" 2>/dev/null &
-neighbour_pid=$!
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$neighbour_pid" 2>/dev/null
-    kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
-neighbour_window() {
-    neighbour=$(xdotool search --onlyvisible --classname neighbour 2>/dev/null | head -n 1)
-    [ -n "$neighbour" ]
-}
-wait_until "the other program's window" neighbour_window
+start_neighbour
 xdotool windowactivate "$neighbour" 2>/dev/null
 back() { state_is "back=1 frames=0 ${front##* }" || state_is "back=1 frames=0 music=2"; }
 wait_until "the game in the back once another program has the focus" back

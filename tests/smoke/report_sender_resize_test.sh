@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
-# The report sender as a real window under a window manager, resized from
-# outside: at 500 x 400 (which the window's minimum turns into 500 x 407)
-# and at 650 x 450 the Send button, the address row and the heading show
-# on the screen where the program's own layout has them for that size; Send
-# pressed at its new place shrinks the window to its status strip and the
-# strip's Cancel grows it back; made 500 x 300, the window stops at its
-# minimum, where the report field is still at least 60 pixels high.
+# The report sender as a real window under a window manager or none,
+# resized from outside: 500 x 500 to 900 x 700, 640 x 480, 300 x 200 (which
+# the window's minimum turns into 500 x 407) and 640 x 480 again, and 500 x
+# 400 (500 x 407) and 650 x 450. At each size the window ends at the size
+# asked (or its minimum), every control lies inside it, and the Send button,
+# the address row, the heading and the report field with its edges and
+# scroll bar show on the screen where the program's own layout has them for
+# that size; Send pressed at its new place shrinks the window to its status
+# strip and the strip's Cancel grows it back; made 500 x 300, the window
+# stops at its minimum, where the report field is still at least 60 pixels
+# high.
 #
 # Each part of the form is found on the window's picture by its looks: a
 # picture of it is cut from the first, untouched form (500 x 500) and must
 # show again at the place the program reports for the new size.
 #
-#   report_sender_resize_test.sh <report_sender_program>
+#   report_sender_resize_test.sh <report_sender_program> <openbox|fluxbox|bare>
 set -u
 script="$0"
 program="$1"
+manager="$2"
+xvfb_screen=1280x1024
 . "$(dirname "$0")/desktop_helpers.sh"
 . "$(dirname "$0")/report_sender_helpers.sh"
 inside_xvfb "$@"
 make_work
-start_window_manager
+[ "$manager" = bare ] || start_window_manager "$manager"
 start_sender
 
 # The program's latest layout for a size (in `layout`), and the place it
@@ -39,8 +45,10 @@ shoot_sender() { import -window "$sender" "$1" 2>/dev/null; }
 # width follows the window's, the part of it from its left edge that stays
 # the same: the Send button, the name and e-mail labels and the start of
 # their fields, the heading above the description, the top of the report
-# field and its lower edge (with a little of the form below it).
-parts="send name_label name_field mail_label mail_field heading report_top report_bottom"
+# field, its lower edge (with a little of the form below it) and its
+# top-right corner (its right edge, with the scroll bar inside it).
+parts="send name_label name_field mail_label mail_field heading report_top report_bottom
+    report_right"
 # The parts' rectangles (WxH+X+Y) in the latest layout for a size, in the
 # order of `parts`, in `rects`.
 rects=()
@@ -55,7 +63,21 @@ rects_for() {
     read -r l t w h <<<"$(place 'edtext(3)')" && rects+=("150x${h}+${l}+${t}") || return 1
     read -r l t w h <<<"$(place 'sttext(1)')" && rects+=("380x${h}+${l}+${t}") || return 1
     read -r l t w h <<<"$(place 'edtext(0)')" || return 1
-    rects+=("400x30+${l}+${t}" "400x6+${l}+$((t + h - 4))")
+    rects+=("400x30+${l}+${t}" "400x4+${l}+$((t + h - 1))" "8x8+$((l + w - 6))+$((t - 2))")
+}
+# Every visible control of the latest layout for a size inside the window,
+# but the two buttons the form keeps below its lower edge, out of the
+# player's reach (Don't Send and Attach).
+inside() {
+    local size="$1" control l t w h
+    layout_for "$size"
+    for control in ${layout#*" layout $size "}; do
+        case "$control" in pButt\(1\)=* | pButt\(2\)=*) continue ;; esac
+        IFS=, read -r l t w h <<<"${control#*=}"
+        [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ $((l + w)) -le "${size%x*}" ] &&
+            [ $((t + h)) -le "${size#*x}" ] ||
+            fail "at $size the control ${control%%=*} lies outside the window ($l,$t ${w}x$h)"
+    done
 }
 
 # The form as first shown, once the Send button has its measured width and
@@ -122,6 +144,7 @@ resize_to() {
     xdotool windowsize "$sender" "$1" "$2"
     wait_until "the window at $ends after asking for $asked" sized "$3" "$4"
     wait_until "the layout for $ends" said "^sender test: layout $ends "
+    inside "$ends"
     if ! (wait_until "the form laid out for $ends" laid_out_as "$ends") >/dev/null; then
         laid_out_as "$ends"
         shoot_sender "$work/misplaced-$ends.png"
@@ -130,6 +153,20 @@ resize_to() {
     shoot_sender "$work/form-$ends.png"
 }
 
+# Larger, then smaller again: the report field follows the window back.
+resize_to 900 700 900 700
+resize_to 640 480 640 480
+# Below the minimum, and the next size after it is not lost.
+resize_to 300 200 500 407
+stays() {
+    local i
+    for i in $(seq 1 10); do
+        sized 500 407 || fail "after the minimum the window is ${WIDTH}x$HEIGHT"
+        sleep 0.1
+    done
+}
+stays
+resize_to 640 480 640 480
 # 400 is below the window's minimum height, 407.
 resize_to 500 400 500 407
 resize_to 650 450 650 450
@@ -160,7 +197,8 @@ read -r _ _ _ report_height <<<"$(place 'edtext(0)')"
 echo quit >&3
 wait "$pid" 2>/dev/null
 pid=""
-echo "report sender resize: the Send button, the address row and the heading showed where the" \
-    "layout puts them at 500 x 407 and 650 x 450; Send and Cancel worked at their new places;" \
-    "the minimum is 500 x 407 with a report field $report_height high"
+echo "report sender resize under $manager: the form showed where the layout puts it at" \
+    "900 x 700, 640 x 480, 500 x 407 (asked 300 x 200), 640 x 480, 500 x 407 and 650 x 450;" \
+    "Send and Cancel worked at their new places; the minimum is 500 x 407 with a report" \
+    "field $report_height high"
 keep_pictures

@@ -32,12 +32,16 @@ struct Generated {
     const char* file;
     int minHeight, maxHeight;
     Look look;
+    // The colour of the letters' ink (the fill of the bright font is graded).
+    uint32_t ink;
 };
 
 const Generated kFonts[] = {
-    {"scoreText.pwff", 18, 26, Look::Bright},     {"mainTextSmall.pwff", 12, 17, Look::Dark},
-    {"mainText22pt.pwff", 22, 30, Look::Dark},    {"buttonFont20.pwff", 18, 26, Look::Engraved},
-    {"formHandwriting.pwff", 20, 28, Look::Dark},
+    {"scoreText.pwff", 18, 26, Look::Bright, 0},
+    {"mainTextSmall.pwff", 12, 17, Look::Dark, 0x2B2B2B},
+    {"mainText22pt.pwff", 22, 30, Look::Dark, 0x2B2B2B},
+    {"buttonFont20.pwff", 18, 26, Look::Engraved, 0x2B3038},
+    {"formHandwriting.pwff", 20, 28, Look::Dark, 0x1F2F5C},
 };
 
 // Counts the glyph's fairly opaque pixels that are dark and that are light.
@@ -136,7 +140,7 @@ TEST(GeneratedFontsTest, SymbolsSitWithTheLettersOfEachFont) {
 TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
     std::string needed =
         "0123456789 "
-        "$\xC2\xA3\xE2\x82\xAC\xC2\xA5\xC2\xB1%+-,.:\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D";
+        "$\xC2\xA3\xE2\x82\xAC\xC2\xA5\xC2\xB1%+-,.:\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA6";
     for (char c = 'A'; c <= 'Z'; ++c)
         needed += c;
     for (char c = 'a'; c <= 'z'; ++c)
@@ -157,6 +161,17 @@ TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
         EXPECT_EQ(font.Glymphs.front(), font.Glymph(" "));
         EXPECT_GE(font.TextHeight(), made.minHeight);
         EXPECT_LE(font.TextHeight(), made.maxHeight);
+
+        // Characters the font lacks are drawn in the colour of its letters:
+        // the bright one's fill, not its dark outline.
+        ASSERT_TRUE(font.InkColor);
+        if (made.ink != 0) {
+            EXPECT_EQ(*font.InkColor, made.ink);
+        } else {
+            EXPECT_GT(platform::RedOf(*font.InkColor), 200);
+            EXPECT_GT(platform::GreenOf(*font.InkColor), 150);
+            EXPECT_LT(platform::BlueOf(*font.InkColor), 140);
+        }
 
         int dark = 0, light = 0;
         for (const char* ch : {"S", "8", "m"})

@@ -70,15 +70,12 @@ TEST_F(TextDrawTest, GlyphTopsLieAscentAndHalfThePaddingAboveTheBaseline) {
 }
 
 TEST_F(TextDrawTest, MissingCharacterBaselineAndColour) {
-    struct Case {
-        int32_t padding;
-        int referenceBaseline;
-    };
-    // Line top + TextAscent + 2: with Padding 4 on the glyphs' baseline (82 + 16 + 2),
-    // with Padding 0 two pixels below it.
-    for (const Case c : {Case{4, 100}, Case{0, 102}}) {
-        SCOPED_TRACE(c.padding);
-        auto font = makeFont({{'A', makeGlyph(14, 24, kRed)}}, c.padding, 16);
+    // On the glyphs' baseline (line top + TextAscent + half the Padding),
+    // its pen half the Padding in, where a glyph's character starts; in
+    // TextColor for a font with no ink colour of its own.
+    for (const int32_t padding : {4, 0}) {
+        SCOPED_TRACE(padding);
+        auto font = makeFont({{'A', makeGlyph(14, 24, kRed)}}, padding, 16);
         font.TextColor = 0xC03020;
         Picture drawn(120, 140), reference(120, 140);
         Graphics dg = drawn.GetGraphics();
@@ -88,7 +85,7 @@ TEST_F(TextDrawTest, MissingCharacterBaselineAndColour) {
         rg.TextFont = "DejaVu Sans";
         rg.TextSize = 16;
         rg.ForeColor = 0xC03020;
-        rg.DrawString("x", 10, c.referenceBaseline);
+        rg.DrawString("x", 10 + padding / 2, 100);
         EXPECT_TRUE(hasColour(reference, 0xC03020, 0, 0, 120, 140));
         EXPECT_TRUE(samePixels(drawn, reference));
         // The context gets its own settings back.

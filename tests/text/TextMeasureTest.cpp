@@ -37,9 +37,8 @@ TEST_F(TextMeasureTest, WidthSubtractsPaddingAndMeasuresMissingCharactersWithThe
     g.TextSize = 40;
     g.ForeColor = 0x123456;
     g.Bold = false;
-    const int32_t expected =
-        platform::toInt(platform::toInt(10 + systemWidth("x")) + systemWidth("y"));
-    EXPECT_EQ(font.StringWidth(g, "AxyB"), expected + 10);
+    // Characters without a glyph side by side measure as one run.
+    EXPECT_EQ(font.StringWidth(g, "AxyB"), 20 + platform::toInt(systemWidth("xy")));
     EXPECT_EQ(g.TextFont, "DejaVu Serif");
     EXPECT_EQ(g.TextSize, 40);
     EXPECT_EQ(g.ForeColor, 0x123456u);
@@ -62,8 +61,7 @@ TEST_F(TextMeasureTest, TextHeightAndLineSpacing) {
     EXPECT_EQ(empty.LineSpacing(), 0);
     EXPECT_EQ(empty.StringHeight(g, "a\rb", 5), 0);
     EXPECT_EQ(empty.StringWidth(g, "ab"),
-              platform::toInt(platform::toInt(Picture(1, 1).GetGraphics().StringWidth("a")) +
-                              Picture(1, 1).GetGraphics().StringWidth("b")));
+              platform::toInt(Picture(1, 1).GetGraphics().StringWidth("ab")));
 }
 
 TEST_F(TextMeasureTest, StringHeightCountsLineAdvances) {

@@ -43,8 +43,9 @@ constexpr int32_t kPadding = 2;
 // Blank columns a quotation mark keeps on the side of its word.
 constexpr int kQuoteClearance = 1;
 // Characters the game writes beyond Latin-1: the euro sign, the apostrophe of
-// "We didn’t reach today’s" and the quotation marks of the endless intro.
-const std::vector<char32_t> kExtraCharacters = {0x20AC, 0x2019, 0x201C, 0x201D};
+// "We didn’t reach today’s", the quotation marks of the endless intro and the
+// ellipsis that ends a name too long for its place.
+const std::vector<char32_t> kExtraCharacters = {0x20AC, 0x2019, 0x201C, 0x201D, 0x2026};
 // A code point no face has a glyph for: it renders as the face's "missing" box.
 constexpr char32_t kMissingProbe = 0x80;
 

@@ -152,6 +152,9 @@ private:
     bool pressFoundWidget_ = false;
     // The kind the screen name was made for.
     mutable int32_t namedKind_ = 0;
+    // The backdrop as ShowDialog dimmed it; a screen that puts another
+    // picture in its place (the truck pages' plant) shows no dimmed backdrop.
+    platform::PicturePtr dimmedBackdrop_;
 };
 
 using DialogHandlerPtr = std::shared_ptr<DialogHandler>;

@@ -2,12 +2,13 @@
 // kind's screen brings its actions with it; until then an action does
 // nothing, so its button is silent (a cancel button and every "handed on"
 // row still answer).
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
+#include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/Numbers.h"
@@ -158,6 +159,10 @@ void DialogHandler::ChangePlayerDialogDone() {
 }
 
 void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
+    // The prompt names the player on a line of its own, which the message's
+    // width holds.
+    constexpr int32_t kPromptWidth = 610;
+    const bitMapTextEnginev2* font = SharedGameFunctions::mainTextLarge.get();
     const auto& current = SharedGameFunctions::CurrentProfile;
     const std::string currentName = current ? current->Name : "";
     platform::DictionaryPtr data = platform::Dictionary::Create();
@@ -173,7 +178,10 @@ void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
             openOnNewHost(PlayerNameDialog, data);
             return;
         case ButtonIDRemovePlayer:
-            data->SetValue("Message", "Are you sure you wish to remove \r\"" + currentName + "\"?");
+            data->SetValue("Message", "Are you sure you wish to remove \r\"" +
+                                          NameToFit(font, currentName,
+                                                    kPromptWidth - WidthIn(font, "\"\"?")) +
+                                          "\"?");
             data->SetValue("defaultCaption", "Remove");
             data->SetValue("cancel", true);
             data->SetValue("ButtonID", buttonID);

@@ -1,6 +1,5 @@
 // The upgrade shop's own actions: which buy buttons can be pressed, what a
 // press buys, and the plant's layers rebuilt after every press.
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/host/UpgradeOffers.h"
@@ -8,6 +7,7 @@
 #include "dialogs/widgets/DialogPictureButton.h"
 #include "dialogs/widgets/DialogText.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashProcessor.h"
 #include "screens/ScreenHost.h"

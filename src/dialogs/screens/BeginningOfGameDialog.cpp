@@ -4,12 +4,12 @@
 // core, which starts the day.
 #include <string>
 
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
 #include "dialogs/screens/MoneyText.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashableItem.h"
 #include "screens/ScreenHost.h"

@@ -1,6 +1,7 @@
 // The player list: one box per profile in the large frame, the current
 // player's ticked, with New Player, Rename, Remove and Done. Each box keeps
-// the index of its profile.
+// the index of its profile. A file written by hand may hold more players than
+// the frame has rows for above its buttons: the list shows the first that fit.
 #include <string>
 
 #include "dialogs/host/DialogHandler.h"
@@ -39,6 +40,9 @@ void BuildChangePlayerDialog(DialogHandler& host) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t top =
             platform::toInt(frame->Top + kFirstRowInsetY + kRowStep * (i + 1) - kRowRaise);
+        if (top + kBoxHeight > kButtonsTop) {
+            break;
+        }
         auto box = std::make_shared<DialogCheckBox>(
             "profile" + std::to_string(i), profiles[size_t(i)]->Name, frame->Left + kInsetX, top,
             kBoxWidth, kBoxHeight, false, nullptr);

@@ -1,4 +1,6 @@
 // Building a dialog on a host: the common frame around every kind's widgets.
+#include <vector>
+
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogKinds.h"
 #include "screens/ScreenHost.h"
@@ -11,8 +13,19 @@ constexpr uint32_t kOverlayColour = 0x000000;
 constexpr uint32_t kOverlayMaskGrey = 0x808080;
 
 // The previous screen as the dialog's backdrop: dimmed to about half by a
-// black overlay of half transparency.
-void DimBehindOverlay(platform::Picture& shot) {
+// black overlay of half transparency. Where the shot shows `dimmedAlready`
+// as it is (the previous screen's own backdrop, dimmed when that screen was
+// made) it is left alone, so that no screen underneath is dimmed twice.
+void DimBehindOverlay(platform::Picture& shot, const platform::Picture* dimmedAlready) {
+    std::vector<bool> keep;
+    if (dimmedAlready && dimmedAlready->Width() == shot.Width() &&
+        dimmedAlready->Height() == shot.Height()) {
+        const size_t count = size_t(shot.Width()) * size_t(shot.Height());
+        keep.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            keep[i] = ((shot.Pixels()[i] ^ dimmedAlready->Pixels()[i]) & 0xFFFFFFu) == 0;
+        }
+    }
     platform::PicturePtr overlay = platform::NewPicture(kScreenWidth, kScreenHeight);
     platform::Graphics colour = overlay->GetGraphics();
     colour.ForeColor = kOverlayColour;
@@ -22,6 +35,11 @@ void DimBehindOverlay(platform::Picture& shot) {
     mask.FillRect(0, 0, overlay->Width(), overlay->Height());
     platform::Graphics g = shot.GetGraphics();
     g.DrawPicture(*overlay, 0, 0);
+    for (size_t i = 0; i < keep.size(); ++i) {
+        if (keep[i]) {
+            shot.Pixels()[i] = dimmedAlready->Pixels()[i];
+        }
+    }
 }
 
 }  // namespace
@@ -36,8 +54,13 @@ void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameH
     if (const GameHandlerPtr previous = PreviousHandler.get()) {
         // A host that answers to itself shows its old cache: its widgets
         // are gone already, so its buttons are not in the picture.
+        const auto* host = dynamic_cast<const DialogHandler*>(previous.get());
+        const platform::PicturePtr dimmedAlready =
+            host && host->dimmedBackdrop_ == host->LastHandlerScreenShot ? host->dimmedBackdrop_
+                                                                         : nullptr;
         LastHandlerScreenShot = previous->ScreenShot();
-        DimBehindOverlay(*LastHandlerScreenShot);
+        DimBehindOverlay(*LastHandlerScreenShot, dimmedAlready.get());
+        dimmedBackdrop_ = LastHandlerScreenShot;
     }
     tParamaters = std::move(data);
     const DialogKindEntry* entry = FindDialogKind(kind);

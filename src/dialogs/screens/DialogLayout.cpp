@@ -4,6 +4,7 @@
 #include "dialogs/widgets/DialogEditField.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
+#include "text/bitMapTextEnginev2.h"
 
 namespace {
 
@@ -132,4 +133,22 @@ DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name
                                     bool isCancel) {
     return AddButton(host, RowLeft(RowPlace::Single), kFullScreenButtonTop, name, caption, buttonID,
                      isDefault, isCancel);
+}
+
+std::string NameToFit(const bitMapTextEnginev2* font, const std::string& name, int32_t width) {
+    if (!font) {
+        return name;
+    }
+    platform::Picture scratch(1, 1);
+    platform::Graphics g = scratch.GetGraphics();
+    return font->CutToWidth(g, name, width);
+}
+
+int32_t WidthIn(const bitMapTextEnginev2* font, const std::string& text) {
+    if (!font) {
+        return 0;
+    }
+    platform::Picture scratch(1, 1);
+    platform::Graphics g = scratch.GetGraphics();
+    return font->StringWidth(g, text);
 }

@@ -9,6 +9,7 @@
 #include "platform/Picture.h"
 
 class DialogHandler;
+class bitMapTextEnginev2;
 
 // The places every dialog screen shares. Each function makes the widget,
 // adds it to the host (on top of what is there) and gives it back for the
@@ -53,3 +54,10 @@ DialogButtonPtr AddLargeRowButton(DialogHandler& host, RowPlace place, const std
 DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name,
                                     const std::string& caption, int32_t buttonID, bool isDefault,
                                     bool isCancel);
+
+// A player's name as it fits `width` pixels in the font on one line, cut with
+// "…" where it does not (the name itself stays whole where it is kept); the
+// name as it is without a font.
+std::string NameToFit(const bitMapTextEnginev2* font, const std::string& name, int32_t width);
+// The width of a text on one line in the font; 0 without a font.
+int32_t WidthIn(const bitMapTextEnginev2* font, const std::string& text);

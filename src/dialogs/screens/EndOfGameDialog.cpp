@@ -5,13 +5,13 @@
 #include <string>
 
 #include "audio/MusicPlayerInterface.h"
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "dialogs/widgets/DialogPicture.h"
 #include "dialogs/widgets/DialogText.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/Numbers.h"

@@ -1,5 +1,6 @@
 // The high scores: the career table on the left and the free-play table on
 // the right, ten rows each, name on the left of a row and score on the right.
+// A name too long for the room the score leaves ends in "…".
 #include <vector>
 
 #include "dialogs/host/DialogHandler.h"
@@ -18,6 +19,8 @@ constexpr int32_t kFirstRowTop = 165;
 constexpr int32_t kRowStep = 38;
 constexpr int32_t kRowHeight = 30;
 constexpr int32_t kRows = 10;
+// The least room between a name and its score.
+constexpr int32_t kNameScoreGap = 16;
 
 using Table = std::vector<std::shared_ptr<HighScoreLineItem>>;
 
@@ -35,10 +38,14 @@ void AddRow(DialogHandler& host, const Table& table, int32_t row, const std::str
     const HighScoreLineItem* line = i < table.size() ? table[i].get() : nullptr;
     const int32_t top = kFirstRowTop + kRowStep * row;
     const std::string number = std::to_string(row);
-    AddText(host, nameStem + number, line ? line->Name : "", left, top, DialogText::AlignLeft);
-    AddText(host, scoreStem + number,
-            line ? SharedGameFunctions::CurrencySymbol() + std::to_string(line->Score) : "", left,
-            top, DialogText::AlignRight);
+    const std::string score =
+        line ? SharedGameFunctions::CurrencySymbol() + std::to_string(line->Score) : "";
+    const bitMapTextEnginev2* font = SharedGameFunctions::engraved20font.get();
+    const std::string name =
+        line ? NameToFit(font, line->Name, kColumnWidth - WidthIn(font, score) - kNameScoreGap)
+             : "";
+    AddText(host, nameStem + number, name, left, top, DialogText::AlignLeft);
+    AddText(host, scoreStem + number, score, left, top, DialogText::AlignRight);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ struct MenuRow {
 };
 
 constexpr int32_t kColumnCentre = 240;
+// The greeting stays this far inside the screen's edges; a longer name ends
+// in "…".
+constexpr int32_t kGreetingMargin = 20;
+constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kFirstTop = 225;
 constexpr int32_t kRowStep = 50;
 // Where the buttons are made before they are centred on the column.
@@ -27,13 +31,18 @@ void BuildMainMenuDialog(DialogHandler& host) {
     AddFullScreenPicture(host, OpenSharedPicture("menubackground.jpg"));
 
     const auto& profile = SharedGameFunctions::CurrentProfile;
-    const std::string greeting = profile ? "Welcome " + profile->Name : "Welcome to Sortomatica";
+    const bitMapTextEnginev2* font = SharedGameFunctions::mainTextLarge.get();
+    const std::string welcome = "Welcome ";
+    const std::string greeting =
+        profile ? welcome + NameToFit(font, profile->Name,
+                                      kScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome))
+                : "Welcome to Sortomatica";
     const std::string hint = profile ? "if this isn't you, then click on Change Player."
                                      : "Click on \"Play Full Game\" to get started.";
-    host.Add(std::make_shared<DialogText>("sttext0", greeting, 0, 0, 800, 30,
+    host.Add(std::make_shared<DialogText>("sttext0", greeting, 0, 0, kScreenWidth, 30,
                                           SharedGameFunctions::mainTextLarge,
                                           DialogText::AlignCenter));
-    host.Add(std::make_shared<DialogText>("sttext1", hint, 0, 30, 800, 30,
+    host.Add(std::make_shared<DialogText>("sttext1", hint, 0, 30, kScreenWidth, 30,
                                           SharedGameFunctions::mainTextSmall,
                                           DialogText::AlignCenter));
 

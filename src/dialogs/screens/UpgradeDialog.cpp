@@ -2,7 +2,6 @@
 // cash line, Done and four buy buttons, each painted afresh with the
 // location's equipment, its label and its price. The host carries out the
 // buttons (DialogHandlerUpgrade.cpp).
-#include "core/CurrentGameSettings.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/host/UpgradeOffers.h"
@@ -11,6 +10,7 @@
 #include "dialogs/screens/MoneyText.h"
 #include "dialogs/widgets/DialogPictureButton.h"
 #include "objects/ConveyerObject.h"
+#include "objects/CurrentGameSettings.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashProcessor.h"
 #include "platform/Numbers.h"

@@ -10,7 +10,8 @@
 class bitMapTextEnginev2;
 
 // A dialog check box: the box picture with its caption to the right, drawn
-// into the cache. A press is taken with the click (refused with the refusal
+// into the cache; a bitmap-font caption longer than the box is wide is cut
+// with "…" at its right edge. A press is taken with the click (refused with the refusal
 // sound while disabled or hidden); the release flips the value wherever it
 // lies, since the host sends it to the box that took the press. What a
 // flipped box means (a chosen player, full screen) is the host's business.

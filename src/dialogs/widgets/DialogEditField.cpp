@@ -98,23 +98,33 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
         return;
     }
     std::optional<SystemFontLook> look;
-    int32_t textWidth = 0;
+    int32_t caretX = 0;
     int32_t lineHeight = 0;
     if (bitmapFont) {
-        bitmapFont->DrawString(*g, text, Left + kTextInset, Top + bitmapFont->TextAscent(), NoWrap,
-                               0);
-        textWidth = bitmapFont->StringWidth(*g, text);
+        // A text longer than the field (a name given to start with) shows
+        // its end, after "…", with room for the caret.
+        const int32_t room = Width - kTextInset - kCaretGap - kCaretPen;
+        const bool fits = bitmapFont->StringWidth(*g, text) + bitmapFont->Padding <= room;
+        const std::string cut = fits ? std::string() : bitmapFont->CutToWidthFromStart(*g, text, room);
+        const std::string& shown = fits ? text : cut;
+        bitmapFont->DrawString(*g, shown, Left + kTextInset, Top + bitmapFont->TextAscent(),
+                               NoWrap, 0);
+        // After the last character typed: right of it, or left of it where
+        // the text ends in right-to-left writing.
+        const int32_t caret = bitmapFont->CaretOffset(*g, shown);
+        caretX = caret < bitmapFont->StringWidth(*g, shown) ? Left + kTextInset + caret - kCaretPen
+                                                            : Left + caret + kCaretGap;
         lineHeight = bitmapFont->TextHeight();
     } else {
         look.emplace(*g, TextFont, TextSize, TextColor);
         g->DrawString(text, Left + kTextInset, Top + g->TextAscent());
-        textWidth = toInt(g->StringWidth(text));
+        caretX = Left + toInt(g->StringWidth(text)) + kCaretGap;
         lineHeight = toInt(g->TextHeight());
     }
     if (HasFocus() && CaretShows()) {
         const int savedPen = g->PenWidth;
         g->PenWidth = kCaretPen;
-        const int32_t x = Left + textWidth + kCaretGap;
+        const int32_t x = caretX;
         g->DrawLine(x, Top, x, Top + lineHeight);
         g->PenWidth = savedPen;
     }

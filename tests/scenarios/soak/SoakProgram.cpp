@@ -12,7 +12,9 @@
 //   soak_program <the game's program file, its Resources beside it> [--memory-limit-mb N]
 //
 // With --memory-limit-mb the resident memory after the 50th day may lie at
-// most N MB above that after the 5th (a run without sanitizers).
+// most N MB above that after the 5th (a run without sanitizers). With
+// SOAK_KEEP_PREFS=<file> in the environment the preferences file the run
+// wrote is copied there before its folder goes.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -590,6 +592,13 @@ int main(int argc, char** argv) {
     // behind is a leak.
     ResetProgramState();
     std::error_code ignored;
+    // SOAK_KEEP_PREFS=<file> keeps a copy of the preferences file the run
+    // wrote, so that two runs with the same seed can be compared.
+    if (const char* keep = std::getenv("SOAK_KEEP_PREFS"); keep && *keep) {
+        fs::copy_file(configHome / "Pellworks" / "garbageGame.xml", keep,
+                      fs::copy_options::overwrite_existing, ignored);
+        Check(!ignored, "the preferences file could not be kept: " + ignored.message());
+    }
     fs::remove_all(configHome, ignored);
     std::printf("soak: %s\n", failures == 0 ? "passed" : "FAILED");
     return failures == 0 ? 0 : 1;

@@ -11,8 +11,8 @@
 class BonusItem;
 class bouncerObject;
 class InGameItem;
+class LevelObject;
 class SubLevelObject;
-class TheGameCoreObject;
 
 // Everything that belongs to the day being played: the day's record, its
 // clocks, the score, the player's hand, the bonus in force, the delivered
@@ -70,19 +70,15 @@ public:
     int32_t ecoPointBreak = 0;
     double endlessArrowShownTime = 0;
 
-    // The game core that owns the record, set by its constructor; not owned.
-    TheGameCoreObject* GameCore = nullptr;
+    // The career's locations in map order, the list of the game core that
+    // owns the record, set by its constructor; not owned.
+    const std::vector<std::shared_ptr<LevelObject>>* Locations = nullptr;
 
     // The day's delivered weight with its unit, as the end-of-day form shows
     // it: "0 lbs", "1 lb", "2000 lbs", "1.0 ton", "45 kgs".
     std::string recycledGarbage() const;
     // The same in metric units or in pounds and tons, as asked.
     std::string recycledGarbage(bool metric) const;
-    // Puts up the arrow that points at the Upgrade button: it glides in from
-    // the top-left corner and bounces over the button.
-    void showEndlessArrow(TheGameCoreObject& core);
-    // Takes the arrow off the plant for the rest of the day.
-    void removeEndlessArrow(TheGameCoreObject& core);
     // Whether the day is the tenth of the last location.
     bool isLastLevel() const;
 

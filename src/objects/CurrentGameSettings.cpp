@@ -1,11 +1,7 @@
-#include "core/CurrentGameSettings.h"
+#include "objects/CurrentGameSettings.h"
 
-#include "core/TheGameCoreObject.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
-#include "objects/bouncerObject.h"
-#include "objects/staticPicture.h"
-#include "platform/DebugLog.h"
 #include "platform/Numbers.h"
 #include "services/SharedGameFunctions.h"
 
@@ -14,12 +10,6 @@ namespace {
 // Pounds in a ton, and kilograms in a pound.
 constexpr double kPoundsPerTon = 2000.0;
 constexpr double kKilogramsPerPound = 0.45359237;
-
-// The arrow turns from pointing left to pointing down, and bounces a step
-// every 50 ms once it rests over the button.
-constexpr double kArrowTurn = -90.0;
-constexpr int32_t kArrowBounceSpeed = 50;
-constexpr int32_t kArrowMsPerPixel = 2;
 
 }  // namespace
 
@@ -49,50 +39,15 @@ std::string CurrentGameSettings::recycledGarbage(bool metric) const {
     return text;
 }
 
-void CurrentGameSettings::showEndlessArrow(TheGameCoreObject& core) {
-    auto arrow = std::make_shared<bouncerObject>();
-    arrow->Constructor(nullptr, 0, 0);
-    endlessArrow = arrow;
-    const platform::PicturePtr west = SharedGameFunctions::OpenAsPNG(
-        SharedGameFunctions::ResourcesFolder().Child("Tutorial").Child("westFacingArrow.png"),
-        false);
-    if (west) {
-        arrow->backgroundImage = TurnedWithMask(*west, kArrowTurn);
-        arrow->Width = arrow->backgroundImage->Width();
-        arrow->Height = arrow->backgroundImage->Height();
-    } else {
-        // The arrow still runs its course, only unseen.
-        platform::DebugLog::Write(
-            "westFacingArrow.png is missing or unreadable: the Upgrade arrow is not drawn.");
-    }
-    arrow->Left = -arrow->Width;
-    arrow->Top = -arrow->Height;
-    arrow->bounceHorizontally = false;
-    arrow->bounceVertically = true;
-    arrow->bounceSpeed = kArrowBounceSpeed;
-    endlessArrowState = 1;
-    // Listed without a game core: the arrow never calls back.
-    core.UpdateAbleObjects.push_back(arrow);
-    if (core.UpgradeButton) {
-        arrow->moveTo(platform::toInt(core.UpgradeButton->CenterX() - arrow->Width / 2.0),
-                      core.UpgradeButton->CenterY() - arrow->Height, kArrowMsPerPixel);
-    }
-}
-
-void CurrentGameSettings::removeEndlessArrow(TheGameCoreObject& core) {
-    core.Remove(endlessArrow.get());
-    endlessArrowState = 2;
-}
-
 bool CurrentGameSettings::isLastLevel() const {
     if (!CurrentLevel || CurrentLevel->Number != 10) {
         return false;
     }
-    if (!GameCore || GameCore->AvailableLevels.empty()) {
+    if (!Locations || Locations->empty()) {
         return false;
     }
     const std::shared_ptr<LevelObject> location = CurrentLevel->Level.lock();
-    return location && location == GameCore->AvailableLevels.back();
+    return location && location == Locations->back();
 }
 
 void CurrentGameSettings::Reset() {

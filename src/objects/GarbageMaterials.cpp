@@ -1,5 +1,4 @@
-// The game core's words and colours of the five materials.
-#include "core/TheGameCoreObject.h"
+#include "objects/GarbageMaterials.h"
 
 #include "objects/TrashableItem.h"
 
@@ -29,17 +28,17 @@ const MaterialRow* materialRow(int32_t type) {
 
 }  // namespace
 
-std::string TheGameCoreObject::GarbageTypeAsString(int32_t type) {
+std::string MaterialWord(int32_t type) {
     const MaterialRow* row = materialRow(type);
     return row ? row->word : "";
 }
 
-uint32_t TheGameCoreObject::GarbageTypeAsColor(int32_t type) {
+uint32_t MaterialColour(int32_t type) {
     const MaterialRow* row = materialRow(type);
     return row ? row->colour : 0x000000;
 }
 
-std::string TheGameCoreObject::GarbageColorAsString(int32_t type) {
+std::string MaterialTruckColour(int32_t type) {
     const MaterialRow* row = materialRow(type);
     return row ? row->truckColour : "";
 }
