@@ -249,10 +249,11 @@ window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 # of the class "sortomatica", and the toolkit's (the console, the dialogs,
 # the report sender) name a client leader, which SDL's window does not.
 # (Its title and size say nothing: it is titled like the console, and its
-# size may change.)
+# size may change.) Until the toolkit starts, no window of the display may
+# carry a client leader at all, and xprop says the property's name is unknown.
 is_game_window() {
     xprop -id "$1" WM_CLASS 2>/dev/null | grep -q '= "sortomatica", "sortomatica"$' &&
-        xprop -id "$1" WM_CLIENT_LEADER 2>/dev/null | grep -q "not found"
+        xprop -id "$1" WM_CLIENT_LEADER 2>/dev/null | grep -Eq "not found|no such atom"
 }
 
 # Sets `found` to the first of the windows given that is not the game's main
