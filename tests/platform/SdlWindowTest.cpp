@@ -547,11 +547,8 @@ int ScaledPixelsNotShown(const Picture& frame) {
 // changed in places is scaled again only where the changes reach: the screen
 // is the whole frame scaled after every frame, and outside the changes it
 // keeps what was there.
-TEST(SdlSurfacePresentTest, InFullScreenScalesAgainOnlyWhatChanged) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<Window> window =
-        Window::CreateSdl("", 800, 600, nullptr, Window::PresentPath::WindowSurface);
-    ASSERT_NE(window, nullptr);
+TEST_F(SdlSurfacePresentTest, InFullScreenScalesAgainOnlyWhatChanged) {
+    OpenWindow(Window::PresentPath::WindowSurface);
     Picture frame(800, 600);
     frame.TrackChangesSinceShown();
     DamageList* const list = frame.ChangesSinceShown();
