@@ -1,7 +1,10 @@
 #pragma once
 
 // A file for the fuzzers that read their input from disk, in a folder of the
-// run's own under the temporary folder, removed when the run ends.
+// run's own in memory (/dev/shm, else the temporary folder), removed when the
+// run ends. On a disk, rewriting one file for every input waits on the disk
+// each time (the file system writes a truncated file out when it is closed),
+// which slowed a fuzzer to a few dozen inputs a second.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,7 +24,11 @@ inline std::string& ScratchFolder() {
 inline std::string ScratchFile(const char* name) {
     std::string& folder = ScratchFolder();
     if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "fuzz-XXXXXX").string();
+        std::error_code noMemory;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", noMemory)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        folder = (base / "fuzz-XXXXXX").string();
         if (::mkdtemp(folder.data()) == nullptr) {
             std::perror("mkdtemp");
             std::abort();

@@ -75,7 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         pic = platform::ImageFile::ReadBytes(bytes, ignoreMask);
     }
-    const size_t lines = platform::DebugLog::Recorded().size();
+    // The refusals; a decoder's warnings about a picture it decodes all the
+    // same are noted besides.
+    size_t lines = 0;
+    for (const std::string& line : platform::DebugLog::Recorded()) {
+        lines += line.find(" not read: ") != std::string::npos ? 1 : 0;
+    }
     if (pic) {
         if (pic->Width() > int(platform::kMostPicturePixelsOnASide) ||
             pic->Height() > int(platform::kMostPicturePixelsOnASide) ||

@@ -2,8 +2,11 @@
 // as a sound effect, which the mixer decodes whole, played and stopped; and
 // as a song for the movie player, played to its end (the mixer decodes it as
 // it plays), then started midway (so that the decoder seeks) and stopped.
-// The mixer plays into SDL's file device writing to /dev/null without
-// waiting, so that a song plays in a moment.
+// The mixer plays into SDL's file device writing to /dev/null, resting a
+// millisecond between its buffers (23 ms of sound each): a song plays 23
+// times as fast as it sounds, and the device's thread leaves the lock and
+// the processor to the fuzzer between them. The file is in memory (see
+// ScratchFile.h).
 #include <stdlib.h>
 
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "audio/SoundEffectObject.h"
 #include "platform/AudioDevice.h"
 #include "platform/Backends.h"
+#include "platform/DebugLog.h"
 #include "platform/FolderItem.h"
 #include "platform/MoviePlayer.h"
 #include "platform/Sound.h"
@@ -32,7 +36,7 @@ std::string gFile;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
     // The test back ends, but for the mixer: the real one, on that device.
     platform::Backends::Install(platform::BackendChoice::Test());
     if (platform::AudioDevice::IsSilent()) {
@@ -44,6 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The test back ends keep the debug log's lines in memory: kept from
+    // input to input they would look like memory that grows, and libFuzzer
+    // would scan for leaks after every input.
+    platform::DebugLog::ClearRecorded();
     std::ofstream(gFile, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const platform::FolderItem file(gFile);
@@ -58,8 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::MoviePlayer player;
         player.SetMovie(song);
         player.Play();
-        for (int waited = 0; player.IsPlaying() && waited < 2000; ++waited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A song ends with its samples; 50 ms (a second of sound at the
+        // device's pace) is more than the inputs of the fuzzer's sizes
+        // mostly hold, and a longer one is stopped and started again
+        // midway below.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (player.IsPlaying() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         player.Stop();
         player.SetPosition(0.5);

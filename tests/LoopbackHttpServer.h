@@ -41,6 +41,8 @@ public:
         // closing them, or with announce, their length said first.
         int64_t size = -1;
         bool announce = false;
+        // Header lines without end, as fast as the client takes them.
+        bool endlessHeaders = false;
     };
     // A request as the server read it.
     struct Request {
@@ -121,6 +123,9 @@ private:
         }
         if (answer.announce) {
             args.emplace_back("--announce");
+        }
+        if (answer.endlessHeaders) {
+            args.emplace_back("--endless-headers");
         }
         return args;
     }

@@ -12,13 +12,14 @@ standard output, one line each, flushed at once:
 
     LoopbackHttpServer.py [--status N] [--body TEXT] [--header "Name: value"]...
                           [--hold SECONDS] [--cert FILE --key FILE]
-                          [--size BYTES [--announce]]
+                          [--size BYTES [--announce]] [--endless-headers]
 
 --hold keeps each answer back that long; --cert and --key serve HTTPS.
 --size answers that many bytes of content in place of the body, as fast as
 the client takes them, without saying how many (the connection's end says
 it) or, with --announce, saying so first; "cut" when the client went away
-before the last.
+before the last. --endless-headers answers header lines without end, as
+fast as the client takes them ("cut" when it goes away).
 """
 
 import argparse
@@ -41,6 +42,7 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--size", type=int, default=-1)
     parser.add_argument("--announce", action="store_true")
+    parser.add_argument("--endless-headers", action="store_true")
     options = parser.parse_args()
 
     # The lines go out from a thread of their own: a test reads them only
@@ -76,6 +78,9 @@ def main():
             if options.size >= 0:
                 self.stream(options.size)
                 return
+            if options.endless_headers:
+                self.endless_headers()
+                return
             content = options.body.encode("utf-8")
             try:
                 self.send_response(options.status)
@@ -108,6 +113,15 @@ def main():
                 say("cut")
                 return
             say("answered")
+
+        def endless_headers(self):
+            line = b"X-Filler: " + b"x" * 88 + b"\r\n"
+            try:
+                self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+                while True:
+                    self.wfile.write(line * 64)
+            except OSError:
+                say("cut")
 
         def client_left(self, seconds):
             """Waits up to that long; True when the client closed the connection."""

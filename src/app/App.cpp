@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/HttpSocket.h"
 #include "platform/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
@@ -348,13 +350,13 @@ namespace {
 
 const char* const kUsage = "usage: sortomatica [--headless [--ticks N]] [--help] [--version]\n";
 
-// What `sortomatica --help` prints: the options and the environment
-// variables the game reads.
+// What `sortomatica --help` prints: the options, the environment variables
+// the game reads and the signals it answers.
 const char* const kHelp =
     "Sortomatica: run a recycling plant. Sort, wash, compact and load the garbage.\n"
     "\n"
     "Options:\n"
-    "  --headless     run without a window or sound until SIGTERM or SIGINT\n"
+    "  --headless     run without a window or sound until SIGTERM, SIGINT or SIGHUP\n"
     "  --ticks N      with --headless: run N frames on a virtual clock, then end\n"
     "  --help         print this help and end\n"
     "  --version      print the version and the build number and end\n"
@@ -366,10 +368,20 @@ const char* const kHelp =
     "                             logos; E-L: the endless game at location L\n"
     "  SORTOMATICA_RESOURCES=DIR  take the game's Resources folder from DIR\n"
     "  XDG_CONFIG_HOME            where the preferences live (~/.config when unset)\n"
+    "  XDG_STATE_HOME             where the crash reports are kept\n"
+    "                             (~/.local/state when unset)\n"
     "  TMPDIR                     where the private temporary folder with the\n"
     "                             debug log is made (/tmp when unset)\n"
     "  DBUS_SESSION_BUS_ADDRESS   the session bus of the player's own music\n"
-    "                             program ($XDG_RUNTIME_DIR/bus when unset)\n";
+    "                             program ($XDG_RUNTIME_DIR/bus when unset)\n"
+    "  CURL_CA_BUNDLE             a file of certificate authorities that crash\n"
+    "                             reports are sent under (else SSL_CERT_FILE,\n"
+    "                             else the system's)\n"
+    "  SSL_CERT_FILE              the same, where CURL_CA_BUNDLE is unset\n"
+    "\n"
+    "Signals:\n"
+    "  SIGTERM, SIGINT, SIGHUP    end the game as quitting does (exit code 0),\n"
+    "                             whatever box is up\n";
 
 // The exit code of an answer printed on standard output: 0 once it is all
 // written, 1 (said on standard error) when it could not be, as on a full disk.
@@ -384,42 +396,68 @@ int Written() {
 }
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "sortomatica: %s\n%s", problem.c_str(), kUsage);
+    // The argument is the user's, but a terminal must not act on it.
+    platform::DebugLog::Print("sortomatica: " + problem);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 }  // namespace
 
-int App::Main(int argc, char** argv, const char* installedData) {
-    Options options;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+App::CommandLine App::ReadCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    const auto refuse = [&line](const std::string& problem) {
+        line.action = CommandLine::Action::Refuse;
+        line.problem = problem;
+        return line;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--help") {
-            std::printf("%s\n%s", kUsage, kHelp);
-            return Written();
+            line.action = CommandLine::Action::Help;
+            return line;
         }
         if (argument == "--version") {
-            std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
-            return Written();
+            line.action = CommandLine::Action::Version;
+            return line;
         }
         if (argument == "--headless") {
-            headless = true;
+            line.headless = true;
         } else if (argument == "--ticks") {
-            const std::string count = i + 1 < argc ? argv[++i] : "";
+            const std::string count = i + 1 < arguments.size() ? arguments[++i] : "";
             char* end = nullptr;
             const long long n = std::strtoll(count.c_str(), &end, 10);
             if (count.empty() || *end != '\0' || n < 1) {
-                return UsageError("--ticks wants a number of frames, 1 or more");
+                return refuse("--ticks wants a number of frames, 1 or more");
             }
-            options.ticks = n;
+            line.options.ticks = n;
         } else {
-            return UsageError("unknown option " + argument);
+            return refuse("unknown option " + argument);
         }
     }
-    if (options.ticks > 0 && !headless) {
-        return UsageError("--ticks counts frames of a headless run only");
+    if (line.options.ticks > 0 && !line.headless) {
+        return refuse("--ticks counts frames of a headless run only");
     }
+    return line;
+}
+
+int App::Main(int argc, char** argv, const char* installedData) {
+    const CommandLine line = ReadCommandLine(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + std::max(argc, 0)));
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::printf("%s\n%s", kUsage, kHelp);
+            return Written();
+        case CommandLine::Action::Version:
+            std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
+            return Written();
+        case CommandLine::Action::Refuse:
+            return UsageError(line.problem);
+        case CommandLine::Action::Run:
+            break;
+    }
+    Options options = line.options;
+    const bool headless = line.headless;
     if (!headless && !HasGraphicalDisplay()) {
         return NoDisplay();
     }
@@ -437,8 +475,10 @@ int App::Main(int argc, char** argv, const char* installedData) {
     App& app = Create(options);
     MenuBar1::Get();
     const int code = app.Run();
-    // The application's other windows close with it.
+    // The application's other windows close with it, and a report still on
+    // its way is given up.
     ErrorReporter::CloseReportSenders();
+    platform::HttpSocket::EndTransfers();
     Destroy();
     return code;
 }

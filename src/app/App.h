@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EventLoop.h"
 #include "platform/Window.h"
@@ -40,6 +41,17 @@ public:
     // installedData: where the installed game keeps its data, relative to
     // the program's folder (nullptr: the default, ../share/sortomatica).
     static int Main(int argc, char** argv, const char* installedData = nullptr);
+
+    // What the command line asks for, read as Main reads it.
+    struct CommandLine {
+        enum class Action { Run, Help, Version, Refuse };
+        Action action = Action::Run;
+        bool headless = false;
+        Options options;
+        // Why the command line is refused (Refuse), as standard error says it.
+        std::string problem;
+    };
+    static CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
     bool useOldRenderer = false;
 

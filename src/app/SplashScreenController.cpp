@@ -22,6 +22,23 @@ void SplashScreenController::handleTimerUpdate(double ms) {
     }
 }
 
+std::optional<SplashScreenController::DeveloperDay> SplashScreenController::ReadDeveloperDay(
+    std::string_view text) {
+    DeveloperDay day;
+    day.endless = text.size() == 3 && text[0] == 'E' && text[1] == '-';
+    if (day.endless) {
+        day.location = text[2] - '0';
+    } else if (text.size() >= 3 && text[1] == '-') {
+        day.location = text[0] - '0';
+        const std::string_view dayText = text.substr(2);
+        day.day = dayText == "10" ? 10 : (dayText.size() == 1 ? dayText[0] - '0' : 0);
+    }
+    if (day.location < 1 || day.location > 5 || (!day.endless && (day.day < 1 || day.day > 10))) {
+        return std::nullopt;
+    }
+    return day;
+}
+
 // A developer aid: SORTOMATICA_DAY=L-D (location 1-5, day 1-10) or E-L (the
 // endless game at location L) starts that day straight into the plant, with
 // a player made for the run (tutorial seen, never saved). A bad value is
@@ -32,22 +49,16 @@ bool SplashScreenController::startDeveloperDay() {
         return false;
     }
     const std::string text = value;
-    const bool endless = text.size() == 3 && text[0] == 'E' && text[1] == '-';
-    int location = 0;
-    int day = 0;
-    if (endless) {
-        location = text[2] - '0';
-    } else if (text.size() >= 3 && text[1] == '-') {
-        location = text[0] - '0';
-        const std::string dayText = text.substr(2);
-        day = dayText == "10" ? 10 : (dayText.size() == 1 ? dayText[0] - '0' : 0);
-    }
-    if (location < 1 || location > 5 || (!endless && (day < 1 || day > 10))) {
+    const std::optional<DeveloperDay> asked = ReadDeveloperDay(text);
+    if (!asked) {
         platform::DebugLog::Print(
             "SORTOMATICA_DAY=" + text +
             ": expected L-D (location 1-5, day 1-10) or E-L (endless at 1-5)");
         return false;
     }
+    const bool endless = asked->endless;
+    const int location = asked->location;
+    const int day = asked->day;
     auto player = std::make_shared<UserProfileObject>();
     player->Name = "Developer";
     player->seenTutorial = true;

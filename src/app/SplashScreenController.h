@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "screens/GameHandlerClass.h"
 
@@ -10,6 +12,16 @@
 // input and cannot be skipped.
 class SplashScreenController : public GameHandlerClass {
 public:
+    // The day a developer asks for (SORTOMATICA_DAY): a location 1-5 and a
+    // day 1-10 ("L-D"), or the endless game at a location ("E-L").
+    struct DeveloperDay {
+        int location = 0;
+        int day = 0;
+        bool endless = false;
+    };
+    // The day the text names; nothing when it names none.
+    static std::optional<DeveloperDay> ReadDeveloperDay(std::string_view text);
+
     // Milliseconds since the splash began: the sum of its frame times.
     double myTime = 0;
     platform::PicturePtr distributerLogo;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ platform::FolderItem CrashReportsFolder();
 // left. The debug log says where it is kept, or why it could not be. The
 // file, or nothing when it could not be kept.
 platform::FolderItem KeepReport(const std::string& report);
+// The number of a kept report by its file's name ("crash-000012-20250131-
+// 142305.txt" is number 12); nothing for every other name, which is never a
+// report of ours and is left alone.
+std::optional<uint64_t> ReportNumber(const std::string& name);
 // Every error that no code handled ends here: the report is made, logged
 // and kept as a file (KeepReport), and the crash dialog offers to send it (a report sender window),
 // to close the dialog, or to quit (exit code 0). Returns once the answer is

@@ -21,29 +21,6 @@ namespace {
 const char* const kPrefix = "crash-";
 const char* const kSuffix = ".txt";
 
-// The number of a kept report by its name ("crash-000012-20250131-142305.txt"
-// is number 12); nothing for every other name.
-std::optional<uint64_t> ReportNumber(const std::string& name) {
-    const size_t prefix = std::strlen(kPrefix);
-    const size_t suffix = std::strlen(kSuffix);
-    if (name.size() <= prefix + suffix || name.compare(0, prefix, kPrefix) != 0 ||
-        name.compare(name.size() - suffix, suffix, kSuffix) != 0) {
-        return std::nullopt;
-    }
-    uint64_t number = 0;
-    size_t at = prefix;
-    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at) {
-        if (number > (UINT64_MAX - 9) / 10) {
-            return std::nullopt;
-        }
-        number = number * 10 + uint64_t(name[at] - '0');
-    }
-    if (at == prefix || name[at] != '-') {
-        return std::nullopt;
-    }
-    return number;
-}
-
 // The reports kept in the folder (plain files only), oldest first.
 std::vector<std::pair<uint64_t, platform::FolderItem>> KeptReports(
     const platform::FolderItem& folder) {
@@ -70,6 +47,27 @@ std::string ReportName(uint64_t number) {
 }
 
 }  // namespace
+
+std::optional<uint64_t> ReportNumber(const std::string& name) {
+    const size_t prefix = std::strlen(kPrefix);
+    const size_t suffix = std::strlen(kSuffix);
+    if (name.size() <= prefix + suffix || name.compare(0, prefix, kPrefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kSuffix) != 0) {
+        return std::nullopt;
+    }
+    uint64_t number = 0;
+    size_t at = prefix;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at) {
+        if (number > (UINT64_MAX - 9) / 10) {
+            return std::nullopt;
+        }
+        number = number * 10 + uint64_t(name[at] - '0');
+    }
+    if (at == prefix || name[at] != '-') {
+        return std::nullopt;
+    }
+    return number;
+}
 
 platform::FolderItem CrashReportsFolder() {
     const platform::FolderItem state = platform::FolderItem::StateFolder();

@@ -193,10 +193,11 @@ public:
     static std::string FeedBackTitle();
     static std::string FeedbackMessage();
     // Why a transfer ended, in words, after its error code: the server kept
-    // silent (or could not be reached) past the socket's limits, or sent
-    // more than an answer may hold.
+    // silent (or could not be reached) past the socket's limits, sent more
+    // than an answer may hold, or its answer could not be received whole.
     static std::string NoAnswerReason();
     static std::string AnswerTooLongReason();
+    static std::string AnswerBrokeOffReason();
     // The status line after the socket's error: "Error: " and the code, and
     // the reason in parentheses where there is one in words.
     static std::string ErrorText(int code);

@@ -4,10 +4,12 @@
 // length each, then the bytes), a 16-bit count of entries, then the entries
 // back to back, each a key item and a value item. An item is a type byte
 // and what that type carries; every number is big-endian.
+#include <cerrno>
 #include <cstdio>
 
 #include "diagnostics/ReportSender.h"
 #include "platform/Alert.h"
+#include "platform/DebugLog.h"
 #include "platform/Dictionary.h"
 #include "platform/FolderItem.h"
 #include "platform/Numbers.h"
@@ -35,6 +37,11 @@ enum TypeCode : uint8_t {
 
 // Lengths and the count are 16 bits wide.
 constexpr size_t kLongest = 65535;
+
+// The largest preferences file that is read: thousands of times what the
+// sender keeps (a name, an address, a window's size, an identifier). A
+// larger one is no file of ours, and is never read.
+constexpr int64_t kMostPrefsFileBytes = 1024 * 1024;
 
 // The text as the file can hold it: at most 65,535 bytes, cut where a
 // character begins so that no character is split. A longer length would
@@ -240,8 +247,23 @@ platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder,
     if (!file.IsValid() || !file.Exists()) {
         return platform::Dictionary::Create();
     }
-    const std::optional<std::string> bytes = file.ReadAll();
+    const std::optional<std::string> bytes = file.ReadAll(kMostPrefsFileBytes);
     if (!bytes) {
+        // Read as missing. A file too large to be ours is kept aside, unread,
+        // as the game keeps a damaged preferences file; the next save makes
+        // a new one.
+        const int error = errno;
+        const std::string why = platform::FolderItem::WhyNotRead(error, kMostPrefsFileBytes);
+        platform::FolderItem aside;
+        if (error != EFBIG) {
+            platform::DebugLog::Write("Preferences file " + file.Path() + " not read: " + why);
+        } else if (const std::string kept = file.MoveAsideAsDamaged(aside); kept.empty()) {
+            platform::DebugLog::Write("Preferences file " + file.Path() + " not read (" + why +
+                                      "); it is kept as " + aside.Path());
+        } else {
+            platform::DebugLog::Write("Preferences file " + file.Path() + " not read (" + why +
+                                      "), nor moved aside: " + kept);
+        }
         return platform::Dictionary::Create();
     }
     return ReadPrefsBytes(*bytes, folder, name);

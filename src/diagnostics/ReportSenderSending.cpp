@@ -206,6 +206,8 @@ std::string ReportSender::ErrorText(int code) {
         text += " (" + NoAnswerReason() + ")";
     } else if (code == platform::HttpSocket::kErrorAnswerTooLarge) {
         text += " (" + AnswerTooLongReason() + ")";
+    } else if (code == platform::HttpSocket::kErrorAnswerBrokeOff) {
+        text += " (" + AnswerBrokeOffReason() + ")";
     }
     return text;
 }

@@ -132,3 +132,7 @@ std::string ReportSender::NoAnswerReason() {
 std::string ReportSender::AnswerTooLongReason() {
     return Text("AnswerTooLongReason", "the server's answer was too long");
 }
+
+std::string ReportSender::AnswerBrokeOffReason() {
+    return Text("AnswerBrokeOffReason", "the server's answer broke off");
+}

@@ -3,6 +3,8 @@
 #include "platform/DebugLog.h"
 #include "platform/FolderItem.h"
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -36,10 +38,11 @@ public:
     bool TakeMusicFinished() override { return false; }
 
 private:
-    // A file that is there "opens": the game goes on as it would with sound.
+    // A plain file that is there "opens" unread: the game goes on as it
+    // would with sound.
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error) {
-        const FolderItem file(path);
-        if (!file.Exists() || file.IsFolder()) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             if (error) {
                 *error = "no such file";
             }
@@ -76,7 +79,11 @@ void AudioDevice::Install(std::shared_ptr<AudioBackend> backend) {
 AudioDevice::Loaded AudioDevice::Load(const FolderItem& file, bool music, const std::string& what) {
     Loaded loaded{Backend(), nullptr};
     std::string error;
-    if (file.IsValid() && file.Exists() && !file.IsFolder()) {
+    // Whatever stands in the file's place is the back end's to refuse (a
+    // folder, a pipe, a loop of links): it reads nothing that is no plain
+    // file. Where nothing stands, it is not asked.
+    struct stat info {};
+    if (file.IsValid() && ::lstat(file.Path().c_str(), &info) == 0) {
         loaded.clip = music ? loaded.backend->LoadMusic(file.Path(), &error)
                             : loaded.backend->LoadSound(file.Path(), &error);
     } else {

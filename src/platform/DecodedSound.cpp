@@ -4,7 +4,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "platform/Mp3Wave.h"
+#include "platform/SoundFileCheck.h"
 
 namespace platform {
 
@@ -15,6 +20,29 @@ std::optional<DecodedSound> failure(std::string* error, const std::string& what)
         *error = what;
     }
     return std::nullopt;
+}
+
+// The file decoded whole by the mixer, read as the game reads it: a WAV as
+// it is, an MP3 through our own decoder. Nothing, with the reason in
+// `error`, when that fails.
+Mix_Chunk* LoadWhole(const FolderItem& file, std::string* error) {
+    const std::optional<std::string> read = file.ReadAll(int64_t(kMostSoundFileBytes));
+    if (!read) {
+        failure(error, FolderItem::WhyNotRead(errno, int64_t(kMostSoundFileBytes)));
+        return nullptr;
+    }
+    const auto bytes = std::make_shared<const std::string>(*read);
+    SDL_RWops* stream = SoundFileCheck::Of(*bytes).kind == SoundFileCheck::Kind::Mp3
+                            ? OpenMp3AsWave(bytes, file.Path(), error)
+                            : SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    if (chunk == nullptr) {
+        failure(error, Mix_GetError());
+    }
+    return chunk;
 }
 
 }  // namespace
@@ -37,13 +65,11 @@ std::optional<DecodedSound> DecodedSound::Read(const FolderItem& file, std::stri
     Mix_QuerySpec(&rate, &format, &channels);
     if (format != AUDIO_S16SYS) {
         failure(error, "the mixer does not play 16-bit samples");
-    } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.Path().c_str())) {
+    } else if (Mix_Chunk* chunk = LoadWhole(file, error)) {
         decoded = DecodedSound{rate, channels, std::vector<int16_t>(chunk->alen / sizeof(int16_t))};
         std::memcpy(decoded->samples.data(), chunk->abuf,
                     decoded->samples.size() * sizeof(int16_t));
         Mix_FreeChunk(chunk);
-    } else {
-        failure(error, Mix_GetError());
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

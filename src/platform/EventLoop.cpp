@@ -161,11 +161,6 @@ double EventLoop::FramePeriodMs() const {
 }
 
 void EventLoop::WaitForWindow(double waitMs) {
-    // While a transfer runs the wait is on its network traffic, and the
-    // window's events that came meanwhile are taken right after.
-    if (waitMs > 0 && HttpSocket::WaitForTransfers(waitMs)) {
-        waitMs = 0;
-    }
     if (window_ != nullptr) {
         Guard([&] { window_->PumpEvents(waitMs); });
     } else if (waitMs > 0) {

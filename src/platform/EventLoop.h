@@ -137,8 +137,8 @@ private:
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;
     // Waits up to waitMs for the window's events (or just waits, without a
-    // window), or for the network while a transfer runs, counting the time;
-    // the desktop toolkit's events are served meanwhile once it is up.
+    // window), counting the time; the desktop toolkit's events are served
+    // meanwhile once it is up.
     void Wait(double waitMs);
     void WaitForWindow(double waitMs);
 

@@ -1,5 +1,6 @@
 #include "platform/FolderItem.h"
 
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -442,35 +444,72 @@ bool FolderItem::MoveWithoutReplacing(const FolderItem& to) const {
     return ::rename(path_.c_str(), to.path_.c_str()) == 0;
 }
 
+std::string FolderItem::MoveAsideAsDamaged(FolderItem& aside) const {
+    // How many damaged copies of one file are kept at most (".bad" to ".bad-999").
+    constexpr int kMostKeptCopies = 999;
+    const FolderItem folder = Parent();
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
+        aside = folder.Child(Name() + ".bad" + (n == 1 ? "" : "-" + std::to_string(n)));
+        if (!aside.IsValid()) {
+            return "no name for the copy";
+        }
+        if (MoveWithoutReplacing(aside)) {
+            return "";
+        }
+        const int error = errno;
+        if (error != EEXIST) {
+            return std::strerror(error);
+        }
+        if (!aside.IsPlainFile()) {
+            return aside.Path() + " is in the way";
+        }
+    }
+    return "too many damaged copies are kept already";
+}
+
 std::optional<std::string> FolderItem::ReadAll() const {
     return ReadAll(std::numeric_limits<int64_t>::max());
 }
 
-std::optional<std::string> FolderItem::ReadAll(int64_t mostBytes) const {
-    if (!IsValid()) {
+std::optional<std::string> FolderItem::ReadAll(int64_t mostBytes, OnEnding ending) const {
+    const bool giveUp = ending == OnEnding::GiveUp;
+    if (giveUp && Termination::Requested()) {
+        errno = ECANCELED;
         return std::nullopt;
     }
-    // O_NONBLOCK so that a pipe or device with this name cannot hang the game; it is
-    // refused below anyway, and makes no difference to a regular file.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (!IsValid()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    // O_NONBLOCK so that a pipe or a device with this name cannot hang the
+    // game: it opens at once and is refused below. A regular file reads the
+    // same either way.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const auto fail = [fd](int error) -> std::optional<std::string> {
         ::close(fd);
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        errno = error;
         return std::nullopt;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return fail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     }
     if (info.st_size > mostBytes) {
-        ::close(fd);
-        errno = EFBIG;
-        return std::nullopt;
+        return fail(EFBIG);
     }
     std::string bytes;
     bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
+        if (giveUp && Termination::Requested()) {
+            return fail(ECANCELED);
+        }
         // A file that grows while it is read is cut off one byte past the
         // most, which is enough to know it is too large.
         const int64_t left = mostBytes - static_cast<int64_t>(bytes.size());
@@ -482,21 +521,37 @@ std::optional<std::string> FolderItem::ReadAll(int64_t mostBytes) const {
             if (errno == EINTR) {
                 continue;
             }
-            ::close(fd);
-            return std::nullopt;
+            return fail(errno);
         }
         if (n == 0) {
             break;
         }
         bytes.append(chunk, static_cast<size_t>(n));
         if (static_cast<int64_t>(bytes.size()) > mostBytes) {
-            ::close(fd);
-            errno = EFBIG;
-            return std::nullopt;
+            return fail(EFBIG);
         }
     }
     ::close(fd);
     return bytes;
+}
+
+std::string FolderItem::WhyNotRead(int error, int64_t mostBytes) {
+    switch (error) {
+        case ENOENT:
+            return "it is missing";
+        case EISDIR:
+            return "it is a folder";
+        case EINVAL:
+            return "it is no plain file (a pipe, a device or a socket)";
+        case ELOOP:
+            return "it is a loop of symbolic links";
+        case EFBIG:
+            return "it is larger than " + std::to_string(mostBytes) + " bytes";
+        case ECANCELED:
+            return "the program is ending";
+        default:
+            return std::strerror(error);
+    }
 }
 
 std::string FolderItem::ReadText() const {
@@ -692,7 +747,12 @@ FolderItem FolderItem::ExecutableFile() {
 // BinaryInputStream
 
 std::optional<BinaryInputStream> BinaryInputStream::Open(const FolderItem& file) {
-    std::optional<std::string> bytes = file.ReadAll();
+    return Open(file, std::numeric_limits<int64_t>::max(), FolderItem::OnEnding::ReadOn);
+}
+
+std::optional<BinaryInputStream> BinaryInputStream::Open(const FolderItem& file, int64_t mostBytes,
+                                                         FolderItem::OnEnding ending) {
+    std::optional<std::string> bytes = file.ReadAll(mostBytes, ending);
     if (!bytes) {
         return std::nullopt;
     }

@@ -57,11 +57,35 @@ public:
     // with errno saying why: EEXIST when the name is taken.
     bool MoveWithoutReplacing(const FolderItem& to) const;
 
+    // What a read does when the program is asked to end (SIGTERM) meanwhile.
+    enum class OnEnding {
+        // Reads to the end: for what the player would lose (the preferences).
+        ReadOn,
+        // Stops at once, and every later read fails at once (errno
+        // ECANCELED): for the resources, so that loading never holds up the end.
+        GiveUp,
+    };
+    // Moves a file that cannot be read out of the way, to the first free
+    // name of <name>.bad, <name>.bad-2, <name>.bad-3, ... beside it, so that
+    // every damaged copy stays. A name taken by anything but such a kept
+    // copy (a folder, a link) ends the search: something is amiss there, and
+    // the file stays where it is. "" when it moved (`aside` is then its new
+    // name), else why it did not.
+    std::string MoveAsideAsDamaged(FolderItem& aside) const;
+
     // The whole content of a regular file; nothing when it cannot be read.
     std::optional<std::string> ReadAll() const;
-    // The same for a file of at most `mostBytes`; nothing for a larger one, of
-    // which no more than that is ever read (errno is then EFBIG).
-    std::optional<std::string> ReadAll(int64_t mostBytes) const;
+    // The one way a file that comes from outside the program is read: the
+    // content of a regular file of at most `mostBytes`, read in pieces. It
+    // never waits for a writer: a pipe, a device, a socket (EINVAL), a folder
+    // (EISDIR), a loop of symbolic links (ELOOP) is refused as soon as it is
+    // opened, and a link to a regular file is followed. A larger file
+    // (EFBIG) is never read further than the limit. Nothing when it cannot be
+    // read, errno saying why (see WhyNotRead).
+    std::optional<std::string> ReadAll(int64_t mostBytes, OnEnding ending = OnEnding::ReadOn) const;
+    // Why ReadAll(mostBytes) failed with the error, in words for a log line
+    // ("it is a folder").
+    static std::string WhyNotRead(int error, int64_t mostBytes);
     // ReadAll, or "" when the file cannot be read.
     std::string ReadText() const;
 
@@ -137,6 +161,10 @@ public:
 
     // The whole file in a stream; nothing when it cannot be read.
     static std::optional<BinaryInputStream> Open(const FolderItem& file);
+    // The same for a file from outside, read as FolderItem::ReadAll(mostBytes,
+    // ending) reads it (errno says why when it is not).
+    static std::optional<BinaryInputStream> Open(const FolderItem& file, int64_t mostBytes,
+                                                 FolderItem::OnEnding ending);
 
     // Byte order of multi-byte numbers; may be changed between reads.
     bool LittleEndian = true;

@@ -52,9 +52,13 @@ int HttpAnswer::ParseStatusLine(std::string_view line) {
 }
 
 bool HttpAnswer::AddHeaderLine(std::string_view line) {
+    if (int64_t(line.size()) > kMostHeaderBytes - headerSize_) {
+        tooLarge_ = true;
+    }
     if (!Take(line.size())) {
         return false;
     }
+    headerSize_ += int64_t(line.size());
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
@@ -112,6 +116,7 @@ void HttpAnswer::Clear() {
     std::string().swap(content_);
     reported_ = 0;
     size_ = 0;
+    headerSize_ = 0;
     status_ = 0;
     tooLarge_ = false;
 }

@@ -21,6 +21,10 @@ public:
     // The error of an answer that passed its limit (libcurl's number for a
     // file too large).
     static constexpr int kErrorTooLarge = 63;
+    // The most the header lines of an answer may hold, whatever the limit:
+    // a server that sends header lines without end is cut off here, well
+    // before libcurl's own bound, and its answer counts as too large.
+    static constexpr int64_t kMostHeaderBytes = 64 * 1024;
 
     // How a transfer ended, as its last event tells it: the page, with its
     // status, header lines and content, or an error code.
@@ -36,7 +40,7 @@ public:
     // One header line as the network hands it over, line end included. A
     // status line ("HTTP/1.1 200 OK") starts a new answer: an interim one
     // (100 Continue) may come before the last. False once the answer is too
-    // large.
+    // large, the header lines alone past kMostHeaderBytes included.
     bool AddHeaderLine(std::string_view line);
     // A piece of the content. False once the answer is too large; the piece
     // that makes it so is not kept.
@@ -73,6 +77,7 @@ private:
 
     int64_t limit_;
     int64_t size_ = 0;
+    int64_t headerSize_ = 0;
     bool tooLarge_ = false;
     int status_ = 0;
     HttpHeaders headers_;

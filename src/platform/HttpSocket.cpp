@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -12,41 +12,17 @@
 #include <thread>
 
 #include "platform/Dictionary.h"
-#include "platform/Numbers.h"
 
 namespace platform {
 
 namespace {
 
-// What every socket shares: libcurl, set up once in the program's life when
-// the first socket is made, and one multi handle that drives all transfers,
-// made with the first live socket and cleaned up after the last.
-struct CurlMulti {
-    CurlMulti() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        handle = curl_multi_init();
-        // The form's type, said plainly, and no "Expect: 100-continue": the
-        // body goes out with the request instead of waiting for a go-ahead
-        // that many servers never send.
-        formHeaders = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-        formHeaders = curl_slist_append(formHeaders, "Expect:");
-    }
-    ~CurlMulti() {
-        curl_multi_cleanup(handle);
-        curl_slist_free_all(formHeaders);
-    }
-    CurlMulti(const CurlMulti&) = delete;
-    CurlMulti& operator=(const CurlMulti&) = delete;
-
-    CURLM* handle = nullptr;
-    // The request headers of every post.
-    curl_slist* formHeaders = nullptr;
-    // Easy handles now in the multi handle.
-    int transfers = 0;
-};
-
-std::weak_ptr<CurlMulti> gMulti;
+// libcurl is set up once in the program's life, on the main thread before
+// the first worker starts: its set-up is not for two threads at once.
+void StartCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 // The file of certificate authorities the user points us to, as curl's own
 // program reads them: CURL_CA_BUNDLE, else SSL_CERT_FILE; "" for the system's.
@@ -60,23 +36,14 @@ std::string AuthoritiesFile() {
     return "";
 }
 
-std::shared_ptr<CurlMulti> SharedMulti() {
-    std::shared_ptr<CurlMulti> multi = gMulti.lock();
-    if (!multi) {
-        multi = std::make_shared<CurlMulti>();
-        gMulti = multi;
-    }
-    return multi;
-}
-
 // The bytes percent-encoded as libcurl does it: every byte but letters,
 // digits and "-._~". It works byte by byte, so long texts go in pieces.
-std::string Escape(CURL* easy, const std::string& text) {
+std::string Escape(const std::string& text) {
     constexpr size_t kPiece = 1 << 16;
     std::string escaped;
     for (size_t at = 0; at < text.size(); at += kPiece) {
         const size_t length = std::min(kPiece, text.size() - at);
-        char* piece = curl_easy_escape(easy, text.data() + at, static_cast<int>(length));
+        char* piece = curl_easy_escape(nullptr, text.data() + at, static_cast<int>(length));
         if (piece == nullptr) {
             throw std::bad_alloc();
         }
@@ -92,8 +59,6 @@ std::string Escape(CURL* easy, const std::string& text) {
 struct HttpEvent {
     enum class Kind { Connected, SendProgress, ReceiveProgress, PageReceived, Error };
     Kind kind;
-    // The transfer it belongs to (see HttpTransfer::serial).
-    uint64_t serial = 0;
     // Bytes sent and left, or received and announced.
     int64_t first = 0;
     int64_t second = 0;
@@ -104,19 +69,275 @@ struct HttpEvent {
     int code = 0;
 };
 
-// A socket's transfer: libcurl's easy handle and what its callbacks gather.
-// The callbacks only note things down; the loop raises the events after its
-// step, when libcurl is no longer on the stack.
-class HttpTransfer {
+// What one post needs to go out, fixed when it is posted.
+struct HttpRequest {
+    std::string url;
+    std::string form;
+    std::string userAgent;
+    std::string authorities;
+    HttpLimits limits;
+};
+
+// One post on its worker thread. Everything libcurl does happens there, and
+// its callbacks only note things down; the worker and the main thread share
+// nothing but the events handed over and the word to stop, both under the
+// lock.
+class HttpJob {
 public:
-    explicit HttpTransfer(HttpSocket* socket)
-        : owner(socket), multi_(SharedMulti()), easy_(curl_easy_init()) {}
-    ~HttpTransfer() {
-        Stop();
-        if (easy_ != nullptr) {
-            curl_easy_cleanup(easy_);
+    explicit HttpJob(HttpRequest request)
+        : request_(std::move(request)), answer_(request_.limits.maxAnswerBytes) {}
+
+    // The worker: the whole transfer, then the last event (the page or the
+    // error), unless it was told to stop first.
+    void Run() {
+        CURL* easy = curl_easy_init();
+        CURLM* multi = curl_multi_init();
+        CURLcode result = easy != nullptr && multi != nullptr ? Configure(easy) : CURLE_FAILED_INIT;
+        if (result == CURLE_OK && curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+        }
+        if (result == CURLE_OK) {
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                multi_ = multi;
+            }
+            result = Transfer(multi);
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                multi_ = nullptr;
+            }
+            curl_multi_remove_handle(multi, easy);
+        }
+        // The connection closes here, and what libcurl held goes.
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        if (!Stopped()) {
+            HttpAnswer::Ending ending = answer_.Finish(static_cast<int>(result));
+            Queue({ending.page ? HttpEvent::Kind::PageReceived : HttpEvent::Kind::Error, 0, 0,
+                   std::move(ending.content), std::move(ending.headers), ending.code});
+        }
+        answer_.Clear();
+        const std::lock_guard<std::mutex> hold(lock_);
+        done_ = true;
+    }
+
+    // Tells the worker to stop as soon as it can; nothing of this post is
+    // raised afterwards. Any thread.
+    void Stop() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        stopped_ = true;
+        events_.clear();
+        if (multi_ != nullptr) {
+            curl_multi_wakeup(multi_);
         }
     }
+
+    // The events handed over since the last call, oldest first.
+    std::deque<HttpEvent> TakeEvents() {
+        std::deque<HttpEvent> taken;
+        const std::lock_guard<std::mutex> hold(lock_);
+        taken.swap(events_);
+        return taken;
+    }
+
+    bool Done() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return done_;
+    }
+
+private:
+    bool Stopped() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return stopped_;
+    }
+
+    void Queue(HttpEvent event) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (!stopped_) {
+            events_.push_back(std::move(event));
+        }
+    }
+
+    // Runs the transfer until libcurl says it is over or the worker is told
+    // to stop; a stop wakes the wait at once.
+    CURLcode Transfer(CURLM* multi) {
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE) {
+                    return message->data.result;
+                }
+            }
+            if (Stopped()) {
+                return CURLE_ABORTED_BY_CALLBACK;
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    CURLcode Configure(CURL* easy) {
+        CURLcode result = CURLE_OK;
+        auto set = [&](CURLoption option, auto value) {
+            if (result == CURLE_OK) {
+                result = curl_easy_setopt(easy, option, value);
+            }
+        };
+        const HttpLimits& limits = request_.limits;
+        set(CURLOPT_URL, request_.url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+        set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits.lowSpeedBytes));
+        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedSeconds));
+        // An answer that says it is too long is refused before it comes.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
+        set(CURLOPT_FORBID_REUSE, 1L);
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!request_.authorities.empty()) {
+            set(CURLOPT_CAINFO, request_.authorities.c_str());
+        }
+        if (!request_.userAgent.empty()) {
+            set(CURLOPT_USERAGENT, request_.userAgent.c_str());
+        }
+        // The form's type, said plainly, and no "Expect: 100-continue": the
+        // body goes out with the request instead of waiting for a go-ahead
+        // that many servers never send.
+        headers_ = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        set(CURLOPT_HTTPHEADER, headers_);
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.form.size()));
+        set(CURLOPT_POSTFIELDS, request_.form.c_str());
+        set(CURLOPT_PREREQFUNCTION, &HttpJob::OnPrerequest);
+        set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &HttpJob::OnProgress);
+        set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+        set(CURLOPT_WRITEFUNCTION, &HttpJob::OnBody);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+        set(CURLOPT_HEADERFUNCTION, &HttpJob::OnHeader);
+        set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+        return result;
+    }
+
+    static int OnPrerequest(void* data, char* serverAddress, char* /*localAddress*/,
+                            int /*serverPort*/, int /*localPort*/) {
+        auto* self = static_cast<HttpJob*>(data);
+        self->Queue({HttpEvent::Kind::Connected,
+                     0,
+                     0,
+                     serverAddress != nullptr ? serverAddress : "",
+                     {},
+                     0});
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Progress as it moves; a worker told to stop ends the transfer here too.
+    static int OnProgress(void* data, curl_off_t downloadTotal, curl_off_t downloaded,
+                          curl_off_t uploadTotal, curl_off_t uploaded) {
+        auto* self = static_cast<HttpJob*>(data);
+        if (uploaded != self->sent_ || uploadTotal != self->total_) {
+            self->sent_ = uploaded;
+            self->total_ = uploadTotal;
+            self->Queue({HttpEvent::Kind::SendProgress,
+                         uploaded,
+                         std::max<curl_off_t>(0, uploadTotal - uploaded),
+                         "",
+                         {},
+                         0});
+        }
+        if (downloaded != self->received_) {
+            self->received_ = downloaded;
+            self->Queue({HttpEvent::Kind::ReceiveProgress,
+                         downloaded,
+                         downloadTotal,
+                         self->answer_.TakeNewContent(),
+                         {},
+                         0});
+        }
+        return self->Stopped() ? 1 : 0;
+    }
+
+    // A piece of the content, or one header line. Taking less than was
+    // given makes libcurl end the transfer: so ends an answer too long.
+    static size_t OnBody(char* bytes, size_t size, size_t count, void* data) {
+        auto* self = static_cast<HttpJob*>(data);
+        return self->answer_.AddContent(std::string_view(bytes, size * count)) ? size * count : 0;
+    }
+    static size_t OnHeader(char* bytes, size_t size, size_t count, void* data) {
+        auto* self = static_cast<HttpJob*>(data);
+        return self->answer_.AddHeaderLine(std::string_view(bytes, size * count)) ? size * count
+                                                                                  : 0;
+    }
+
+public:
+    ~HttpJob() { curl_slist_free_all(headers_); }
+    HttpJob(const HttpJob&) = delete;
+    HttpJob& operator=(const HttpJob&) = delete;
+
+private:
+    // The worker's own.
+    const HttpRequest request_;
+    HttpAnswer answer_;
+    curl_slist* headers_ = nullptr;
+    curl_off_t sent_ = 0;
+    curl_off_t total_ = 0;
+    curl_off_t received_ = 0;
+
+    // Shared, under the lock.
+    std::mutex lock_;
+    std::deque<HttpEvent> events_;
+    bool stopped_ = false;
+    bool done_ = false;
+    CURLM* multi_ = nullptr;
+};
+
+namespace {
+
+// A worker thread and its post.
+struct Worker {
+    std::shared_ptr<HttpJob> job;
+    std::thread thread;
+};
+
+// The workers that have not been waited for, oldest first. Those whose post
+// is done are waited for on the loop's turn (at once, as they have ended),
+// the rest when the program ends.
+struct Workers {
+    std::vector<Worker> list;
+
+    void Reap(bool all) {
+        for (auto it = list.begin(); it != list.end();) {
+            if (all) {
+                it->job->Stop();
+            }
+            if (all || it->job->Done()) {
+                it->thread.join();
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    ~Workers() { Reap(true); }
+};
+
+Workers& TheWorkers() {
+    static Workers workers;
+    return workers;
+}
+
+}  // namespace
+
+// A socket's transfer as the main thread sees it: what the next post takes,
+// the post under way, and its events waiting to be raised.
+class HttpTransfer {
+public:
+    explicit HttpTransfer(HttpSocket* socket) : owner(socket) {}
+    ~HttpTransfer() { Stop(); }
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -126,9 +347,9 @@ public:
             if (i > 0) {
                 form_ += '&';
             }
-            form_ += Escape(easy_, fields.Key(i).StringValue());
+            form_ += Escape(fields.Key(i).StringValue());
             form_ += '=';
-            form_ += Escape(easy_, fields.ValueAt(i).StringValue());
+            form_ += Escape(fields.ValueAt(i).StringValue());
         }
     }
 
@@ -138,40 +359,38 @@ public:
 
     void Start(const std::string& url) {
         Stop();
-        ++serial_;
+        StartCurl();
         url_ = url;
-        answer_ = HttpAnswer(limits_.maxAnswerBytes);
-        sent_ = total_ = received_ = 0;
-        if (easy_ == nullptr) {
-            Queue({HttpEvent::Kind::Error, serial_, 0, 0, "", {}, CURLE_FAILED_INIT});
-            return;
-        }
-        curl_easy_reset(easy_);
-        CURLcode result = Configure();
-        if (result == CURLE_OK && curl_multi_add_handle(multi_->handle, easy_) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-        }
-        if (result != CURLE_OK) {
-            Queue({HttpEvent::Kind::Error, serial_, 0, 0, "", {}, static_cast<int>(result)});
-            return;
-        }
-        running_ = true;
-        ++multi_->transfers;
+        job_ = std::make_shared<HttpJob>(
+            HttpRequest{url, form_, userAgent_, AuthoritiesFile(), limits_});
+        TheWorkers().list.push_back({job_, std::thread([job = job_] { job->Run(); })});
     }
 
-    // Takes the transfer out of libcurl, which closes its connection, and
-    // forgets its events.
+    // Tells the post under way to stop (its worker closes the connection
+    // and ends by itself) and forgets its events.
     void Stop() {
-        Detach();
+        if (job_) {
+            job_->Stop();
+            job_.reset();
+        }
         events_.clear();
     }
 
-    // libcurl says the transfer is over: its outcome becomes the last event.
-    void Finish(CURLcode result) {
-        HttpAnswer::Ending ending = answer_.Finish(static_cast<int>(result));
-        Queue({ending.page ? HttpEvent::Kind::PageReceived : HttpEvent::Kind::Error, serial_, 0, 0,
-               std::move(ending.content), std::move(ending.headers), ending.code});
-        Detach();
+    // Takes what the worker handed over since the last turn. The post is
+    // over once its last event is among them.
+    void Collect() {
+        if (!job_) {
+            return;
+        }
+        for (HttpEvent& event : job_->TakeEvents()) {
+            const bool last =
+                event.kind == HttpEvent::Kind::PageReceived || event.kind == HttpEvent::Kind::Error;
+            events_.push_back(std::move(event));
+            if (last) {
+                job_.reset();
+                break;
+            }
+        }
     }
 
     // Raises the oldest event to the socket's handler; False when there is
@@ -193,8 +412,9 @@ public:
                 if (auto handler = owner->OnSendProgress) {
                     // True ends this transfer, unless the handler ended it
                     // already or posted anew.
-                    if (handler(event.first, event.second) && owner != nullptr &&
-                        serial_ == event.serial) {
+                    const std::shared_ptr<HttpJob> job = job_;
+                    if (handler(event.first, event.second) && owner != nullptr && job &&
+                        job_ == job) {
                         Stop();
                     }
                 }
@@ -218,135 +438,27 @@ public:
         return true;
     }
 
-    bool Running() const { return running_; }
+    // A post is under way, or its last event has not been raised yet.
+    bool Running() const {
+        if (job_) {
+            return true;
+        }
+        return std::any_of(events_.begin(), events_.end(), [](const HttpEvent& event) {
+            return event.kind == HttpEvent::Kind::PageReceived ||
+                   event.kind == HttpEvent::Kind::Error;
+        });
+    }
 
     // The socket, or nullptr once it is gone.
     HttpSocket* owner;
     std::string address;
 
 private:
-    CURLcode Configure() {
-        CURLcode result = CURLE_OK;
-        auto set = [&](CURLoption option, auto value) {
-            if (result == CURLE_OK) {
-                result = curl_easy_setopt(easy_, option, value);
-            }
-        };
-        set(CURLOPT_URL, url_.c_str());
-        set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeoutMs));
-        set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits_.lowSpeedBytes));
-        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedSeconds));
-        // An answer that says it is too long is refused before it comes.
-        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxAnswerBytes));
-        set(CURLOPT_FORBID_REUSE, 1L);
-        set(CURLOPT_SSL_VERIFYPEER, 1L);
-        set(CURLOPT_SSL_VERIFYHOST, 2L);
-        const std::string authorities = AuthoritiesFile();
-        if (!authorities.empty()) {
-            set(CURLOPT_CAINFO, authorities.c_str());
-        }
-        if (!userAgent_.empty()) {
-            set(CURLOPT_USERAGENT, userAgent_.c_str());
-        }
-        set(CURLOPT_POST, 1L);
-        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form_.size()));
-        set(CURLOPT_COPYPOSTFIELDS, form_.c_str());
-        set(CURLOPT_HTTPHEADER, multi_->formHeaders);
-        set(CURLOPT_PRIVATE, static_cast<void*>(this));
-        set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnPrerequest);
-        set(CURLOPT_PREREQDATA, static_cast<void*>(this));
-        set(CURLOPT_NOPROGRESS, 0L);
-        set(CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
-        set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
-        set(CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-        set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-        set(CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
-        set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-        return result;
-    }
-
-    // Takes the transfer out of libcurl and gives back what it held: the
-    // answer and libcurl's copy of the form.
-    void Detach() {
-        if (running_) {
-            curl_multi_remove_handle(multi_->handle, easy_);
-            curl_easy_reset(easy_);
-            running_ = false;
-            --multi_->transfers;
-        }
-        answer_.Clear();
-    }
-
-    void Queue(HttpEvent event) { events_.push_back(std::move(event)); }
-
-    static int OnPrerequest(void* data, char* serverAddress, char* /*localAddress*/,
-                            int /*serverPort*/, int /*localPort*/) {
-        auto* self = static_cast<HttpTransfer*>(data);
-        self->Queue({HttpEvent::Kind::Connected,
-                     self->serial_,
-                     0,
-                     0,
-                     serverAddress != nullptr ? serverAddress : "",
-                     {},
-                     0});
-        return CURL_PREREQFUNC_OK;
-    }
-
-    static int OnProgress(void* data, curl_off_t downloadTotal, curl_off_t downloaded,
-                          curl_off_t uploadTotal, curl_off_t uploaded) {
-        auto* self = static_cast<HttpTransfer*>(data);
-        if (uploaded != self->sent_ || uploadTotal != self->total_) {
-            self->sent_ = uploaded;
-            self->total_ = uploadTotal;
-            self->Queue({HttpEvent::Kind::SendProgress,
-                         self->serial_,
-                         uploaded,
-                         std::max<curl_off_t>(0, uploadTotal - uploaded),
-                         "",
-                         {},
-                         0});
-        }
-        if (downloaded != self->received_) {
-            self->received_ = downloaded;
-            self->Queue({HttpEvent::Kind::ReceiveProgress,
-                         self->serial_,
-                         downloaded,
-                         downloadTotal,
-                         self->answer_.TakeNewContent(),
-                         {},
-                         0});
-        }
-        return 0;
-    }
-
-    // A piece of the content, or one header line. Taking less than was
-    // given makes libcurl end the transfer: so ends an answer too long.
-    static size_t OnBody(char* bytes, size_t size, size_t count, void* data) {
-        auto* self = static_cast<HttpTransfer*>(data);
-        return self->answer_.AddContent(std::string_view(bytes, size * count)) ? size * count : 0;
-    }
-    static size_t OnHeader(char* bytes, size_t size, size_t count, void* data) {
-        auto* self = static_cast<HttpTransfer*>(data);
-        return self->answer_.AddHeaderLine(std::string_view(bytes, size * count)) ? size * count
-                                                                                 : 0;
-    }
-
-    std::shared_ptr<CurlMulti> multi_;
-    CURL* easy_;
-    bool running_ = false;
-    // Counts the posts: an event knows which one it belongs to.
-    uint64_t serial_ = 0;
+    std::shared_ptr<HttpJob> job_;
     std::string form_;
     std::string url_;
     std::string userAgent_;
     HttpLimits limits_;
-    HttpAnswer answer_{HttpLimits().maxAnswerBytes};
-    // The progress last noted.
-    curl_off_t sent_ = 0;
-    curl_off_t total_ = 0;
-    curl_off_t received_ = 0;
     std::deque<HttpEvent> events_;
 };
 
@@ -400,27 +512,7 @@ const std::string& HttpSocket::RemoteAddress() const {
 }
 
 void HttpSocket::StepTransfers() {
-    const std::shared_ptr<CurlMulti> multi = gMulti.lock();
-    if (!multi) {
-        return;
-    }
-    if (multi->transfers > 0) {
-        int running = 0;
-        curl_multi_perform(multi->handle, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi->handle, &left)) {
-            if (message->msg != CURLMSG_DONE) {
-                continue;
-            }
-            // The message goes with its handle: read it first.
-            const CURLcode result = message->data.result;
-            HttpTransfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-            if (transfer != nullptr) {
-                transfer->Finish(result);
-            }
-        }
-    }
+    TheWorkers().Reap(false);
     // Held for the raising: a handler may destroy sockets, its own included.
     std::vector<std::shared_ptr<HttpTransfer>> live;
     for (const auto& weak : gTransfers) {
@@ -429,24 +521,14 @@ void HttpSocket::StepTransfers() {
         }
     }
     for (const auto& transfer : live) {
+        transfer->Collect();
         while (transfer->RaiseNext()) {
         }
     }
 }
 
-bool HttpSocket::WaitForTransfers(double waitMs) {
-    const std::shared_ptr<CurlMulti> multi = gMulti.lock();
-    if (!multi || multi->transfers == 0) {
-        return false;
-    }
-    const int wholeMs = toInt(waitMs);
-    if (wholeMs > 0) {
-        curl_multi_poll(multi->handle, nullptr, 0, wholeMs, nullptr);
-    } else if (waitMs > 0) {
-        // Less than libcurl can wait for.
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
-    }
-    return true;
+void HttpSocket::EndTransfers() {
+    TheWorkers().Reap(true);
 }
 
 }  // namespace platform

@@ -30,10 +30,12 @@ struct HttpLimits {
 };
 
 // An HTTP client that posts a form without ever holding up the game: Post
-// returns at once and the transfer runs in the background of the event
-// loop, which steps every live socket on each turn. What happens arrives as
-// events, raised on the loop after the step, never from inside the network
-// code: a handler may Disconnect, Post again or destroy its socket.
+// returns at once and the transfer, the connection and the TLS set-up with
+// it, runs on a worker thread of its own. The worker touches nothing of the
+// game: it only hands over what happened, under a lock, and the event loop
+// takes that on each turn and raises it as events there, never from inside
+// the network code: a handler may Disconnect, Post again or destroy its
+// socket.
 //
 // Only http and https addresses are taken; https checks the server's
 // certificate and name, and a server that fails the check gives an error.
@@ -48,6 +50,8 @@ public:
     // The error codes of the limits (libcurl's numbers).
     static constexpr int kErrorTimedOut = 28;
     static constexpr int kErrorAnswerTooLarge = HttpAnswer::kErrorTooLarge;
+    // The answer stopped coming part way (libcurl's "failure receiving").
+    static constexpr int kErrorAnswerBrokeOff = 56;
 
     HttpSocket();
     // Ends a running transfer; raises nothing.
@@ -97,12 +101,12 @@ public:
     // The server's address as the last Connected event gave it.
     const std::string& RemoteAddress() const;
 
-    // One step of every live socket's transfer, then their events. The
-    // event loop calls it on every turn.
+    // Raises what happened to every live socket's transfer since the last
+    // turn. The event loop calls it on every turn.
     static void StepTransfers();
-    // While a transfer runs, waits up to waitMs for its network traffic and
-    // says True; False at once (without waiting) when none runs.
-    static bool WaitForTransfers(double waitMs);
+    // Ends every transfer still under way and waits for their workers: the
+    // program calls it before it ends.
+    static void EndTransfers();
 
 private:
     // The transfer's state, shared with the loop's step so that it outlives

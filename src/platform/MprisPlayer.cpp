@@ -1,4 +1,5 @@
 #include "platform/MprisPlayer.h"
+#include "platform/MprisValues.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -48,31 +49,6 @@ bool ReachesRunningBus(std::string_view entry) {
     }
     const std::string_view transport = entry.substr(0, colon);
     return transport == "unix" || transport == "tcp" || transport == "nonce-tcp";
-}
-
-// The track in a player's Metadata dictionary.
-MprisPlayer::Track TrackOf(GVariant* metadata) {
-    auto text = [metadata](const char* key) {
-        std::string result;
-        if (GVariant* v = g_variant_lookup_value(metadata, key, G_VARIANT_TYPE_STRING)) {
-            result = g_variant_get_string(v, nullptr);
-            g_variant_unref(v);
-        }
-        return result;
-    };
-    MprisPlayer::Track track;
-    track.title = text("xesam:title");
-    track.album = text("xesam:album");
-    if (GVariant* artists =
-            g_variant_lookup_value(metadata, "xesam:artist", G_VARIANT_TYPE_STRING_ARRAY)) {
-        if (g_variant_n_children(artists) > 0) {
-            const gchar* first = nullptr;
-            g_variant_get_child(artists, 0, "&s", &first);
-            track.artist = first;
-        }
-        g_variant_unref(artists);
-    }
-    return track;
 }
 
 }  // namespace
@@ -329,31 +305,18 @@ void MprisPlayer::Impl::OnPropertiesChanged(GDBusConnection*, const gchar* sende
                                             gpointer data) {
     const std::shared_ptr<Impl> impl = static_cast<std::weak_ptr<Impl>*>(data)->lock();
     if (!impl || !impl->owner || sender == nullptr || impl->uniqueName != sender ||
-        !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) {
+        parameters == nullptr) {
         return;
     }
-    GVariant* changed = g_variant_get_child_value(parameters, 1);
-    std::string status;
-    GVariant* statusValue = g_variant_lookup_value(changed, "PlaybackStatus", G_VARIANT_TYPE_STRING);
-    if (statusValue) {
-        status = g_variant_get_string(statusValue, nullptr);
-        g_variant_unref(statusValue);
-    }
-    Track track;
-    GVariant* metadata = g_variant_lookup_value(changed, "Metadata", G_VARIANT_TYPE_VARDICT);
-    if (metadata) {
-        track = TrackOf(metadata);
-        g_variant_unref(metadata);
-    }
-    g_variant_unref(changed);
+    const mpris_values::Changes changes = mpris_values::ChangesOf(parameters);
     // Each handler is copied first: it may destroy the player object.
-    if (statusValue && impl->owner && impl->owner->OnStatusChanged) {
+    if (changes.status && impl->owner && impl->owner->OnStatusChanged) {
         const auto handler = impl->owner->OnStatusChanged;
-        handler(status);
+        handler(*changes.status);
     }
-    if (metadata && impl->owner && impl->owner->OnTrackChanged) {
+    if (changes.track && impl->owner && impl->owner->OnTrackChanged) {
         const auto handler = impl->owner->OnTrackChanged;
-        handler(track);
+        handler(*changes.track);
     }
 }
 
@@ -437,10 +400,10 @@ void MprisPlayer::PlaybackStatus(Answer answer) {
                                                                       const std::string& why) {
         if (!value) {
             answer(false, why);
-        } else if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
-            answer(false, "PlaybackStatus is not a text");
+        } else if (const std::optional<std::string> status = mpris_values::StatusOf(value)) {
+            answer(true, *status);
         } else {
-            answer(true, g_variant_get_string(value, nullptr));
+            answer(false, "PlaybackStatus is not a text");
         }
     });
 }
@@ -450,10 +413,10 @@ void MprisPlayer::Metadata(TrackAnswer answer) {
                                                                 const std::string& why) {
         if (!value) {
             answer(false, Track(), why);
-        } else if (!g_variant_is_of_type(value, G_VARIANT_TYPE_VARDICT)) {
-            answer(false, Track(), "Metadata is not a dictionary");
+        } else if (const std::optional<Track> track = mpris_values::TrackOf(value)) {
+            answer(true, *track, "");
         } else {
-            answer(true, TrackOf(value), "");
+            answer(false, Track(), "Metadata is not a dictionary");
         }
     });
 }

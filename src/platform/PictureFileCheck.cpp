@@ -7,8 +7,9 @@ namespace platform {
 namespace {
 
 // Chunks other than picture data that a PNG may carry; the game's own have
-// a handful, and each one a decoder dislikes costs a warning line.
-constexpr int kMostOtherChunks = 100;
+// a handful. Those the decoder never gets are only stepped over, so that
+// the bound merely keeps the walk over a file of tiny chunks short.
+constexpr int kMostOtherChunks = 1000;
 // Scans a JPEG may have; a progressive one has about ten.
 constexpr int kMostScans = 100;
 
@@ -55,6 +56,11 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The critical chunks of a PNG: header, palette, picture data, end.
+bool IsKnownCritical(std::string_view type) {
+    return type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND";
+}
+
 void CheckPng(std::string_view bytes, PictureFileCheck& check) {
     check.kind = PictureFileCheck::Kind::Png;
     size_t at = 8;
@@ -79,10 +85,20 @@ void CheckPng(std::string_view bytes, PictureFileCheck& check) {
             check.problem = name() + " declares " + Number(length) + " bytes, past the end";
             return;
         }
-        if (PictureFileCheck::ChunkCrc(bytes.substr(at + 4, 4 + size_t(length))) !=
-            BigEndian(bytes, at + 8 + length, 4)) {
+        // A lower-case first letter marks a chunk a decoder may pass over.
+        const bool critical = type[0] >= 'A' && type[0] <= 'Z';
+        if (critical && !IsKnownCritical(type)) {
+            check.problem = name() + " is critical, and of no kind the game knows";
+            return;
+        }
+        const bool decoded = critical || type == "tRNS";
+        if (decoded && PictureFileCheck::ChunkCrc(bytes.substr(at + 4, 4 + size_t(length))) !=
+                           BigEndian(bytes, at + 8 + length, 4)) {
             check.problem = name() + " fails its CRC";
             return;
+        }
+        if (decoded) {
+            check.pngChunks.push_back(bytes.substr(at, 12 + size_t(length)));
         }
         const bool header = type == "IHDR";
         if (chunks == 0) {

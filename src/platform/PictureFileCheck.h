@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -15,10 +16,11 @@ constexpr size_t kMostPictureFileBytes = size_t(64) << 20;
 
 // What a PNG or JPEG file's bytes say of themselves, found by walking its
 // structure before any of it reaches a decoder: a PNG's chunks (every length
-// within the file, every CRC right, the header chunk first, picture data,
-// the end chunk reached) or a JPEG's markers (every segment within the file,
-// one frame header before the scans, a bounded number of scans, the end
-// marker reached), and the declared size against the bounds above.
+// within the file, the header chunk first, no critical chunk the game does
+// not know, picture data, the end chunk reached, every CRC right of the
+// chunks the decoder gets) or a JPEG's markers (every segment within the
+// file, one frame header before the scans, a bounded number of scans, the
+// end marker reached), and the declared size against the bounds above.
 struct PictureFileCheck {
     enum class Kind { None, Png, Jpeg };
 
@@ -27,6 +29,11 @@ struct PictureFileCheck {
     uint32_t height = 0;
     // The bytes the decoder gets: the file up to its end chunk or marker.
     size_t length = 0;
+    // A PNG's chunks that the decoder gets, whole (length, name, data and
+    // CRC), in their order: the critical ones and the transparency. The
+    // others (texts, colour profiles, ...) mean nothing to the game and are
+    // never decoded, not even inflated.
+    std::vector<std::string_view> pngChunks;
     // Why the file is refused, as the debug log says it; empty when the
     // file may be decoded.
     std::string problem;

@@ -3,13 +3,14 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
-#include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <cerrno>
 #include <optional>
 
 #include "platform/AudioDevice.h"
 #include "platform/DebugLog.h"
+#include "platform/FolderItem.h"
+#include "platform/Mp3Wave.h"
 #include "platform/SoundFileCheck.h"
 
 namespace platform {
@@ -42,11 +43,16 @@ public:
     Mix_Chunk* const chunk;
 };
 
+// A song and the bytes the mixer reads it from as it plays.
 class SdlMusic : public AudioClip {
 public:
-    explicit SdlMusic(Mix_Music* music) : music(music) {}
+    SdlMusic(Mix_Music* music, std::shared_ptr<const std::string> bytes)
+        : music(music), bytes_(std::move(bytes)) {}
     ~SdlMusic() override { Mix_FreeMusic(music); }
     Mix_Music* const music;
+
+private:
+    const std::shared_ptr<const std::string> bytes_;
 };
 
 Mix_Chunk* ChunkOf(const AudioClip& clip) {
@@ -57,33 +63,20 @@ Mix_Music* MusicOf(const AudioClip& clip) {
     return static_cast<const SdlMusic&>(clip).music;
 }
 
-// The file's bytes, up to one more than a sound file may have (so that the
-// check refuses a larger one); nothing when it cannot be read.
-std::optional<std::string> ReadSoundFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < 0) {
-        return std::nullopt;
-    }
-    std::string bytes(size_t(std::min<std::streamoff>(size, kMostSoundFileBytes + 1)), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // Whether the file may go to the mixer as an effect (decoded whole: a WAV of
 // at most a minute) or as a song (streamed: a WAV or an MP3); when not, the
-// reason is in `error`. `bytes` receives what was read.
-bool FitForMixer(const std::string& path, bool song, std::string& bytes, std::string* error) {
-    std::optional<std::string> read = ReadSoundFile(path);
+// reason is in `error`. `bytes` receives what was read, `kind` what it is.
+bool FitForMixer(const std::string& path, bool song, std::shared_ptr<const std::string>& bytes,
+                 SoundFileCheck::Kind& kind, std::string* error) {
+    std::optional<std::string> read =
+        FolderItem(path).ReadAll(int64_t(kMostSoundFileBytes), FolderItem::OnEnding::GiveUp);
     std::string problem;
     if (!read) {
-        problem = "it cannot be read";
+        problem = FolderItem::WhyNotRead(errno, int64_t(kMostSoundFileBytes));
     } else {
-        bytes = std::move(*read);
-        const SoundFileCheck check = SoundFileCheck::Of(bytes);
+        bytes = std::make_shared<const std::string>(std::move(*read));
+        const SoundFileCheck check = SoundFileCheck::Of(*bytes);
+        kind = check.kind;
         if (!check.Passed()) {
             problem = check.problem;
         } else if (!song && check.kind != SoundFileCheck::Kind::Wav) {
@@ -99,6 +92,12 @@ bool FitForMixer(const std::string& path, bool song, std::string& bytes, std::st
     return problem.empty();
 }
 
+// What SDL and the mixer have to say goes to the debug log, escaped, like
+// every other line the game writes.
+void LogSdlMessage(void*, int, SDL_LogPriority, const char* message) {
+    DebugLog::Write(std::string("SDL: ") + (message != nullptr ? message : ""));
+}
+
 bool ValidChannel(int channel) {
     return channel >= 0 && channel < AudioBackend::kChannels;
 }
@@ -109,6 +108,7 @@ public:
     // is freed before the mixer closes.
     static std::shared_ptr<AudioBackend> Open(std::string* error) {
         snd_lib_error_set_handler(DropAlsaMessage);
+        SDL_LogSetOutputFunction(LogSdlMessage, nullptr);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) {
                 *error = SDL_GetError();
@@ -121,10 +121,6 @@ public:
             }
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
-        }
-        if (gOpenBackends == 0 && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-            DebugLog::Write(std::string("Sound: no MP3 decoder (") + Mix_GetError() +
-                            "), songs will not play");
         }
         ++gOpenBackends;
         Mix_AllocateChannels(kChannels);
@@ -150,11 +146,12 @@ public:
     bool IsSilent() const override { return false; }
 
     std::shared_ptr<AudioClip> LoadSound(const std::string& path, std::string* error) override {
-        std::string bytes;
-        if (!FitForMixer(path, false, bytes, error)) {
+        std::shared_ptr<const std::string> bytes;
+        SoundFileCheck::Kind kind = SoundFileCheck::Kind::None;
+        if (!FitForMixer(path, false, bytes, kind, error)) {
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
         if (!chunk) {
             if (error) {
                 *error = Mix_GetError();
@@ -195,18 +192,28 @@ public:
     }
 
     std::shared_ptr<AudioClip> LoadMusic(const std::string& path, std::string* error) override {
-        std::string bytes;
-        if (!FitForMixer(path, true, bytes, error)) {
+        std::shared_ptr<const std::string> bytes;
+        SoundFileCheck::Kind kind = SoundFileCheck::Kind::None;
+        if (!FitForMixer(path, true, bytes, kind, error)) {
             return nullptr;
         }
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        // The mixer reads the song from the bytes read and checked, never
+        // from the file again. An MP3 reaches it as a WAV decoded by our
+        // own decoder (see Mp3Wave).
+        SDL_RWops* stream = kind == SoundFileCheck::Kind::Mp3
+                                ? OpenMp3AsWave(bytes, path, error)
+                                : SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        if (!stream) {
+            return nullptr;
+        }
+        Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_WAV, 1);
         if (!music) {
             if (error) {
                 *error = Mix_GetError();
             }
             return nullptr;
         }
-        return std::make_shared<SdlMusic>(music);
+        return std::make_shared<SdlMusic>(music, std::move(bytes));
     }
 
     void SetMusicVolume(int volume) override { Mix_VolumeMusic(volume); }
@@ -234,7 +241,10 @@ public:
 
     bool MusicPlaying() override { return Mix_PlayingMusic() != 0; }
 
-    bool TakeMusicFinished() override { return gMusicFinished.exchange(false); }
+    bool TakeMusicFinished() override {
+        TakeMp3Notes();
+        return gMusicFinished.exchange(false);
+    }
 
 private:
     SdlMixerBackend() = default;

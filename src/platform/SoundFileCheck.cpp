@@ -65,17 +65,19 @@ std::string FormatProblem(std::string_view format, uint32_t& blockAlign, uint32_
     return {};
 }
 
+// Walks every chunk of the WAV, to the end of the file: exactly one format
+// chunk, before the one chunk of samples. The mixer's readers take each
+// chunk they meet, so that a second one anywhere would change what the
+// first said.
 void CheckWav(std::string_view bytes, SoundFileCheck& check) {
     check.kind = SoundFileCheck::Kind::Wav;
     size_t at = 12;
     uint32_t blockAlign = 0;
     uint32_t rate = 0;
     bool format = false;
-    while (!format || check.seconds == 0) {
-        if (bytes.size() - at < 8) {
-            check.problem = format ? "it has no samples" : "it has no format chunk";
-            return;
-        }
+    bool samples = false;
+    // Fewer than a chunk's header of bytes at the end is padding.
+    while (bytes.size() - at >= 8) {
         const std::string_view id = bytes.substr(at, 4);
         const uint32_t length = LittleEndian(bytes, at + 4, 4);
         if (length > bytes.size() - at - 8) {
@@ -99,6 +101,11 @@ void CheckWav(std::string_view bytes, SoundFileCheck& check) {
                 check.problem = "its samples come before its format chunk";
                 return;
             }
+            if (samples) {
+                check.problem = "a second chunk of samples at byte " + Number(at);
+                return;
+            }
+            samples = true;
             if (length < blockAlign) {
                 check.problem = "it has no samples";
                 return;
@@ -110,6 +117,11 @@ void CheckWav(std::string_view bytes, SoundFileCheck& check) {
         if (at > bytes.size()) {
             at = bytes.size();
         }
+    }
+    if (!format) {
+        check.problem = "it has no format chunk";
+    } else if (!samples) {
+        check.problem = "it has no samples";
     }
 }
 

@@ -20,58 +20,24 @@ namespace {
 // this run: a save over one would lose what the player had.
 std::set<std::string> gLeftInPlace;
 
-// How many damaged copies of one file are kept at most (".bad" to ".bad-999").
-constexpr int kMostKeptCopies = 999;
-
-// The largest preferences file that is read: thousands of times what the
-// profiles and tables of any player take. A larger one is damaged, and is
-// never read whole.
-constexpr int64_t kLargestFile = 16LL * 1024 * 1024;
-
 // Reads the document in the file into the dictionary; "" when it did, else
 // why not.
 std::string ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file) {
-    const std::optional<std::string> text = file.ReadAll(kLargestFile);
+    const std::optional<std::string> text = file.ReadAll(kLargestDocumentFile);
     if (!text) {
-        return errno == EFBIG ? "it is larger than 16 MB" : std::strerror(errno);
+        const int error = errno;
+        return error == EFBIG ? "it is larger than 16 MB"
+                              : FolderItem::WhyNotRead(error, kLargestDocumentFile);
     }
     return LoadXML(dictionary, *text) ? "" : "it holds no document the game can read";
-}
-
-// Moves a file that cannot be read out of the way, to the first free name of
-// <baseName>.xml.bad, .bad-2, .bad-3, ..., so that every damaged file the
-// player had stays. A name taken by anything but such a kept copy (a folder,
-// a link) ends the search: something is amiss there, and the file stays
-// where it is. Gives "" when it moved (`aside` is then its new name), else why
-// it did not.
-std::string MoveAside(const FolderItem& folder, const std::string& baseName, const FolderItem& file,
-                      FolderItem& aside) {
-    for (int n = 1; n <= kMostKeptCopies; ++n) {
-        aside = folder.Child(baseName + ".xml.bad" + (n == 1 ? "" : "-" + std::to_string(n)));
-        if (!aside.IsValid()) {
-            return "no name for the copy";
-        }
-        if (file.MoveWithoutReplacing(aside)) {
-            return "";
-        }
-        const int error = errno;
-        if (error != EEXIST) {
-            return std::strerror(error);
-        }
-        if (!aside.IsPlainFile()) {
-            return aside.Path() + " is in the way";
-        }
-    }
-    return "too many damaged copies are kept already";
 }
 
 // Moves the damaged file aside and says so (and why it could not be read)
 // in the debug log. When it cannot be moved, it is remembered, so that no
 // save takes its place, and the reason comes back ("" when it moved).
-std::string KeepDamagedFile(const FolderItem& folder, const std::string& baseName,
-                            const FolderItem& file, const std::string& damage) {
+std::string KeepDamagedFile(const FolderItem& file, const std::string& damage) {
     FolderItem aside;
-    const std::string why = MoveAside(folder, baseName, file, aside);
+    const std::string why = file.MoveAsideAsDamaged(aside);
     if (why.empty()) {
         gLeftInPlace.erase(file.Path());
         platform::DebugLog::Write("Preferences file " + file.Path() + " could not be read (" +
@@ -85,8 +51,7 @@ std::string KeepDamagedFile(const FolderItem& folder, const std::string& baseNam
 // Whether a save may take the place of the file. Not while it is a damaged
 // file that loading had to leave where it was, unless it has gone since, reads
 // now, or can be moved aside now; "" when it may, else why not.
-std::string WhyNotReplace(const FolderItem& folder, const std::string& baseName,
-                          const FolderItem& file) {
+std::string WhyNotReplace(const FolderItem& file) {
     if (gLeftInPlace.count(file.Path()) == 0 || !file.Exists()) {
         gLeftInPlace.erase(file.Path());
         return "";
@@ -96,7 +61,7 @@ std::string WhyNotReplace(const FolderItem& folder, const std::string& baseName,
         gLeftInPlace.erase(file.Path());
         return "";
     }
-    return KeepDamagedFile(folder, baseName, file, damage);
+    return KeepDamagedFile(file, damage);
 }
 
 }  // namespace
@@ -119,7 +84,7 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
         return dictionary;
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
-    const std::string why = KeepDamagedFile(folder, baseName, file, damage);
+    const std::string why = KeepDamagedFile(file, damage);
     if (!why.empty()) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
                                   " could not be read, nor moved aside: " + why +
@@ -140,8 +105,7 @@ bool PreferencesDataSave(const DictionaryPtr& dictionary, const std::string& bas
         }
         return false;
     };
-    if (const std::string why = file.IsValid() ? WhyNotReplace(folder, baseName, file) : "";
-        !why.empty()) {
+    if (const std::string why = file.IsValid() ? WhyNotReplace(file) : ""; !why.empty()) {
         platform::DebugLog::Write("Preferences not saved: " + file.Path() +
                                   " could not be read, nor moved aside: " + why +
                                   "; it stays as it is until it is moved away or can be read");

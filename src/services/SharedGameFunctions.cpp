@@ -120,30 +120,36 @@ void SetInstalledDataFolder(const std::string& relative) {
     gResources = platform::FolderItem();
 }
 
-platform::FolderItem ResourcesFolder() {
-    if (gResources.IsValid()) {
-        return gResources;
-    }
+std::vector<platform::FolderItem> ResourcesCandidates(const char* chosen,
+                                                      const std::string& programFolder) {
     std::vector<platform::FolderItem> candidates;
-    std::string tried;
-    const char* chosen = std::getenv("SORTOMATICA_RESOURCES");
     if (chosen != nullptr && *chosen != '\0') {
         // The player's own choice, and only that: a mistyped folder is named
         // as missing rather than quietly replaced by the installed one.
         candidates.push_back(FolderAt(chosen));
-        tried = candidates.back().Path() + " (SORTOMATICA_RESOURCES)";
-    } else {
+    } else if (!programFolder.empty()) {
         // Beside the program's folder (the build tree), then where the
         // install put the data, relative to the program's folder.
-        const std::string programFolder = platform::FolderItem::ExecutableFile().Parent().Path();
-        if (!programFolder.empty()) {
-            const std::filesystem::path home(programFolder);
-            candidates.push_back(FolderAt(home / "..").Child("Resources"));
-            candidates.push_back(FolderAt(home / gInstalledData).Child("Resources"));
-        }
-        for (const platform::FolderItem& candidate : candidates) {
-            tried += (tried.empty() ? "" : ", ") + candidate.Path();
-        }
+        const std::filesystem::path home(programFolder);
+        candidates.push_back(FolderAt(home / "..").Child("Resources"));
+        candidates.push_back(FolderAt(home / gInstalledData).Child("Resources"));
+    }
+    return candidates;
+}
+
+platform::FolderItem ResourcesFolder() {
+    if (gResources.IsValid()) {
+        return gResources;
+    }
+    const char* chosen = std::getenv("SORTOMATICA_RESOURCES");
+    const std::vector<platform::FolderItem> candidates =
+        ResourcesCandidates(chosen, platform::FolderItem::ExecutableFile().Parent().Path());
+    std::string tried;
+    for (const platform::FolderItem& candidate : candidates) {
+        tried += (tried.empty() ? "" : ", ") + candidate.Path();
+    }
+    if (chosen != nullptr && *chosen != '\0') {
+        tried += " (SORTOMATICA_RESOURCES)";
     }
     for (const platform::FolderItem& candidate : candidates) {
         if (candidate.IsFolder()) {

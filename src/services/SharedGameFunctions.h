@@ -66,6 +66,11 @@ int32_t mouseYposition();
 // data folder. When there is none the player is told so (and, on standard
 // error, where the game looked) and the program ends.
 platform::FolderItem ResourcesFolder();
+// The folders ResourcesFolder tries, in order: the one `chosen` names (the
+// value of SORTOMATICA_RESOURCES, nullptr when unset), or else those beside
+// and below the program's folder.
+std::vector<platform::FolderItem> ResourcesCandidates(const char* chosen,
+                                                      const std::string& programFolder);
 // Where an installed copy keeps its data (the folder holding "Resources"),
 // relative to the program's folder; the build sets it from its install
 // folders ("../share/sortomatica" until set).

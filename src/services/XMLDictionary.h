@@ -56,8 +56,13 @@ void StoreValue(const platform::Variant& key, const platform::Variant& value,
 
 // --- Reading ---
 
+// The largest document file that is read: thousands of times what the
+// profiles and tables of any player take. A larger one is damaged, and is
+// never read whole.
+constexpr int64_t kLargestDocumentFile = 16LL * 1024 * 1024;
+
 // Reads a document file into the dictionary; False when the file cannot be
-// read or the document is refused.
+// read (see kLargestDocumentFile) or the document is refused.
 bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::FolderItem& file);
 // Cleans the text up, parses it and reads it into the dictionary. A text that
 // is not well-formed writes one line to the debug log and gives False.

@@ -116,7 +116,7 @@ bool LoadXML(const DictionaryPtr& dictionary, const platform::FolderItem& file) 
     if (!dictionary || !file.IsValid()) {
         return false;
     }
-    const std::optional<std::string> text = file.ReadAll();
+    const std::optional<std::string> text = file.ReadAll(kLargestDocumentFile);
     if (!text) {
         return false;
     }

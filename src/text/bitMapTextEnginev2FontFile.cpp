@@ -1,6 +1,7 @@
 // The font file: reading it (leniently, within limits a damaged file cannot
 // talk past) and writing it.
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -66,11 +67,17 @@ std::string validUtf8(std::string_view bytes) {
 }  // namespace
 
 bool bitMapTextEnginev2::loadFont(const platform::FolderItem& f) {
-    std::optional<platform::BinaryInputStream> in;
-    if (f.IsValid() && !f.IsFolder() && f.Length() <= kMaxFontFileBytes) {
-        in = platform::BinaryInputStream::Open(f);
-    }
+    std::optional<platform::BinaryInputStream> in = platform::BinaryInputStream::Open(
+        f, kMaxFontFileBytes, platform::FolderItem::OnEnding::GiveUp);
     if (!in) {
+        // A missing font is its caller's to name; one that is there and
+        // cannot be read (a folder, a pipe in its place) says why, and a
+        // program that is ending wants no more lines.
+        const int error = errno;
+        if (f.IsValid() && error != ENOENT && error != ECANCELED) {
+            platform::DebugLog::Write("Font " + f.Path() + " not read: " +
+                                      platform::FolderItem::WhyNotRead(error, kMaxFontFileBytes));
+        }
         ErrorMessage = "Unable to open file";
         return false;
     }

@@ -239,6 +239,34 @@ std::vector<std::string> PlayersVariablesInTheReadme() {
     return names;
 }
 
+// The README and the developers' page, one after the other.
+std::string ReadmeText() {
+    std::string text;
+    for (const char* file : {README_FILE, DEVELOPING_FILE}) {
+        std::ifstream in(file);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
+}
+
+// The signals the README and the developers' page say the game answers
+// (SIGTERM, ...).
+std::vector<std::string> SignalsInTheReadme() {
+    const std::string text = ReadmeText();
+    std::vector<std::string> names;
+    for (size_t at = text.find("SIG"); at != std::string::npos; at = text.find("SIG", at + 1)) {
+        size_t end = at + 3;
+        while (end < text.size() && std::isupper(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+        const std::string name = text.substr(at, end - at);
+        if (end > at + 3 && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCodes) {
@@ -264,6 +292,8 @@ TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCod
     };
     const std::vector<std::string> readmeNames = PlayersVariablesInTheReadme();
     ASSERT_GE(readmeNames.size(), 3u) << "the README names SORTOMATICA_TRACE, _DAY, _RESOURCES";
+    const std::vector<std::string> signals = SignalsInTheReadme();
+    ASSERT_GE(signals.size(), 3u) << "the README names SIGTERM, SIGINT and SIGHUP";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
         testing::internal::CaptureStdout();
@@ -281,8 +311,16 @@ TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCod
             for (const std::string& name : readmeNames) {
                 EXPECT_NE(output.find(name + "="), std::string::npos) << name;
             }
-            for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR", "DBUS_SESSION_BUS_ADDRESS"}) {
+            // The other variables the game reads, each named in the README
+            // or the developers' page as well, and every signal they name.
+            for (const char* name :
+                 {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "TMPDIR", "DBUS_SESSION_BUS_ADDRESS",
+                  "XDG_RUNTIME_DIR", "CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
                 EXPECT_NE(output.find(name), std::string::npos) << name;
+                EXPECT_NE(ReadmeText().find(name), std::string::npos) << name;
+            }
+            for (const std::string& signal : signals) {
+                EXPECT_NE(output.find(signal), std::string::npos) << signal;
             }
         } else {
             EXPECT_EQ(output, c.output);
@@ -296,6 +334,11 @@ TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCod
             EXPECT_EQ(errors, "");
         }
     }
+    // An unknown option is named as the terminal cannot act on it.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Main({"--\x1b]0;owned\x07"}), 2);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.rfind("sortomatica: unknown option --\\x1b]0;owned\\x07\n", 0), 0u) << errors;
 }
 
 TEST_F(HeadlessRunTest, HelpAndVersionThatCannotBeWrittenEndWithAnError) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ReportSenderFixture.h"
+#include "platform/DebugLog.h"
 
 namespace diag_test {
 namespace {
@@ -211,6 +212,41 @@ TEST_F(ReportSenderPrefs, TheFileIsThePlayersAlone) {
     EXPECT_EQ(made, fs::perms(0600));
     EXPECT_EQ(fs::status(PrefsFile()).permissions(), fs::perms(0600));
     EXPECT_TRUE(platform::Alert::History().empty());
+}
+
+// A file far larger than the sender ever writes (2 GB, sparse: it takes no
+// disk) is no file of ours: it is kept aside unread, as the game keeps a
+// damaged preferences file, and the sender starts as on a first run. Read
+// whole, it once held the sender's window back for 28 s and took 4 GB.
+TEST_F(ReportSenderPrefs, AFileLargerThanTheSenderWritesIsKeptAsideUnread) {
+    ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+    fs::resize_file(PrefsFile(), uintmax_t(2) << 30);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const platform::DictionaryPtr prefs = ReportSender::LoadPrefs("Dunhollow", "ErrorReporter");
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(prefs->Count(), 0);
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    const fs::path aside = PrefsFile().string() + ".bad";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(fs::file_size(aside), uintmax_t(2) << 30);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100L * 1024) << "kilobytes more at the peak";
+    const double processorSeconds = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec +
+                                           after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
+                                    double(after.ru_utime.tv_usec - before.ru_utime.tv_usec +
+                                           after.ru_stime.tv_usec - before.ru_stime.tv_usec) /
+                                        1e6;
+    EXPECT_LT(processorSeconds, 1.0);
+    ASSERT_EQ(platform::DebugLog::Recorded().size(), 1u);
+    EXPECT_NE(platform::DebugLog::Recorded()[0].find("it is kept as " + aside.string()),
+              std::string::npos)
+        << platform::DebugLog::Recorded()[0];
+
+    // The next save makes a new file; the one kept aside stays.
+    ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+    EXPECT_EQ(ReportSender::LoadPrefs("Dunhollow", "ErrorReporter")->Count(), 5);
+    EXPECT_TRUE(fs::exists(aside));
 }
 
 // The file size limit stands for a disk that fills up during the write.

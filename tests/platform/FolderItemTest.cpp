@@ -19,7 +19,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+#include "platform/Termination.h"
 
 namespace fs = std::filesystem;
 using platform::BinaryInputStream;
@@ -534,6 +537,57 @@ TEST_F(FolderItemTest, ReadAllWithALimitNeverReadsALargerFile) {
     EXPECT_EQ(file.ReadAll(), content);
     writeFile(at("empty"), "");
     EXPECT_EQ(root.Child("empty").ReadAll(0), "");
+}
+
+// What stands in a file's place from outside is refused the moment it is
+// opened, with the reason, and never waited on: a pipe nobody writes to once
+// hung the game for good. A link to a plain file is followed, as a packager's
+// links are.
+TEST_F(FolderItemTest, ReadAllRefusesAtOnceWhatIsNoPlainFile) {
+    writeFile(at("plain"), "sorted");
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(at("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(at("loop-b").c_str(), at("loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink(at("loop-a").c_str(), at("loop-b").c_str()), 0);
+    ASSERT_EQ(::symlink(at("pipe").c_str(), at("link-to-pipe").c_str()), 0);
+    ASSERT_EQ(::symlink(at("plain").c_str(), at("link-to-plain").c_str()), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        int error;
+        const char* why;
+    } cases[] = {
+        {"a pipe", at("pipe"), EINVAL, "it is no plain file (a pipe, a device or a socket)"},
+        {"a link to a pipe", at("link-to-pipe"), EINVAL, "it is no plain file"},
+        {"a device", "/dev/zero", EINVAL, "it is no plain file"},
+        {"a folder", at("folder"), EISDIR, "it is a folder"},
+        {"a loop of links", at("loop-a"), ELOOP, "it is a loop of symbolic links"},
+        {"nothing", at("missing"), ENOENT, "it is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        EXPECT_FALSE(FolderItem(c.path).ReadAll(1 << 20, FolderItem::OnEnding::GiveUp));
+        EXPECT_EQ(errno, c.error);
+        EXPECT_NE(FolderItem::WhyNotRead(c.error, 1 << 20).find(c.why), std::string::npos);
+    }
+    EXPECT_EQ(root.Child("link-to-plain").ReadAll(100), "sorted");
+    EXPECT_EQ(FolderItem::WhyNotRead(EFBIG, 100), "it is larger than 100 bytes");
+}
+
+// Once the program is asked to end, a read of the resources gives up at
+// once; the preferences are still read whole.
+TEST_F(FolderItemTest, AReadOfResourcesGivesUpOnceTheProgramIsAskedToEnd) {
+    writeFile(at("picture.png"), std::string(300000, 'p'));
+    const FolderItem file = root.Child("picture.png");
+    platform::Termination::Catch(true);
+    platform::Termination::Request();
+    errno = 0;
+    EXPECT_FALSE(file.ReadAll(1 << 20, FolderItem::OnEnding::GiveUp));
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(file.ReadAll(1 << 20, FolderItem::OnEnding::ReadOn)->size(), 300000u);
+    platform::Termination::Catch(false);
+    EXPECT_EQ(file.ReadAll(1 << 20, FolderItem::OnEnding::GiveUp)->size(), 300000u);
 }
 
 TEST_F(FolderItemSaveTest, AReadOnlyFolderRefusesTheSave) {

@@ -1,12 +1,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -270,6 +272,8 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
     shortConnect.connectTimeoutMs = 1000;
     HttpLimits shortSilence = generous;
     shortSilence.lowSpeedSeconds = 1;
+    HttpLimits gameSized = generous;
+    gameSized.maxAnswerBytes = 1024 * 1024;
     struct Case {
         const char* what;
         LoopbackHttpServer::Answer answer;
@@ -283,6 +287,11 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
         a.announce = announce;
         a.holdSeconds = holdSeconds;
         a.body = std::move(body);
+        return a;
+    };
+    auto endless = [] {
+        LoopbackHttpServer::Answer a;
+        a.endlessHeaders = true;
         return a;
     };
     const Case cases[] = {
@@ -300,6 +309,9 @@ TEST_F(HttpSocketTest, HostileServersEndAsFailedWithinTheLimits) {
         {"a server that never answers", answer(-1, false, 600, ""), false, "error 28",
          shortSilence},
         {"a port that lets no connection in", {}, true, "error 28", shortConnect},
+        // Under the game's own limit, libcurl's bound on header lines would
+        // come first and end it as a failed receive, with no word of why.
+        {"header lines without end", endless(), false, "error 63", gameSized},
     };
     record.Attach(socket);
     for (const Case& c : cases) {
@@ -512,21 +524,36 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"DestroyInHandler", Stop::Destroy}),
     [](const auto& info) { return std::string(info.param.name); });
 
-namespace {}  // namespace
+namespace {
 
-TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
-    BackendChoice choice = BackendChoice::Test();
-    choice.virtualClock = false;
-    BackendGuard backends(choice);
+// The loop of a headless window on the machine's own clock, counting its
+// frames.
+class HttpSocketLoopTest : public ::testing::Test {
+protected:
+    HttpSocketLoopTest() : backends(RealClock()), window(Window::CreateHeadless(800, 600)) {
+        loop.SetWindow(window.get());
+        loop.StartFrameTask(&frames);
+    }
+
+    static BackendChoice RealClock() {
+        BackendChoice choice = BackendChoice::Test();
+        choice.virtualClock = false;
+        return choice;
+    }
+
+    BackendGuard backends;
+    const std::unique_ptr<Window> window;
+    EventLoop loop;
+    loopback_http::CountingFrames frames;
+};
+
+}  // namespace
+
+TEST_F(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
     LoopbackHttpServer::Answer answer;
     answer.holdSeconds = 2;
     LoopbackHttpServer server(answer);
     ASSERT_TRUE(server.Ready());
-    const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
-    EventLoop loop;
-    loop.SetWindow(window.get());
-    loopback_http::CountingFrames frames;
-    loop.StartFrameTask(&frames);
 
     HttpSocket socket;
     int status = 0;
@@ -554,4 +581,63 @@ TEST(HttpSocketLoopTest, FramesKeepComingWhileTheServerHoldsTheRequest) {
     EXPECT_GE(frames.passes, openMs / 1000.0 * 20) << "frames while the request was open";
     EXPECT_LE(frames.passes, openMs / 1000.0 * 61 + 2);
     EXPECT_GT(loop.WaitedMilliseconds(), 0.5 * openMs);
+}
+
+namespace {
+
+// Milliseconds of processor time the calling thread has used.
+double ThreadProcessorMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+// The transfer runs on a worker, the TLS set-up with its loading of the
+// system's certificate authorities included: while an https post goes out
+// no turn of the loop (a frame and what comes with it) takes more than 50 ms
+// of the main thread's processor time, whether the server passes the check
+// or fails it. Set up on the loop's own thread, the first step of a post
+// once took about 360 ms there.
+TEST_F(HttpSocketLoopTest, AnHttpsPostTakesNoTurnOfTheLoopLongerThan50Ms) {
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.Made()) << "openssl at \"" << SelfSignedCertificate::OpensslPath()
+                                    << "\" made no certificate (tools/bootstrap installs it)";
+    LoopbackHttpServer server(certificate.HttpsAnswer());
+    ASSERT_TRUE(server.Ready());
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "our own authority" : "the system's authorities");
+        test_process::ScopedEnvironment environment;
+        environment.Unset("SSL_CERT_FILE");
+        environment.Unset("CURL_CA_BUNDLE");
+        if (trusted) {
+            environment.Set("SSL_CERT_FILE", certificate.Certificate());
+        }
+        HttpSocket socket;
+        int outcome = 0;
+        socket.OnPageReceived = [&](const std::string&, int code, const HttpHeaders&,
+                                    const std::string&) { outcome = code; };
+        socket.OnError = [&](int code) { outcome = -code; };
+        const int passesBefore = frames.passes;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+        double longestMs = 0;
+        double longestWallMs = 0;
+        socket.Post(server.Url());
+        while (outcome == 0 && std::chrono::steady_clock::now() < giveUp) {
+            const double before = ThreadProcessorMs();
+            const auto wallBefore = std::chrono::steady_clock::now();
+            loop.RunOnce(10);
+            longestMs = std::max(longestMs, ThreadProcessorMs() - before);
+            longestWallMs =
+                std::max(longestWallMs, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - wallBefore)
+                                            .count());
+        }
+        EXPECT_EQ(outcome, trusted ? 200 : -60);
+        EXPECT_GT(frames.passes, passesBefore);
+        EXPECT_LT(longestMs, 50.0) << "the longest turn's processor time";
+        std::printf("longest turn while posting: %.1f ms of processor time, %.1f ms in all\n",
+                    longestMs, longestWallMs);
+    }
 }

@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
+
+#include <zlib.h>
 
 #include "platform/Backends.h"
 #include "platform/DebugLog.h"
@@ -88,13 +91,7 @@ public:
             s += char((v >> shift) & 255);
     }
     static uint32_t crc(const std::string& data) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : data) {
-            c ^= byte;
-            for (int k = 0; k < 8; k++)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-        }
-        return c ^ 0xFFFFFFFFu;
+        return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
     }
     static void chunk(std::string& png, const char* type, const std::string& data) {
         put32(png, uint32_t(data.size()));
@@ -476,4 +473,105 @@ TEST_F(ImageFileTest, DamagedStructureIsRefusedBeforeDecoding) {
     EXPECT_NE(ImageFile::ReadBytes(png + "trailing bytes"), nullptr);
     EXPECT_NE(ImageFile::ReadBytes(jpeg + "trailing bytes"), nullptr);
     EXPECT_TRUE(DebugLog::Recorded().empty());
+}
+
+namespace {
+
+// `bytes` deflated as a PNG's compressed chunks hold them.
+std::string Deflated(const std::string& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A 2 x 2 RGB picture with `extra` after its header chunk, and its picture
+// data as given (a sound one when empty).
+std::string PngWith(const std::string& extra, const std::string& header = "",
+                    std::optional<std::string> data = std::nullopt) {
+    const std::string sound = TestPng::Make(2, 2, 2, std::vector<uint8_t>(12, 200));
+    const std::string ihdr = header.empty() ? sound.substr(8, 25) : header;
+    const std::string idat =
+        data ? TestPng::Chunk("IDAT", *data) : sound.substr(33, sound.size() - 45);
+    return sound.substr(0, 8) + ihdr + extra + idat + TestPng::Chunk("IEND", "");
+}
+
+std::string Header(int depth, int colourType) {
+    std::string ihdr;
+    TestPng::put32(ihdr, 2);
+    TestPng::put32(ihdr, 2);
+    ihdr += char(depth);
+    ihdr += char(colourType);
+    ihdr += std::string(3, '\0');
+    return TestPng::Chunk("IHDR", ihdr);
+}
+
+}  // namespace
+
+// What the checks let through and the decoder still dislikes is refused
+// with one line in the debug log, and a decoder never writes to standard
+// error itself: the system's decoder once printed several lines per picture
+// there, unescaped, a colour profile's name with its escape sequences
+// included. Chunks the game makes nothing of are passed over unread.
+TEST_F(ImageFileTest, DecodersSayNothingOnStandardErrorAndRefuseWithOneLine) {
+    BackendGuard backends;
+    std::string badAncillaries;
+    for (int i = 0; i < 100; ++i) {
+        badAncillaries += TestPng::Chunk("bKGD", "wrong length");
+    }
+    std::string crcWrong = TestPng::Chunk("tEXt", std::string("Comment\0x", 9));
+    crcWrong[crcWrong.size() - 1] ^= 1;
+    const std::string escapes = "\x1b]0;owned\x07\x1b[2J\x1b[31m";
+    const std::string profile = TestPng::Chunk(
+        "iCCP", escapes + std::string(1, '\0') + '\0' + Deflated(std::string(500, 'x')));
+    const struct {
+        const char* name;
+        std::string png;
+        bool decodes;
+    } cases[] = {
+        {"picture data of garbage", PngWith("", "", Deflated("not rows of pixels at all")), false},
+        {"picture data of no bytes", PngWith("", "", std::string()), false},
+        {"a palette picture without its palette", PngWith("", Header(8, 3)), false},
+        {"a bit depth of 7", PngWith("", Header(7, 2)), false},
+        {"an unknown critical chunk", PngWith(TestPng::Chunk("ZZZZ", "?")), false},
+        {"100 damaged ancillary chunks", PngWith(badAncillaries), true},
+        {"a text chunk whose CRC is wrong", PngWith(crcWrong), true},
+        {"a colour profile named with escape sequences", PngWith(profile), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLog::ClearRecorded();
+        testing::internal::CaptureStderr();
+        const PicturePtr pic = ImageFile::ReadBytes(c.png);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(pic != nullptr, c.decodes);
+        EXPECT_EQ(DebugLog::Recorded().size(), c.decodes ? 0u : 1u);
+        if (pic) {
+            EXPECT_EQ(pic->Pixel(1, 1), RGB(200, 200, 200));
+        }
+    }
+}
+
+// Text chunks that inflate to gigabytes inside every size bound are never
+// inflated: a picture made of them reads at once. The system's decoder
+// once took seconds of processor time on each.
+TEST_F(ImageFileTest, CompressedTextChunksAreNeverInflated) {
+    BackendGuard backends;
+    const std::string bomb = Deflated(std::string(size_t(50) << 20, '\0'));
+    std::string chunks;
+    for (int i = 0; i < 100; ++i) {
+        chunks += TestPng::Chunk(i % 2 ? "zTXt" : "iTXt",
+                                 i % 2 ? std::string("Comment\0\0", 9) + bomb
+                                       : std::string("Comment\0\1\0\0\0", 12) + bomb);
+    }
+    const std::string png = PngWith(chunks);
+    ASSERT_GT(png.size(), size_t(4) << 20);
+    writeFile("bomb.png", png);
+    const WatchedRead read = ReadInChild(pathOf("bomb.png"));
+    ASSERT_TRUE(read.finished) << "still reading after 60 s";
+    EXPECT_EQ(read.outcome, 1);
+    EXPECT_LT(read.processorSeconds, 1.0);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -199,6 +202,11 @@ TEST(SdlSoundTest, DamagedAndUnfitSoundFilesNeverReachTheMixer) {
     const std::string whole = WavBytes(22050, 1, 16, 2205);
     std::string longChunk = whole;
     longChunk[43] = '\x7F';  // the samples' length, past the end
+    // A format chunk after the samples that says a block has no bytes: 132
+    // bytes that once made the mixer's song reader divide by nothing.
+    const std::string noBlocks = std::string("fmt \x10\0\0\0\x01\0\x01\0", 12) +
+                                 std::string("\x22\x56\0\0\0\0\0\0\0\0\x10\0", 12);
+    const std::string chunkOfSamples = std::string("data\x04\0\0\0", 8) + std::string(4, '\0');
     const struct {
         const char* name;
         std::string bytes;
@@ -212,7 +220,12 @@ TEST(SdlSoundTest, DamagedAndUnfitSoundFilesNeverReachTheMixer) {
         {"blocks that do not fit", WavBytes(22050, 2, 12, 100), "do not fit blocks"},
         {"compressed samples", WavBytes(22050, 1, 16, 100, 2), "neither plain nor floating"},
         {"no WAV, no MP3", "OggS and then some", "neither a WAV nor an MP3"},
+        {"a second format chunk after the samples", WavBytes(22050, 1, 16, 32, 1, noBlocks),
+         "a second format chunk at byte 108"},
+        {"a second chunk of samples", WavBytes(22050, 1, 16, 32, 1, chunkOfSamples),
+         "a second chunk of samples at byte 108"},
     };
+    ASSERT_EQ(WavBytes(22050, 1, 16, 32, 1, noBlocks).size(), 132u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool song : {false, true}) {
@@ -221,6 +234,25 @@ TEST(SdlSoundTest, DamagedAndUnfitSoundFilesNeverReachTheMixer) {
             EXPECT_FALSE(song ? bool(platform::Movie::Open(file)) : bool(Sound::Open(file)));
             ASSERT_EQ(DebugLog::Recorded().size(), 1u);
             EXPECT_NE(DebugLog::Recorded()[0].find(c.reason), std::string::npos)
+                << DebugLog::Recorded()[0];
+        }
+    }
+    // What stands in a sound's place is refused when it is opened, never
+    // waited on (a pipe nobody writes to once hung the game for good).
+    ASSERT_EQ(::mkfifo(files.File("pipe.wav").Path().c_str(), 0600), 0);
+    ASSERT_TRUE(files.File("folder.wav").CreateAsFolder());
+    ASSERT_EQ(
+        ::symlink(files.File("loop.wav").Path().c_str(), files.File("loop.wav").Path().c_str()), 0);
+    const std::pair<const char*, const char*> inPlace[] = {
+        {"pipe.wav", "no plain file"}, {"folder.wav", "a folder"}, {"loop.wav", "a loop"}};
+    for (const auto& [name, reason] : inPlace) {
+        SCOPED_TRACE(name);
+        for (const bool song : {false, true}) {
+            DebugLog::ClearRecorded();
+            const platform::FolderItem file = files.File(name);
+            EXPECT_FALSE(song ? bool(platform::Movie::Open(file)) : bool(Sound::Open(file)));
+            ASSERT_EQ(DebugLog::Recorded().size(), 1u);
+            EXPECT_NE(DebugLog::Recorded()[0].find(reason), std::string::npos)
                 << DebugLog::Recorded()[0];
         }
     }
