@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // How an SDL surface made from one of our pictures is blitted.
 enum class SurfaceKind {

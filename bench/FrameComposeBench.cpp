@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/BlendRows.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/BlendRows.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "BenchSupport.h"
-#include "platform/DamageList.h"
-#include "platform/Picture.h"
-#include "platform/Window.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Picture.h"
+#include "platform/video/Window.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/ReportSender.h"
 #include "platform/Backends.h"
-#include "platform/HttpAnswer.h"
-#include "platform/HttpSocket.h"
+#include "platform/net/HttpAnswer.h"
+#include "platform/net/HttpSocket.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libglib\nleak:libgobject\n";

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/MprisValues.h"
+#include "platform/audio/MprisValues.h"
 
 namespace {
 

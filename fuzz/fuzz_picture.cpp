@@ -15,12 +15,12 @@
 
 #include "ScratchFile.h"
 #include "platform/Backends.h"
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
-#include "platform/ImageFile.h"
-#include "platform/Picture.h"
-#include "platform/PictureFileCheck.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureFileCheck.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "XmlRoundTrip.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/Preferences.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "diagnostics/ReportSender.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 
 // GTK, fontconfig and the like keep some of their set-up for good; as in
 // the tests' lsan.supp, that is not ours to report.

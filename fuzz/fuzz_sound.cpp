@@ -19,12 +19,12 @@
 
 #include "ScratchFile.h"
 #include "audio/SoundEffectObject.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
-#include "platform/DebugLog.h"
-#include "platform/FolderItem.h"
-#include "platform/MoviePlayer.h"
-#include "platform/Sound.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/audio/Sound.h"
 
 namespace {
 

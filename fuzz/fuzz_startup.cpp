@@ -15,7 +15,7 @@
 
 #include "app/App.h"
 #include "app/SplashScreenController.h"
-#include "platform/MprisPlayer.h"
+#include "platform/audio/MprisPlayer.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "XmlRoundTrip.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "services/XMLDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

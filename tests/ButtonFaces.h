@@ -3,7 +3,7 @@
 // Screens that open dialogs draw their buttons with the shared faces; tests
 // that build such screens give every face one plain picture.
 #include "dialogs/widgets/DialogButton.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 namespace test_support {
 

@@ -18,7 +18,7 @@
 
 #include "TestProcess.h"
 #include "TurnLoop.h"
-#include "platform/EventLoop.h"
+#include "platform/desktop/EventLoop.h"
 
 // A web server of the test's own on 127.0.0.1, on a port the system picks:
 // python3's http.server with a handler (LoopbackHttpServer.py) that records

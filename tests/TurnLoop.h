@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "TestProcess.h"
-#include "platform/EventLoop.h"
+#include "platform/desktop/EventLoop.h"
 
 // Turns the event loop, each turn waiting up to waitMs, until the condition
 // holds; False when it did not within the limit.

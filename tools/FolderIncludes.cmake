@@ -2,9 +2,13 @@
 # they make: shared by tools/include-graph and the layers test.
 
 # The folder of a source file given relative to the source tree; a file
-# directly in the tree is in the folder "main".
+# directly in the tree is in the folder "main". The platform's rooms count
+# as folders of their own ("platform/audio"); the files directly in
+# platform/ as "platform".
 function(source_folder source out)
-    if(source MATCHES "^([^/]+)/")
+    if(source MATCHES "^(platform/[^/]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    elseif(source MATCHES "^([^/]+)/")
         set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
     else()
         set(${out} main PARENT_SCOPE)
@@ -14,7 +18,7 @@ endfunction()
 # The .h and .cpp files under source_dir in <prefix>_SOURCES, and every
 # #include of theirs in two lists of records "from|to|file|line|header"
 # (from: see source_folder): <prefix>_PROJECT holds the includes
-# "folder/...", where to is the folder included; <prefix>_SYSTEM the
+# "folder/...", where to is the folder (or platform room) included; <prefix>_SYSTEM the
 # includes <...>, where to is empty.
 function(read_folder_includes source_dir prefix)
     get_filename_component(source_dir ${source_dir} ABSOLUTE)
@@ -30,7 +34,9 @@ function(read_folder_includes source_dir prefix)
             math(EXPR number "${number} + 1")
             if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
                 set(header ${CMAKE_MATCH_1})
-                if(header MATCHES "^([^/]+)/")
+                if(header MATCHES "^(platform/[^/]+)/")
+                    list(APPEND project_includes "${from}|${CMAKE_MATCH_1}|${source}|${number}|${header}")
+                elseif(header MATCHES "^([^/]+)/")
                     list(APPEND project_includes "${from}|${CMAKE_MATCH_1}|${source}|${number}|${header}")
                 endif()
             elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")

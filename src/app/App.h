@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventLoop.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/video/Window.h"
 
 // The application object: starts the game, owns the event loop, makes the
 // main window (on the installed back ends, see platform::Backends) and is

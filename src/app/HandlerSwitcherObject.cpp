@@ -1,8 +1,8 @@
 #include "app/HandlerSwitcherObject.h"
 
 #include "app/TheMainWindow.h"
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/RuntimeException.h"
 
 using platform::toInt;
 

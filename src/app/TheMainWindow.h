@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventLoop.h"
-#include "platform/Graphics.h"
-#include "platform/MoviePlayer.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/base/Random.h"
+#include "platform/video/Window.h"
 #include "screens/GameHandlerClass.h"
 #include "screens/ScreenHost.h"
 

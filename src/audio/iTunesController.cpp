@@ -1,7 +1,7 @@
 #include "audio/iTunesController.h"
 
-#include "platform/MprisPlayer.h"
-#include "platform/Text.h"
+#include "platform/audio/MprisPlayer.h"
+#include "platform/base/Text.h"
 
 namespace {
 

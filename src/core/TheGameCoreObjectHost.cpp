@@ -3,7 +3,7 @@
 #include "core/TheGameCoreObject.h"
 
 #include "objects/CurrentGameSettings.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 #include "screens/ScreenHost.h"
 #include "tutorial/TutorialObject.h"
 

@@ -1,7 +1,7 @@
 // The developer console's window.
 #include "core/cheatWindow.h"
 
-#include "platform/SystemWindow.h"
+#include "platform/desktop/SystemWindow.h"
 
 cheatWindow::cheatWindow()
     : window_(std::make_unique<platform::SystemWindow>("Sortomatica", 300, 88)) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 
 // The program's own runtime error: a runtime error with a kind of its own,
 // named by whoever raises it (ErrorReporter::CreateError).

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "diagnostics/ReportSender.h"
-#include "platform/Clock.h"
-#include "platform/CountedObject.h"
-#include "platform/DebugLog.h"
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/SystemInfo.h"
-#include "platform/Text.h"
+#include "platform/base/Clock.h"
+#include "platform/base/CountedObject.h"
+#include "platform/system/DebugLog.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/base/Text.h"
 
 namespace ErrorReporter {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "diagnostics/ErrorReporter.h"
-#include "platform/Clock.h"
-#include "platform/DebugLog.h"
-#include "platform/SystemInfo.h"
+#include "platform/base/Clock.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/SystemInfo.h"
 
 namespace ErrorReporter {
 

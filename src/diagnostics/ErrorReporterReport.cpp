@@ -7,11 +7,11 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/MachineInformation.h"
 #include "diagnostics/NumberPatterns.h"
-#include "platform/Clock.h"
-#include "platform/CountedObject.h"
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/SystemInfo.h"
+#include "platform/base/Clock.h"
+#include "platform/base/CountedObject.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
+#include "platform/system/SystemInfo.h"
 
 namespace ErrorReporter {
 

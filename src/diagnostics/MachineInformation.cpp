@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "diagnostics/NumberPatterns.h"
-#include "platform/Clock.h"
-#include "platform/FolderItem.h"
-#include "platform/Numbers.h"
-#include "platform/SystemInfo.h"
-#include "platform/Text.h"
-#include "platform/Variant.h"
+#include "platform/base/Clock.h"
+#include "platform/system/FolderItem.h"
+#include "platform/base/Numbers.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/base/Text.h"
+#include "platform/data/Variant.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderItem.h"
-#include "platform/HttpSocket.h"
-#include "platform/SystemWindow.h"
-#include "platform/Variant.h"
+#include "platform/system/FolderItem.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/data/Variant.h"
 
 // The report sender: the ordinary window in which the player looks at a
 // crash report, says what was happening, gives a name and an e-mail

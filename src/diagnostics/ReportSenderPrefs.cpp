@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "diagnostics/ReportSender.h"
-#include "platform/Alert.h"
-#include "platform/DebugLog.h"
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/Numbers.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "platform/desktop/Alert.h"
+#include "platform/system/DebugLog.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Random.h"
+#include "platform/base/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The report sender's resize with one point of the window kept in place.
 #include "diagnostics/ReportSender.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/Placeholders.h"
 #include "diagnostics/ReportSender.h"
-#include "platform/Alert.h"
-#include "platform/Dictionary.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/desktop/Alert.h"
+#include "platform/data/Dictionary.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 const char* const ReportSender::kDefaultReportFormURL = BuildSettings::ReportUrl();
 std::string ReportSender::ReportFormURL = BuildSettings::ReportUrl();

@@ -1,7 +1,7 @@
 // The report sender's localisable texts: each asks for "ReportSender.<name>"
 // and falls back on its English default, word for word.
 #include "diagnostics/ReportSender.h"
-#include "platform/Localize.h"
+#include "platform/base/Localize.h"
 
 namespace {
 std::string Text(const char* name, const char* fallback) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "objects/TrashableItem.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A bonus pickup on a conveyer (Type BonusTypeCash or BonusTypeMultiplier):
 // it takes effect when clicked and is never carried. Its Name is the

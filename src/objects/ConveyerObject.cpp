@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "objects/PlantHost.h"
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/RuntimeException.h"
 
 namespace {
 // How far an item travels before the next one is asked for, and how far

@@ -6,7 +6,7 @@
 
 #include "objects/NonTrashable.h"
 #include "objects/TrashableItem.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // One of the vertical belts at the left of the plant. It carries the day's
 // garbage and bonus items down at pixelsPerSecond, asks the game core for

@@ -2,7 +2,7 @@
 
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/NonTrashable.h"
-#include "platform/CountedObject.h"
+#include "platform/base/CountedObject.h"
 
 class BonusItem;
 class bouncerObject;

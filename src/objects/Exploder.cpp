@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objects/PlantHost.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 // Pictures keep this far from the window's left and right edges.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "objects/NonTrashable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // The plant screen's one-shot animation: a picture moves and resizes in a
 // straight line from a start rectangle to a target rectangle while it fades

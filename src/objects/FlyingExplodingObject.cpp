@@ -3,7 +3,7 @@
 #include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/PlantHost.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 void FlyingExplodingObject::Run(platform::PicturePtr pic, int32_t sx, int32_t sy, int32_t tx,
                                 int32_t ty, double flyingTime, bool exploding, double scale,

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "objects/NonTrashable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A picture (backgroundImage) flying in a straight line across the plant to
 // a target corner; on landing it leaves the game core's list and may burst

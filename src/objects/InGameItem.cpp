@@ -1,6 +1,6 @@
 #include "objects/InGameItem.h"
 
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/PictureHelpers.h"
 
 namespace {

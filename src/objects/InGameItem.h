@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/CountedObject.h"
-#include "platform/Graphics.h"
+#include "platform/base/CountedObject.h"
+#include "platform/graphics/Graphics.h"
 #include "services/ItemRect.h"
 
 // The root of the plant-screen objects: a rectangle on the screen with a

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/CountedObject.h"
-#include "platform/FolderItem.h"
+#include "platform/base/CountedObject.h"
+#include "platform/system/FolderItem.h"
 
 class SubLevelObject;
 

@@ -4,8 +4,8 @@
 #include "objects/PlantHost.h"
 #include "objects/ProcessedTrashObject.h"
 #include "objects/TrashItem.h"
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/RuntimeException.h"
 
 namespace {
 // Every this many recyclable drops cost an eco-point.

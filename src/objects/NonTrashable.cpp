@@ -1,7 +1,7 @@
 #include "objects/NonTrashable.h"
 
 #include "objects/PlantHost.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 #include "screens/ScreenHost.h"
 
 void NonTrashable::drawDropIndicator(bool value) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objects/InGameItem.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 class PlantHost;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "objects/InGameItem.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A lot: what a washer makes of a handful of garbage (clean) and what a
 // compactor makes of a clean lot (compacted). The player carries it to its

@@ -5,7 +5,7 @@
 #include "objects/PlantHost.h"
 #include "objects/TrashItem.h"
 #include "objects/TruckObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 // Switching the highlight off restores the shelf and the rows of its shadow

@@ -4,7 +4,7 @@
 
 #include "objects/NonTrashable.h"
 #include "objects/ProcessedTrashObject.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A storage shelf: the player parks one washed or compacted lot on it and
 // takes it up again later. A shelf that cannot take a drop says in a hint

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CountedObject.h"
+#include "platform/base/CountedObject.h"
 
 class LevelObject;
 

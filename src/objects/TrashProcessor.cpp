@@ -3,8 +3,8 @@
 
 #include "objects/Exploder.h"
 #include "objects/PlantHost.h"
-#include "platform/Clock.h"
-#include "platform/Numbers.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Numbers.h"
 #include "services/PictureHelpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
 #include "objects/ProcessedTrashObject.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // The two kinds of machine.
 constexpr int32_t MachineTypeWasher = 0;

@@ -8,8 +8,8 @@
 #include "objects/SubLevelObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TrashProcessor.h"
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/RuntimeException.h"
 
 namespace {
 const char* const kHintFull =

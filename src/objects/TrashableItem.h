@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "objects/InGameItem.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // Materials of garbage, lots and trucks.
 constexpr int32_t GarbageTypeMetal = 0;

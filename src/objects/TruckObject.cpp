@@ -10,9 +10,9 @@
 #include "objects/ProcessedTrashObject.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TrashableItem.h"
-#include "platform/Numbers.h"
-#include "platform/Random.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Random.h"
+#include "platform/base/RuntimeException.h"
 
 namespace {
 // Phase lengths in milliseconds; a phase ends once its time is past them.

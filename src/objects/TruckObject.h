@@ -6,8 +6,8 @@
 
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 // A truck's states, in the order of a visit: it reverses in, waits parked,
 // reminds, warns, drives out, and after closing time goes out of use.

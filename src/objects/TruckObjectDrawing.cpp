@@ -10,8 +10,8 @@
 #include "objects/SubLevelObject.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
-#include "platform/NumberFormat.h"
-#include "platform/Numbers.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 

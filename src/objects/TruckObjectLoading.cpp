@@ -8,7 +8,7 @@
 #include "objects/StorageObject.h"
 #include "objects/TrashItem.h"
 #include "objects/TruckObject.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 
 bool TruckObject::handleAction(const HeldItems& items) {
     if (!isParked() || items.empty()) {

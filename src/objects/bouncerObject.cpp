@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 // The largest bounce step: the offset climbs 6, 5, 4, ... and falls back.

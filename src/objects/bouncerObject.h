@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "objects/NonTrashable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A picture (backgroundImage) that glides in a straight line to a target
 // corner and then bounces there without end, like a ball: the endless day's

@@ -1,7 +1,7 @@
 #include "objects/staticPicture.h"
 
-#include "platform/Graphics.h"
-#include "platform/PictureEffects.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PictureEffects.h"
 
 namespace {
 

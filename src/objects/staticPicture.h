@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/NonTrashable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A picture drawn where its maker puts it, unless hidden: the tutorial's
 // panel and arrow. Its maker sets backgroundImage, Left, Top and isHidden.

@@ -1,8 +1,8 @@
 #include "objects/toolTipObject.h"
 
 #include "objects/PlantHost.h"
-#include "platform/Numbers.h"
-#include "platform/RuntimeException.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/RuntimeException.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 

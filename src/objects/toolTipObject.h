@@ -4,7 +4,7 @@
 #include <string>
 
 #include "objects/NonTrashable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // The hint bubble: a short sentence in a small rounded panel just above the
 // pointer, telling the player why a drop was refused. It stands for four

@@ -6,9 +6,9 @@
 #include <typeinfo>
 
 #include "diagnostics/ErrorReporter.h"
-#include "platform/DebugLog.h"
-#include "platform/DisplayCapture.h"
-#include "platform/RuntimeException.h"
+#include "platform/system/DebugLog.h"
+#include "platform/video/DisplayCapture.h"
+#include "platform/base/RuntimeException.h"
 
 namespace {
 constexpr int kScreenWidth = 800;

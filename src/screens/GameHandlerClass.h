@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/CountedObject.h"
-#include "platform/FrameRecorder.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/CountedObject.h"
+#include "platform/graphics/FrameRecorder.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 class ScreenHost;
 class MusicPlayerInterface;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 #include "screens/ScreenResizer.h"
 
 class GameHandlerClass;

@@ -1,6 +1,6 @@
 #include "screens/ScreenResizer.h"
 
-#include "platform/DisplayCapture.h"
+#include "platform/video/DisplayCapture.h"
 
 using platform::DisplayCapture;
 

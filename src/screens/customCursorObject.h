@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/CountedObject.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/CountedObject.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 // A software pointer: a picture and its hot spot, drawn into every frame at
 // the mouse position.

@@ -1,6 +1,6 @@
 #include "services/HighScoreLineItem.h"
 
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 HighScoreLineItem::HighScoreLineItem(const platform::DictionaryPtr& d) {
     if (!d) {

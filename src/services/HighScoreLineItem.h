@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Dictionary.h"
-#include "platform/Variant.h"
+#include "platform/data/Dictionary.h"
+#include "platform/data/Variant.h"
 
 // One row of a high-score table: a player's name and score.
 class HighScoreLineItem : public platform::Object {

@@ -1,10 +1,10 @@
 // The locale, the user's name and identifiers.
 #include <cstdio>
 
-#include "platform/Numbers.h"
-#include "platform/Random.h"
-#include "platform/SystemInfo.h"
-#include "platform/Text.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Random.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/base/Text.h"
 #include "services/SharedGameFunctions.h"
 
 namespace SharedGameFunctions {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/CountedObject.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/CountedObject.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 #include "services/ItemRect.h"
 
 // A pixel position or a rectangle of whole numbers. The constructor takes

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Alert.h"
-#include "platform/Dictionary.h"
-#include "platform/EventLoop.h"
-#include "platform/Text.h"
+#include "platform/desktop/Alert.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/base/Text.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/SharedGameFunctions.h"

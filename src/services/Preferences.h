@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 
 // The preferences file: the player profiles, which one is current, and both
 // high-score tables, in "Pellworks/garbageGame.xml" of the preferences folder.

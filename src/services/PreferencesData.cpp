@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 #include "services/XMLDictionary.h"
 
 using platform::Dictionary;

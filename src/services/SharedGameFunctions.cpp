@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "diagnostics/BuildSettings.h"
-#include "platform/Alert.h"
-#include "platform/DebugLog.h"
-#include "platform/EventLoop.h"
-#include "platform/ImageFile.h"
-#include "platform/Launcher.h"
-#include "platform/Termination.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/desktop/Alert.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/system/Launcher.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
+#include "platform/video/Window.h"
 #include "services/Preferences.h"
 #include "text/bitMapTextEnginev2.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
-#include "platform/Variant.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/Picture.h"
+#include "platform/data/Variant.h"
 
 class UserProfileObject;
 class HighScoreLineItem;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 
 using platform::Variant;

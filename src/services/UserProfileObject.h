@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Dictionary.h"
-#include "platform/Variant.h"
+#include "platform/data/Dictionary.h"
+#include "platform/data/Variant.h"
 
 // One player's profile: name and identifier, where the career stands, the
 // career totals the awards count, the eco-points carried between days, the

@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/Variant.h"
-#include "platform/XmlDocument.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
+#include "platform/data/Variant.h"
+#include "platform/data/XmlDocument.h"
 
 // Our dictionary document: a tree of dictionaries and collections stored as
 // an "xmldict" 1.1 XML document (or, when asked, as a property list 1.0), and

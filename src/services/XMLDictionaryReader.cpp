@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/DebugLog.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
-#include "platform/Base64.h"
+#include "platform/system/DebugLog.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+#include "platform/data/Base64.h"
 #include "services/XMLDictionary.h"
 #include "services/XMLDictionaryText.h"
 

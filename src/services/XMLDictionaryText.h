@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/data/Variant.h"
 
 // The text forms of the values in our dictionary documents, written and read
 // back: reals, colours, dates, and the leading numbers the lenient reader

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "diagnostics/BuildSettings.h"
-#include "platform/Base64.h"
+#include "platform/data/Base64.h"
 #include "services/XMLDictionary.h"
 #include "services/XMLDictionaryText.h"
 

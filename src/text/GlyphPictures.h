@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // Pictures of glyphs, as the font file and the text pictures make them.
 namespace GlyphPictures {

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/CountedObject.h"
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/CountedObject.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 #include "text/CharacterMap.h"
 
 // The wrap width that turns word wrapping off; any negative width does the same.

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Numbers.h"
-#include "platform/SystemFont.h"
-#include "platform/Text.h"
+#include "platform/base/Numbers.h"
+#include "platform/graphics/SystemFont.h"
+#include "platform/base/Text.h"
 #include "text/GlyphPictures.h"
 #include "text/bitMapTextEnginev2.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "objects/PlantHost.h"
-#include "platform/CountedObject.h"
+#include "platform/base/CountedObject.h"
 
 class NonTrashable;
 class TheGameCoreObject;

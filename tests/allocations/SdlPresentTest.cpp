@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "CountingAllocator.h"
-#include "platform/Picture.h"
-#include "platform/Window.h"
+#include "platform/graphics/Picture.h"
+#include "platform/video/Window.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "objects/TruckObject.h"
 #include "screens/customCursorObject.h"
 #include "platform/Backends.h"
-#include "platform/Clock.h"
-#include "platform/Window.h"
+#include "platform/base/Clock.h"
+#include "platform/video/Window.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/FolderItem.h"
-#include "platform/ImageFile.h"
-#include "platform/Picture.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/graphics/Picture.h"
 
 namespace arttest {
 

@@ -8,8 +8,8 @@
 #include "ShellFixture.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
-#include "platform/Alert.h"
-#include "platform/DebugLog.h"
+#include "platform/desktop/Alert.h"
+#include "platform/system/DebugLog.h"
 
 namespace fs = std::filesystem;
 

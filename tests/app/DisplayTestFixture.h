@@ -5,7 +5,7 @@
 
 #include "ShellFixture.h"
 #include "diagnostics/ErrorReporter.h"
-#include "platform/DisplayCapture.h"
+#include "platform/video/DisplayCapture.h"
 
 // The shell on a scripted display, with the program's log switched on and
 // kept in `log`.

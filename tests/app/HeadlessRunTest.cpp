@@ -24,7 +24,7 @@
 
 #include "FreshProgram.h"
 #include "app/App.h"
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "ShellFixture.h"
 #include "TestFiles.h"
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 #include "screens/customCursorObject.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "ShellFixture.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
-#include "platform/SystemWindow.h"
+#include "platform/desktop/SystemWindow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/HandlerSwitcherObject.h"
 #include "app/SplashScreenController.h"
 #include "dialogs/host/DialogHandler.h"
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 namespace fs = std::filesystem;
 

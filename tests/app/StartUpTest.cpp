@@ -10,7 +10,7 @@
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogEditField.h"
 #include "dialogs/widgets/DialogSlider.h"
-#include "platform/DisplayCapture.h"
+#include "platform/video/DisplayCapture.h"
 #include "screens/customCursorObject.h"
 #include "services/HighScoreLineItem.h"
 #include "text/bitMapTextEnginev2.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
-#include "platform/DecodedSound.h"
-#include "platform/FolderItem.h"
-#include "platform/MoviePlayer.h"
-#include "platform/Sound.h"
+#include "platform/audio/DecodedSound.h"
+#include "platform/system/FolderItem.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/audio/Sound.h"
 
 using platform::DecodedSound;
 using platform::FolderItem;

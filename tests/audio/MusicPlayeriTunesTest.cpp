@@ -11,7 +11,7 @@
 #include "audio/MusicPlayerInterface.h"
 #include "audio/SessionBusFixture.h"
 #include "audio/iTunesController.h"
-#include "platform/MprisPlayer.h"
+#include "platform/audio/MprisPlayer.h"
 
 namespace {
 

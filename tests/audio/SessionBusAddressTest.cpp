@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "audio/SessionBusFixture.h"
-#include "platform/MprisPlayer.h"
+#include "platform/audio/MprisPlayer.h"
 
 namespace {
 

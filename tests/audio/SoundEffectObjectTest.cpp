@@ -7,9 +7,9 @@
 
 #include "FreshProgram.h"
 #include "audio/sharedSoundEffects.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 

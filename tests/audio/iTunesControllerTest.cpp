@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "audio/SessionBusFixture.h"
-#include "platform/MprisPlayer.h"
+#include "platform/audio/MprisPlayer.h"
 
 namespace {
 

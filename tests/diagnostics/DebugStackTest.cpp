@@ -1,5 +1,5 @@
 #include "DiagnosticsFixture.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 
 namespace diag_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
-#include "platform/Clock.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Clock.h"
+#include "platform/system/FolderItem.h"
 
 namespace diag_test {
 

@@ -4,8 +4,8 @@
 
 #include "DiagnosticsFixture.h"
 #include "objects/InGameItem.h"
-#include "platform/CountedObject.h"
-#include "platform/DebugLog.h"
+#include "platform/base/CountedObject.h"
+#include "platform/system/DebugLog.h"
 
 namespace diag_test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "DiagnosticsFixture.h"
 #include "diagnostics/ReportSender.h"
-#include "platform/Alert.h"
-#include "platform/Dictionary.h"
-#include "platform/Numbers.h"
-#include "platform/SystemWindow.h"
+#include "platform/desktop/Alert.h"
+#include "platform/data/Dictionary.h"
+#include "platform/base/Numbers.h"
+#include "platform/desktop/SystemWindow.h"
 
 namespace diag_test {
 

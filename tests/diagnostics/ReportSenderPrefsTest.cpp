@@ -6,7 +6,7 @@
 #include <set>
 
 #include "ReportSenderFixture.h"
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 namespace diag_test {
 namespace {

@@ -7,8 +7,8 @@
 #include "LoopbackHttpServer.h"
 #include "ReportSenderFixture.h"
 #include "app/App.h"
-#include "platform/EventLoop.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/video/Window.h"
 
 namespace diag_test {
 namespace {

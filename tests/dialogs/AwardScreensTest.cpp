@@ -5,7 +5,7 @@
 
 #include "MenuScreensFixture.h"
 #include "audio/MusicPlayerInterface.h"
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 #include "services/AwardObject.h"
 
 using namespace menu_test;

@@ -8,7 +8,7 @@
 
 #include "DialogTestKit.h"
 #include "dialogs/widgets/DialogEditField.h"
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 #include "services/SharedGameFunctions.h"
 
 using namespace dialog_test;

@@ -14,8 +14,8 @@
 #include "audio/sharedSoundEffects.h"
 #include "dialogs/host/DialogHandler.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/MoviePlayer.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "screens/ScreenHost.h"
 #include "text/bitMapTextEnginev2.h"
 

@@ -10,7 +10,7 @@
 
 #include "MenuScreensFixture.h"
 #include "dialogs/widgets/DialogCheckBox.h"
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 
 using namespace menu_test;
 

@@ -20,7 +20,7 @@
 #include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/PrefsTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include "DayScreensFixture.h"
 #include "objects/TruckObject.h"
-#include "platform/PictureObject.h"
+#include "platform/graphics/PictureObject.h"
 
 using namespace day_test;
 

@@ -11,9 +11,9 @@
 #include "MenuScreensFixture.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogSlider.h"
-#include "platform/Alert.h"
-#include "platform/DisplayCapture.h"
-#include "platform/FolderItem.h"
+#include "platform/desktop/Alert.h"
+#include "platform/video/DisplayCapture.h"
+#include "platform/system/FolderItem.h"
 
 using namespace menu_test;
 using Lines = std::vector<std::string>;

@@ -44,6 +44,8 @@ expect_caught(objects/NonTrashable.cpp core/TheGameCoreObject.h ${TABLE}
     "objects/NonTrashable.cpp:3: objects may not include core: #include \"core/TheGameCoreObject.h\"")
 expect_caught(objects/TruckObject.cpp tutorial/TutorialObject.h ${TABLE}
     "objects/TruckObject.cpp:3: objects may not include tutorial: #include \"tutorial/TutorialObject.h\"")
+expect_caught(platform/base/Text.cpp platform/graphics/Picture.h ${TABLE}
+    "platform/base/Text.cpp:3: platform/base may not include platform/graphics: #include \"platform/graphics/Picture.h\"")
 
 # The table with the plant objects allowed to include the game core again.
 file(READ ${TABLE} table_text)

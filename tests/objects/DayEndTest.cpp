@@ -1,7 +1,7 @@
 // The close of a day: the judgement, the profile's totals and next day, the
 // awards, the last page and the form, once a day.
 #include "DayEndRig.h"
-#include "platform/PictureObject.h"
+#include "platform/graphics/PictureObject.h"
 #include "services/PictureHelpers.h"
 #include "tutorial/TutorialObject.h"
 

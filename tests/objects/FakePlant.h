@@ -13,8 +13,8 @@
 #include "objects/PlantHost.h"
 #include "objects/StorageObject.h"
 #include "objects/TruckObject.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Random.h"
 
 // A plant of the test's own for the plant objects to stand in, in place of
 // the game core: it keeps the running day's record, the object list, the

@@ -9,7 +9,7 @@
 #include "objects/BonusItem.h"
 #include "objects/ConveyerObject.h"
 #include "objects/TruckObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "tutorial/TutorialObject.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "PlantRig.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
-#include "platform/EventLoop.h"
-#include "platform/ImageFile.h"
-#include "platform/NumberFormat.h"
-#include "platform/Numbers.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Numbers.h"
+#include "platform/video/Window.h"
 
 // Fixture colours of the head-up display's pictures.
 constexpr uint32_t kHudColour = 0xE0D0B0;

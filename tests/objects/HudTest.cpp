@@ -6,8 +6,8 @@
 #include "RecordingTutorial.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/staticPicture.h"
-#include "platform/Clock.h"
-#include "platform/DebugLog.h"
+#include "platform/base/Clock.h"
+#include "platform/system/DebugLog.h"
 #include "tutorial/TutorialObject.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "core/cheatWindow.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
-#include "platform/DebugLog.h"
-#include "platform/EventLoop.h"
-#include "platform/SystemWindow.h"
-#include "platform/Text.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/base/Text.h"
 #include "tutorial/TutorialObject.h"
 
 using namespace day_end_test;

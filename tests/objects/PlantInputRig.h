@@ -11,8 +11,8 @@
 #include "objects/ConveyerObject.h"
 #include "objects/StorageObject.h"
 #include "objects/TruckObject.h"
-#include "platform/EventLoop.h"
-#include "platform/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/video/Window.h"
 #include "screens/customCursorObject.h"
 #include "tutorial/TutorialObject.h"
 

@@ -10,7 +10,7 @@
 #include "objects/FlyingExplodingObject.h"
 #include "objects/bouncerObject.h"
 #include "objects/upgradeButtonObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 

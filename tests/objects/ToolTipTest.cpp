@@ -6,7 +6,7 @@
 #include "PlantRig.h"
 #include "objects/Exploder.h"
 #include "objects/toolTipObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 class ToolTipTest : public PlantRig {

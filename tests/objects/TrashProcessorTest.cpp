@@ -4,7 +4,7 @@
 #include "RecordingTutorial.h"
 #include "objects/Exploder.h"
 #include "objects/TrashProcessor.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "tutorial/TutorialObject.h"
 
 namespace {

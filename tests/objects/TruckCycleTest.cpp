@@ -5,7 +5,7 @@
 
 #include "RecordingTutorial.h"
 #include "TruckRig.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 using TruckCycleTest = TruckRig;

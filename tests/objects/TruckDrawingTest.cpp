@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TruckRig.h"
-#include "platform/Numbers.h"
-#include "platform/NumberFormat.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/NumberFormat.h"
 #include "services/PictureHelpers.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/Alert.h"
+#include "platform/desktop/Alert.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Backends.h"
-#include "platform/SystemWindow.h"
+#include "platform/desktop/SystemWindow.h"
 
 using namespace platform;
 

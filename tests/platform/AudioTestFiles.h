@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 // Sound files made by the tests themselves, in a folder of their own that
 // goes when the test ends.

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Alert.h"
-#include "platform/AudioDevice.h"
-#include "platform/Clock.h"
-#include "platform/DebugLog.h"
-#include "platform/DisplayCapture.h"
-#include "platform/FolderItem.h"
-#include "platform/Launcher.h"
-#include "platform/RuntimeException.h"
+#include "platform/desktop/Alert.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/base/Clock.h"
+#include "platform/system/DebugLog.h"
+#include "platform/video/DisplayCapture.h"
+#include "platform/system/FolderItem.h"
+#include "platform/system/Launcher.h"
+#include "platform/base/RuntimeException.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Base64.h"
+#include "platform/data/Base64.h"
 
 using namespace platform;
 

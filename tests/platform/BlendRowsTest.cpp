@@ -2,7 +2,7 @@
 // pixel-by-pixel one gives, for every kind of mask, every row length (so
 // every way a row ends) and every alignment, and through Graphics for
 // pictures reaching past every edge of the target.
-#include "platform/BlendRows.h"
+#include "platform/graphics/BlendRows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 namespace platform {
 namespace {

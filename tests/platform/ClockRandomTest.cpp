@@ -3,8 +3,8 @@
 #include <set>
 
 #include "platform/Backends.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Random.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/CountedObject.h"
-#include "platform/Variant.h"
+#include "platform/base/CountedObject.h"
+#include "platform/data/Variant.h"
 
 namespace {
 

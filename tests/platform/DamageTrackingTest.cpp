@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DamageList.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 namespace {

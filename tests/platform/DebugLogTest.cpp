@@ -1,7 +1,7 @@
 // The debug log and the other texts the game prints on standard error: what
 // a file put in them reaches the player's terminal escaped, one log line as
 // one line.
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 #include <gtest/gtest.h>
 

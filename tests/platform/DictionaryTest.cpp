@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Dictionary.h"
-#include "platform/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/base/Text.h"
 
 using namespace platform;
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "platform/Backends.h"
-#include "platform/DisplayCapture.h"
-#include "platform/Picture.h"
+#include "platform/video/DisplayCapture.h"
+#include "platform/graphics/Picture.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/Backends.h"
-#include "platform/Clock.h"
-#include "platform/EventLoop.h"
-#include "platform/Window.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

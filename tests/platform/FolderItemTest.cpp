@@ -1,4 +1,4 @@
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "platform/Termination.h"
+#include "platform/base/Termination.h"
 
 namespace fs = std::filesystem;
 using platform::BinaryInputStream;

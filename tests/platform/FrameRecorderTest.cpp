@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DamageList.h"
-#include "platform/FrameRecorder.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/FrameRecorder.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 namespace {

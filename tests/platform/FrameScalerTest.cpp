@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/FrameScaler.h"
+#include "platform/video/FrameScaler.h"
 
 using platform::FrameScaler;
 

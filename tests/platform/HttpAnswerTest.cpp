@@ -1,6 +1,6 @@
 // A server's answer as the socket takes it in: the status line, the header
 // lines, and the limit on what is kept.
-#include "platform/HttpAnswer.h"
+#include "platform/net/HttpAnswer.h"
 
 #include <gtest/gtest.h>
 

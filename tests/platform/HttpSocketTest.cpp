@@ -17,10 +17,10 @@
 
 #include "LoopbackHttpServer.h"
 #include "platform/Backends.h"
-#include "platform/Dictionary.h"
-#include "platform/EventLoop.h"
-#include "platform/HttpSocket.h"
-#include "platform/Window.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

@@ -19,8 +19,8 @@
 #include <zlib.h>
 
 #include "platform/Backends.h"
-#include "platform/DebugLog.h"
-#include "platform/ImageFile.h"
+#include "platform/system/DebugLog.h"
+#include "platform/graphics/ImageFile.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

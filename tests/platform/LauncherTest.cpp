@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/Backends.h"
-#include "platform/Launcher.h"
+#include "platform/system/Launcher.h"
 
 namespace fs = std::filesystem;
 

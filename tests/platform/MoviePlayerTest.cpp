@@ -1,4 +1,4 @@
-#include "platform/MoviePlayer.h"
+#include "platform/audio/MoviePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/Clock.h"
-#include "platform/EventLoop.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 using platform::AudioDevice;
 using platform::Movie;

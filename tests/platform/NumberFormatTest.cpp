@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 struct PatternCase {

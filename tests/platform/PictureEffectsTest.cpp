@@ -1,11 +1,11 @@
-#include "platform/PictureEffects.h"
+#include "platform/graphics/PictureEffects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/RuntimeException.h"
+#include "platform/base/RuntimeException.h"
 
 // Outside any unnamed namespace, so that the program exports its name.
 [[gnu::noinline]] platform::KeyNotFoundException MakeErrorInANamedFunction() {

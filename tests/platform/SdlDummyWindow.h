@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 // A test with one real 800 x 600 window on SDL's dummy video driver. Every
 // environment variable the test sets through SetEnvironment (the driver's

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/DamageList.h"
-#include "platform/FrameScaler.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/video/FrameScaler.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

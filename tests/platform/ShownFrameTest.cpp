@@ -2,16 +2,16 @@
 // portable one and those that compare several pixels at once) must find the
 // same bands and copy the same chunks of eight pixels, counted from the start
 // of each run, wherever a change lies in its run and however a run ends.
-#include "platform/ShownFrame.h"
+#include "platform/video/ShownFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/BlendRows.h"
-#include "platform/DamageList.h"
-#include "platform/Picture.h"
+#include "platform/graphics/BlendRows.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 namespace {

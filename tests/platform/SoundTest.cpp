@@ -1,4 +1,4 @@
-#include "platform/Sound.h"
+#include "platform/audio/Sound.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/DebugLog.h"
-#include "platform/MoviePlayer.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/system/DebugLog.h"
+#include "platform/audio/MoviePlayer.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 using platform::AudioDevice;
 using platform::DebugLog;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/ImageFile.h"
-#include "platform/SystemFont.h"
-#include "platform/Text.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/graphics/SystemFont.h"
+#include "platform/base/Text.h"
 
 using namespace platform;
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/Backends.h"
-#include "platform/DebugLog.h"
-#include "platform/EventLoop.h"
-#include "platform/GtkDesktop.h"
-#include "platform/SystemWindow.h"
-#include "platform/Window.h"
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/video/Window.h"
 
 using namespace platform;
 

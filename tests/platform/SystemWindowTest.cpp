@@ -1,10 +1,10 @@
-#include "platform/SystemWindow.h"
+#include "platform/desktop/SystemWindow.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Backends.h"
-#include "platform/Localize.h"
-#include "platform/SystemFont.h"
+#include "platform/base/Localize.h"
+#include "platform/graphics/SystemFont.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "platform/Dictionary.h"
-#include "platform/Numbers.h"
-#include "platform/Variant.h"
+#include "platform/data/Dictionary.h"
+#include "platform/base/Numbers.h"
+#include "platform/data/Variant.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // A window made to fit a screen's work area smaller than itself.
 #include <gtest/gtest.h>
 
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 using platform::FittedIn;
 using platform::WindowBounds;

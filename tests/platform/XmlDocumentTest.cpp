@@ -1,4 +1,4 @@
-#include "platform/XmlDocument.h"
+#include "platform/data/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "DamagedResources.h"
 #include "ScenarioFixture.h"
 #include "dialogs/widgets/DialogButton.h"
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "objects/ConveyerObject.h"
 #include "objects/NonRecyclableChuteObject.h"
 #include "objects/TrashItem.h"
-#include "platform/EventLoop.h"
-#include "platform/SystemWindow.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/SystemWindow.h"
 #include "services/PictureHelpers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "objects/TrashItem.h"
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
-#include "platform/Clock.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/Clock.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 #include "screens/ScreenHost.h"
 
 namespace scenario {

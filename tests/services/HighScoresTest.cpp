@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PrefsTestSupport.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/SharedGameFunctions.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "FreshProgram.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "services/SharedGameFunctions.h"
 
 namespace fs = std::filesystem;

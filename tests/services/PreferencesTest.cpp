@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "PrefsTestSupport.h"
-#include "platform/Alert.h"
-#include "platform/EventLoop.h"
-#include "platform/FolderItem.h"
+#include "platform/desktop/Alert.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/system/FolderItem.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/Preferences.h"

@@ -13,7 +13,7 @@
 
 #include "FreshProgram.h"
 #include "TestFiles.h"
-#include "platform/DebugLog.h"
+#include "platform/system/DebugLog.h"
 #include "services/SharedGameFunctions.h"
 
 namespace prefs_test {

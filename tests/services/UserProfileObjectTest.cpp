@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "services/AwardObject.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"

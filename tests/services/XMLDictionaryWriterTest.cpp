@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PrefsTestSupport.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "services/XMLDictionary.h"
 
 using platform::Dictionary;

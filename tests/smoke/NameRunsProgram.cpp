@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderItem.h"
-#include "platform/ImageFile.h"
-#include "platform/Numbers.h"
-#include "platform/SystemFont.h"
+#include "platform/system/FolderItem.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/base/Numbers.h"
+#include "platform/graphics/SystemFont.h"
 #include "text/bitMapTextEnginev2.h"
 
 namespace {

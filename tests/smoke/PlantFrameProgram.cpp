@@ -12,7 +12,7 @@
 #include "app/TheMainWindow.h"
 #include "core/TheGameCoreObject.h"
 #include "platform/Backends.h"
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -40,7 +40,7 @@
 #include "core/TheGameCoreObject.h"
 #include "diagnostics/ErrorReporter.h"
 #include "objects/SubLevelObject.h"
-#include "platform/Window.h"
+#include "platform/video/Window.h"
 #include "scenarios/ScriptedPlayer.h"
 #include "scenarios/TutorialPlayer.h"
 #include "services/Preferences.h"

@@ -20,7 +20,7 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/ReportSender.h"
 #include "platform/Backends.h"
-#include "platform/EventLoop.h"
+#include "platform/desktop/EventLoop.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "TextTestSupport.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 using namespace texttest;
 using platform::Graphics;

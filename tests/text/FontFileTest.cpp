@@ -6,8 +6,8 @@
 
 #include "TextTestSupport.h"
 #include "platform/Backends.h"
-#include "platform/DebugLog.h"
-#include "platform/Text.h"
+#include "platform/system/DebugLog.h"
+#include "platform/base/Text.h"
 
 using namespace texttest;
 using platform::FolderItem;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "platform/ImageFile.h"
-#include "platform/Text.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/base/Text.h"
 
 using namespace texttest;
 using platform::FolderItem;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "platform/Numbers.h"
-#include "platform/SystemFont.h"
-#include "platform/Text.h"
+#include "platform/base/Numbers.h"
+#include "platform/graphics/SystemFont.h"
+#include "platform/base/Text.h"
 
 using namespace texttest;
 using platform::Graphics;

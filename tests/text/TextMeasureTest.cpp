@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 using namespace texttest;
 using platform::Graphics;

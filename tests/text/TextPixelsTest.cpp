@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "platform/BlendRows.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/graphics/BlendRows.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 using namespace texttest;
 using platform::Graphics;

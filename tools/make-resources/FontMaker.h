@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 // Makes the game's five bitmap fonts in <Resources>/fonts: each is rendered from
 // a freely licensed system face with the engine's own font creation (code points

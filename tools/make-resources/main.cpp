@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FontMaker.h"
-#include "platform/FolderItem.h"
+#include "platform/system/FolderItem.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -3,7 +3,7 @@
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/screens/DialogKinds.h"
 #include "dialogs/widgets/DialogButton.h"
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 #include "screens/ScreenHost.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dialogs/host/PreviousHandlerLink.h"
 #include "dialogs/screens/DialogCodes.h"
 #include "dialogs/widgets/DialogObject.h"
-#include "platform/Dictionary.h"
+#include "platform/data/Dictionary.h"
 #include "screens/GameHandlerClass.h"
 
 class DialogCheckBox;

@@ -3,7 +3,7 @@
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "dialogs/widgets/DialogPicture.h"
-#include "platform/PictureObject.h"
+#include "platform/graphics/PictureObject.h"
 
 void DialogHandler::ImageViewerDialogRelease(const DialogResponsePtr& r) {
     const platform::DictionaryPtr pages = tParamaters;

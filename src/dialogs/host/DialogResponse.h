@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/CountedObject.h"
-#include "platform/Dictionary.h"
+#include "platform/base/CountedObject.h"
+#include "platform/data/Dictionary.h"
 
 // A dialog's answer: the kind of the dialog that answered, the released
 // button's code and the dialog's data dictionary (the very one the dialog

@@ -5,7 +5,7 @@
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/AwardObject.h"
 #include "services/Preferences.h"
 #include "services/SharedGameFunctions.h"

@@ -8,7 +8,7 @@
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogCheckBox.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 

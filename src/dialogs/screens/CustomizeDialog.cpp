@@ -6,7 +6,7 @@
 #include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogSlider.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogEditField.h"
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 

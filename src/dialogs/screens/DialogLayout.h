@@ -6,7 +6,7 @@
 #include "dialogs/widgets/DialogButton.h"
 #include "dialogs/widgets/DialogPicture.h"
 #include "dialogs/widgets/DialogText.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 class DialogHandler;
 class bitMapTextEnginev2;

@@ -14,7 +14,7 @@
 #include "objects/CurrentGameSettings.h"
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "screens/ScreenHost.h"
 #include "services/HighScores.h"
 #include "services/SharedGameFunctions.h"

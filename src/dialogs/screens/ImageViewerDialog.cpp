@@ -4,7 +4,7 @@
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
-#include "platform/PictureObject.h"
+#include "platform/graphics/PictureObject.h"
 
 void BuildImageViewerDialog(DialogHandler& host) {
     using C = DialogCodes;

@@ -8,7 +8,7 @@
 #include "dialogs/screens/DialogLayout.h"
 #include "dialogs/widgets/DialogPictureButton.h"
 #include "objects/LevelObject.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"

@@ -1,6 +1,6 @@
 #include "dialogs/screens/MoneyText.h"
 
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "services/SharedGameFunctions.h"
 
 std::string MoneyText(double amount) {

@@ -8,7 +8,7 @@
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
 #include "objects/TruckObject.h"
-#include "platform/PictureEffects.h"
+#include "platform/graphics/PictureEffects.h"
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 

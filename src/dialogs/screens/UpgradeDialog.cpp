@@ -13,7 +13,7 @@
 #include "objects/CurrentGameSettings.h"
 #include "objects/StorageObject.h"
 #include "objects/TrashProcessor.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "screens/ScreenHost.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"

@@ -2,7 +2,7 @@
 
 #include "audio/sharedSoundEffects.h"
 #include "dialogs/widgets/SystemFontLook.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::toInt;

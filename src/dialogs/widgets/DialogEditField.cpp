@@ -4,8 +4,8 @@
 
 #include "dialogs/widgets/SystemFontLook.h"
 #include "dialogs/widgets/ThreeSlices.h"
-#include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::toInt;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/widgets/DialogObject.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 class bitMapTextEnginev2;
 

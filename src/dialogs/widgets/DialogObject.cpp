@@ -1,7 +1,7 @@
 #include "dialogs/widgets/DialogObject.h"
 
 #include "dialogs/host/DialogHandler.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 using platform::toInt;
 

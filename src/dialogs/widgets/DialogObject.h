@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/CountedObject.h"
-#include "platform/Graphics.h"
+#include "platform/base/CountedObject.h"
+#include "platform/graphics/Graphics.h"
 
 class DialogHandler;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dialogs/widgets/DialogObject.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A picture in a dialog (a frame, a form, a story page), drawn at its own
 // size into the static layer and the cache, never into the frame. It is

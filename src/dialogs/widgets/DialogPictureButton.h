@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/widgets/DialogClickable.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A push button whose whole face is a picture of its own (a location on the
 // world map, an award thumbnail, a buy button of the shop). It clicks like

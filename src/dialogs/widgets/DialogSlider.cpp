@@ -1,7 +1,7 @@
 #include "dialogs/widgets/DialogSlider.h"
 
 #include "dialogs/widgets/ThreeSlices.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 
 using platform::toInt;
 

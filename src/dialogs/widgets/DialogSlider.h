@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/widgets/DialogObject.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 // A dialog slider: a whole number between Minimum and Maximum that follows
 // the pointer while the button is held (the host keeps sending the drag when

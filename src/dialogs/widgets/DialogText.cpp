@@ -1,7 +1,7 @@
 #include "dialogs/widgets/DialogText.h"
 
 #include "dialogs/widgets/SystemFontLook.h"
-#include "platform/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::toInt;

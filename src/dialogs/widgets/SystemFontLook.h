@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 // A widget's own system-font look (font, size, colour) put on a drawing
 // context for as long as this lives; the context's own look comes back at

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 // Draws a skinned face `width` wide at (x, y) from a three-slice picture: the
 // first 20 columns as the left cap, `middleWidth` columns from x 20 stretched

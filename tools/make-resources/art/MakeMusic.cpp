@@ -19,7 +19,7 @@
 #include "Instruments.h"
 #include "NoteList.h"
 #include "Synth.h"
-#include "platform/mp3/Mp3Encoder.h"
+#include "platform/audio/mp3/Mp3Encoder.h"
 
 using namespace synth;
 

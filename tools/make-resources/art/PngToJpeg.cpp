@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ImageFile.h"
+#include "platform/graphics/ImageFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

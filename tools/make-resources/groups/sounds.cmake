@@ -21,7 +21,7 @@ target_link_libraries(notelist PUBLIC soundsynth)
 # build-time tools compile: the game plays MP3s but never makes them.
 find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
-add_library(mp3encoder STATIC ${SOUNDS_SOURCE}/platform/mp3/Mp3Encoder.cpp)
+add_library(mp3encoder STATIC ${SOUNDS_SOURCE}/platform/audio/mp3/Mp3Encoder.cpp)
 target_include_directories(mp3encoder PUBLIC ${SOUNDS_SOURCE} PRIVATE ${MP3LAME_INCLUDE_DIR})
 target_link_libraries(mp3encoder PRIVATE ${MP3LAME_LIBRARY})
 

@@ -1,0 +1,313 @@
+#include "platform/base/Text.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+char32_t DecodeUtf8(std::string_view text, size_t& pos) {
+    const size_t n = text.size();
+    if (pos >= n) {
+        return 0;
+    }
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b0 = byte(pos);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++pos;
+        return 0xFFFD;
+    }
+    if (pos + static_cast<size_t>(extra) >= n) {
+        // Not enough bytes left for the sequence.
+        ++pos;
+        return 0xFFFD;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        const unsigned char b = byte(pos + i);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return 0xFFFD;
+    }
+    pos += extra + 1;
+    return cp;
+}
+
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        out.push_back(DecodeUtf8(text, pos));
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string ToUtf8(char32_t cp) {
+    std::string s;
+    AppendUtf8(s, cp);
+    return s;
+}
+
+std::string Trimmed(std::string_view text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return "";
+    }
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+std::string EscapeControls(std::string_view text, bool keepLineFeeds) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        const bool undecodable = c == 0xFFFD && bytes != "\xEF\xBF\xBD";
+        const bool kept = c == '\t' || (keepLineFeeds && c == '\n');
+        if ((c < 0x20 && !kept) || (c >= 0x7F && c <= 0x9F) || undecodable) {
+            for (const char byte : bytes) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(byte));
+                out += escaped;
+            }
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
+}
+
+std::string WithLineFeeds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+size_t CharacterCount(std::string_view text) {
+    size_t count = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        DecodeUtf8(text, pos);
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+
+// Whether the text is plain ASCII: folded and lower-cased without GLib.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void appendAsciiLowercase(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        out += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+}
+
+// Applies GLib's `change` (case folding or lower-casing) to the text. Every
+// byte that is no part of UTF-8 (and a NUL) stays as it is, so that distinct
+// texts stay distinct.
+template <typename Change>
+std::string changeCase(std::string_view text, Change change) {
+    std::string out;
+    out.reserve(text.size());
+    if (isAscii(text)) {
+        appendAsciiLowercase(out, text);
+        return out;
+    }
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const gchar* start = text.data() + pos;
+        const gchar* end = nullptr;
+        g_utf8_validate_len(start, text.size() - pos, &end);
+        const size_t valid = size_t(end - start);
+        if (valid > 0) {
+            gchar* changed = change(start, gssize(valid));
+            out += changed;
+            g_free(changed);
+            pos += valid;
+        }
+        if (pos < text.size()) {
+            out += text[pos];
+            ++pos;
+        }
+    }
+    return out;
+}
+
+// GLib's folding, lower-cased: GLib folds Cherokee's small letters to its
+// capitals and the capitals to small letters, so that the two would never
+// meet. Folded text holds no other capitals, and no I for a Turkish locale to
+// lower-case its own way.
+gchar* foldAndLower(const gchar* text, gssize length) {
+    gchar* folded = g_utf8_casefold(text, length);
+    gchar* lowered = g_utf8_strdown(folded, -1);
+    g_free(folded);
+    return lowered;
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) {
+    return changeCase(text, foldAndLower);
+}
+
+std::string Lowercase(std::string_view text) {
+    return changeCase(text, g_utf8_strdown);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() == b.size() && a == b) {
+        return true;
+    }
+    return FoldCase(a) == FoldCase(b);
+}
+
+size_t HashIgnoreCase(std::string_view text) {
+    return std::hash<std::string>{}(FoldCase(text));
+}
+
+std::string WrapLines(std::string_view text, size_t maxCharacters) {
+    maxCharacters = std::max<size_t>(maxCharacters, 1);
+    std::string out;
+    size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) {
+            lineEnd = text.size();
+        }
+        std::string line;
+        size_t lineCount = 0;
+        size_t wordStart = lineStart;
+        while (wordStart < lineEnd) {
+            if (text[wordStart] == ' ') {
+                ++wordStart;
+                continue;
+            }
+            size_t wordEnd = text.find(' ', wordStart);
+            wordEnd = std::min(wordEnd == std::string_view::npos ? lineEnd : wordEnd, lineEnd);
+            std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+            size_t wordCount = CharacterCount(word);
+            if (lineCount > 0 && lineCount + 1 + wordCount <= maxCharacters) {
+                line += ' ';
+                lineCount += 1;
+            } else if (lineCount > 0) {
+                out += line + '\n';
+                line.clear();
+                lineCount = 0;
+            }
+            // A word longer than a line fills whole lines of its own first.
+            while (wordCount > maxCharacters) {
+                size_t pos = 0;
+                for (size_t n = 0; n < maxCharacters; ++n) {
+                    DecodeUtf8(word, pos);
+                }
+                out += std::string(word.substr(0, pos)) + '\n';
+                word.remove_prefix(pos);
+                wordCount -= maxCharacters;
+            }
+            line += word;
+            lineCount += wordCount;
+            wordStart = wordEnd;
+        }
+        out += line;
+        if (lineEnd == text.size()) {
+            break;
+        }
+        out += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
+
+std::u32string CompatibilityForm(std::u32string_view text) {
+    std::string utf8;
+    for (char32_t c : text) {
+        AppendUtf8(utf8, c);
+    }
+    std::u32string out;
+    gchar* normal = g_utf8_normalize(utf8.data(), gssize(utf8.size()), G_NORMALIZE_NFKC);
+    if (!normal) {
+        return std::u32string(text);
+    }
+    const std::string_view form(normal);
+    for (size_t pos = 0; pos < form.size();) {
+        out.push_back(DecodeUtf8(form, pos));
+    }
+    g_free(normal);
+    return out;
+}
+
+bool IsMark(char32_t c) {
+    return g_unichar_ismark(gunichar(c));
+}
+
+char32_t MirroredCharacter(char32_t c) {
+    gunichar mirrored = 0;
+    return g_unichar_get_mirror_char(gunichar(c), &mirrored) ? char32_t(mirrored) : c;
+}
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/desktop/Alert.h"
+
+#include <SDL.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <set>
+#include <thread>
+
+#include "platform/system/DebugLog.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/base/Termination.h"
+#include "platform/base/Text.h"
+
+namespace platform {
+
+namespace {
+// Characters on a line of SDL's message box, which is as wide as its longest
+// line: well inside the narrowest screen the game runs on (800 pixels) in the
+// system's font.
+constexpr size_t kBoxLineCharacters = 60;
+
+bool gScripted = false;
+bool gEcho = false;
+std::deque<int> gAnswers;
+std::vector<Alert::Shown> gHistory;
+int gBeeps = 0;
+int gBeepsSinceBox = 0;
+std::function<void(const Alert::Shown&)> gObserver;
+
+std::string WholeText(const Alert::Shown& box) {
+    const std::string text = box.detail.empty() ? box.message : box.message + "\n\n" + box.detail;
+    return WithLineFeeds(text);
+}
+
+int Answered(const Alert::Shown& box) {
+    const int count = static_cast<int>(box.buttons.size());
+    int answer = box.defaultButton;
+    if (!gAnswers.empty()) {
+        answer = gAnswers.front();
+        gAnswers.pop_front();
+    }
+    return answer >= 0 && answer < count ? answer : box.defaultButton;
+}
+
+int ShowScripted(Alert::Shown box) {
+    box.beepsBefore = gBeepsSinceBox;
+    gBeepsSinceBox = 0;
+    if (gEcho) {
+        DebugLog::Print(WholeText(box));
+    }
+    gHistory.push_back(box);
+    if (gObserver) {
+        const auto observer = gObserver;
+        observer(gHistory.back());
+    }
+    return Answered(box);
+}
+
+// The button a box counts as answered with when nobody pressed one: its
+// cancel button, or its default one where it has none.
+int Unanswered(const Alert::Shown& box) {
+    return box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
+}
+
+// Ends SDL's message box when a signal asks the program to end while it is
+// up. SDL shows the box from a child process of ours (a copy of the program,
+// or a helper it runs) and waits for that child, with no loop of its own to
+// notice anything: while the box is up, a thread looks out for the request
+// and then ends the children that came with the box, and SDL comes back as
+// from a box that failed.
+class SdlBoxWatch {
+public:
+    SdlBoxWatch() {
+        if (Termination::Catching()) {
+            before_ = Termination::ChildProcesses();
+            thread_ = std::thread([this] { Watch(); });
+        }
+    }
+    ~SdlBoxWatch() {
+        done_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    SdlBoxWatch(const SdlBoxWatch&) = delete;
+    SdlBoxWatch& operator=(const SdlBoxWatch&) = delete;
+
+private:
+    void Watch() {
+        while (!done_) {
+            if (Termination::Requested()) {
+                for (const pid_t child : Termination::ChildProcesses()) {
+                    if (before_.count(child) == 0) {
+                        ::kill(child, SIGKILL);
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::set<pid_t> before_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// SDL's own box, where the toolkit cannot open a display; False when SDL
+// cannot show one either.
+bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = static_cast<int>(i);
+        b.text = box.buttons[i].c_str();
+        if (static_cast<int>(i) == box.defaultButton) {
+            b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        }
+        if (static_cast<int>(i) == box.cancelButton) {
+            b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        }
+        data.push_back(b);
+    }
+    const std::string text = WrapLines(WholeText(box), kBoxLineCharacters);
+    const std::string title = WithLineFeeds(box.title);
+    SDL_MessageBoxData sdlBox{};
+    sdlBox.flags =
+        box.icon == AlertIcon::Caution ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    sdlBox.title = title.c_str();
+    sdlBox.message = text.c_str();
+    sdlBox.numbuttons = static_cast<int>(data.size());
+    sdlBox.buttons = data.data();
+    int answer = -1;
+    int shown = -1;
+    if (!Termination::Requested()) {
+        const SdlBoxWatch watch;
+        shown = SDL_ShowMessageBox(&sdlBox, &answer);
+    }
+    // A box ended (or never shown) because the program is ending counts as
+    // closed unanswered.
+    if (Termination::Requested()) {
+        *pressed = Unanswered(box);
+        return true;
+    }
+    if (shown != 0) {
+        return false;
+    }
+    *pressed = answer >= 0 ? answer : Unanswered(box);
+    return true;
+}
+
+int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
+    int pressed = box.defaultButton;
+    if (gtk_desktop::ShowAlert(box, parent, &pressed)) {
+        return pressed;
+    }
+    if (ShowWithSdl(box, &pressed)) {
+        return pressed;
+    }
+    // No display to show it on: the text must still reach the player.
+    DebugLog::Print(WholeText(box));
+    return box.defaultButton;
+}
+
+int Present(const Alert::Shown& box, const SystemWindow* parent) {
+    return gScripted ? ShowScripted(box) : ShowReal(box, parent);
+}
+
+}  // namespace
+
+int Alert::Show(const std::string& message, const std::string& detail,
+                const std::vector<std::string>& buttons) {
+    Shown box;
+    box.message = message;
+    box.detail = detail;
+    box.buttons = buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
+    if (box.buttons.size() > 3) {
+        box.buttons.resize(3);
+    }
+    box.defaultButton = static_cast<int>(box.buttons.size()) - 1;
+    return Present(box, nullptr);
+}
+
+AlertAnswer Alert::Run(const AlertRequest& request) {
+    Shown box;
+    box.icon = request.icon;
+    box.title = request.title;
+    box.message = request.message;
+    box.detail = request.detail;
+    box.parentTitle = request.parent != nullptr ? request.parent->Title() : "";
+    std::vector<AlertAnswer> roles;
+    box.buttons.push_back(request.actionCaption);
+    roles.push_back(AlertAnswer::Action);
+    box.defaultButton = 0;
+    if (!request.cancelCaption.empty()) {
+        box.cancelButton = static_cast<int>(box.buttons.size());
+        box.buttons.push_back(request.cancelCaption);
+        roles.push_back(AlertAnswer::Cancel);
+    }
+    if (!request.alternateCaption.empty()) {
+        box.buttons.push_back(request.alternateCaption);
+        roles.push_back(AlertAnswer::Alternate);
+    }
+    const int pressed = Present(box, request.parent);
+    return pressed >= 0 && pressed < static_cast<int>(roles.size()) ? roles[size_t(pressed)]
+                                                                    : AlertAnswer::Action;
+}
+
+void Alert::Beep() {
+    ++gBeeps;
+    ++gBeepsSinceBox;
+    if (!gScripted) {
+        gtk_desktop::Beep();
+    }
+}
+
+void Alert::UseScripted(bool echo) {
+    gScripted = true;
+    gEcho = echo;
+    gAnswers.clear();
+    gHistory.clear();
+    gBeeps = 0;
+    gBeepsSinceBox = 0;
+    gObserver = nullptr;
+}
+
+void Alert::UseReal() {
+    gScripted = false;
+    gEcho = false;
+    gAnswers.clear();
+    gHistory.clear();
+    gBeeps = 0;
+    gBeepsSinceBox = 0;
+    gObserver = nullptr;
+}
+
+bool Alert::IsScripted() {
+    return gScripted;
+}
+
+void Alert::QueueAnswer(int button) {
+    gAnswers.push_back(button);
+}
+
+const std::vector<Alert::Shown>& Alert::History() {
+    return gHistory;
+}
+
+void Alert::ClearHistory() {
+    gHistory.clear();
+}
+
+int Alert::Beeps() {
+    return gBeeps;
+}
+
+void Alert::WhenShown(std::function<void(const Shown&)> observer) {
+    gObserver = std::move(observer);
+}
+
+}  // namespace platform

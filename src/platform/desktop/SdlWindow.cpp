@@ -1,0 +1,1375 @@
+// The real main window, on SDL2.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/extensions/scrnsaver.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/video/FrameScaler.h"
+#include "platform/desktop/GtkDesktop.h"
+#include "platform/video/ShownFrame.h"
+#include "platform/base/Text.h"
+#include "platform/video/Window.h"
+#include "platform/desktop/XDesktop.h"
+
+namespace platform {
+
+namespace {
+
+// The one-character strings the game reads for special keys.
+int SpecialKeyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+            return 13;
+        case SDLK_KP_ENTER:
+            return 3;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_DELETE:
+            return 127;
+        case SDLK_LEFT:
+            return 28;
+        case SDLK_RIGHT:
+            return 29;
+        case SDLK_UP:
+            return 30;
+        case SDLK_DOWN:
+            return 31;
+        default:
+            return -1;
+    }
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Whether an SDL renderer draws on the processor after all: SDL's own
+// software renderer, or OpenGL on a software rasteriser, as the GL_RENDERER
+// text of its context names it (Mesa's llvmpipe and softpipe, and the like).
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return false;
+    }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        return true;
+    }
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) {
+        return false;
+    }
+    std::string name(reinterpret_cast<const char*>(text));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"llvmpipe", "softpipe", "software", "gdi generic"}) {
+        if (name.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether OpenGL would surely draw on the processor here, told from what
+// costs nearly nothing and loads no part of OpenGL: the environment forcing
+// a software rasteriser, SDL asked for its software renderer, a video driver
+// that shows nothing, or an X server that offers no direct rendering. False
+// means only that the renderer must be made to know (a graphics card, or a
+// software rasteriser behind an interface that looks like one).
+bool SurelyDrawsOnTheProcessor(SDL_Window* window) {
+    const auto says = [](const char* name, std::initializer_list<const char*> values) {
+        const char* value = SDL_getenv(name);
+        if (value == nullptr || *value == '\0') {
+            return false;
+        }
+        for (const char* v : values) {
+            if (SDL_strcasecmp(value, v) == 0) {
+                return true;
+            }
+        }
+        return values.size() == 0;
+    };
+    if ((says("LIBGL_ALWAYS_SOFTWARE", {}) &&
+         !says("LIBGL_ALWAYS_SOFTWARE", {"0", "false", "no"})) ||
+        says("GALLIUM_DRIVER", {"llvmpipe", "softpipe", "swr"})) {
+        return true;
+    }
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    if (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0) {
+        return true;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return !x_desktop::OffersDirectRendering(info.info.x11.display);
+    }
+    return false;
+}
+
+// Where a frame of the logical size lands in an output of another size: as
+// large as fits with its shape kept, centred, black bars on the rest (the way
+// SDL's logical size places it).
+SDL_Rect Letterbox(int logicalWidth, int logicalHeight, int outWidth, int outHeight) {
+    SDL_Rect r{0, 0, outWidth, outHeight};
+    if (int64_t(outWidth) * logicalHeight > int64_t(outHeight) * logicalWidth) {
+        r.w = int(int64_t(outHeight) * logicalWidth / logicalHeight);
+        r.x = (outWidth - r.w) / 2;
+    } else if (int64_t(outWidth) * logicalHeight < int64_t(outHeight) * logicalWidth) {
+        r.h = int(int64_t(outWidth) * logicalHeight / logicalWidth);
+        r.y = (outHeight - r.h) / 2;
+    }
+    return r;
+}
+
+// The refreshes per second of the window's display; 0 when it does not say.
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 0;
+}
+
+// One display period: the refresh rate of the window's display, 60 Hz when
+// the display does not say.
+SteadyClock::duration DisplayPeriod(SDL_Window* window) {
+    const int hz = RefreshRateOf(window);
+    return std::chrono::nanoseconds(1000000000 / (hz > 0 ? hz : 60));
+}
+
+// The veil of ShowVeiled on one pixel: each channel times (255 - level) / 255,
+// rounded.
+inline uint32_t Veiled(uint32_t pixel, uint32_t keep) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t t = ((pixel >> shift) & 255u) * keep + 128u;
+        out |= ((t + (t >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
+class SdlWindow : public Window {
+public:
+    // With a renderer and its streaming texture, or with neither (the frames
+    // go into the window's surface). rendererSyncs: the renderer's present
+    // waits for the display.
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
+              int height, bool rendererSyncs)
+        : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height),
+          shown_(width, height),
+          keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
+          rendererSyncs_(rendererSyncs), period_(DisplayPeriod(window)),
+          nextDue_(SteadyClock::now()) {
+        if (!renderer_) {
+            // The kept frame as a surface to blit from, made once: its
+            // pixels stay where they are for the window's life.
+            shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.Pixels(), width_, height_, 32,
+                                                               width_ * 4, SDL_PIXELFORMAT_RGB888);
+        }
+    }
+
+    ~SdlWindow() override {
+        SDL_StopTextInput();
+        SDL_FreeSurface(shownSurface_);
+        SDL_FreeSurface(veiledSurface_);
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
+        // The video subsystem stays up until the process ends: shutting it
+        // down unloads the display libraries, and nothing is gained by it.
+    }
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+
+    void Present(const Picture& frame, DamageList* changes = nullptr) override {
+        if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
+            return;
+        }
+        if (!hasFrame_ || veil_ != 0 || !screenCurrent_) {
+            // The screen does not show the kept frame as it stands: all of
+            // the new one goes up.
+            shown_.Replace(frame, changes);
+            hasFrame_ = true;
+            veil_ = 0;
+            changedCount_ = 0;
+        } else {
+            TakeChanges(frame, changes);
+            if (changedCount_ == 0) {
+                // The screen shows this frame already: nothing to draw, but
+                // the frame still takes its display period, as a synced
+                // present would.
+                KeepRate(true);
+                return;
+            }
+        }
+        if (!rendererSyncs_) {
+            KeepRate(false);
+        }
+        if (changedCount_ > 0) {
+            DrawChanges();
+        } else {
+            Draw();
+        }
+        if (rendererSyncs_) {
+            nextDue_ = SteadyClock::now() + period_;
+        }
+    }
+
+    void PumpEvents(double waitMs) override {
+        if (waitMs > 0) {
+            WaitForInputUntil(SteadyClock::now() +
+                              std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double, std::milli>(waitMs)));
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            Dispatch(event);
+        }
+        if (x_desktop::TakeFocusLeft()) {
+            FocusLeft();
+        }
+        if (focusAway_ && !closed_) {
+            SettleFocus();
+        }
+        if (placeDue_) {
+            placeDue_ = false;
+            GoOnPlacing();
+        }
+    }
+
+    int RefreshRate() const override { return RefreshRateOf(window_); }
+
+    void ShowSystemCursor(bool visible) override {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    bool SystemCursorVisible() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void SetIcon(const Picture& icon) override {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) {
+            return;
+        }
+        // The mask's white is transparent: alpha is its opposite.
+        for (int y = 0; y < icon.Height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    size_t(y) * size_t(surface->pitch));
+            for (int x = 0; x < icon.Width(); ++x) {
+                const uint32_t alpha = 255u - icon.MaskValue(x, y);
+                row[x] = (alpha << 24) | (icon.Pixel(x, y) & 0xFFFFFFu);
+            }
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    void Minimize() override { SDL_MinimizeWindow(window_); }
+    void Restore() override { SDL_RestoreWindow(window_); }
+    bool IsMinimized() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+
+    // The place is that of the window's content (its top-left corner), as
+    // SDL reports it; the window manager's frame lies around it.
+    WindowBounds Bounds() const override {
+        if (fullScreen_ || placing_) {
+            return placed_;
+        }
+        WindowBounds b;
+        SDL_GetWindowPosition(window_, &b.left, &b.top);
+        SDL_GetWindowSize(window_, &b.width, &b.height);
+        return b;
+    }
+    void SetPosition(int left, int top) override {
+        placed_.left = left;
+        placed_.top = top;
+        if (!fullScreen_) {
+            Place();
+        }
+    }
+    void SetSize(int width, int height) override {
+        if (width < 1 || height < 1) {
+            return;
+        }
+        placed_.width = width;
+        placed_.height = height;
+        if (!fullScreen_) {
+            Place();
+        }
+    }
+    void SetFullScreen(bool on) override {
+        if (on == fullScreen_) {
+            return;
+        }
+        if (on) {
+            // Remember where the window was, to go back there afterwards.
+            placed_ = Bounds();
+            StopPlacing();
+            fullScreen_ = true;
+            covering_ = true;
+            coverSteps_ = 0;
+            WatchWindowSystem();
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            CoverScreen();
+        } else {
+            fullScreen_ = false;
+            covering_ = false;
+            Display* x = nullptr;
+            ::Window self = None;
+            if (undecorated_ && OnX(&x, &self)) {
+                x_desktop::SetDecorated(x, self, true);
+            }
+            undecorated_ = false;
+            SDL_SetWindowFullscreen(window_, 0);
+            Place();
+        }
+        period_ = DisplayPeriod(window_);
+        realKnown_ = false;
+        // The switch leaves the window empty: what it showed goes up again at
+        // once, so no black gap comes before the next frame.
+        ShowAgain();
+    }
+    bool IsFullScreen() const override { return fullScreen_; }
+    void Show() override {
+        SDL_ShowWindow(window_);
+        ShowAgain();
+    }
+    void Hide() override { SDL_HideWindow(window_); }
+    bool IsVisible() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+    }
+
+    void ShowVeiled(int level) override {
+        if (closed_) {
+            return;
+        }
+        veil_ = level < 0 ? 0 : (level > 255 ? 255 : level);
+        shown_.Forget();
+        Draw();
+    }
+
+    bool IsHeadless() const override { return false; }
+
+    bool ScreenKeptAwake() const override { return screenAwake_; }
+    void KeepScreenAwake(bool awake) override {
+        if (awake == screenAwake_) {
+            return;
+        }
+        screenAwake_ = awake;
+        if (awake) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+            LiftScreenSaverSuspension();
+        }
+    }
+
+    // SDL (2.26) holds the X server's screen saver off with the screen
+    // saver extension where no desktop service on the session bus takes the
+    // request, but lets it run again only through that service: without
+    // one the X server's hold stays. The window lifts it itself; where SDL
+    // took no hold, the server ignores this.
+    void LiftScreenSaverSuspension() {
+        Display* x = nullptr;
+        ::Window self = None;
+        int event = 0;
+        int error = 0;
+        if (OnX(&x, &self) && XScreenSaverQueryExtension(x, &event, &error)) {
+            XScreenSaverSuspend(x, False);
+            XFlush(x);
+        }
+    }
+
+    // Puts the window's content in the middle of its display (SDL centres
+    // it before the window manager adds its frame, which then pushes the
+    // content down).
+    void Centre() {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+            return;
+        }
+        SDL_GetWindowSize(window_, &placed_.width, &placed_.height);
+        placed_.left = display.x + (display.w - placed_.width) / 2;
+        placed_.top = display.y + (display.h - placed_.height) / 2;
+        // On a screen smaller than the window, within the work area from the
+        // start (its frame is known once it is on the screen).
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) ==
+            0) {
+            placed_ = FittedIn(placed_, width_, height_, area.x, area.y, area.w, area.h);
+        }
+        Place();
+    }
+
+    unsigned long NativeHandle() const override {
+        Display* x = nullptr;
+        ::Window self = None;
+        return OnX(&x, &self) ? static_cast<unsigned long>(self) : 0;
+    }
+
+protected:
+    void OnClosed() override { SDL_HideWindow(window_); }
+
+private:
+    // Shows the last frame again, under its veil, when the screen lost it.
+    // The next frame is compared whole: what the window went through is
+    // rare, and the screen must come back right.
+    void ShowAgain() {
+        shown_.Forget();
+        if (hasFrame_ && !closed_) {
+            Draw();
+        }
+    }
+
+    // Puts the kept frame on the screen, under the veil when there is one.
+    void Draw() {
+        ++drawn_;
+        const bool drawn = renderer_ ? DrawWithRenderer() : DrawIntoSurface();
+        screenCurrent_ = drawn && veil_ == 0;
+    }
+
+    // Takes the new frame into the kept one (see ShownFrame) and notes the
+    // bands where it changed in changed_. A window surface that shows the
+    // kept frame one to one, in its format, takes the changes at once, as
+    // the kept frame does: then nothing is left to copy.
+    void TakeChanges(const Picture& frame, DamageList* changes) {
+        SDL_Surface* screen = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
+        int outWidth = screen ? screen->w : 0;
+        int outHeight = screen ? screen->h : 0;
+        if (screen) {
+            ShownPart(outWidth, outHeight);
+        }
+        mirrored_ = screen != nullptr && screen == drawnSurface_ && outWidth == width_ &&
+                    outHeight == height_ && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+                    !SDL_MUSTLOCK(screen) && screen->pitch % 4 == 0;
+        if (mirrored_) {
+            shown_.Take(frame, changes, static_cast<uint32_t*>(screen->pixels),
+                        size_t(screen->pitch / 4));
+        } else {
+            shown_.Take(frame, changes);
+        }
+        changedCount_ = shown_.BandCount();
+        for (int i = 0; i < changedCount_; ++i) {
+            const ShownFrame::Band& band = shown_.Bands()[i];
+            changed_[size_t(i)] = SDL_Rect{band.x, band.y, band.w, band.h};
+        }
+    }
+
+    // Puts the changed bands of the kept frame on the screen: only they are
+    // uploaded, where the screen shows the rest already. A window surface
+    // that is new or shows the frame scaled takes the whole frame.
+    void DrawChanges() {
+        if (renderer_) {
+            ++drawn_;
+            for (int i = 0; i < changedCount_; ++i) {
+                const SDL_Rect& r = changed_[size_t(i)];
+                SDL_UpdateTexture(texture_, &r,
+                                  shown_.Pixels() + size_t(r.y) * size_t(width_) + r.x, width_ * 4);
+            }
+            RenderFrame();
+            return;
+        }
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        int outWidth = screen ? screen->w : 0;
+        int outHeight = screen ? screen->h : 0;
+        ShownPart(outWidth, outHeight);
+        if (screen != drawnSurface_ || outWidth != drawnWidth_ || outHeight != drawnHeight_ ||
+            (!oneToOne_ && !scaledByUs_)) {
+            Draw();
+            return;
+        }
+        ++drawn_;
+        if (!oneToOne_) {
+            DrawScaledChanges(screen);
+            return;
+        }
+        if (!mirrored_) {
+            for (int i = 0; i < changedCount_; ++i) {
+                SDL_Rect to = changed_[size_t(i)];
+                SDL_BlitSurface(shownSurface_, &changed_[size_t(i)], screen, &to);
+            }
+        }
+        SDL_UpdateWindowSurfaceRects(window_, changed_.data(), changedCount_);
+    }
+
+    bool DrawWithRenderer() {
+        if (hasFrame_) {
+            SDL_UpdateTexture(texture_, nullptr, shown_.Pixels(), width_ * 4);
+        }
+        RenderFrame();
+        return true;
+    }
+
+    // Draws the texture (the kept frame) over black, under the veil when
+    // there is one, and shows it.
+    void RenderFrame() {
+        // Drawn 1:1 the frame keeps its exact pixels; only a window that
+        // scales it smooths them.
+        int outWidth = 0;
+        int outHeight = 0;
+        SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+        const SDL_ScaleMode mode =
+            outWidth == width_ && outHeight == height_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (mode != scaleMode_) {
+            SDL_SetTextureScaleMode(texture_, mode);
+            scaleMode_ = mode;
+        }
+        SDL_RenderClear(renderer_);
+        if (hasFrame_) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
+        if (veil_ > 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(veil_));
+            SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    // The whole kept frame (veiled when asked) into the window's surface;
+    // false when the window has no surface or the frame no surface of its own.
+    bool DrawIntoSurface() {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen || !shownSurface_) {
+            return false;
+        }
+        SDL_Surface* frame = shownSurface_;
+        if (veil_ > 0) {
+            if (!veiledSurface_) {
+                veiled_.resize(size_t(width_) * size_t(height_));
+                veiledSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+                    veiled_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
+                if (!veiledSurface_) {
+                    return false;
+                }
+            }
+            const uint32_t keep = 255u - uint32_t(veil_);
+            for (size_t i = 0; i < veiled_.size(); ++i) {
+                veiled_[i] = Veiled(shown_.Pixels()[i], keep);
+            }
+            frame = veiledSurface_;
+        }
+        // Without a window manager a full-screen request changes only what
+        // SDL believes: its surface takes the screen's size while the window
+        // keeps its own, and the part beyond it is never seen. The frame goes
+        // into the part the window really shows.
+        int outWidth = screen->w;
+        int outHeight = screen->h;
+        ShownPart(outWidth, outHeight);
+        oneToOne_ = outWidth == width_ && outHeight == height_;
+        scaledByUs_ = false;
+        if (oneToOne_) {
+            target_ = SDL_Rect{0, 0, width_, height_};
+            SDL_BlitSurface(frame, nullptr, screen, nullptr);
+        } else {
+            target_ = Letterbox(width_, height_, outWidth, outHeight);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            scaledByUs_ = ScalesInto(screen);
+            if (scaledByUs_) {
+                const auto* pixels = static_cast<const uint32_t*>(frame->pixels);
+                ScaleInto(screen, pixels, FrameScaler::Rect{0, 0, target_.w, target_.h});
+            } else {
+                SDL_BlitScaled(frame, nullptr, screen, &target_);
+            }
+        }
+        SDL_UpdateWindowSurface(window_);
+        drawnSurface_ = screen;
+        drawnWidth_ = outWidth;
+        drawnHeight_ = outHeight;
+        return true;
+    }
+
+    // Whether frames are scaled into this surface by our own scaler: one
+    // of the kept frame's format that may be written as it stands.
+    bool ScalesInto(const SDL_Surface* screen) const {
+        return screen->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(screen) &&
+               screen->pitch % 4 == 0 && target_.w > 0 && target_.h > 0;
+    }
+
+    // Scales the rectangle `out` of the letterboxed frame (in its own
+    // output's coordinates) from the given pixels of the frame's size into
+    // the surface at target_.
+    void ScaleInto(SDL_Surface* screen, const uint32_t* pixels, const FrameScaler::Rect& out) {
+        scaler_.SetSizes(width_, height_, target_.w, target_.h);
+        const size_t stride = size_t(screen->pitch / 4);
+        uint32_t* corner =
+            static_cast<uint32_t*>(screen->pixels) + size_t(target_.y) * stride + size_t(target_.x);
+        scaler_.Scale(pixels, size_t(width_), corner, stride, out);
+    }
+
+    // Puts the changed bands of the kept frame on a surface that shows it
+    // scaled: each band is scaled again where it reaches, and only that goes
+    // up.
+    void DrawScaledChanges(SDL_Surface* screen) {
+        std::array<SDL_Rect, ShownFrame::kMostBands> reached{};
+        int count = 0;
+        for (int i = 0; i < changedCount_; ++i) {
+            const SDL_Rect& band = changed_[size_t(i)];
+            const FrameScaler::Rect out =
+                scaler_.OutputFor(FrameScaler::Rect{band.x, band.y, band.w, band.h});
+            if (out.w <= 0 || out.h <= 0) {
+                continue;
+            }
+            ScaleInto(screen, shown_.Pixels(), out);
+            reached[size_t(count++)] = SDL_Rect{target_.x + out.x, target_.y + out.y, out.w, out.h};
+        }
+        if (count > 0) {
+            SDL_UpdateWindowSurfaceRects(window_, reached.data(), count);
+        }
+    }
+
+    // Cuts the surface's size down to the window's real size on the X
+    // server, asked again after each change of size or state.
+    void ShownPart(int& outWidth, int& outHeight) {
+        if (!realKnown_) {
+            realKnown_ = true;
+            realWidth_ = 0;
+            realHeight_ = 0;
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            XWindowAttributes attributes;
+            if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE &&
+                info.subsystem == SDL_SYSWM_X11 &&
+                XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+                realWidth_ = attributes.width;
+                realHeight_ = attributes.height;
+            }
+        }
+        if (realWidth_ > 0 && realHeight_ > 0) {
+            outWidth = std::min(outWidth, realWidth_);
+            outHeight = std::min(outHeight, realHeight_);
+        }
+    }
+
+    // A point of the window in the logical space: SDL's renderer maps mouse
+    // positions itself; the window's surface shows the frame at target_.
+    int LogicalX(int x) const {
+        if (renderer_ || target_.w < 1) {
+            return x;
+        }
+        return int(int64_t(x - target_.x) * width_ / target_.w);
+    }
+    int LogicalY(int y) const {
+        if (renderer_ || target_.h < 1) {
+            return y;
+        }
+        return int(int64_t(y - target_.y) * height_ / target_.h);
+    }
+
+    // Keeps one display period between frames, as a synced present does:
+    // waits until the next frame is due. While waiting for an undrawn frame
+    // (wakeOnInput) input ends the wait, and the frame it causes keeps the
+    // same due time.
+    void KeepRate(bool wakeOnInput) {
+        if (!keepRate_) {
+            return;
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (now >= nextDue_) {
+            // Late: the next period starts now.
+            nextDue_ = now + period_;
+            return;
+        }
+        if (wakeOnInput) {
+            if (WaitForInputUntil(nextDue_)) {
+                return;
+            }
+        } else {
+            std::this_thread::sleep_until(nextDue_);
+        }
+        nextDue_ += period_;
+    }
+
+    // Waits until the time comes or input arrives (left in the queue for the
+    // loop); true when input came. On X the wait is one poll of the
+    // display's connection: SDL's own wait asks the connection for news
+    // several times before and after it, each time a call into the system,
+    // and a still screen would spend most of its processor time there.
+    bool WaitForInputUntil(SteadyClock::time_point due) const {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (OnX(&x, &self)) {
+            return WaitForX(x, due);
+        }
+        bool came = false;
+        for (;;) {
+            const auto left = due - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero()) {
+                break;
+            }
+            // Whole milliseconds, rounded up so the wait never ends early.
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            if (SDL_WaitEventTimeout(nullptr, int(ms)) == 1) {
+                came = true;
+                break;
+            }
+        }
+        // The wait leaves SDL's end-of-poll marker in the queue; input that
+        // comes after it would wait a whole turn of the loop.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return came;
+    }
+
+    // The wait on X: nothing when SDL or the X library holds events already
+    // (what was asked of the server goes out first); else until the
+    // connection has something to read, the time comes or a signal comes
+    // (the loop looks at it at once).
+    static bool WaitForX(Display* x, SteadyClock::time_point due) {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return true;
+        }
+        XFlush(x);
+        if (XEventsQueued(x, QueuedAlready) > 0) {
+            return true;
+        }
+        pollfd connection{ConnectionNumber(x), POLLIN, 0};
+        for (;;) {
+            const auto left = due - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero()) {
+                return false;
+            }
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec wait{time_t(ns / 1000000000), long(ns % 1000000000)};
+            const int ready = ppoll(&connection, 1, &wait, nullptr);
+            if (ready != 0) {
+                return ready > 0 || errno == EINTR;
+            }
+        }
+    }
+
+    void Dispatch(const SDL_Event& e) {
+        if (closed_) {
+            return;
+        }
+        switch (e.type) {
+            case SDL_QUIT:
+                RequestClose(true);
+                break;
+            case SDL_WINDOWEVENT:
+                DispatchWindowEvent(e.window);
+                break;
+            case SDL_MOUSEMOTION:
+                DeliverMouseMove(LogicalX(e.motion.x), LogicalY(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                ComeForwardOnClick();
+                if (!buttonDown_) {
+                    downButton_ = e.button.button;
+                }
+                DeliverMouseDown(LogicalX(e.button.x), LogicalY(e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (buttonDown_ && e.button.button == downButton_) {
+                    DeliverMouseUp(LogicalX(e.button.x), LogicalY(e.button.y));
+                } else {
+                    mouseX_ = LogicalX(e.button.x);
+                    mouseY_ = LogicalY(e.button.y);
+                }
+                break;
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+                    WindowSystemEvent(e.syswm.msg->msg.x11.event);
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost its textures: the frame goes up again.
+                ShowAgain();
+                break;
+            case SDL_TEXTINPUT:
+                if (listener_) {
+                    // One key event per character typed.
+                    for (char32_t c : CodePoints(e.text.text)) {
+                        listener_->KeyDown(ToUtf8(c));
+                    }
+                }
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = e.key.keysym.sym;
+                const Uint16 mod = e.key.keysym.mod;
+                if ((mod & KMOD_CTRL) && key == SDLK_q) {
+                    RequestClose(true);
+                    break;
+                }
+                if ((mod & KMOD_CTRL) && key == SDLK_m) {
+                    // The Window menu's Minimize.
+                    Minimize();
+                    break;
+                }
+                const int code = SpecialKeyCode(key);
+                if (code >= 0 && listener_) {
+                    listener_->KeyDown(std::string(1, static_cast<char>(code)));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // Whether a focus-gained event of this window already waits in the queue;
+    // it is taken out with the answer yes.
+    bool FocusComesBack() {
+        SDL_PumpEvents();
+        SDL_Event pending[64];
+        const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < n; ++i) {
+            if (pending[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // Drop every window event up to and including that one.
+                SDL_Event taken[64];
+                SDL_PeepEvents(taken, i + 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+                for (int j = 0; j < i; ++j) {
+                    if (taken[j].window.event != SDL_WINDOWEVENT_FOCUS_LOST) {
+                        DispatchWindowEvent(taken[j].window);
+                    }
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The X display and this window on it; false where SDL does not run
+    // on X.
+    bool OnX(Display** x, ::Window* self) const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return false;
+        }
+        *x = info.info.x11.display;
+        *self = info.info.x11.window;
+        return true;
+    }
+
+    // A click on the window while another program's window has the
+    // keyboard focus, with no window manager about: nobody else gives the
+    // window the focus for it, so it takes it itself and comes to the front,
+    // as under a window manager that focuses by click.
+    void ComeForwardOnClick() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        if (x_desktop::WindowManagerRuns(x)) {
+            return;
+        }
+        std::vector<::Window> ours{self};
+        for (const unsigned long id : gtk_desktop::OwnWindowIds()) {
+            ours.push_back(::Window(id));
+        }
+        if (x_desktop::WhoHasFocus(x, ours) != x_desktop::Holder::Foreign) {
+            return;
+        }
+        XRaiseWindow(x, self);
+        XSetInputFocus(x, self, RevertToPointerRoot, CurrentTime);
+        XFlush(x);
+        focusAway_ = false;
+        if (listener_) {
+            listener_->Activate();
+        }
+    }
+
+    // The focus left the main window, or one of our other windows, for a
+    // place still to be found out.
+    void FocusLeft() {
+        focusAway_ = true;
+        turnsSinceJudged_ = kTurnsBetweenJudgements;
+    }
+
+    // Follows the keyboard focus once it has left the main window (or one of
+    // our other windows), until it settles: on a window of another program
+    // the application goes to the back; on one of our own windows it stays
+    // in front; on nobody in particular (the window manager hands the focus
+    // on in steps, through nobody or its own windows) it is looked at again
+    // at the next turns of the loop: at once when the focus moves, and now
+    // and then while it stays.
+    void SettleFocus() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            // Only our own toolkit windows can be asked.
+            focusAway_ = false;
+            if (listener_ && !gtk_desktop::OwnWindowHasFocus()) {
+                listener_->Deactivate();
+            }
+            return;
+        }
+        const ::Window focus = x_desktop::FocusWindow(x);
+        if (focus == judgedFocus_ && ++turnsSinceJudged_ <= kTurnsBetweenJudgements) {
+            return;
+        }
+        judgedFocus_ = focus;
+        turnsSinceJudged_ = 0;
+        std::vector<::Window> ours{self};
+        for (const unsigned long id : gtk_desktop::OwnWindowIds()) {
+            ours.push_back(::Window(id));
+        }
+        switch (x_desktop::WhoHasFocus(x, ours)) {
+            case x_desktop::Holder::Foreign:
+                focusAway_ = false;
+                if (listener_) {
+                    listener_->Deactivate();
+                }
+                break;
+            case x_desktop::Holder::Ours:
+                focusAway_ = false;
+                break;
+            case x_desktop::Holder::Nobody:
+                break;
+        }
+    }
+
+    // Brings the window's content to placed_ (place and size) outside full
+    // screen. On X the window manager answers every move and size it is
+    // asked for, and each answer is checked (see GoOnPlacing); elsewhere SDL
+    // does it at once.
+    void Place() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+            SDL_SetWindowPosition(window_, placed_.left, placed_.top);
+            realKnown_ = false;
+            ShowAgain();
+            return;
+        }
+        placing_ = true;
+        WatchWindowSystem();
+        // At least one move of our own, answered, before the place counts
+        // as reached: SDL may have asked for one of its own before.
+        placeMoves_ = 0;
+        sizeAsked_ = false;
+        // The first step waits for the end of the turn: the place and the
+        // size often change one after the other.
+        placeDue_ = true;
+    }
+
+    void StopPlacing() {
+        placeDue_ = false;
+        placing_ = false;
+        answerAwaited_ = false;
+        WatchWindowSystem();
+    }
+
+    // The X display's events reach WindowSystemEvent only while they are
+    // looked at: while the window is placed or full screen is checked.
+    void WatchWindowSystem() {
+        SDL_EventState(SDL_SYSWMEVENT, placing_ || covering_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    // Full screen on X as the window manager made it, looked at after the
+    // request and at each of its answers: the content must cover the screen
+    // (at its top-left corner, at its size). A manager that answers with
+    // its frame still around the window (fluxbox on a screen the window's
+    // own size), or none that takes the request at all (no manager, or one
+    // that does not know the state), gets the window without decorations,
+    // moved over the whole screen by the program itself. The content is
+    // drawn at whatever size the window really has (see ShownPart).
+    void CoverScreen() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!covering_ || !fullScreen_ || !OnX(&x, &self)) {
+            covering_ = false;
+            WatchWindowSystem();
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        SDL_Rect screen{};
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0 ||
+            !x_desktop::ContentOnScreen(x, self, &left, &top, &width, &height)) {
+            // Not on the screen yet: looked at again when it is mapped.
+            return;
+        }
+        if (left == screen.x && top == screen.y && width == screen.w && height == screen.h) {
+            covering_ = false;
+            WatchWindowSystem();
+            realKnown_ = false;
+            ShowAgain();
+            return;
+        }
+        const bool managed = x_desktop::WindowManagerRuns(x);
+        const bool requestTaken = managed && x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN");
+        if (requestTaken && coverSteps_ == 0 && !HeldInFullScreen(x, self)) {
+            // The manager has not answered yet.
+            return;
+        }
+        if (coverSteps_ >= kMostCoverSteps) {
+            // It puts the window elsewhere whatever is asked: its choice stands.
+            covering_ = false;
+            WatchWindowSystem();
+            return;
+        }
+        ++coverSteps_;
+        if (managed && !undecorated_) {
+            undecorated_ = true;
+            x_desktop::SetDecorated(x, self, false);
+        }
+        XMoveResizeWindow(x, self, screen.x, screen.y, unsigned(screen.w), unsigned(screen.h));
+        XFlush(x);
+        realKnown_ = false;
+    }
+
+    // One step towards placed_, taken whenever the window manager has
+    // answered (the window's configuration or state changed): nothing while
+    // it still holds the window in full screen, has not yet shown it, or has
+    // not answered the last request; then the size, when it differs; then a
+    // move of the frame to where the content lands on the place (the window
+    // manager puts the frame's top-left corner where a client asks, the
+    // content inside it by its frame extents). The place is reached when
+    // the content stands there after an answered move of ours.
+    void GoOnPlacing() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!placing_ || fullScreen_ || answerAwaited_ || !OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(x, self, &attributes) == 0 || attributes.map_state != IsViewable ||
+            HeldInFullScreen(x, self)) {
+            return;
+        }
+        FitWorkArea(x, self);
+        if ((attributes.width != placed_.width || attributes.height != placed_.height) &&
+            !sizeAsked_) {
+            sizeAsked_ = true;
+            answerAwaited_ = true;
+            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+            realKnown_ = false;
+            return;
+        }
+        int left = 0;
+        int top = 0;
+        ::Window child = None;
+        XTranslateCoordinates(x, self, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+        if (left == placed_.left && top == placed_.top && placeMoves_ > 0) {
+            StopPlacing();
+            return;
+        }
+        if (placeMoves_ >= kMostPlaceMoves) {
+            // The window manager puts it elsewhere: its choice stands.
+            StopPlacing();
+            return;
+        }
+        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        XMoveWindow(x, self, placed_.left - frame.left, placed_.top - frame.top);
+        XFlush(x);
+        ++placeMoves_;
+        answerAwaited_ = true;
+    }
+
+    // An event of the X display (only while placing the window): the window
+    // manager answered a request, or changed the window's state or frame.
+    void WindowSystemEvent(const XEvent& event) {
+        Display* x = nullptr;
+        ::Window self = None;
+        if ((!placing_ && !covering_) || !OnX(&x, &self)) {
+            return;
+        }
+        switch (event.type) {
+            case ConfigureNotify:
+                if (event.xconfigure.window != self) {
+                    return;
+                }
+                answerAwaited_ = false;
+                break;
+            case MapNotify:
+            case PropertyNotify:
+                if (event.xany.window != self) {
+                    return;
+                }
+                break;
+            default:
+                return;
+        }
+        if (covering_) {
+            CoverScreen();
+        } else {
+            GoOnPlacing();
+        }
+    }
+
+    // Whether the window manager still shows the window in full screen.
+    static bool HeldInFullScreen(Display* x, ::Window self) {
+        const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+        for (const unsigned long state : x_desktop::PropertyItems(x, self, "_NET_WM_STATE")) {
+            if (state == fullScreen) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A window too large for the screen's work area (the screen less the
+    // desktop's panels) with its frame around it is made smaller, its shape
+    // kept and its content scaled as in full screen, and put in the middle of
+    // the work area: its title bar on the screen, where the player can take
+    // it. A window that fits keeps its size and place.
+    void FitWorkArea(Display* x, ::Window self) {
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) !=
+                0 ||
+            area.w < 1 || area.h < 1) {
+            return;
+        }
+        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        const WindowBounds fitted = FittedIn(placed_, width_, height_, area.x + frame.left,
+                                             area.y + frame.top, area.w - frame.left - frame.right,
+                                             area.h - frame.top - frame.bottom);
+        if (fitted.width != placed_.width || fitted.height != placed_.height) {
+            placed_ = fitted;
+        }
+    }
+
+    void DispatchWindowEvent(const SDL_WindowEvent& w) {
+        // A window manager answers a change of state later, with a new size.
+        realKnown_ = false;
+        switch (w.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // What the screen showed of the window is gone: show it again
+                // now, also while no frames come (the loop suspended).
+                ShowAgain();
+                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                period_ = DisplayPeriod(window_);
+                break;
+            default:
+                break;
+        }
+        if (!listener_) {
+            if (w.event == SDL_WINDOWEVENT_CLOSE) {
+                RequestClose(false);
+            }
+            return;
+        }
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                RequestClose(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                listener_->Minimize();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                listener_->Restore();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focusAway_ = false;
+                listener_->Activate();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A message box of our own takes the focus and gives it back:
+                // when the focus is already back, the game never went away.
+                if (!FocusComesBack()) {
+                    FocusLeft();
+                    SettleFocus();
+                }
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                break;
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    int width_;
+    int height_;
+    // The frame on the screen, to know what a new one changes.
+    ShownFrame shown_;
+    std::vector<uint32_t> veiled_;
+    // Those two as surfaces to blit from (the window surface's path only).
+    SDL_Surface* shownSurface_ = nullptr;
+    SDL_Surface* veiledSurface_ = nullptr;
+    // The window surface the whole frame went into last: one that SDL made
+    // anew since holds nothing of it. The size of the part shown then,
+    // whether the frame went in one to one, and else whether our scaler
+    // scaled it (then changes are scaled alone).
+    SDL_Surface* drawnSurface_ = nullptr;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    bool oneToOne_ = true;
+    bool scaledByUs_ = false;
+    FrameScaler scaler_;
+    // The screen shows the kept frame as it stands (no veil, nothing lost):
+    // a new frame needs only its changes drawn.
+    bool screenCurrent_ = false;
+    // Where the last frame differed from the one before (see TakeChanges).
+    std::array<SDL_Rect, ShownFrame::kMostBands> changed_{};
+    int changedCount_ = 0;
+    // The changes went into the window surface as they were taken.
+    bool mirrored_ = false;
+    bool hasFrame_ = false;
+    int veil_ = 0;
+    SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
+    // Where the window's surface shows the frame (the surface path only).
+    SDL_Rect target_{0, 0, 0, 0};
+    // The window's real size on the X server (0 where unknown), and whether
+    // it was asked since the last change.
+    bool realKnown_ = false;
+    int realWidth_ = 0;
+    int realHeight_ = 0;
+    bool keepRate_;
+    bool rendererSyncs_;
+    SteadyClock::duration period_;
+    SteadyClock::time_point nextDue_;
+    Uint8 downButton_ = 0;
+    bool fullScreen_ = false;
+    // Where the window is to be outside full screen (its content's place
+    // and size); in full screen, where it goes back to.
+    WindowBounds placed_;
+    // Placing the window (see GoOnPlacing): under way, an answer of the
+    // window manager awaited, the size asked for, the moves asked for.
+    static constexpr int kMostPlaceMoves = 4;
+    bool placing_ = false;
+    bool placeDue_ = false;
+    // Making full screen cover the screen (see CoverScreen): under way, the
+    // moves made, the decorations taken off by the program.
+    static constexpr int kMostCoverSteps = 3;
+    bool covering_ = false;
+    int coverSteps_ = 0;
+    bool undecorated_ = false;
+    // Whether the screen saver is held off (see KeepScreenAwake).
+    bool screenAwake_ = false;
+    bool answerAwaited_ = false;
+    bool sizeAsked_ = false;
+    int placeMoves_ = 0;
+    // The focus has left our windows and has not settled yet (see
+    // SettleFocus); the focus window judged last, and the turns since.
+    static constexpr int kTurnsBetweenJudgements = 30;
+    bool focusAway_ = false;
+    ::Window judgedFocus_ = None;
+    int turnsSinceJudged_ = 0;
+};
+
+}  // namespace
+
+bool Window::SdlShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
+                                          std::string* error, PresentPath path) {
+    // The window class lets window managers and tests find us.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "sortomatica", 1);
+    SDL_SetHint(SDL_HINT_APP_NAME, "sortomatica");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // The window's surface is the display's own memory, not a texture of a
+    // graphics library that SDL would put underneath.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto fail = [error](SDL_Window* window) -> std::unique_ptr<Window> {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    };
+    // SDL would hold the screen saver off from the start; the game lets it
+    // run but while a day is played (KeepScreenAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        return fail(nullptr);
+    }
+    SDL_Renderer* renderer = nullptr;
+    // Where the display surely draws OpenGL on the processor, no renderer is
+    // made only to be thrown away: the graphics library it would load (and
+    // its compiler) would stay in memory for nothing.
+    if (path == PresentPath::Automatic && SurelyDrawsOnTheProcessor(window)) {
+        path = PresentPath::WindowSurface;
+    }
+    if (path != PresentPath::WindowSurface) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer && path == PresentPath::Renderer) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer && path == PresentPath::Automatic && DrawsOnTheProcessor(renderer)) {
+            // Uploading and drawing the frame on the processor costs many
+            // times what copying it into the window's surface does.
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    SDL_Texture* texture = nullptr;
+    bool rendererSyncs = false;
+    if (renderer) {
+        SDL_RendererInfo info;
+        rendererSyncs = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_RenderSetLogicalSize(renderer, width, height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+        if (!texture) {
+            SDL_DestroyRenderer(renderer);
+            return fail(window);
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    } else if (!SDL_GetWindowSurface(window)) {
+        return fail(window);
+    }
+    SDL_StartTextInput();
+    auto made =
+        std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
+    made->Centre();
+    return made;
+}
+
+}  // namespace platform

@@ -1,0 +1,295 @@
+// Windows on an X display: the keyboard focus, properties, frames.
+#include "platform/desktop/XDesktop.h"
+
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace platform::x_desktop {
+
+namespace {
+
+bool gFocusLeft = false;
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// A window's property: its type (None where the window has no such
+// property) and its 32-bit items, up to the count given.
+struct Property {
+    Atom type = None;
+    std::vector<unsigned long> items;
+};
+Property Read(Display* x, ::Window window, const char* name, long count) {
+    Property property;
+    int format = 0;
+    unsigned long got = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, count, False, AnyPropertyType,
+                           &property.type, &format, &got, &after, &data) != Success) {
+        return Property{};
+    }
+    if (property.type != None && format == 32 && data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        property.items.assign(longs, longs + got);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return property;
+}
+
+bool HasProperty(Display* x, ::Window window, const char* name) {
+    return Read(x, window, name, 0).type != None;
+}
+
+// The first item of a window's property of 32-bit items; false when the
+// window has no such property.
+bool FirstItem(Display* x, ::Window window, const char* name, unsigned long* value) {
+    const std::vector<unsigned long> items = Read(x, window, name, 1).items;
+    if (items.empty()) {
+        return false;
+    }
+    *value = items.front();
+    return true;
+}
+
+// The parent of a window; None for the root or a window that is gone.
+::Window ParentOf(Display* x, ::Window window) {
+    ::Window root = None;
+    ::Window parent = None;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) {
+        return None;
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return window == root ? None : parent;
+}
+
+// The client window that is or holds the window (a window manager marks
+// the windows it manages with WM_STATE), or None.
+::Window ClientAround(Display* x, ::Window window) {
+    const ::Window root = DefaultRootWindow(x);
+    for (int depth = 0; depth < 64 && window != None && window != root; ++depth) {
+        if (HasProperty(x, window, "WM_STATE")) {
+            return window;
+        }
+        window = ParentOf(x, window);
+    }
+    return None;
+}
+
+// Whether this process made the window: its process number, on this
+// machine when the window names one.
+bool OfThisProcess(Display* x, ::Window window) {
+    unsigned long pid = 0;
+    if (!FirstItem(x, window, "_NET_WM_PID", &pid) || pid != static_cast<unsigned long>(getpid())) {
+        return false;
+    }
+    XTextProperty machine{};
+    if (XGetWMClientMachine(x, window, &machine) == 0 || machine.value == nullptr) {
+        return true;
+    }
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const bool same = machine.format == 8 && std::strlen(host) == machine.nitems &&
+                      std::memcmp(host, machine.value, machine.nitems) == 0;
+    XFree(machine.value);
+    return same;
+}
+
+// Whether inner is outer or lies inside it.
+bool Within(Display* x, ::Window inner, ::Window outer) {
+    const ::Window root = DefaultRootWindow(x);
+    for (int depth = 0; depth < 64 && inner != None; ++depth) {
+        if (inner == outer) {
+            return true;
+        }
+        if (inner == root) {
+            return false;
+        }
+        inner = ParentOf(x, inner);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WindowManagerRuns(Display* x) {
+    unsigned long check = 0;
+    unsigned long self = 0;
+    return FirstItem(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", &check) && check != 0 &&
+           FirstItem(x, ::Window(check), "_NET_SUPPORTING_WM_CHECK", &self) && self == check;
+}
+
+bool Supports(Display* x, const char* name) {
+    const Atom wanted = XInternAtom(x, name, False);
+    // Managers list a few hundred at the most.
+    for (const unsigned long atom : Read(x, DefaultRootWindow(x), "_NET_SUPPORTED", 1024).items) {
+        if (atom == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* width, int* height) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return false;
+    }
+    ::Window child = None;
+    if (!XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, left, top, &child)) {
+        return false;
+    }
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
+FrameSides FrameExtents(Display* x, ::Window window) {
+    FrameSides sides;
+    const std::vector<unsigned long> extents = PropertyItems(x, window, "_NET_FRAME_EXTENTS");
+    if (extents.size() == 4) {
+        sides.left = int(extents[0]);
+        sides.right = int(extents[1]);
+        sides.top = int(extents[2]);
+        sides.bottom = int(extents[3]);
+        return sides;
+    }
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const ::Window frame = TopLevelOf(x, window);
+    XWindowAttributes attributes{};
+    if (frame != None && frame != window && ContentOnScreen(x, window, &left, &top, &width, &height) &&
+        XGetWindowAttributes(x, frame, &attributes) != 0) {
+        sides.left = left - attributes.x;
+        sides.top = top - attributes.y;
+        sides.right = attributes.x + attributes.width - (left + width);
+        sides.bottom = attributes.y + attributes.height - (top + height);
+    }
+    return sides;
+}
+
+void SetDecorated(Display* x, ::Window window, bool decorated) {
+    // flags (decorations given), functions, decorations, input mode, status
+    const unsigned long hints[5] = {2, 0, decorated ? 1ul : 0ul, 0, 0};
+    const Atom atom = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x, window, atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+bool OffersDirectRendering(Display* x) {
+    int count = 0;
+    char** names = XListExtensions(x, &count);
+    bool offers = false;
+    for (int i = 0; i < count && !offers; ++i) {
+        for (const char* wanted : {"DRI3", "DRI2", "NV-GLX"}) {
+            offers = offers || std::strcmp(names[i], wanted) == 0;
+        }
+    }
+    if (names != nullptr) {
+        XFreeExtensionList(names);
+    }
+    return offers;
+}
+
+std::vector<unsigned long> PropertyItems(Display* x, ::Window window, const char* name) {
+    return Read(x, window, name, 64).items;
+}
+
+IgnoredErrors::IgnoredErrors(Display* x) : x_(x) {
+    XSync(x_, False);
+    previous_ = XSetErrorHandler(IgnoreError);
+}
+
+IgnoredErrors::~IgnoredErrors() {
+    XSync(x_, False);
+    XSetErrorHandler(previous_);
+}
+
+::Window FocusWindow(Display* x) {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    const ::Window root = DefaultRootWindow(x);
+    if (focus == PointerRoot) {
+        ::Window rootReturn = None;
+        ::Window child = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(x, root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+        focus = child;
+    }
+    return focus == root ? None : focus;
+}
+
+::Window TopLevelOf(Display* x, ::Window window) {
+    const ::Window root = DefaultRootWindow(x);
+    for (int depth = 0; depth < 64 && window != None && window != root; ++depth) {
+        const ::Window parent = ParentOf(x, window);
+        if (parent == root) {
+            return window;
+        }
+        window = parent;
+    }
+    return None;
+}
+
+bool Related(Display* x, ::Window a, ::Window b) {
+    return a != None && b != None && (Within(x, a, b) || Within(x, b, a));
+}
+
+Holder WhoHasFocus(Display* x, const std::vector<::Window>& ours) {
+    IgnoredErrors ignored(x);
+    const ::Window focus = FocusWindow(x);
+    if (focus == None) {
+        return Holder::Nobody;
+    }
+    for (const ::Window own : ours) {
+        if (Related(x, focus, own)) {
+            return Holder::Ours;
+        }
+    }
+    ::Window client = ClientAround(x, focus);
+    if (client == None) {
+        if (WindowManagerRuns(x)) {
+            // A window of the window manager's own.
+            return Holder::Nobody;
+        }
+        client = TopLevelOf(x, focus);
+    }
+    if (client == None) {
+        return Holder::Nobody;
+    }
+    if (OfThisProcess(x, client)) {
+        return Holder::Ours;
+    }
+    for (const ::Window own : ours) {
+        if (Related(x, client, own)) {
+            return Holder::Ours;
+        }
+    }
+    return Holder::Foreign;
+}
+
+void NoteFocusLeft() {
+    gFocusLeft = true;
+}
+
+bool TakeFocusLeft() {
+    const bool left = gFocusLeft;
+    gFocusLeft = false;
+    return left;
+}
+
+}  // namespace platform::x_desktop

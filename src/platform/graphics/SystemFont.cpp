@@ -1,0 +1,558 @@
+#include "platform/graphics/SystemFont.h"
+
+#include <hb-ot.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDefaultFamily = "DejaVu Sans";
+constexpr double kDefaultSize = 12;
+// Text larger than this is drawn at this size; nothing in the game comes near it.
+constexpr double kMaxSize = 1024;
+// Shaped texts kept before the cache starts over.
+constexpr size_t kMaxShapedTexts = 4096;
+// Pen positions beyond this many pixels are off any picture we will ever make.
+constexpr double kFarAway = 1e7;
+// Room around a text's ink box for antialiasing and the rounding of glyph places.
+constexpr int kInkMargin = 2;
+
+double pixels(int64_t pangoUnits) {
+    return double(pangoUnits) / PANGO_SCALE;
+}
+
+// A style as Pango is asked for it: a family that is installed, the size in
+// 1/64 pixel, the capital height to size every font to (1/64 pixel, 0 for
+// none) and the text's direction.
+struct FontKey {
+    std::string family;
+    long size64 = 0;
+    bool bold = false;
+    bool italic = false;
+    long capital64 = 0;
+    bool rightToLeft = false;
+
+    auto operator<=>(const FontKey&) const = default;
+    // The face alone: family, size and style.
+    FontKey Face() const { return FontKey{family, size64, bold, italic}; }
+};
+
+// The main face's measures at one size, in pixels: the ascent rounded up and
+// the line height to the nearest pixel, as the lines of our texts stand on
+// them.
+struct Measures {
+    double ascent = 0;
+    double lineHeight = 0;
+    // The centre of the face's underline, below the baseline when negative.
+    double underlineCentre = -1;
+    double underlineThickness = 1;
+};
+
+// One stretch of a text that one font draws, shaped: its glyphs and where it
+// starts from the pen. A colour font's glyphs (emoji) keep their colours.
+struct Run {
+    PangoFont* font = nullptr;
+    PangoGlyphString* glyphs = nullptr;
+    int64_t x = 0;  // Pango units
+    bool colour = false;
+};
+
+// A text shaped in one style: its runs in the order they stand on the line,
+// its advance and the box its ink covers (pixels from the pen on the
+// baseline, y down).
+struct ShapedText {
+    ShapedText() = default;
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+    ~ShapedText() {
+        for (Run& run : runs) {
+            pango_glyph_string_free(run.glyphs);
+            g_object_unref(run.font);
+        }
+    }
+
+    std::vector<Run> runs;
+    double width = 0;
+    // Whether any run is drawn in one colour, and whether any in its own.
+    bool hasPlainRuns = false;
+    bool hasColourRuns = false;
+    bool hasInk = false;
+    int inkLeft = 0;
+    int inkTop = 0;
+    int inkRight = 0;
+    int inkBottom = 0;
+};
+
+// The one Pango context with every font description, measure and shaped text
+// we have used. Pango picks the fonts: the family asked for, and for the
+// characters it lacks another installed font that has them. It lives until
+// the program ends.
+class TextEngine {
+public:
+    static TextEngine& Get() {
+        static TextEngine engine;
+        return engine;
+    }
+
+    ~TextEngine() {
+        shaped_.clear();
+        for (auto& [key, description] : descriptions_)
+            pango_font_description_free(description);
+        if (context_) g_object_unref(context_);
+        if (fontMap_) g_object_unref(fontMap_);
+    }
+
+    // The font that a style asks for; unknown families, "" and "System" give
+    // the default family.
+    FontKey KeyOf(const SystemFont::Style& style) const {
+        FontKey key;
+        const bool wanted = !style.family.empty() && !EqualsIgnoreCase(style.family, "System") &&
+                            families_.count(FoldCase(style.family)) > 0;
+        key.family = wanted ? style.family : kDefaultFamily;
+        double px = style.size;
+        if (!(px > 0)) px = kDefaultSize;
+        px = std::min(px, kMaxSize);
+        key.size64 = std::max(1L, std::lround(px * 64));
+        key.bold = style.bold;
+        key.italic = style.italic;
+        if (style.capitalHeight > 0) {
+            key.capital64 = std::max(1L, std::lround(std::min(style.capitalHeight, kMaxSize) * 64));
+        }
+        key.rightToLeft = style.rightToLeft;
+        return key;
+    }
+
+    const Measures& MeasuresOf(const FontKey& styleKey) {
+        const FontKey key = styleKey.Face();
+        auto it = measures_.find(key);
+        if (it != measures_.end()) return it->second;
+        Measures& m = measures_[key];
+        PangoFont* font = pango_context_load_font(context_, descriptionOf(key));
+        if (!font) return m;
+        if (PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr)) {
+            m.ascent = std::ceil(pixels(pango_font_metrics_get_ascent(metrics)));
+            m.lineHeight = std::round(pixels(pango_font_metrics_get_height(metrics)));
+            // Pango gives the top of the underline; the face has its centre.
+            m.underlineThickness = pixels(pango_font_metrics_get_underline_thickness(metrics));
+            m.underlineCentre = pixels(pango_font_metrics_get_underline_position(metrics)) -
+                                m.underlineThickness / 2;
+            pango_font_metrics_unref(metrics);
+        }
+        g_object_unref(font);
+        return m;
+    }
+
+    // The text shaped in the style; valid until the next call.
+    const ShapedText& Shape(const FontKey& key, const std::string& utf8) {
+        std::string cacheKey = key.family;
+        cacheKey += '\x01';
+        cacheKey += std::to_string(key.size64);
+        cacheKey += key.bold ? 'b' : '-';
+        cacheKey += key.italic ? 'i' : '-';
+        if (key.capital64 > 0) {
+            cacheKey += 'H';
+            cacheKey += std::to_string(key.capital64);
+        }
+        cacheKey += key.rightToLeft ? 'r' : 'l';
+        cacheKey += '\x01';
+        cacheKey += utf8;
+        auto it = shaped_.find(cacheKey);
+        if (it != shaped_.end()) return *it->second;
+        if (shaped_.size() >= kMaxShapedTexts) shaped_.clear();
+        auto& slot = shaped_[cacheKey];
+        slot = shape(key, validUtf8(utf8));
+        return *slot;
+    }
+
+private:
+    TextEngine() {
+        fontMap_ = pango_cairo_font_map_new();
+        if (!fontMap_) return;
+        context_ = pango_font_map_create_context(fontMap_);
+        // Outlines as they are, unhinted, with grey antialiasing, and glyphs
+        // placed at fractional positions: the same look at every size.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
+
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(fontMap_, &families, &count);
+        for (int i = 0; i < count; i++)
+            families_.insert(FoldCase(pango_font_family_get_name(families[i])));
+        g_free(families);
+    }
+
+    PangoFontDescription* descriptionOf(const FontKey& styleKey) {
+        const FontKey key = styleKey.Face();
+        auto it = descriptions_.find(key);
+        if (it != descriptions_.end()) return it->second;
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, key.family.c_str());
+        pango_font_description_set_absolute_size(description,
+                                                 double(key.size64) * PANGO_SCALE / 64);
+        pango_font_description_set_weight(description,
+                                          key.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(description,
+                                         key.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        descriptions_[key] = description;
+        return description;
+    }
+
+    // The text as Pango takes it: every byte that is no part of UTF-8 (and a
+    // NUL) becomes U+FFFD.
+    static std::string validUtf8(const std::string& utf8) {
+        if (g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) return utf8;
+        std::string out;
+        for (char32_t c : CodePoints(utf8))
+            AppendUtf8(out, c == 0 ? 0xFFFD : c);
+        return out;
+    }
+
+    // How tall a font's capital "H" is for each pixel of its size; 0 when
+    // it has none. Kept by face.
+    double capitalRatio(PangoFont* font) {
+        PangoFontDescription* face = pango_font_describe_with_absolute_size(font);
+        const double size = pixels(pango_font_description_get_size(face));
+        pango_font_description_unset_fields(face, PANGO_FONT_MASK_SIZE);
+        char* name = pango_font_description_to_string(face);
+        pango_font_description_free(face);
+        const std::string faceName = name ? name : "";
+        g_free(name);
+        auto it = capitalRatios_.find(faceName);
+        if (it != capitalRatios_.end()) return it->second;
+        double ratio = 0;
+        hb_font_t* hb = pango_font_get_hb_font(font);
+        hb_codepoint_t glyph = 0;
+        if (hb && size > 0 && hb_font_get_nominal_glyph(hb, 'H', &glyph)) {
+            PangoRectangle ink;
+            pango_font_get_glyph_extents(font, glyph, &ink, nullptr);
+            ratio = std::max(0.0, pixels(ink.height)) / size;
+        }
+        capitalRatios_[faceName] = ratio;
+        return ratio;
+    }
+
+    // The font at the size that gives its capitals the key's capital height;
+    // a font without capitals takes the size the key's own family takes for
+    // it. A new reference.
+    PangoFont* sizedForCapitals(PangoFont* font, const FontKey& key) {
+        double ratio = capitalRatio(font);
+        if (ratio <= 0) {
+            PangoFont* own = pango_context_load_font(context_, descriptionOf(key));
+            ratio = own ? capitalRatio(own) : 0;
+            if (own) g_object_unref(own);
+        }
+        if (ratio <= 0) return PANGO_FONT(g_object_ref(font));
+        const double size = std::clamp(double(key.capital64) / 64 / ratio, 1.0, kMaxSize);
+        PangoFontDescription* wanted = pango_font_describe_with_absolute_size(font);
+        pango_font_description_set_absolute_size(wanted, size * PANGO_SCALE);
+        PangoFont* sized = pango_font_map_load_font(fontMap_, context_, wanted);
+        pango_font_description_free(wanted);
+        return sized ? sized : PANGO_FONT(g_object_ref(font));
+    }
+
+    // Whether the font draws its glyphs in colours of its own (colour
+    // bitmaps or coloured layers: emoji).
+    static bool isColourFont(PangoFont* font) {
+        hb_font_t* hb = pango_font_get_hb_font(font);
+        if (!hb) return false;
+        hb_face_t* face = hb_font_get_face(hb);
+        return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face);
+    }
+
+    // Splits the text into runs of one font and direction, shapes each and
+    // lays them out along one line.
+    std::unique_ptr<ShapedText> shape(const FontKey& key, const std::string& text) {
+        auto out = std::make_unique<ShapedText>();
+        if (!context_ || text.empty()) return out;
+        pango_context_set_font_description(context_, descriptionOf(key));
+        PangoAttrList* attributes = pango_attr_list_new();
+        GList* items = pango_itemize_with_base_dir(
+            context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(),
+            0, int(text.size()), attributes, nullptr);
+        pango_attr_list_unref(attributes);
+        GList* visual = pango_reorder_items(items);
+
+        int64_t pen = 0;
+        for (GList* at = visual; at; at = at->next) {
+            auto* item = static_cast<PangoItem*>(at->data);
+            if (!item->analysis.font) continue;
+            PangoFont* font = key.capital64 > 0 ? sizedForCapitals(item->analysis.font, key)
+                                                : PANGO_FONT(g_object_ref(item->analysis.font));
+            PangoAnalysis analysis = item->analysis;
+            analysis.font = font;
+            PangoGlyphString* glyphs = pango_glyph_string_new();
+            pango_shape_with_flags(text.c_str() + item->offset, item->length, text.c_str(),
+                                   int(text.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
+            showMissingAsTheFacesBox(font, glyphs);
+
+            PangoRectangle ink;
+            pango_glyph_string_extents(glyphs, font, &ink, nullptr);
+            if (ink.width > 0 && ink.height > 0) {
+                const int left = int(std::floor(pixels(pen + ink.x)));
+                const int top = int(std::floor(pixels(ink.y)));
+                const int right = int(std::ceil(pixels(pen + ink.x + ink.width)));
+                const int bottom = int(std::ceil(pixels(ink.y + ink.height)));
+                if (!out->hasInk) {
+                    out->inkLeft = left;
+                    out->inkTop = top;
+                    out->inkRight = right;
+                    out->inkBottom = bottom;
+                    out->hasInk = true;
+                } else {
+                    out->inkLeft = std::min(out->inkLeft, left);
+                    out->inkTop = std::min(out->inkTop, top);
+                    out->inkRight = std::max(out->inkRight, right);
+                    out->inkBottom = std::max(out->inkBottom, bottom);
+                }
+            }
+            const bool colour = isColourFont(font);
+            out->runs.push_back(Run{font, glyphs, pen, colour});
+            (colour ? out->hasColourRuns : out->hasPlainRuns) = true;
+            pen += pango_glyph_string_get_width(glyphs);
+        }
+        g_list_free(visual);
+        g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+        out->width = pixels(pen);
+        return out;
+    }
+
+    // A character that no installed font has is drawn as the face's own
+    // "missing" glyph, one box for every such character as the face draws
+    // it (Pango would draw its code in a box, a different picture for each).
+    static void showMissingAsTheFacesBox(PangoFont* font, PangoGlyphString* glyphs) {
+        for (int i = 0; i < glyphs->num_glyphs; i++) {
+            PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (!(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+            PangoRectangle logical;
+            pango_font_get_glyph_extents(font, 0, nullptr, &logical);
+            glyph.glyph = 0;
+            glyph.geometry.width = logical.width;
+            glyph.geometry.x_offset = 0;
+            glyph.geometry.y_offset = 0;
+        }
+    }
+
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    // Every installed family, case-folded.
+    std::set<std::string> families_;
+    std::map<FontKey, PangoFontDescription*> descriptions_;
+    std::map<FontKey, Measures> measures_;
+    std::map<std::string, double> capitalRatios_;
+    std::unordered_map<std::string, std::unique_ptr<ShapedText>> shaped_;
+};
+
+// A double to an int, with values far off any picture pinned well outside it.
+int toPixel(double v) {
+    if (!(v > -kFarAway)) return int(-kFarAway);
+    if (!(v < kFarAway)) return int(kFarAway);
+    return int(std::floor(v));
+}
+
+// Blends the colour (or, in the mask plane, its grey level) into one pixel
+// by coverage 0-255.
+void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t grey,
+           unsigned coverage) {
+    if (coverage == 0) return;
+    size_t at = size_t(y) * size_t(target.Width()) + size_t(x);
+    auto mix = [coverage](int under, int over) {
+        return int(under + ((over - under) * int(coverage) + (over >= under ? 127 : -127)) / 255);
+    };
+    if (mask) {
+        uint8_t* m = target.MaskPixels() + at;
+        *m = uint8_t(mix(*m, grey));
+    } else {
+        uint32_t* p = target.Pixels() + at;
+        *p = RGB(mix(RedOf(*p), RedOf(colour)), mix(GreenOf(*p), GreenOf(colour)),
+                 mix(BlueOf(*p), BlueOf(colour)));
+    }
+}
+
+// Draws the shaped text's glyphs into scratch planes the size of the part of
+// its ink box that lies on the picture, then blends them in: the runs of one
+// colour as coverage of the colour, the runs of a colour font in their own
+// colours (into the mask plane by their coverage alone). The pen starts at x
+// on the baseline row; each glyph lands on the whole pixel nearest to its
+// place.
+void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, int baseline,
+                uint32_t colour) {
+    if (!shaped.hasInk) return;
+    const int pen = toPixel(x);
+    const int x0 = std::max(0, pen + shaped.inkLeft - kInkMargin);
+    const int x1 = std::min(target.Width(), pen + shaped.inkRight + kInkMargin);
+    const int y0 = std::max(0, baseline + shaped.inkTop - kInkMargin);
+    const int y1 = std::min(target.Height(), baseline + shaped.inkBottom + kInkMargin);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t grey = GreyOf(colour);
+
+    // Draws the runs of one kind into a new plane of the format; the plane
+    // is the caller's to destroy.
+    const auto drawRuns = [&](cairo_format_t format, bool colourRuns) {
+        cairo_surface_t* plane = cairo_image_surface_create(format, x1 - x0, y1 - y0);
+        cairo_t* cr = cairo_create(plane);
+        cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0,
+                             BlueOf(colour) / 255.0);
+        for (const Run& run : shaped.runs) {
+            if (run.colour != colourRuns) continue;
+            cairo_move_to(cr, x - x0 + pixels(run.x), baseline - y0);
+            pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(plane);
+        return plane;
+    };
+
+    if (shaped.hasPlainRuns) {
+        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_A8, false);
+        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(plane);
+            const int stride = cairo_image_surface_get_stride(plane);
+            for (int yy = y0; yy < y1; yy++) {
+                const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
+                for (int xx = x0; xx < x1; xx++)
+                    blend(target, mask, xx, yy, colour, grey, row[xx - x0]);
+            }
+        }
+        cairo_surface_destroy(plane);
+    }
+    if (shaped.hasColourRuns) {
+        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_ARGB32, true);
+        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(plane);
+            const int stride = cairo_image_surface_get_stride(plane);
+            for (int yy = y0; yy < y1; yy++) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + ptrdiff_t(yy - y0) * stride);
+                for (int xx = x0; xx < x1; xx++) {
+                    const uint32_t argb = row[xx - x0];
+                    const unsigned alpha = argb >> 24;
+                    if (alpha == 0) continue;
+                    // Premultiplied: each channel back to its own strength.
+                    const auto channel = [&](int shift) {
+                        return int(std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
+                    };
+                    blend(target, mask, xx, yy, RGB(channel(16), channel(8), channel(0)), grey,
+                          alpha);
+                }
+            }
+        }
+        cairo_surface_destroy(plane);
+    }
+}
+
+// The first character that may turn the direction of a line.
+constexpr char32_t kFirstTurning = 0x0590;
+
+// Whether a character may turn the direction of a line: letters of the
+// right-to-left scripts and the explicit direction controls.
+bool mayTurnDirection(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The characters as UTF-8 that Pango takes: NUL and what is no character
+// become U+FFFD, one for one.
+std::string pangoText(const char32_t* text, size_t count) {
+    std::string utf8;
+    for (size_t i = 0; i < count; i++)
+        AppendUtf8(utf8, text[i] == 0 ? 0xFFFD : text[i]);
+    return utf8;
+}
+
+}  // namespace
+
+double SystemFont::StringWidth(const std::string& utf8, const Style& style) {
+    if (utf8.empty()) return 0;
+    TextEngine& engine = TextEngine::Get();
+    return engine.Shape(engine.KeyOf(style), utf8).width;
+}
+
+double SystemFont::Ascent(const Style& style) {
+    TextEngine& engine = TextEngine::Get();
+    return engine.MeasuresOf(engine.KeyOf(style)).ascent;
+}
+
+double SystemFont::LineHeight(const Style& style) {
+    TextEngine& engine = TextEngine::Get();
+    return engine.MeasuresOf(engine.KeyOf(style)).lineHeight;
+}
+
+void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
+                      uint32_t colour, const Style& style) {
+    if (mask) target.EnsureMask();
+    if (utf8.empty()) return;
+    if (!(std::fabs(x) < kFarAway) || !(std::fabs(y) < kFarAway)) return;
+    TextEngine& engine = TextEngine::Get();
+    const FontKey key = engine.KeyOf(style);
+    const int baseline = toPixel(y + 0.5);
+    const ShapedText& shaped = engine.Shape(key, utf8);
+    const double width = shaped.width;
+    drawGlyphs(target, mask, shaped, x, baseline, colour);
+
+    if (style.underline && width > 0) {
+        const Measures& m = engine.MeasuresOf(key);
+        // The face's underline position is the centre of the line, below
+        // the baseline when negative.
+        const int w = target.Width();
+        const int h = target.Height();
+        const uint8_t grey = GreyOf(colour);
+        int lineHeight = std::max(1, int(std::lround(m.underlineThickness)));
+        int lineTop = toPixel(y - m.underlineCentre - lineHeight / 2.0 + 0.5);
+        int x0 = std::max(0, toPixel(x + 0.5));
+        int x1 = std::min(w, toPixel(x + width + 0.5));
+        int y0 = std::max(0, lineTop);
+        int y1 = std::min(h, lineTop + lineHeight);
+        for (int yy = y0; yy < y1; yy++) {
+            for (int xx = x0; xx < x1; xx++)
+                blend(target, mask, xx, yy, colour, grey, 255);
+        }
+    }
+}
+
+bool SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
+    std::memset(levels, 0, count);
+    bool turns = false;
+    for (size_t i = 0; i < count && !turns; i++)
+        turns = text[i] >= kFirstTurning && mayTurnDirection(text[i]);
+    if (!turns) return false;
+    const std::string utf8 = pangoText(text, count);
+    PangoDirection direction = PANGO_DIRECTION_LTR;
+    guint8* found = pango_log2vis_get_embedding_levels(utf8.c_str(), int(utf8.size()), &direction);
+    if (!found) return false;
+    std::memcpy(levels, found, count);
+    g_free(found);
+    return std::any_of(levels, levels + count, [](uint8_t level) { return level > 0; });
+}
+
+void SystemFont::ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {
+    starts.assign(count + 1, true);
+    if (count == 0) return;
+    const std::string utf8 = pangoText(text, count);
+    std::vector<PangoLogAttr> attributes(count + 1);
+    pango_get_log_attrs(utf8.c_str(), int(utf8.size()), -1, pango_language_get_default(),
+                        attributes.data(), int(attributes.size()));
+    for (size_t i = 0; i < count; i++)
+        starts[i] = attributes[i].is_cursor_position;
+    starts[0] = true;
+}
+
+}  // namespace platform
