@@ -114,8 +114,11 @@ public:
         std::vector<Run> shown;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                // Keyed by the benchmark's function: ours take no arguments.
-                times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+                // Keyed by the benchmark's function, and its argument
+                // where it takes one ("BM_PlantFrame/90").
+                const std::string& args = run.run_name.args;
+                times_[run.run_name.function_name + (args.empty() ? "" : "/" + args)].push_back(
+                    run.GetAdjustedCPUTime());
                 if (run.repetitions <= 1) {
                     shown.push_back(run);
                 }

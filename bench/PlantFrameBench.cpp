@@ -1,7 +1,8 @@
 // A full plant frame of the busiest day against SDL blitting one full frame,
 // in the same run. The plant is Hawaii's day 10 on the generated Resources:
-// every machine, three trucks, three shelves and the chute, 30 items on the
-// belts and one truck reversing into its bay. One frame is what the frame
+// every machine, three trucks, three shelves and the chute, 10, 30 or 90
+// items on the belts (the benchmarks' argument; 90 stand close, overlapping)
+// and one truck reversing into its bay. One frame is what the frame
 // loop does on the plant screen: the game core's timers for 16 ms, then the
 // background cache and every object composed into the 800 x 600 frame, then
 // the frame presented with the list of what changed since the last one, as
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -121,9 +123,11 @@ constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
 constexpr double kFrameMs = 16.0;
 constexpr int kFramesBetweenRestores = 200;
-constexpr size_t kItemsOnBelts = 30;
-// Pixels between items as the set-up loads the belts (they load themselves
-// every 48, which leaves fewer than 30 on three belts).
+// The loads the plant frame is timed with.
+constexpr size_t kLoads[] = {10, 30, 90};
+// Pixels between items as the set-up loads the belts at the most (they load
+// themselves every 48, which leaves fewer than 30 on three belts); closer
+// where a belt must hold more.
 constexpr int32_t kItemSpacing = 32;
 
 // The real window the frames go to (see above).
@@ -157,23 +161,33 @@ public:
     }
 };
 
-// Hawaii's day 10 running, and a copy of its moving parts to put back.
+// The fonts, the Pause button's faces and a player, as the window has them;
+// once for every scene.
+void loadShared() {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    SharedGameFunctions::LoadFonts();
+    DialogButton::Font = SharedGameFunctions::engraved20font;
+    DialogButton::LoadFaces();
+    auto player = std::make_shared<UserProfileObject>();
+    player->Name = "Bench";
+    player->seenTutorial = true;
+    SharedGameFunctions::CurrentProfile = player;
+}
+
+// Hawaii's day 10 running with a given load on the belts, and a copy of its
+// moving parts to put back.
 class PlantScene {
 public:
     BenchHost host;
     std::shared_ptr<CountingCore> core = std::make_shared<CountingCore>();
     platform::PicturePtr frame = platform::NewPicture(kFrameWidth, kFrameHeight);
 
-    PlantScene() {
-        // The fonts and the Pause button's faces, as the window loads them.
-        SharedGameFunctions::LoadFonts();
-        DialogButton::Font = SharedGameFunctions::engraved20font;
-        DialogButton::LoadFaces();
-        auto player = std::make_shared<UserProfileObject>();
-        player->Name = "Bench";
-        player->seenTutorial = true;
-        SharedGameFunctions::CurrentProfile = player;
-
+    explicit PlantScene(size_t load) {
+        loadShared();
         frame->TrackChangesSinceShown();
         core->Constructor(&host);
         core->StartGame(core->AvailableLevels.at(0)->SubLevels.at(9));
@@ -181,18 +195,22 @@ public:
             std::fprintf(stderr, "the plant was not built\n");
             std::exit(1);
         }
-        // The belts fill up, a little closer than they load themselves, and
-        // the trucks park; then the lowest items go until 30 are left, and
-        // the middle truck comes again.
+        // The belts fill up, a little closer than they load themselves (as
+        // close as a third of the load needs on each), and the trucks park;
+        // then the lowest items go until the load is left, and the middle
+        // truck comes again.
+        const ConveyerObject& first = *core->Conveyers[0];
+        const int32_t spacing = std::min<int32_t>(
+            kItemSpacing, (first.cutOffPoint - first.Top) / int32_t(load / 3 + 1));
         for (int i = 0; i < 2000; ++i) {
             step();
             for (const auto& belt : core->Conveyers) {
-                if (belt->items.empty() || belt->items.back()->Top - belt->Top >= kItemSpacing) {
+                if (belt->items.empty() || belt->items.back()->Top - belt->Top >= spacing) {
                     belt->AddItem();
                 }
             }
         }
-        while (beltItems() > kItemsOnBelts) {
+        while (beltItems() > load) {
             ConveyerObject* fullest = core->Conveyers[0].get();
             for (const auto& belt : core->Conveyers) {
                 if (belt->items.size() > fullest->items.size()) {
@@ -201,8 +219,8 @@ public:
             }
             fullest->items.erase(fullest->items.begin());
         }
-        if (beltItems() != kItemsOnBelts) {
-            std::fprintf(stderr, "the belts hold %zu items, not %zu\n", beltItems(), kItemsOnBelts);
+        if (beltItems() != load) {
+            std::fprintf(stderr, "the belts hold %zu items, not %zu\n", beltItems(), load);
             std::exit(1);
         }
         core->Trucks[1]->Reconfigure();
@@ -264,9 +282,14 @@ public:
 
     bool truckArriving() const { return core->Trucks[1]->Status == TruckStatusArriving; }
 
-    static PlantScene& Get() {
-        static PlantScene scene;
-        return scene;
+    // The scene with that load, made the first time it is asked for.
+    static PlantScene& Get(size_t load) {
+        static std::map<size_t, std::unique_ptr<PlantScene>> scenes;
+        std::unique_ptr<PlantScene>& scene = scenes[load];
+        if (!scene) {
+            scene = std::make_unique<PlantScene>(load);
+        }
+        return *scene;
     }
 
 private:
@@ -302,9 +325,10 @@ struct FrameTally {
     }
 };
 
-// Plant frames from the restored scene, with their allocations.
+// Plant frames from the restored scene of the benchmark's load, with their
+// allocations.
 void playPlantFrames(benchmark::State& state) {
-    PlantScene& scene = PlantScene::Get();
+    PlantScene& scene = PlantScene::Get(size_t(state.range(0)));
     scene.restore();
     int sinceRestore = 0;
     FrameTally tally;
@@ -333,7 +357,7 @@ void playPlantFrames(benchmark::State& state) {
 void BM_PlantFrame(benchmark::State& state) {
     playPlantFrames(state);
 }
-BENCHMARK(BM_PlantFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlantFrame)->Arg(10)->Arg(30)->Arg(90)->Unit(benchmark::kMicrosecond);
 
 // The same frames, each starting from the whole cache layer.
 void BM_PlantFrameWholeCache(benchmark::State& state) {
@@ -341,7 +365,7 @@ void BM_PlantFrameWholeCache(benchmark::State& state) {
     playPlantFrames(state);
     GameHandlerClass::CopyWholeCache = false;
 }
-BENCHMARK(BM_PlantFrameWholeCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlantFrameWholeCache)->Arg(30)->Arg(90)->Unit(benchmark::kMicrosecond);
 
 // The same frames, each presented without the list of its changes.
 void BM_PlantFramePresentedWhole(benchmark::State& state) {
@@ -349,7 +373,7 @@ void BM_PlantFramePresentedWhole(benchmark::State& state) {
     playPlantFrames(state);
     gPresentChanges = true;
 }
-BENCHMARK(BM_PlantFramePresentedWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlantFramePresentedWhole)->Arg(30)->Arg(90)->Unit(benchmark::kMicrosecond);
 
 // 100 steady frames from the restored scene, and what the other frames on the
 // way allocated, printed once before the timing.
@@ -367,9 +391,9 @@ void countSteadyFrames(PlantScene& scene) {
         ++sinceRestore;
     }
     std::printf(
-        "%llu steady frames: %llu allocations (at most %llu in one); %llu frames making "
-        "an item or effect on the way: %llu allocations\n",
-        static_cast<unsigned long long>(tally.steadyFrames),
+        "%zu items: %llu steady frames: %llu allocations (at most %llu in one); %llu frames "
+        "making an item or effect on the way: %llu allocations\n",
+        scene.beltItems(), static_cast<unsigned long long>(tally.steadyFrames),
         static_cast<unsigned long long>(tally.steadyAllocations),
         static_cast<unsigned long long>(tally.mostInASteadyFrame),
         static_cast<unsigned long long>(tally.makingFrames),
@@ -382,7 +406,7 @@ void countSteadyFrames(PlantScene& scene) {
 // or copied onto a frame of its own format (SDL copies the rows as they
 // stand).
 void fullFrameBlit(benchmark::State& state, SDL_BlendMode mode) {
-    SDL_Surface* source = ToSurface(*PlantScene::Get().frame, SurfaceKind::PixelAlpha);
+    SDL_Surface* source = ToSurface(*PlantScene::Get(30).frame, SurfaceKind::PixelAlpha);
     SDL_SetSurfaceRLE(source, 0);
     SDL_SetSurfaceBlendMode(source, mode);
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
@@ -427,8 +451,8 @@ int main(int argc, char** argv) {
     choice.recordedDebugLog = true;
     platform::Backends::Install(choice);
     ResetProgramState();
-    {
-        PlantScene& scene = PlantScene::Get();
+    for (const size_t load : kLoads) {
+        PlantScene& scene = PlantScene::Get(load);
         scene.step();
         std::printf("plant: Hawaii day %d, %zu items on the belts, middle truck %s\n",
                     scene.core->AvailableLevels[0]->SubLevels[9]->Number, scene.beltItems(),
@@ -439,16 +463,25 @@ int main(int argc, char** argv) {
     if (!RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    reporter.PrintRatio("plant frame / SDL full-frame blit", "BM_PlantFrame",
+    reporter.PrintRatio("plant frame, 30 items / SDL full-frame blit", "BM_PlantFrame/30",
                         "BM_FullFrameBlitSdl");
-    reporter.PrintRatio("plant frame / SDL full-frame copy", "BM_PlantFrame",
-                        "BM_FullFrameCopySdl");
-    reporter.PrintRatio("plant frame from the whole cache / SDL full-frame copy",
-                        "BM_PlantFrameWholeCache", "BM_FullFrameCopySdl");
-    reporter.PrintRatio("plant frame / plant frame from the whole cache", "BM_PlantFrame",
-                        "BM_PlantFrameWholeCache");
-    reporter.PrintRatio("plant frame / plant frame presented without its changes", "BM_PlantFrame",
-                        "BM_PlantFramePresentedWhole");
+    for (const size_t load : kLoads) {
+        const std::string n = std::to_string(load);
+        reporter.PrintRatio(("plant frame, " + n + " items / SDL full-frame copy").c_str(),
+                            "BM_PlantFrame/" + n, "BM_FullFrameCopySdl");
+    }
+    for (const char* load : {"30", "90"}) {
+        const std::string n = load;
+        reporter.PrintRatio(
+            ("plant frame from the whole cache, " + n + " items / SDL full-frame copy").c_str(),
+            "BM_PlantFrameWholeCache/" + n, "BM_FullFrameCopySdl");
+        reporter.PrintRatio(("plant frame / plant frame from the whole cache, " + n + " items")
+                                .c_str(),
+                            "BM_PlantFrame/" + n, "BM_PlantFrameWholeCache/" + n);
+        reporter.PrintRatio(
+            ("plant frame / plant frame presented without its changes, " + n + " items").c_str(),
+            "BM_PlantFrame/" + n, "BM_PlantFramePresentedWhole/" + n);
+    }
     benchmark::Shutdown();
     gWindow.reset();
     return 0;

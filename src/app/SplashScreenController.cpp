@@ -139,6 +139,10 @@ void SplashScreenController::handleUpdateForeground(platform::Graphics& g) {
     }
 }
 
-std::string SplashScreenController::ScreenName() const {
-    return GameHandlerClass::ScreenName() + (shownLogo_.empty() ? "" : " " + shownLogo_);
+const std::string& SplashScreenController::ScreenName() const {
+    if (screenName_.empty() || namedLogo_ != shownLogo_) {
+        namedLogo_ = shownLogo_;
+        screenName_ = ClassName() + (shownLogo_.empty() ? "" : " " + shownLogo_);
+    }
+    return screenName_;
 }

@@ -40,12 +40,14 @@ private:
     bool startDeveloperDay();
     // The file of the logo drawn last ("" before the first frame).
     std::string shownLogo_;
+    // The logo the screen name was made for.
+    mutable std::string namedLogo_;
 
     // The logo of the period myTime is in, and its file's name.
     const platform::PicturePtr& currentLogo(const char** name) const;
 
     // The class name and the logo it shows.
-    std::string ScreenName() const override;
+    const std::string& ScreenName() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;

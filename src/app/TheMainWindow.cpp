@@ -1,5 +1,7 @@
 #include "app/TheMainWindow.h"
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "app/HandlerSwitcherObject.h"
 #include "app/SplashScreenController.h"
@@ -30,6 +32,8 @@
 namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+// Milliseconds of one frame at 60 frames a second.
+constexpr double kFrameMs = 1000.0 / 60.0;
 // Made and dropped by hand, never by the exit handlers: a program that ends
 // through exit() (a display connection lost) must not talk to the display.
 TheMainWindow* gMainWindow = nullptr;
@@ -212,6 +216,7 @@ void TheMainWindow::keepScreenAwakeWhilePlaying() {
 }
 
 void TheMainWindow::showLoadingCover() {
+    resting_ = false;
     const platform::PicturePtr cover = SharedGameFunctions::OpenAsPNG(
         SharedGameFunctions::mySharedFolder().Child("loadingCover.png"), false);
     if (cover) {
@@ -223,6 +228,7 @@ void TheMainWindow::showLoadingCover() {
 }
 
 void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
+    resting_ = false;
     // The screen shows, from its first faded-in frame, what the pointer is
     // over now, not what it was over when the screen was last in front.
     if (newHandler) {
@@ -271,10 +277,12 @@ void TheMainWindow::pauseUpdates() {
 }
 
 void TheMainWindow::resumeUpdates() {
+    resting_ = false;
     App::Get().Loop().ResumeFrameTask();
 }
 
 void TheMainWindow::returnToMainMenu() {
+    resting_ = false;
     Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
     SwitchHandler(Dialogs, false);
 }
@@ -304,34 +312,40 @@ void TheMainWindow::MoviePlayer1_Stop() {
 }
 
 bool TheMainWindow::KeyDown(const std::string& key) {
+    resting_ = false;
     const GameHandlerPtr h = Currenthandler;
     return h ? h->KeyDown(key) : false;
 }
 
 bool TheMainWindow::MouseDown(int x, int y) {
+    resting_ = false;
     const GameHandlerPtr h = Currenthandler;
     return h ? h->MouseDown(x, y) : false;
 }
 
 void TheMainWindow::MouseDrag(int x, int y) {
+    resting_ = false;
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseDrag(x, y);
     }
 }
 
 void TheMainWindow::MouseMove(int x, int y) {
+    resting_ = false;
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseMove(x, y);
     }
 }
 
 void TheMainWindow::MouseUp(int x, int y) {
+    resting_ = false;
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseUp(x, y);
     }
 }
 
 bool TheMainWindow::CancelClose(bool appQuitting) {
+    resting_ = false;
     if (appQuitting) {
         return false;
     }
@@ -364,6 +378,12 @@ bool TheMainWindow::Pass() {
     }
     LastUpdateTimeDifference = (Clock::Microseconds() - LastTimerUpdate) / 1000.0;
     LastTimerUpdate = Clock::Microseconds();
+    // The passes the loop left out while the screen rested would have
+    // changed nothing: this one hands on the time of one frame, as it would
+    // after them.
+    if (restedAfterPass_ && !Clock::IsVirtual()) {
+        LastUpdateTimeDifference = std::min(LastUpdateTimeDifference, kFrameMs);
+    }
 
     // Each step reads the current controller anew: a step may switch it.
     if (const GameHandlerPtr h = Currenthandler) {
@@ -371,23 +391,22 @@ bool TheMainWindow::Pass() {
     }
     platform::Graphics& g = *bufferGraphics_;
     if (const GameHandlerPtr h = Currenthandler) {
-        h->UpdateForeground(g);
-    }
-    {
-        const GameHandlerPtr h = Currenthandler;
-        const std::shared_ptr<customCursorObject> pointer =
-            h && h->Cursor ? h->Cursor : customCursor;
-        if (pointer) {
-            pointer->DrawTo(g, SharedGameFunctions::mouseXpostion(),
-                            SharedGameFunctions::mouseYposition());
-        }
-        matchSystemPointer(pointer.get());
+        h->UpdateForeground(g, this);
+    } else {
+        DrawOver(g);
     }
     if (DisplayFrames) {
         g.TextSize = 24;
         g.ForeColor = 0xFFFFFF;
         g.DrawString(std::to_string(FramesPerSecond), 10, 30);
     }
+    // A frame in which nothing was drawn, of a screen on which nothing moves
+    // with time, is followed by a rest until something stirs.
+    const GameHandlerPtr shown = Currenthandler;
+    const platform::DamageList* drawn = ScreenBuffer->ChangesSinceShown();
+    restedAfterPass_ = !DisplayFrames && shown && !shown->MovesWithTime() && drawn != nullptr &&
+                       drawn->Empty();
+    resting_ = restedAfterPass_;
     window_->Present(*ScreenBuffer, ScreenBuffer->ChangesSinceShown());
     TraceFrame();
     FrameCount = FrameCount + 1;
@@ -401,6 +420,16 @@ bool TheMainWindow::Pass() {
     return !stopThread;
 }
 
+void TheMainWindow::DrawOver(platform::Graphics& g) {
+    const GameHandlerPtr h = Currenthandler;
+    const std::shared_ptr<customCursorObject> pointer = h && h->Cursor ? h->Cursor : customCursor;
+    if (pointer) {
+        pointer->DrawTo(g, SharedGameFunctions::mouseXpostion(),
+                        SharedGameFunctions::mouseYposition());
+    }
+    matchSystemPointer(pointer.get());
+}
+
 void TheMainWindow::TraceFrame() {
     const App& app = App::Get();
     // Nothing to look at each frame unless someone reads the trace.
@@ -411,8 +440,9 @@ void TheMainWindow::TraceFrame() {
         tracedFirstFrame_ = true;
         app.Trace("first frame presented");
     }
+    static const std::string kNoScreen = "(none)";
     const GameHandlerPtr h = Currenthandler;
-    const std::string screen = h ? h->ScreenName() : "(none)";
+    const std::string& screen = h ? h->ScreenName() : kNoScreen;
     if (screen != tracedScreen_) {
         tracedScreen_ = screen;
         app.Trace("screen " + screen);
@@ -455,6 +485,7 @@ void TheMainWindow::FrameLoopFailed() {
 }
 
 void TheMainWindow::Minimize() {
+    resting_ = false;
     if (!App::Get().deactivating) {
         App::Get().performDeactivation();
     }
@@ -462,16 +493,19 @@ void TheMainWindow::Minimize() {
 }
 
 void TheMainWindow::Restore() {
+    resting_ = false;
     isMinimized = false;
 }
 
 void TheMainWindow::Activate() {
+    resting_ = false;
     // The window's own Activate does nothing; the application comes to the
     // front with its one window.
     App::Get().Event_Activate();
 }
 
 void TheMainWindow::Deactivate() {
+    resting_ = false;
     // A menu bar hidden for full screen is shown while the window is in the
     // back, and hidden again when the application comes to the front.
     if (MenuBarVisible) {
@@ -484,6 +518,7 @@ void TheMainWindow::Deactivate() {
 }
 
 void TheMainWindow::myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen) {
+    resting_ = false;
     platform::Window& w = *window_;
     if (fullScreen) {
         const platform::WindowBounds b = w.Bounds();

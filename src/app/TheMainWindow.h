@@ -26,7 +26,8 @@ class InGameItem;
 // screens' host part).
 class TheMainWindow : public ScreenHost,
                       public platform::WindowListener,
-                      public platform::FrameTask {
+                      public platform::FrameTask,
+                      private FrameOverlay {
 public:
     // The one main window; the application makes it (Create) when it opens,
     // everyone else only gets it.
@@ -65,7 +66,10 @@ public:
     int32_t PointerY() const override;
     void Quit(int exitCode) override;
     platform::MoviePlayer* MoviePlayer1Control() override { return &MoviePlayer1; }
-    void ToggleDisplayFrames() override { DisplayFrames = !DisplayFrames; }
+    void ToggleDisplayFrames() override {
+        DisplayFrames = !DisplayFrames;
+        resting_ = false;
+    }
     void RestartFrameClock() override { LastTimerUpdate = 0; }
 
     // Shows "loadingCover.png" in the window at once (read anew each time).
@@ -99,9 +103,12 @@ public:
     void myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen);
     void myScreenResizer_ErrorOccured(const std::string& message);
 
-    // The frame loop: Begin is its first step, Pass one frame.
+    // The frame loop: Begin is its first step, Pass one frame. It rests
+    // after a frame in which nothing was drawn on a screen on which nothing
+    // moves with time, until something stirs (input, a switch of screens).
     void Begin() override;
     bool Pass() override;
+    bool Resting() const override { return resting_; }
     // After a frame let an error escape: start the loop again once.
     void FrameLoopFailed();
 
@@ -119,6 +126,9 @@ private:
     // The developer trace after a present: the first frame, and the screen
     // whenever it shows something new.
     void TraceFrame();
+    // Draws the pointer over the current screen's drawings, as the last
+    // drawing of its frame.
+    void DrawOver(platform::Graphics& g) override;
     // Hides the system pointer while the frame draws a pointer picture, and
     // shows it while there is none (missing or unreadable), so that the
     // player always has a pointer.
@@ -139,6 +149,9 @@ private:
     std::vector<int32_t> tracedTruckStatus_;
     // The tutorial stage last traced; -1 while no tutorial runs.
     int32_t tracedTutorialStage_ = -1;
+    // The last pass ended in a rest, and it goes on: nothing has stirred.
+    bool restedAfterPass_ = false;
+    bool resting_ = false;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

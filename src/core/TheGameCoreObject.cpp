@@ -560,6 +560,7 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& givenDa
         Trucks[2]->isHidden = false;
         Trucks[2]->Reconfigure();
     }
+    KeepItemsForTheDay();
     status = StatusPlaying;
     UpdateDropLocations(nullptr);
     createBackground();

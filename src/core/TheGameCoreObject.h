@@ -27,6 +27,7 @@ class NonRecyclableChuteObject;
 class StorageObject;
 class SubLevelObject;
 class TrashableItem;
+class TrashItem;
 class TrashProcessor;
 class TruckObject;
 class TutorialObject;
@@ -162,12 +163,15 @@ protected:
     void Event_handleCreateBackground(platform::Graphics& g);
 
 public:
-    // The next conveyer item, a new one on every call, never nothing.
+    // The next conveyer item, never nothing: one of the day's items that
+    // nothing holds any more, made as new, or else a new one that the day
+    // keeps from then on.
     std::shared_ptr<TrashableItem> CreateGarbage() override;
     // The materials the next garbage item is drawn from, each entry equally
     // likely: the tutorial's material, what the arriving and waiting trucks
     // want, food, and from the second location on a share of every material.
-    std::vector<int32_t> GarbagePool();
+    // The list is kept and made again on the next call.
+    const std::vector<int32_t>& GarbagePool();
     // The shown object under the point (the one lowest in the list).
     std::shared_ptr<InGameItem> FindObject(int32_t x, int32_t y, bool pick);
     void StartGame(const std::shared_ptr<SubLevelObject>& givenDay);
@@ -264,6 +268,15 @@ private:
     // The generator's bonus item, and one of the bonus pictures by index.
     std::shared_ptr<BonusItem> MakeBonusItem(platform::Random& rng, const SubLevelObject& day);
     platform::PicturePtr BonusPicture(size_t index) const;
+    // Puts by the day's garbage and bonus items (see CreateGarbage): as
+    // many garbage items as the running belts carry at once, and a bonus
+    // item; the last day's go.
+    void KeepItemsForTheDay();
+    // The day's garbage and bonus items, and the list GarbagePool makes:
+    // kept so that a day's frames make no new objects while the belts run.
+    std::vector<std::shared_ptr<TrashItem>> keptGarbage_;
+    std::vector<std::shared_ptr<BonusItem>> keptBonuses_;
+    std::vector<int32_t> garbagePool_;
     // A new tutorial day record.
     std::shared_ptr<SubLevelObject> MakeTutorialDay() const;
     // A new dialog host showing the kind, made current at once and

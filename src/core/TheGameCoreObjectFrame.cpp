@@ -6,6 +6,7 @@
 #include "core/TheGameCoreObject.h"
 
 #include "objects/BonusItem.h"
+#include "objects/ConveyerObject.h"
 #include "objects/CurrentGameSettings.h"
 #include "objects/Exploder.h"
 #include "objects/LevelObject.h"
@@ -44,6 +45,21 @@ constexpr int32_t kArrowMsPerPixel = 2;
 constexpr size_t kTutorialEntries = 4;
 constexpr size_t kTruckEntries = 2;
 constexpr size_t kWideTruckEntries = 6;
+
+// One of the day's kept items that nothing else holds any more (the belt
+// dropped it, a machine used it up), made as new; or else a new one, kept
+// from now on.
+template <class Item>
+std::shared_ptr<Item> TakeKept(std::vector<std::shared_ptr<Item>>& kept) {
+    for (const std::shared_ptr<Item>& item : kept) {
+        if (item.use_count() == 1) {
+            *item = Item();
+            return item;
+        }
+    }
+    kept.push_back(std::make_shared<Item>());
+    return kept.back();
+}
 
 // Milliseconds a multiplier stays in force.
 constexpr int32_t kMultiplierPeriodMs = 30000;
@@ -208,12 +224,13 @@ void TheGameCoreObject::removeEndlessArrow() {
     game.endlessArrowState = 2;
 }
 
-std::vector<int32_t> TheGameCoreObject::GarbagePool() {
+const std::vector<int32_t>& TheGameCoreObject::GarbagePool() {
     const CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
     const auto location = day.Level.lock();
     const bool widePool = location && location->Number > 1;
-    std::vector<int32_t> pool;
+    std::vector<int32_t>& pool = garbagePool_;
+    pool.clear();
     if (tutorialRestrictions && Tutorial && Tutorial->pickRestriction != PickAnyType &&
         Tutorial->pickRestriction != PickNothing) {
         pool.insert(pool.end(), kTutorialEntries, Tutorial->pickRestriction);
@@ -234,6 +251,22 @@ std::vector<int32_t> TheGameCoreObject::GarbagePool() {
     return pool;
 }
 
+void TheGameCoreObject::KeepItemsForTheDay() {
+    keptGarbage_.clear();
+    keptBonuses_.clear();
+    size_t carried = 0;
+    for (const auto& belt : Conveyers) {
+        if (belt && !belt->isHidden) {
+            carried += size_t(belt->MostItems());
+        }
+    }
+    keptGarbage_.reserve(2 * carried);
+    while (keptGarbage_.size() < carried) {
+        keptGarbage_.push_back(std::make_shared<TrashItem>());
+    }
+    keptBonuses_.push_back(std::make_shared<BonusItem>());
+}
+
 std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
     CurrentGameSettings& game = platform::NotNil(CurrentGame, "no running day");
     const SubLevelObject& day = platform::NotNil(game.CurrentLevel, "no day being played");
@@ -249,8 +282,8 @@ std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
     if (bonusDue) {
         item = MakeBonusItem(rng, day);
     } else {
-        const std::vector<int32_t> pool = GarbagePool();
-        auto garbage = std::make_shared<TrashItem>();
+        const std::vector<int32_t>& pool = GarbagePool();
+        const std::shared_ptr<TrashItem> garbage = TakeKept(keptGarbage_);
         garbage->Type = pool[size_t(rng.InRange(0, int64_t(pool.size()) - 1))];
         const std::vector<platform::PicturePtr>* pictures[] = {
             &trashImagesMetal, &trashImagesPlastic, &trashImagesGlass, &trashImagesPaper,
@@ -276,7 +309,7 @@ std::shared_ptr<TrashableItem> TheGameCoreObject::CreateGarbage() {
 // one of the valuables or money scaled by the location's bonus value.
 std::shared_ptr<BonusItem> TheGameCoreObject::MakeBonusItem(platform::Random& rng,
                                                             const SubLevelObject& day) {
-    auto bonus = std::make_shared<BonusItem>();
+    const std::shared_ptr<BonusItem> bonus = TakeKept(keptBonuses_);
     const int32_t kinds[] = {BonusTypeCash, BonusTypeMultiplier};
     bonus->Type = kinds[rng.InRange(0, 1)];
     if (bonus->Type == BonusTypeMultiplier) {

@@ -1,5 +1,7 @@
 #include "objects/ConveyerObject.h"
 
+#include <algorithm>
+
 #include "objects/PlantHost.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/RuntimeException.h"
@@ -39,6 +41,10 @@ void ConveyerObject::AddItem() {
     items.push_back(std::move(item));
     cutOffPoint = Top + Height - kItemSpacing;
     addNewPoint = Top + kItemSpacing;
+}
+
+int32_t ConveyerObject::MostItems() const {
+    return std::max(Height - kItemSpacing, 0) / kItemSpacing + 2;
 }
 
 void ConveyerObject::handleTimerUpdate(double ms) {

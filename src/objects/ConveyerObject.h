@@ -53,6 +53,10 @@ public:
     // Puts the game core's next item at the top of the belt, centred and
     // shifted 14 pixels to the right.
     void AddItem();
+    // The most items the belt carries at once: one every 48 pixels from its
+    // top to where they fall off, and the next one, asked for just before
+    // the lowest falls.
+    int32_t MostItems() const;
 
 protected:
     // The items, oldest first.

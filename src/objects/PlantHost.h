@@ -64,7 +64,7 @@ public:
     virtual void DisplayToolTip(const std::string& text, int32_t x, int32_t y) = 0;
 
     // The objects on the plant.
-    // The next conveyer item, a new one on every call, never nothing.
+    // The next conveyer item, as good as new, never nothing.
     virtual std::shared_ptr<TrashableItem> CreateGarbage() = 0;
     // Hands obj to the plant and appends it at the end of the object list.
     virtual void AppendUpdateableObject(const std::shared_ptr<NonTrashable>& obj) = 0;

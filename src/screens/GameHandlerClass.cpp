@@ -55,16 +55,22 @@ void GameHandlerClass::UpdateBackground() {
     handleUpdateBackground(g);
 }
 
-void GameHandlerClass::UpdateForeground(platform::Graphics& g) {
+void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* over) {
     if (BackgroundCache) {
         composeCache(g);
     }
     if (!recorder_.Recording()) {
         handleUpdateForeground(g);
+        if (over) {
+            over->DrawOver(g);
+        }
         return;
     }
     try {
         handleUpdateForeground(g);
+        if (over) {
+            over->DrawOver(g);
+        }
     } catch (...) {
         recorder_.Interrupt();
         throw;
@@ -164,13 +170,19 @@ void GameHandlerClass::Constructor(ScreenHost* window) {
     Parent = window;
 }
 
-std::string GameHandlerClass::ScreenName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
+const std::string& GameHandlerClass::ClassName() const {
+    if (className_.empty()) {
+        const char* mangled = typeid(*this).name();
+        int status = 0;
+        char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        className_ = status == 0 && plain != nullptr ? plain : mangled;
+        std::free(plain);
+    }
+    return className_;
+}
+
+const std::string& GameHandlerClass::ScreenName() const {
+    return ClassName();
 }
 
 void GameHandlerClass::createBackground() {

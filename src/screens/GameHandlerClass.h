@@ -13,6 +13,16 @@ class MusicPlayerInterface;
 class customCursorObject;
 class DialogResponse;
 
+// What a frame draws over everything a controller draws (the pointer): drawn
+// last, as part of the controller's own frame, so that a frame composed from
+// its recorded drawings (see GameHandlerClass::UpdateForeground) also knows
+// that nothing of it changed.
+class FrameOverlay {
+public:
+    virtual ~FrameOverlay() = default;
+    virtual void DrawOver(platform::Graphics& g) = 0;
+};
+
 // The base of every screen controller. It owns a screen's layers (the static
 // layer `backgroundImage`, the cache layer `BackgroundCache`) and turns each
 // public operation into an event (the handle... functions) that the concrete
@@ -44,7 +54,8 @@ public:
     // controller that sets copyChangesOnly copies the cache layer only where
     // the frame it draws into may differ from it: where that frame was drawn
     // since this controller last composed it, and where the cache changed.
-    virtual void UpdateForeground(platform::Graphics& g);
+    // `over`, when given, draws last, into the same frame.
+    virtual void UpdateForeground(platform::Graphics& g, FrameOverlay* over = nullptr);
     // A new picture of the controller's current frame (no pointer in it).
     virtual platform::PicturePtr ScreenShot();
     virtual void DialogResponded(std::shared_ptr<DialogResponse> r);
@@ -60,10 +71,16 @@ public:
     // under the pointer is worked out again, as the pointer may have left or
     // reached it while another screen was in front. Nothing by default.
     virtual void ComingToFront(int x, int y) {}
+    // Whether anything the screen shows moves with time (an animation, a
+    // blinking caret, a clock), so that its frames change without input.
+    // A screen that says no may go without frames while nothing stirs.
+    virtual bool MovesWithTime() const { return true; }
 
     // What the screen shows, in a few words, for the developer trace: the
-    // controller's class name unless the controller says more.
-    virtual std::string ScreenName() const;
+    // controller's class name unless the controller says more. Kept by the
+    // controller and made again only when what it shows changes, so that the
+    // trace can look at it every frame.
+    virtual const std::string& ScreenName() const;
 
     // Every frame starts from the whole cache layer, as if no controller
     // copied only the changes: for the tests and benchmarks that compare the
@@ -76,6 +93,10 @@ public:
 protected:
     // Frames start from the cache layer only where something changed.
     bool copyChangesOnly = false;
+    // The controller's class name as the trace writes it, and the screen
+    // name last made (see ScreenName).
+    const std::string& ClassName() const;
+    mutable std::string screenName_;
 
     virtual bool handleKeyDown(const std::string& key) { return false; }
     virtual bool handleMouseDown(int x, int y) { return false; }
@@ -93,6 +114,7 @@ private:
     // the rectangles that may differ (see UpdateForeground).
     void composeCache(platform::Graphics& g);
 
+    mutable std::string className_;
     // The frame and the cache layer of the last composition; only compared
     // with, never followed.
     const platform::Picture* composedInto_ = nullptr;

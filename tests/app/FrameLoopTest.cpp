@@ -1,4 +1,7 @@
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "ShellFixture.h"
 #include "app/HandlerSwitcherObject.h"
@@ -295,4 +298,91 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     Window().SwitchHandler(Window().Dialogs, true);
     Window().SwitchHandler(std::make_shared<DialogHandler>(), true);
     EXPECT_TRUE(holdsADialog());
+}
+
+namespace {
+// A screen that draws nothing and on which nothing moves with time, with a
+// pointer that has no picture: its frames change nothing.
+class StillController : public RecordingController {
+public:
+    StillController() { Cursor = std::make_shared<customCursorObject>(); }
+    bool MovesWithTime() const override { return false; }
+
+protected:
+    void handleUpdateForeground(platform::Graphics&) override {}
+};
+}  // namespace
+
+TEST_F(ShellTest, AFrameThatChangedNothingOnAStillScreenRestsUntilSomethingStirs) {
+    auto still = std::make_shared<StillController>();
+    Window().SwitchHandler(still, true);
+    Frame(16);
+    EXPECT_TRUE(Window().Resting());
+    // Input stirs it; the next frame changes nothing again.
+    Screen().InjectMouseMove(5, 5);
+    EXPECT_FALSE(Window().Resting());
+    Frame(16);
+    EXPECT_TRUE(Window().Resting());
+    // On the virtual clock a resting screen still gets every frame.
+    const int updates = still->timerUpdates;
+    Frame(16);
+    Frame(16);
+    EXPECT_EQ(still->timerUpdates, updates + 2);
+
+    // Not where the frame changed, nor where something moves with time.
+    Window().DisplayFrames = true;
+    Frame(16);
+    EXPECT_FALSE(Window().Resting());
+    Window().DisplayFrames = false;
+    auto moving = std::make_shared<RecordingController>();
+    moving->Cursor = std::make_shared<customCursorObject>();
+    Window().SwitchHandler(moving, true);
+    Frame(16);
+    Frame(16);
+    EXPECT_FALSE(Window().Resting());
+    // A switch of screens stirs too.
+    Window().SwitchHandler(still, true);
+    Frame(16);
+    ASSERT_TRUE(Window().Resting());
+    Window().SwitchHandler(moving, true);
+    EXPECT_FALSE(Window().Resting());
+}
+
+namespace {
+class RealClockShellTest : public ShellTest {
+protected:
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.virtualClock = false;
+        return choice;
+    }
+};
+}  // namespace
+
+// On the real clock the loop leaves a resting screen alone; the frames it
+// left out would have changed nothing, so the screen that comes next hands
+// on the time of one frame, not the whole rest.
+TEST_F(RealClockShellTest, AfterARestTheNextScreenGetsTheTimeOfOneFrame) {
+    auto still = std::make_shared<StillController>();
+    Window().SwitchHandler(still, true);
+    const auto turnUntil = [](const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            App::Get().Loop().RunOnce();
+        }
+        return done();
+    };
+    ASSERT_TRUE(turnUntil([this] { return Window().Resting(); }));
+    // Over 600 ms the resting screen gets a frame after each rest of 250 ms
+    // at the most, where 36 would come on time.
+    const int updates = still->timerUpdates;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    turnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
+    EXPECT_LE(still->timerUpdates - updates, 4);
+    // Long after its last frame, another screen comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto next = std::make_shared<RecordingController>();
+    Window().SwitchHandler(next, true);
+    ASSERT_TRUE(turnUntil([&next] { return next->timerUpdates > 0; }));
+    EXPECT_LE(next->lastMs, 1000.0 / 60.0);
 }

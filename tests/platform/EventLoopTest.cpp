@@ -253,3 +253,64 @@ TEST(EventLoopPacingTest, PassesThatTakeTheWholePeriodAreNotHeldBack) {
     EXPECT_LT(run.waitedMs, 0.1 * run.elapsedMs);
     EXPECT_GT(run.busyMs, 0.85 * run.elapsedMs);
 }
+
+namespace {
+// A task that rests while told to, and counts its passes.
+class RestingTask : public FrameTask {
+public:
+    bool resting = true;
+    int passes = 0;
+    void Begin() override {}
+    bool Pass() override {
+        ++passes;
+        return true;
+    }
+    bool Resting() const override { return resting; }
+};
+}  // namespace
+
+// A resting task is passed once a rest is over, in the turn a timer fires
+// (when its next frame is due by then), or, on the virtual clock, every
+// turn; the loop sleeps meanwhile.
+TEST(EventLoopPacingTest, ARestingTaskIsPassedAfterARestOrATimer) {
+    BackendChoice choice = BackendChoice::Test();
+    choice.virtualClock = false;
+    {
+        BackendGuard backends(choice);
+        const std::unique_ptr<Window> window = Window::CreateHeadless(800, 600);
+        EventLoop loop;
+        loop.SetWindow(window.get());
+        RestingTask task;
+        loop.StartFrameTask(&task);
+        const auto start = std::chrono::steady_clock::now();
+        const auto limit = start + std::chrono::seconds(60);
+        while (task.passes < 4 && std::chrono::steady_clock::now() < limit) {
+            loop.RunOnce();
+        }
+        ASSERT_EQ(task.passes, 4);
+        const double elapsed =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        // Three rests lie between the first pass and the fourth.
+        EXPECT_GE(elapsed, 3 * EventLoop::kRestMs);
+        EXPECT_GT(loop.WaitedMilliseconds(), 0.9 * elapsed);
+
+        // A timer due within the rest, later than the next frame would be.
+        int passesWhenFired = -1;
+        loop.AddTimer(EventLoop::kRestMs / 2, [&] { passesWhenFired = task.passes; });
+        while (passesWhenFired < 0 && std::chrono::steady_clock::now() < limit) {
+            loop.RunOnce();
+        }
+        ASSERT_GE(passesWhenFired, 0);
+        EXPECT_EQ(task.passes, passesWhenFired + 1) << "not passed in the timer's turn";
+    }
+    BackendGuard backends(BackendChoice::Test());
+    EventLoop loop;
+    RestingTask task;
+    loop.StartFrameTask(&task);
+    for (int i = 0; i < 5; ++i) {
+        Clock::AdvanceMilliseconds(1);
+        loop.RunOnce();
+    }
+    EXPECT_EQ(task.passes, 5);
+}

@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/DamageList.h"
+#include "platform/video/FrameScaler.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
@@ -516,6 +518,90 @@ TEST_F(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
         EXPECT_EQ(ScreenPixel(10, 10), 0x090909u);
         EXPECT_EQ(ScreenPixel(790, 590), 0x090909u);
     }
+}
+
+namespace {
+
+// The window's pixels that differ from the frame scaled whole to the
+// window's size (a full-screen window on the dummy display, which has the
+// frame's shape).
+int ScaledPixelsNotShown(const Picture& frame) {
+    SDL_Surface* s = SDL_GetWindowSurface(TheSdlWindow());
+    FrameScaler scaler;
+    scaler.SetSizes(frame.Width(), frame.Height(), s->w, s->h);
+    std::vector<uint32_t> scaled(size_t(s->w) * size_t(s->h));
+    scaler.Scale(frame.Pixels(), size_t(frame.Width()), scaled.data(), size_t(s->w),
+                 FrameScaler::Rect{0, 0, s->w, s->h});
+    int wrong = 0;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            wrong += ScreenPixel(x, y) != scaled[size_t(y) * size_t(s->w) + size_t(x)];
+        }
+    }
+    return wrong;
+}
+
+}  // namespace
+
+// In full screen the window surface shows the frame scaled, and a frame that
+// changed in places is scaled again only where the changes reach: the screen
+// is the whole frame scaled after every frame, and outside the changes it
+// keeps what was there.
+TEST_F(SdlSurfacePresentTest, InFullScreenScalesAgainOnlyWhatChanged) {
+    OpenWindow(Window::PresentPath::WindowSurface);
+    Picture frame(800, 600);
+    frame.TrackChangesSinceShown();
+    DamageList* const list = frame.ChangesSinceShown();
+    {
+        Graphics g = frame.GetGraphics();
+        for (int i = 0; i < 40; ++i) {
+            g.ForeColor = (uint32_t(i) * 0x2F1D0Bu) & 0xFFFFFFu;
+            g.FillOval((i * 53) % 760, (i * 31) % 560, 40 + i, 30 + i);
+        }
+    }
+    window->Present(frame, list);
+    window->SetFullScreen(true);
+    SDL_Surface* screen = SDL_GetWindowSurface(TheSdlWindow());
+    ASSERT_GT(screen->w, 800);
+    ASSERT_EQ(screen->w * 600, screen->h * 800) << "the dummy display has the frame's shape";
+    EXPECT_EQ(ScaledPixelsNotShown(frame), 0);
+
+    struct Spot {
+        int x, y, w, h;
+    };
+    const std::vector<std::vector<Spot>> changes = {
+        {{0, 0, 1, 1}},
+        {{799, 599, 1, 1}},
+        {{0, 300, 800, 1}},
+        {{10, 10, 5, 5}, {700, 16, 3, 3}, {400, 580, 30, 20}},
+        {{0, 0, 800, 600}},
+    };
+    uint32_t colour = 0x101010;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Graphics g = frame.GetGraphics();
+        for (const Spot& spot : changes[i]) {
+            colour = (colour * 7 + 0x3B2917) & 0xFFFFFFu;
+            g.ForeColor = colour;
+            g.FillRect(spot.x, spot.y, spot.w, spot.h);
+        }
+        const int drawn = window->DrawnFrames();
+        window->Present(frame, list);
+        EXPECT_EQ(window->DrawnFrames(), drawn + 1);
+        EXPECT_EQ(ScaledPixelsNotShown(frame), 0);
+    }
+
+    // What is on the screen away from a change is what was left there.
+    ScribbleOnTheScreen();
+    Graphics g = frame.GetGraphics();
+    g.ForeColor = 0x3DA65A;
+    g.FillRect(500, 200, 20, 10);
+    window->Present(frame, list);
+    const double scale = double(screen->w) / 800.0;
+    EXPECT_EQ(ScreenPixel(int(510 * scale), int(205 * scale)), 0x3DA65Au);
+    EXPECT_EQ(ScreenPixel(int(530 * scale), int(205 * scale)), 0x090909u);
+    EXPECT_EQ(ScreenPixel(int(510 * scale), int(220 * scale)), 0x090909u);
+    EXPECT_EQ(ScreenPixel(5, 5), 0x090909u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest,

@@ -16,6 +16,13 @@ DialogHandler::~DialogHandler() {
     clearWidgets();
 }
 
+DialogHandler::DialogHandler() {
+    // A dialog stands still most of the time: its frame starts from the
+    // cache layer only where something changed, and a frame whose drawings
+    // are the last frame's draws nothing.
+    copyChangesOnly = true;
+}
+
 void DialogHandler::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);
     if (window) {
@@ -75,14 +82,27 @@ DialogObjectPtr DialogHandler::findObject(int32_t x, int32_t y) const {
     return found;
 }
 
-std::string DialogHandler::ScreenName() const {
-    const DialogKindEntry* kind = FindDialogKind(WhichDialog);
-    return GameHandlerClass::ScreenName() + " " + (kind ? kind->name : std::to_string(WhichDialog));
+const std::string& DialogHandler::ScreenName() const {
+    if (screenName_.empty() || namedKind_ != WhichDialog) {
+        const DialogKindEntry* kind = FindDialogKind(WhichDialog);
+        screenName_ = ClassName() + " " + (kind ? kind->name : std::to_string(WhichDialog));
+        namedKind_ = WhichDialog;
+    }
+    return screenName_;
 }
 
 // The fan-outs: every widget the count reaches, in add order. Each call
 // holds its widget, so a widget that a call takes off the list lives on
 // until its call is over.
+
+bool DialogHandler::MovesWithTime() const {
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        if (obj->Visible && obj->MovesWithTime()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void DialogHandler::handleTimerUpdate(double ms) {
     for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {

@@ -27,6 +27,7 @@ class DialogCheckBox;
 // dialogs/screens/DialogHandlerShowDialog.cpp (building a dialog).
 class DialogHandler : public GameHandlerClass, public DialogCodes {
 public:
+    DialogHandler();
     ~DialogHandler() override;
 
     // The kind shown; every answer carries it.
@@ -74,9 +75,11 @@ public:
     void LetGoOfDialog();
 
     // The class name and the kind shown.
-    std::string ScreenName() const override;
+    const std::string& ScreenName() const override;
     // The mouse-over faces follow the pointer's place now.
     void ComingToFront(int x, int y) override { handleMouseMove(x, y); }
+    // Whether one of the widgets the fan-outs reach moves with time.
+    bool MovesWithTime() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;
@@ -151,6 +154,8 @@ private:
     // Whether the last press found a widget: the drag and the release of a
     // press on empty space go nowhere (Focus stays from an earlier press).
     bool pressFoundWidget_ = false;
+    // The kind the screen name was made for.
+    mutable int32_t namedKind_ = 0;
     // The backdrop as ShowDialog dimmed it; a screen that puts another
     // picture in its place (the truck pages' plant) shows no dimmed backdrop.
     platform::PicturePtr dimmedBackdrop_;

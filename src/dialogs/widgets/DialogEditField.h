@@ -47,6 +47,8 @@ public:
 
     // Whether the caret is in its visible half of the blink.
     bool CaretShows() const { return blinkinTimer < kCaretOnUntil; }
+    // The caret blinks while the field has the focus.
+    bool MovesWithTime() const override { return HasFocus(); }
 
 protected:
     void handleDrawforeground(platform::Graphics* g) override;

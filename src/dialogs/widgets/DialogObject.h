@@ -70,6 +70,9 @@ public:
     void centerY(int32_t v);
     void GotFocus();
     void LostFocus();
+    // Whether the widget's look changes with time (see TimerUpdate): none
+    // does unless its class says so.
+    virtual bool MovesWithTime() const { return false; }
 
 protected:
     // How a widget's maker starts: enabled, visible, named, in its rectangle.

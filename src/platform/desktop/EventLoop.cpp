@@ -98,6 +98,7 @@ void EventLoop::StartFrameTask(FrameTask* task) {
     needsBegin_ = true;
     suspended_ = false;
     nextPassDue_ = 0;
+    restUntil_ = 0;
 }
 
 void EventLoop::KillFrameTask() {
@@ -130,6 +131,8 @@ void EventLoop::FireDueTimers() {
         due.push_back(std::move(timers_.begin()->second.action));
         timers_.erase(timers_.begin());
     }
+    // What a timer does may show: a resting task is passed next.
+    restUntil_ = 0;
     for (auto& action : due) {
         Guard(action);
     }
@@ -197,8 +200,11 @@ void EventLoop::RunFramePass() {
     if (!Clock::IsVirtual()) {
         // The passes keep to a grid of periods, so that waking up late now
         // and then costs no frames; a loop that fell a period behind starts
-        // a new grid from now.
+        // a new grid from now. A resting task waits out its rest.
         const double now = Clock::Microseconds();
+        if (Rests() && now < restUntil_) {
+            return;
+        }
         if (now < nextPassDue_) {
             return;
         }
@@ -237,13 +243,21 @@ void EventLoop::RunFramePass() {
     if (!keepGoing && task_ == task && !needsBegin_) {
         KillFrameTask();
     }
+    restUntil_ = task_ == task && !Clock::IsVirtual() && task->Resting()
+                     ? Clock::Microseconds() + kRestMs * 1000.0
+                     : 0;
+}
+
+bool EventLoop::Rests() const {
+    return restUntil_ > 0 && task_ != nullptr && !needsBegin_ && task_->Resting();
 }
 
 void EventLoop::RunOnce(double idleWaitMs) {
     const double now = Clock::Microseconds();
     double wait = idleWaitMs;
     if (task_ != nullptr && !suspended_) {
-        wait = Clock::IsVirtual() ? 0 : std::max(0.0, (nextPassDue_ - now) / 1000.0);
+        const double due = Rests() ? restUntil_ : nextPassDue_;
+        wait = Clock::IsVirtual() ? 0 : std::max(0.0, (due - now) / 1000.0);
     }
     if (wait > 0 && !timers_.empty()) {
         wait = std::clamp((timers_.begin()->first - now) / 1000.0, 0.0, wait);

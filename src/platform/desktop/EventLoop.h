@@ -21,6 +21,13 @@ public:
     virtual void Begin() = 0;
     // One pass; False ends the run.
     virtual bool Pass() = 0;
+    // Whether the task may rest: its last pass changed nothing on the
+    // screen and nothing it shows moves with time, and nothing has stirred
+    // since (input, say). A resting task is passed again when it stops
+    // resting, when a timer has fired, or after a rest of at most kRestMs,
+    // whichever comes first; on the virtual clock it is passed every turn
+    // as ever.
+    virtual bool Resting() const { return false; }
 };
 
 // The one loop of the program, on one thread: pump the window's events (and
@@ -40,9 +47,15 @@ public:
 // instead and the window's events are taken right after). Where the present
 // already waits for the display (vsync), the period is over when the next
 // turn comes and nothing waits. On the virtual clock nothing waits: whoever
-// moves the clock sets the pace.
+// moves the clock sets the pace. A frame task at rest (FrameTask::Resting)
+// is not passed on time: the loop sleeps until something stirs, a timer is
+// due or the rest is over.
 class EventLoop {
 public:
+    // The longest rest between two passes of a resting frame task, in
+    // milliseconds.
+    static constexpr double kRestMs = 250;
+
     EventLoop() = default;
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
@@ -75,7 +88,10 @@ public:
     void StartFrameTask(FrameTask* task);
     void KillFrameTask();
     void SuspendFrameTask() { suspended_ = true; }
-    void ResumeFrameTask() { suspended_ = false; }
+    void ResumeFrameTask() {
+        suspended_ = false;
+        restUntil_ = 0;
+    }
     bool FrameTaskRunning() const { return task_ != nullptr; }
     bool FrameTaskSuspended() const { return suspended_; }
 
@@ -116,6 +132,8 @@ private:
     // A signal asked the program to end (see Termination).
     void EndOnRequest();
     void RunFramePass();
+    // Whether the frame task is resting now (see FrameTask::Resting).
+    bool Rests() const;
     // Milliseconds of one pass at the display's rate.
     double FramePeriodMs() const;
     // Waits up to waitMs for the window's events (or just waits, without a
@@ -138,8 +156,10 @@ private:
     FrameTask* task_ = nullptr;
     bool needsBegin_ = false;
     bool suspended_ = false;
-    // When the next pass may begin, on the platform clock (microseconds).
+    // When the next pass may begin, on the platform clock (microseconds),
+    // and, while the task rests, when its rest is over (0: not resting).
     double nextPassDue_ = 0;
+    double restUntil_ = 0;
     double waitedMs_ = 0;
     int64_t passes_ = 0;
     bool quit_ = false;

@@ -2,9 +2,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/extensions/scrnsaver.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 
 #include "platform/system/DesktopModules.h"
 #include "platform/desktop/SdlPresentPath.h"
+#include "platform/video/FrameScaler.h"
 #include "platform/video/ShownFrame.h"
 #include "platform/base/Text.h"
 #include "platform/desktop/ToolkitModule.h"
@@ -182,20 +185,12 @@ public:
     }
 
     void PumpEvents(double waitMs) override {
+        if (waitMs > 0) {
+            WaitForInputUntil(SteadyClock::now() +
+                              std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double, std::milli>(waitMs)));
+        }
         SDL_Event event;
-        const int wholeMs = static_cast<int>(waitMs);
-        bool arrived = false;
-        if (wholeMs > 0) {
-            arrived = SDL_WaitEventTimeout(&event, wholeMs) != 0;
-            if (arrived) {
-                Dispatch(event);
-            }
-        }
-        if (!arrived && waitMs > wholeMs) {
-            // The part of a millisecond SDL cannot wait for.
-            std::this_thread::sleep_for(
-                std::chrono::duration<double, std::milli>(waitMs - wholeMs));
-        }
         while (SDL_PollEvent(&event)) {
             Dispatch(event);
         }
@@ -446,11 +441,16 @@ private:
         int outWidth = screen ? screen->w : 0;
         int outHeight = screen ? screen->h : 0;
         ShownPart(outWidth, outHeight);
-        if (screen != drawnSurface_ || outWidth != width_ || outHeight != height_) {
+        if (screen != drawnSurface_ || outWidth != drawnWidth_ || outHeight != drawnHeight_ ||
+            (!oneToOne_ && !scaledByUs_)) {
             Draw();
             return;
         }
         ++drawn_;
+        if (!oneToOne_) {
+            DrawScaledChanges(screen);
+            return;
+        }
         if (!mirrored_) {
             for (int i = 0; i < changedCount_; ++i) {
                 SDL_Rect to = changed_[size_t(i)];
@@ -526,21 +526,66 @@ private:
         int outWidth = screen->w;
         int outHeight = screen->h;
         ShownPart(outWidth, outHeight);
-        if (outWidth == width_ && outHeight == height_) {
+        oneToOne_ = outWidth == width_ && outHeight == height_;
+        scaledByUs_ = false;
+        if (oneToOne_) {
             target_ = SDL_Rect{0, 0, width_, height_};
             SDL_BlitSurface(frame, nullptr, screen, nullptr);
         } else {
             target_ = Letterbox(width_, height_, outWidth, outHeight);
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-            if (screen->format->format == frame->format->format) {
-                SDL_SoftStretchLinear(frame, nullptr, screen, &target_);
+            scaledByUs_ = ScalesInto(screen);
+            if (scaledByUs_) {
+                const auto* pixels = static_cast<const uint32_t*>(frame->pixels);
+                ScaleInto(screen, pixels, FrameScaler::Rect{0, 0, target_.w, target_.h});
             } else {
                 SDL_BlitScaled(frame, nullptr, screen, &target_);
             }
         }
         SDL_UpdateWindowSurface(window_);
         drawnSurface_ = screen;
+        drawnWidth_ = outWidth;
+        drawnHeight_ = outHeight;
         return true;
+    }
+
+    // Whether frames are scaled into this surface by our own scaler: one
+    // of the kept frame's format that may be written as it stands.
+    bool ScalesInto(const SDL_Surface* screen) const {
+        return screen->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(screen) &&
+               screen->pitch % 4 == 0 && target_.w > 0 && target_.h > 0;
+    }
+
+    // Scales the rectangle `out` of the letterboxed frame (in its own
+    // output's coordinates) from the given pixels of the frame's size into
+    // the surface at target_.
+    void ScaleInto(SDL_Surface* screen, const uint32_t* pixels, const FrameScaler::Rect& out) {
+        scaler_.SetSizes(width_, height_, target_.w, target_.h);
+        const size_t stride = size_t(screen->pitch / 4);
+        uint32_t* corner =
+            static_cast<uint32_t*>(screen->pixels) + size_t(target_.y) * stride + size_t(target_.x);
+        scaler_.Scale(pixels, size_t(width_), corner, stride, out);
+    }
+
+    // Puts the changed bands of the kept frame on a surface that shows it
+    // scaled: each band is scaled again where it reaches, and only that goes
+    // up.
+    void DrawScaledChanges(SDL_Surface* screen) {
+        std::array<SDL_Rect, ShownFrame::kMostBands> reached{};
+        int count = 0;
+        for (int i = 0; i < changedCount_; ++i) {
+            const SDL_Rect& band = changed_[size_t(i)];
+            const FrameScaler::Rect out =
+                scaler_.OutputFor(FrameScaler::Rect{band.x, band.y, band.w, band.h});
+            if (out.w <= 0 || out.h <= 0) {
+                continue;
+            }
+            ScaleInto(screen, shown_.Pixels(), out);
+            reached[size_t(count++)] = SDL_Rect{target_.x + out.x, target_.y + out.y, out.w, out.h};
+        }
+        if (count > 0) {
+            SDL_UpdateWindowSurfaceRects(window_, reached.data(), count);
+        }
     }
 
     // Cuts the surface's size down to the window's real size on the X
@@ -606,8 +651,16 @@ private:
     }
 
     // Waits until the time comes or input arrives (left in the queue for the
-    // loop); true when input came.
-    static bool WaitForInputUntil(SteadyClock::time_point due) {
+    // loop); true when input came. On X the wait is one poll of the
+    // display's connection: SDL's own wait asks the connection for news
+    // several times before and after it, each time a call into the system,
+    // and a still screen would spend most of its processor time there.
+    bool WaitForInputUntil(SteadyClock::time_point due) const {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (OnX(&x, &self)) {
+            return WaitForX(x, due);
+        }
         bool came = false;
         for (;;) {
             const auto left = due - SteadyClock::now();
@@ -625,6 +678,33 @@ private:
         // comes after it would wait a whole turn of the loop.
         SDL_FlushEvent(SDL_POLLSENTINEL);
         return came;
+    }
+
+    // The wait on X: nothing when SDL or the X library holds events already
+    // (what was asked of the server goes out first); else until the
+    // connection has something to read, the time comes or a signal comes
+    // (the loop looks at it at once).
+    static bool WaitForX(Display* x, SteadyClock::time_point due) {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return true;
+        }
+        XFlush(x);
+        if (XEventsQueued(x, QueuedAlready) > 0) {
+            return true;
+        }
+        pollfd connection{ConnectionNumber(x), POLLIN, 0};
+        for (;;) {
+            const auto left = due - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero()) {
+                return false;
+            }
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec wait{time_t(ns / 1000000000), long(ns % 1000000000)};
+            const int ready = ppoll(&connection, 1, &wait, nullptr);
+            if (ready != 0) {
+                return ready > 0 || errno == EINTR;
+            }
+        }
     }
 
     void Dispatch(const SDL_Event& e) {
@@ -1074,8 +1154,15 @@ private:
     SDL_Surface* shownSurface_ = nullptr;
     SDL_Surface* veiledSurface_ = nullptr;
     // The window surface the whole frame went into last: one that SDL made
-    // anew since holds nothing of it.
+    // anew since holds nothing of it. The size of the part shown then,
+    // whether the frame went in one to one, and else whether our scaler
+    // scaled it (then changes are scaled alone).
     SDL_Surface* drawnSurface_ = nullptr;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    bool oneToOne_ = true;
+    bool scaledByUs_ = false;
+    FrameScaler scaler_;
     // The screen shows the kept frame as it stands (no veil, nothing lost):
     // a new frame needs only its changes drawn.
     bool screenCurrent_ = false;

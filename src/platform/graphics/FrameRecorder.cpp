@@ -14,6 +14,10 @@ uint64_t gLastRound = 0;
 // or dropped is found again this far on.
 constexpr size_t kLookAhead = 8;
 
+// Drawings and pieces a recorder has room for before it needs more.
+constexpr size_t kRoomForDrawings = 256;
+constexpr size_t kRoomForPieces = 4 * DamageList::kCapacity;
+
 int64_t area(const DamageList::Rect& r) {
     return int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
 }
@@ -36,6 +40,15 @@ void FrameRecorder::Begin(Picture& frame, const Picture& cache, const DamageList
                           const void* keeper) {
     if (Picture::recorder_) {
         Picture::recorder_->Finish();
+    }
+    if (ops_.capacity() == 0) {
+        // Room for a busy frame from the start: a frame that draws more
+        // than any before it then allocates nothing either.
+        ops_.reserve(kRoomForDrawings);
+        last_.reserve(kRoomForDrawings);
+        pieces_.reserve(kRoomForPieces);
+        open_.reserve(kRoomForPieces);
+        next_.reserve(kRoomForPieces);
     }
     frame_ = &frame;
     cache_ = &cache;

@@ -94,6 +94,7 @@ void HeadlessWindow::SetSize(int width, int height) {
 }
 
 void HeadlessWindow::Present(const Picture& frame, DamageList* changes) {
+    bool drawn = true;
     if (!shown_ || shown_->Width() != frame.Width() || shown_->Height() != frame.Height()) {
         shown_ = std::make_unique<ShownFrame>(frame.Width(), frame.Height());
         shown_->Replace(frame, changes);
@@ -101,10 +102,12 @@ void HeadlessWindow::Present(const Picture& frame, DamageList* changes) {
         shown_->Replace(frame, changes);
     } else {
         shown_->Take(frame, changes);
+        comparedPixels_ += shown_->Compared();
+        drawn = shown_->BandCount() > 0;
     }
     veil_ = 0;
     ++presented_;
-    ++drawn_;
+    drawn_ += drawn ? 1 : 0;
 }
 
 void HeadlessWindow::PumpEvents(double waitMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -218,8 +219,11 @@ public:
     void InjectKey(const std::string& key);
     void InjectClick(int x, int y);
 
-    // What the window showed.
+    // What the window showed: every frame presented (DrawnFrames counts
+    // those that differed from the one shown, as a real window does), and
+    // the pixels it compared to find out.
     int PresentedFrames() const { return presented_; }
+    int64_t ComparedPixels() const { return comparedPixels_; }
     const Picture* LastFrame() const { return shown_ ? &shown_->Frame() : nullptr; }
     bool SystemCursorVisible() const override { return systemCursorVisible_; }
     const std::string& Title() const { return title_; }
@@ -248,6 +252,7 @@ private:
     bool awake_ = false;
     bool systemCursorVisible_ = true;
     int presented_ = 0;
+    int64_t comparedPixels_ = 0;
     std::string title_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
