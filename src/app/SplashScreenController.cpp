@@ -31,6 +31,7 @@ void SplashScreenController::handleTimerUpdate(double ms) {
     if ((distributerLogo && myTime > 3 * d) || (!distributerLogo && myTime > 2 * d)) {
         // From here the cross-fade is current and the splash hears no more.
         if (!startDeveloperDay()) {
+            over_ = true;
             Parent->SwitchHandler(Parent->Dialogs, false);
         }
     }
@@ -137,6 +138,21 @@ void SplashScreenController::handleUpdateForeground(platform::Graphics& g) {
     if (logo) {
         g.DrawPicture(*logo, 0, 0);
     }
+}
+
+platform::PicturePtr SplashScreenController::ScreenShot() {
+    const char* name = "";
+    const platform::PicturePtr& shown = currentLogo(&name);
+    if (over_ && shown && !shown->HasMask() && shown->Width() == kWidth &&
+        shown->Height() == kHeight && shown.use_count() == 1) {
+        // The logo is the frame as it stands: nothing is drawn under it.
+        platform::PicturePtr logo = shown;
+        distributerLogo.reset();
+        publisherLogo.reset();
+        developerLogo.reset();
+        return logo;
+    }
+    return GameHandlerClass::ScreenShot();
 }
 
 const std::string& SplashScreenController::ScreenName() const {

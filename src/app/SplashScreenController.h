@@ -27,6 +27,11 @@ public:
     // The day the text names; nothing when it names none.
     static std::optional<DeveloperDay> ReadDeveloperDay(std::string_view text);
 
+    // Once the splash is over, the picture of its last frame is its last
+    // logo itself where that covers the screen: the splash never draws
+    // again, so the logo is handed over rather than copied.
+    platform::PicturePtr ScreenShot() override;
+
     // Milliseconds since the splash began: the sum of its frame times.
     double myTime = 0;
     platform::PicturePtr distributerLogo;
@@ -38,6 +43,8 @@ public:
 private:
     // Starts the day SORTOMATICA_DAY names, if it names one.
     bool startDeveloperDay();
+    // Set as the cross-fade away from the splash begins.
+    bool over_ = false;
     // The file of the logo drawn last ("" before the first frame).
     std::string shownLogo_;
     // The logo the screen name was made for.

@@ -460,6 +460,13 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& givenDa
         pages->SetValue("imageCount", int32_t(1));
         ShowOnNewDialogHost(DialogHandler::ImageViewerDialog, pages, nullptr);
     }
+    // A day starts: the long-lived dialog host's dialog (the main menu, or
+    // the one it was last given) is not seen again, as every way back to
+    // that host shows it a new one. Its pictures go before the day's load;
+    // the tutorial's pages above have the picture of it they need.
+    if (Parent && Parent->Dialogs) {
+        Parent->Dialogs->LetGoOfDialog();
+    }
     // The endless ramp raises its location's bonus scale; a new day starts
     // from the built one, so career results never depend on endless play.
     for (size_t l = 0; l < AvailableLevels.size() && l < std::size(kLocations); ++l) {

@@ -300,6 +300,47 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     EXPECT_TRUE(holdsADialog());
 }
 
+// "Play Full Game" on the main menu starts the day from the long-lived host's
+// own button: the menu goes then, not once the plant comes to the front, and
+// the day's first screen is shown over the plant; the tutorial's pages, shown
+// before the day loads, still have the menu behind them.
+TEST_F(ShellTest, ADayStartedFromTheMainMenuLetsGoOfTheMenu) {
+    for (const bool tutorialSeen : {true, false}) {
+        SCOPED_TRACE(tutorialSeen ? "tutorial seen" : "first day");
+        ASSERT_NE(SharedGameFunctions::CurrentProfile, nullptr);
+        SharedGameFunctions::CurrentProfile->seenTutorial = tutorialSeen;
+        DialogHandler& host = *Window().Dialogs;
+        host.ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
+        Window().SwitchHandler(Window().Dialogs, true);
+        Frame(16);
+        const platform::PicturePtr menu = host.ScreenShot();
+
+        host.HandleMainMenuButtonClick(DialogHandler::ButtonIDPlayFullGame);
+        EXPECT_TRUE(host.MyObjects.empty());
+        EXPECT_EQ(host.BackgroundCache, nullptr);
+        EXPECT_EQ(host.backgroundImage, nullptr);
+        auto shown = std::dynamic_pointer_cast<DialogHandler>(Window().Currenthandler);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown, Window().Dialogs);
+        ASSERT_NE(shown->LastHandlerScreenShot, nullptr);
+        if (!tutorialSeen) {
+            // The pages' backdrop is the menu, dimmed to about half.
+            for (const auto& [x, y] : {std::pair{400, 150}, std::pair{60, 560}}) {
+                const uint32_t was = menu->Pixel(x, y);
+                const uint32_t dimmed = shown->LastHandlerScreenShot->Pixel(x, y);
+                for (const int shift : {0, 8, 16}) {
+                    const int half = int((was >> shift) & 0xFF) / 2;
+                    EXPECT_NEAR(int((dimmed >> shift) & 0xFF), half, 2) << x << " " << y;
+                }
+            }
+        }
+        // The day's screens draw on.
+        Frame(16);
+        Frame(16);
+        EXPECT_TRUE(host.MyObjects.empty());
+    }
+}
+
 namespace {
 // A screen that draws nothing and on which nothing moves with time, with a
 // pointer that has no picture: its frames change nothing.

@@ -130,3 +130,41 @@ TEST_F(SplashTest, ShowsEachLogoForTwoSecondsThenFadesToTheMainMenuFromTheLastOn
         EXPECT_TRUE(fadeGone.expired());
     }
 }
+
+// A last logo that covers the screen is the fade's first picture itself:
+// handed over, not copied, and the same pixels a picture of the splash's
+// frame holds.
+TEST_F(SplashTest, AScreenSizedLastLogoIsHandedToTheFadeAsItsFirstPicture) {
+    platform::Picture logo(800, 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            logo.SetPixel(x, y, platform::RGB(x % 256, y % 256, (x + y) % 256));
+        }
+    }
+    WriteLogo("publisherLogo.jpg", kPublisher);
+    ASSERT_TRUE(platform::ImageFile::WriteJpeg(logo, (Shared() / "developerLogo.jpg").string(), 90));
+    auto splash = std::make_shared<SplashScreenController>();
+    splash->Constructor(&Window());
+    Window().Currenthandler = splash;
+    splash->createBackground();
+    Frame(1000);
+    Frame(2000);
+    const platform::Picture* last = splash->developerLogo.get();
+    ASSERT_NE(last, nullptr);
+    const platform::PicturePtr frame = splash->ScreenShot();
+    ASSERT_NE(frame.get(), last);
+    Frame(1001);
+
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->PreviousHandler.get(), last);
+    EXPECT_EQ(splash->developerLogo, nullptr);
+    int differ = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            differ += fade->PreviousHandler->Pixel(x, y) != frame->Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(fade->PreviousHandler->HasMask(), frame->HasMask());
+}

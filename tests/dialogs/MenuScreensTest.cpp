@@ -54,6 +54,55 @@ TEST_F(MenuScreensTest, TheMenuGreetsThePlayerOverAColumnOfButtons) {
     }
 }
 
+// A screen whose one picture is opaque and covers the screen draws its static
+// layer from that picture itself: no copy is kept, and the layer holds what a
+// copy drawn over the screen would. A screen with a frame of its own keeps its
+// own static layer.
+TEST_F(MenuScreensTest, AScreenCoveredByOnePictureKeepsNoCopyOfIt) {
+    MakeProfile("Ann");
+    struct Case {
+        const char* button;  // from the main menu; none for the menu itself
+        int32_t shows;
+        bool shared;
+    };
+    const Case cases[] = {
+        {nullptr, C::MainMenuDialog, true},
+        {"HighScores", C::HighScoresDialog, true},
+        {"endlessGame", C::LocationMapDialog, true},
+        {"options", C::CustomizeDialog, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "main menu");
+        ShowMenu();
+        if (c.button) {
+            Click(c.button);
+        }
+        ASSERT_EQ(Shows(), c.shows);
+        const DialogHandlerPtr host = Current();
+        ASSERT_TRUE(host->backgroundImage);
+        std::shared_ptr<DialogPicture> covering;
+        for (const DialogObjectPtr& w : host->MyObjects) {
+            auto picture = std::dynamic_pointer_cast<DialogPicture>(w);
+            if (picture && picture->Left == 0 && picture->Top == 0 && picture->Image() &&
+                picture->Image()->Width() == 800) {
+                covering = picture;
+            }
+        }
+        EXPECT_EQ(covering && host->backgroundImage == covering->Image(), c.shared);
+        if (c.shared && covering) {
+            platform::Picture copy(800, 600);
+            copy.GetGraphics().DrawPicture(*covering->Image(), 0, 0);
+            int differ = 0;
+            for (int y = 0; y < 600; ++y) {
+                for (int x = 0; x < 800; ++x) {
+                    differ += copy.Pixel(x, y) != host->backgroundImage->Pixel(x, y);
+                }
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 TEST_F(MenuScreensTest, ReturnPlaysTheFullGameAndEscDoesNothing) {
     MakeProfile("Ann", 2, 3)->seenTutorial = true;
     ShowMenu();

@@ -2,6 +2,11 @@
 // dummy video driver: what the game hears for each kind of raw event.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of the bytes allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -257,6 +262,40 @@ TEST_P(SdlPresentTest, DrawsOnlyFramesThatDifferAndShowsThemAgainWhenTheScreenLo
     window->Present(frame);
     EXPECT_EQ(ScreenPixel(10, 10), 0xD94B3Du);
     EXPECT_EQ(window->DrawnFrames(), 5);
+}
+
+namespace {
+// The bytes the program holds on its heap now.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+}  // namespace
+
+// What a veil needs (a veiled copy of the frame, where the window draws into
+// its surface) goes when the veil is lifted, by a new frame or by a veil of 0.
+TEST_P(SdlPresentTest, WhatAVeilNeedsGoesWhenTheVeilIsLifted) {
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    window->Present(frame);
+    for (const bool byFrame : {true, false}) {
+        SCOPED_TRACE(byFrame ? "lifted by a frame" : "lifted by a veil of 0");
+        const size_t before = HeapInUse();
+        window->ShowVeiled(128);
+        window->ShowVeiled(200);
+        if (byFrame) {
+            window->Present(frame);
+        } else {
+            window->ShowVeiled(0);
+        }
+        EXPECT_EQ(ScreenPixel(10, 10), 0xD94B3Du);
+        // Far less than a copy of the frame (1,920,000 bytes) stays.
+        EXPECT_LT(HeapInUse(), before + 100'000);
+    }
 }
 
 TEST_P(SdlPresentTest, FullScreenShowsTheLastFrameScaledAtOnceAndMapsThePointerBack) {

@@ -3,6 +3,7 @@
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/screens/DialogKinds.h"
 #include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogPicture.h"
 #include "platform/base/Text.h"
 #include "screens/ScreenHost.h"
 
@@ -114,6 +115,29 @@ void DialogHandler::handleUpdateForeground(platform::Graphics& g) {
     for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
         obj->Drawforeground(&g);
     }
+}
+
+void DialogHandler::createBackground() {
+    constexpr int kScreenWidth = 800;
+    constexpr int kScreenHeight = 600;
+    platform::PicturePtr covering;
+    int pictures = 0;
+    for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
+        if (const auto* picture = dynamic_cast<const DialogPicture*>(obj.get())) {
+            ++pictures;
+            const platform::PicturePtr& image = picture->Image();
+            if (picture->Left == 0 && picture->Top == 0 && image && !image->HasMask() &&
+                image->Width() == kScreenWidth && image->Height() == kScreenHeight) {
+                covering = image;
+            }
+        }
+    }
+    if (pictures != 1 || !covering) {
+        GameHandlerClass::createBackground();
+        return;
+    }
+    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+    backgroundImage = std::move(covering);
 }
 
 void DialogHandler::handleCreateBackground(platform::Graphics& g) {

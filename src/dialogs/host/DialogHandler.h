@@ -69,6 +69,11 @@ public:
     DialogObjectPtr GetContol(const std::string& name) const;
     // Puts the widget on top of the list and makes this host its parent.
     void Add(DialogObjectPtr obj);
+    // Makes the layers. A dialog whose one picture is opaque and covers the
+    // screen (the main menu's background, the high scores' board) has that
+    // picture for its static layer, not a copy of it: the static layer is
+    // only read once made, and the picture hides whatever lies behind it.
+    void createBackground() override;
     // Lets go of the dialog built last: its widgets, its layers and the
     // picture of the screen behind it. For a host that is not shown again
     // before ShowDialog builds it a new one.

@@ -159,7 +159,7 @@ public:
             // the new one goes up.
             shown_.Replace(frame, changes);
             hasFrame_ = true;
-            veil_ = 0;
+            LiftVeil();
             changedCount_ = 0;
         } else {
             TakeChanges(frame, changes);
@@ -314,6 +314,20 @@ public:
         veil_ = level < 0 ? 0 : (level > 255 ? 255 : level);
         shown_.Forget();
         Draw();
+        if (veil_ == 0) {
+            LiftVeil();
+        }
+    }
+
+    // The veil is off: the veiled copy of the frame is not needed until the
+    // next veil (the start's switch to full screen, a rare one after).
+    void LiftVeil() {
+        veil_ = 0;
+        if (veiledSurface_) {
+            SDL_FreeSurface(veiledSurface_);
+            veiledSurface_ = nullptr;
+            std::vector<uint32_t>().swap(veiled_);
+        }
     }
 
     bool IsHeadless() const override { return false; }
