@@ -162,11 +162,9 @@ TEST_F(MenuScreensTest, WithoutAPlayerTheNameComesFirstAndDoneMakesTheSavedFirst
     EXPECT_EQ(Started()->Level.lock(), window->Game->AvailableLevels[0]);
     EXPECT_EQ(Shows(), C::ImageViewerDialog);
     EXPECT_EQ(Current()->PreviousHandler.get(), window->Game);
-    // The menu still greets a new player until it is built again.
-    const auto greeting =
-        std::dynamic_pointer_cast<DialogText>(window->Dialogs->GetContol("sttext0"));
-    ASSERT_TRUE(greeting);
-    EXPECT_EQ(greeting->Text(), "Welcome to Sortomatica");
+    // The menu is not seen again until it is built again: the day let it go.
+    EXPECT_TRUE(window->Dialogs->MyObjects.empty());
+    EXPECT_EQ(window->Dialogs->GetContol("sttext0"), nullptr);
 }
 
 TEST_F(MenuScreensTest, DoneOnTheFirstNameOpensTheScreenOfTheButtonPressed) {
