@@ -55,11 +55,10 @@ int main(int argc, char** argv) {
                                     : nullptr;
     SDL_Surface* screen = renderer ? nullptr : SDL_GetWindowSurface(window);
     SDL_Surface* loaded = IMG_Load(argv[1]);
-    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(
-                                        loaded, screen ? screen->format->format
-                                                       : Uint32(SDL_PIXELFORMAT_ARGB8888),
-                                        0)
-                                  : nullptr;
+    SDL_Surface* picture =
+        loaded ? SDL_ConvertSurfaceFormat(
+                     loaded, screen ? screen->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888), 0)
+               : nullptr;
     if ((!texture && !screen) || !picture) {
         Fail();
         return 1;

@@ -475,9 +475,9 @@ int main(int argc, char** argv) {
         reporter.PrintRatio(
             ("plant frame from the whole cache, " + n + " items / SDL full-frame copy").c_str(),
             "BM_PlantFrameWholeCache/" + n, "BM_FullFrameCopySdl");
-        reporter.PrintRatio(("plant frame / plant frame from the whole cache, " + n + " items")
-                                .c_str(),
-                            "BM_PlantFrame/" + n, "BM_PlantFrameWholeCache/" + n);
+        reporter.PrintRatio(
+            ("plant frame / plant frame from the whole cache, " + n + " items").c_str(),
+            "BM_PlantFrame/" + n, "BM_PlantFrameWholeCache/" + n);
         reporter.PrintRatio(
             ("plant frame / plant frame presented without its changes, " + n + " items").c_str(),
             "BM_PlantFrame/" + n, "BM_PlantFramePresentedWhole/" + n);

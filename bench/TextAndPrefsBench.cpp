@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "platform/base/Text.h"
 #include "platform/data/Dictionary.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/base/Text.h"
 #include "services/UserProfileObject.h"
 #include "services/XMLDictionary.h"
 #include "text/bitMapTextEnginev2.h"

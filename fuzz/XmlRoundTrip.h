@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/DebugLog.h"
 #include "platform/data/Dictionary.h"
+#include "platform/system/DebugLog.h"
 #include "services/XMLDictionary.h"
 
 namespace fuzz_support {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 #include "text/bitMapTextEnginev2.h"
 
 // fontconfig keeps its configuration until the process ends; as in the tests'

@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sender.Mailer_PageReceived("http://127.0.0.1/", ending.code, ending.headers,
                                    ending.content);
         const bool delivered = ending.code >= 200 && ending.code <= 299;
-        expected = delivered ? ReportSender::ReportSentCaption()
-                             : "Error: " + std::to_string(ending.code);
+        expected =
+            delivered ? ReportSender::ReportSentCaption() : "Error: " + std::to_string(ending.code);
         if (sender.SendStatus != (delivered ? 2 : 1)) {
             std::abort();
         }

@@ -15,12 +15,12 @@
 
 #include "ScratchFile.h"
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFileCheck.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 #include "services/SharedGameFunctions.h"
 
 namespace {

@@ -19,12 +19,12 @@
 
 #include "ScratchFile.h"
 #include "audio/SoundEffectObject.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
-#include "platform/system/FolderItem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/audio/Sound.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 namespace {
 

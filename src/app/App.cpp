@@ -15,10 +15,10 @@
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
 #include "platform/base/Clock.h"
-#include "platform/system/DesktopModules.h"
-#include "platform/system/DebugLog.h"
-#include "platform/net/HttpSocket.h"
 #include "platform/graphics/ImageFile.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/DesktopModules.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 

@@ -6,8 +6,8 @@
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
 #include "objects/LevelObject.h"
-#include "platform/system/DebugLog.h"
 #include "platform/graphics/ImageFile.h"
+#include "platform/system/DebugLog.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 

@@ -18,9 +18,9 @@
 #include "objects/InGameItem.h"
 #include "objects/TruckObject.h"
 #include "platform/base/Clock.h"
-#include "platform/video/DisplayCapture.h"
 #include "platform/base/RuntimeException.h"
 #include "platform/desktop/SystemWindow.h"
+#include "platform/video/DisplayCapture.h"
 #include "screens/customCursorObject.h"
 #include "services/HighScores.h"
 #include "services/Preferences.h"
@@ -404,8 +404,8 @@ bool TheMainWindow::Pass() {
     // with time, is followed by a rest until something stirs.
     const GameHandlerPtr shown = Currenthandler;
     const platform::DamageList* drawn = ScreenBuffer->ChangesSinceShown();
-    restedAfterPass_ = !DisplayFrames && shown && !shown->MovesWithTime() && drawn != nullptr &&
-                       drawn->Empty();
+    restedAfterPass_ =
+        !DisplayFrames && shown && !shown->MovesWithTime() && drawn != nullptr && drawn->Empty();
     resting_ = restedAfterPass_;
     window_->Present(*ScreenBuffer, ScreenBuffer->ChangesSinceShown());
     TraceFrame();

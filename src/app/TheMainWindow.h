@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/EventLoop.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/base/Random.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/video/Window.h"
 #include "screens/GameHandlerClass.h"
 #include "screens/ScreenHost.h"

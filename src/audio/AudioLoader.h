@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/audio/MoviePlayer.h"
 #include "platform/base/CountedObject.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/system/FolderItem.h"
-#include "platform/audio/MoviePlayer.h"
 
 class MusicPlayerInterface;
 

@@ -6,8 +6,8 @@
 
 #include "audio/AudioLoader.h"
 #include "audio/iTunesController.h"
-#include "platform/system/FolderItem.h"
 #include "platform/audio/MoviePlayer.h"
+#include "platform/system/FolderItem.h"
 
 // A screen controller's music player. All players share the main window's
 // one movie player (GotControl); each remembers its own song, position,

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/audio/Sound.h"
 #include "platform/base/CountedObject.h"
 #include "platform/system/FolderItem.h"
-#include "platform/audio/Sound.h"
 
 // A sound effect: one sound of the sounds folder, played at the current
 // profile's effects volume and with a stereo pan of its own. Level and pan

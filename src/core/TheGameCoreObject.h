@@ -9,11 +9,11 @@
 #include "audio/SoundEffectObject.h"
 #include "objects/NonTrashable.h"
 #include "objects/PlantHost.h"
+#include "platform/base/Random.h"
 #include "platform/data/Dictionary.h"
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
-#include "platform/base/Random.h"
+#include "platform/system/FolderItem.h"
 #include "screens/GameHandlerClass.h"
 
 class AwardObject;

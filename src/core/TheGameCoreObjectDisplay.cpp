@@ -11,10 +11,10 @@
 #include "objects/LevelObject.h"
 #include "objects/SubLevelObject.h"
 #include "platform/base/Clock.h"
-#include "platform/system/DebugLog.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Numbers.h"
 #include "platform/graphics/PictureEffects.h"
+#include "platform/system/DebugLog.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 

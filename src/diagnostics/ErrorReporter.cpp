@@ -5,11 +5,11 @@
 #include "diagnostics/ReportSender.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CountedObject.h"
-#include "platform/system/DebugLog.h"
+#include "platform/base/Text.h"
 #include "platform/data/Dictionary.h"
+#include "platform/system/DebugLog.h"
 #include "platform/system/FolderItem.h"
 #include "platform/system/SystemInfo.h"
-#include "platform/base/Text.h"
 
 namespace ErrorReporter {
 

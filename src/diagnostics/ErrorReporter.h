@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "diagnostics/CustomRuntimeException.h"
-#include "platform/system/FolderItem.h"
 #include "platform/data/Variant.h"
+#include "platform/system/FolderItem.h"
 
 class ReportSender;
 

@@ -6,10 +6,10 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/Placeholders.h"
 #include "diagnostics/ReportSender.h"
+#include "platform/base/Localize.h"
 #include "platform/desktop/Alert.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/system/Launcher.h"
-#include "platform/base/Localize.h"
 
 namespace ErrorReporter {
 

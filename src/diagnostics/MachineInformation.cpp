@@ -6,11 +6,11 @@
 
 #include "diagnostics/NumberPatterns.h"
 #include "platform/base/Clock.h"
-#include "platform/system/FolderItem.h"
 #include "platform/base/Numbers.h"
-#include "platform/system/SystemInfo.h"
 #include "platform/base/Text.h"
 #include "platform/data/Variant.h"
+#include "platform/system/FolderItem.h"
+#include "platform/system/SystemInfo.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "diagnostics/Placeholders.h"
-#include "platform/data/Dictionary.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/RuntimeException.h"
+#include "platform/data/Dictionary.h"
 
 using platform::ControlAnchors;
 using platform::ControlKind;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/FolderItem.h"
-#include "platform/net/HttpSocket.h"
-#include "platform/desktop/SystemWindow.h"
 #include "platform/data/Variant.h"
+#include "platform/desktop/SystemWindow.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/system/FolderItem.h"
 
 // The report sender: the ordinary window in which the player looks at a
 // crash report, says what was happening, gives a name and an e-mail

@@ -1,10 +1,10 @@
 // The report sender's Attach button: its pop-up menu, a chosen file, and a
 // picture of the whole screen.
 #include "diagnostics/ReportSender.h"
-#include "platform/desktop/Alert.h"
-#include "platform/graphics/ImageFile.h"
-#include "platform/desktop/ScreenGrab.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/Alert.h"
+#include "platform/desktop/ScreenGrab.h"
+#include "platform/graphics/ImageFile.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "diagnostics/ReportSender.h"
-#include "platform/desktop/Alert.h"
-#include "platform/system/DebugLog.h"
-#include "platform/data/Dictionary.h"
-#include "platform/system/FolderItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Random.h"
 #include "platform/base/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/Alert.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/Placeholders.h"
 #include "diagnostics/ReportSender.h"
-#include "platform/desktop/Alert.h"
-#include "platform/data/Dictionary.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/Alert.h"
 
 const char* const ReportSender::kDefaultReportFormURL = BuildSettings::ReportUrl();
 std::string ReportSender::ReportFormURL = BuildSettings::ReportUrl();

@@ -1,18 +1,18 @@
 #include "platform/Backends.h"
 
-#include "platform/desktop/Alert.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Clock.h"
-#include "platform/system/DebugLog.h"
-#include "platform/video/DisplayCapture.h"
-#include "platform/system/FolderItem.h"
-#include "platform/system/Launcher.h"
 #include "platform/base/Localize.h"
-#include "platform/graphics/Picture.h"
 #include "platform/base/RuntimeException.h"
+#include "platform/base/Termination.h"
+#include "platform/desktop/Alert.h"
 #include "platform/desktop/ScreenGrab.h"
 #include "platform/desktop/SystemWindow.h"
-#include "platform/base/Termination.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
+#include "platform/system/Launcher.h"
+#include "platform/video/DisplayCapture.h"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include <typeinfo>
 
 #include "diagnostics/ErrorReporter.h"
+#include "platform/base/RuntimeException.h"
 #include "platform/system/DebugLog.h"
 #include "platform/video/DisplayCapture.h"
-#include "platform/base/RuntimeException.h"
 
 namespace {
 constexpr int kScreenWidth = 800;
@@ -84,8 +84,8 @@ void GameHandlerClass::composeCache(platform::Graphics& g) {
     // A cache with a mask blends into what the frame held; a frame of
     // another size or a mask plane are not what the screen shows.
     if (!copyChangesOnly || CopyWholeCache || cache.HasMask() ||
-        g.TargetPlane() != platform::Graphics::Plane::Colour ||
-        frame.Width() != cache.Width() || frame.Height() != cache.Height()) {
+        g.TargetPlane() != platform::Graphics::Plane::Colour || frame.Width() != cache.Width() ||
+        frame.Height() != cache.Height()) {
         recorder_.Forget();
         composedInto_ = nullptr;
         g.DrawPicture(cache, 0, 0);

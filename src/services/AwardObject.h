@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/system/FolderItem.h"
 #include "platform/data/Variant.h"
+#include "platform/system/FolderItem.h"
 
 // One award of the career: which career total of the profile earns it and the
 // threshold it must pass, its texts and its two pictures. A profile records an

@@ -3,8 +3,8 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/base/Random.h"
-#include "platform/system/SystemInfo.h"
 #include "platform/base/Text.h"
+#include "platform/system/SystemInfo.h"
 #include "services/SharedGameFunctions.h"
 
 namespace SharedGameFunctions {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop/Alert.h"
-#include "platform/data/Dictionary.h"
-#include "platform/desktop/EventLoop.h"
 #include "platform/base/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/Alert.h"
+#include "platform/desktop/EventLoop.h"
 #include "services/HighScoreLineItem.h"
 #include "services/HighScores.h"
 #include "services/SharedGameFunctions.h"

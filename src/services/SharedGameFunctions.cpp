@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "diagnostics/BuildSettings.h"
-#include "platform/desktop/Alert.h"
-#include "platform/system/DebugLog.h"
-#include "platform/desktop/EventLoop.h"
-#include "platform/graphics/ImageFile.h"
-#include "platform/system/Launcher.h"
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/Alert.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/Launcher.h"
 #include "platform/video/Window.h"
 #include "services/Preferences.h"
 #include "text/bitMapTextEnginev2.h"

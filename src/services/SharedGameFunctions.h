@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/FolderItem.h"
-#include "platform/graphics/Picture.h"
 #include "platform/data/Variant.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/FolderItem.h"
 
 class UserProfileObject;
 class HighScoreLineItem;

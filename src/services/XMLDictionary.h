@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "platform/data/Dictionary.h"
-#include "platform/system/FolderItem.h"
 #include "platform/data/Variant.h"
 #include "platform/data/XmlDocument.h"
+#include "platform/system/FolderItem.h"
 
 // Our dictionary document: a tree of dictionaries and collections stored as
 // an "xmldict" 1.1 XML document (or, when asked, as a property list 1.0), and

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/system/DebugLog.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/data/Base64.h"
+#include "platform/system/DebugLog.h"
 #include "services/XMLDictionary.h"
 #include "services/XMLDictionaryText.h"
 

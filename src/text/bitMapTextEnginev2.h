@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/base/CountedObject.h"
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/system/FolderItem.h"
 #include "text/CharacterMap.h"
 
 // The wrap width that turns word wrapping off; any negative width does the same.

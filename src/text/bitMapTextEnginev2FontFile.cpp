@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/DebugLog.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/system/DebugLog.h"
 #include "text/GlyphPictures.h"
 #include "text/bitMapTextEnginev2.h"
 

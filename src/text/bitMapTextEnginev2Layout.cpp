@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/base/Numbers.h"
-#include "platform/graphics/SystemFont.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/SystemFont.h"
 #include "text/GlyphPictures.h"
 #include "text/bitMapTextEnginev2.h"
 
@@ -78,12 +78,8 @@ private:
 class FontContext {
 public:
     FontContext(Graphics& g, const bitMapTextEnginev2& font, double capitalHeight)
-        : g_(g),
-          size_(g.TextSize),
-          name_(g.TextFont),
-          colour_(g.ForeColor),
-          capital_(g.TextCapitalHeight),
-          rightToLeft_(g.TextRightToLeft) {
+        : g_(g), size_(g.TextSize), name_(g.TextFont), colour_(g.ForeColor),
+          capital_(g.TextCapitalHeight), rightToLeft_(g.TextRightToLeft) {
         g_.TextFont = font.FontName();
         g_.TextSize = font.FontSize();
         g_.ForeColor = font.InkColor.value_or(font.TextColor);
@@ -174,8 +170,8 @@ public:
         std::vector<Piece>& pieces = *pieces_;
         pieces.clear();
         levels_->resize(end - begin);
-        turns_ = end > begin && platform::SystemFont::EmbeddingLevels(
-                                    text_.data() + begin, end - begin, levels_->data());
+        turns_ = end > begin && platform::SystemFont::EmbeddingLevels(text_.data() + begin,
+                                                                      end - begin, levels_->data());
         for (size_t i = begin; i < end;) {
             // The common case first: a character of the font that stands
             // alone in a line of one direction.
@@ -361,8 +357,8 @@ private:
         if (!glyph && font_.compatibleGlyphs(c).empty()) {
             return false;
         }
-        const std::u32string form = platform::CompatibilityForm(
-            std::u32string_view(text_.data() + begin, end - begin));
+        const std::u32string form =
+            platform::CompatibilityForm(std::u32string_view(text_.data() + begin, end - begin));
         const size_t before = pieces.size();
         for (const char32_t f : form) {
             const Picture* formGlyph = font_.glyphOf(f);
@@ -744,8 +740,10 @@ std::string bitMapTextEnginev2::cut(Graphics& g, const std::string& text, int32_
     const auto keptAt = [&](size_t at) {
         size_t from = fromStart ? at : 0;
         size_t to = fromStart ? chars.size() : at;
-        while (fromStart && from < to && chars[from] == kSpace) ++from;
-        while (!fromStart && to > from && chars[to - 1] == kSpace) --to;
+        while (fromStart && from < to && chars[from] == kSpace)
+            ++from;
+        while (!fromStart && to > from && chars[to - 1] == kSpace)
+            --to;
         std::string kept = fromStart ? kEllipsis : "";
         for (size_t k = from; k < to; ++k) {
             platform::AppendUtf8(kept, chars[k]);

@@ -32,10 +32,10 @@
 #include "objects/CurrentGameSettings.h"
 #include "objects/SubLevelObject.h"
 #include "objects/TruckObject.h"
-#include "screens/customCursorObject.h"
 #include "platform/Backends.h"
 #include "platform/base/Clock.h"
 #include "platform/video/Window.h"
+#include "screens/customCursorObject.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/Picture.h"
+#include "platform/system/FolderItem.h"
 
 namespace arttest {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ArtTestSupport.h"
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/ImageFile.h"
+#include "platform/system/FolderItem.h"
 
 using platform::FolderItem;
 using platform::ImageFile;

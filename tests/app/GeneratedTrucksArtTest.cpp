@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ArtTestSupport.h"
-#include "platform/system/FolderItem.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/base/Numbers.h"
+#include "platform/graphics/ImageFile.h"
+#include "platform/system/FolderItem.h"
 #include "services/PictureHelpers.h"
 #include "text/bitMapTextEnginev2.h"
 

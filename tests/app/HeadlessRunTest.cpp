@@ -362,6 +362,7 @@ TEST_F(HeadlessRunTest, HelpAndVersionThatCannotBeWrittenEndWithAnError) {
         ::dup2(saved, STDOUT_FILENO);
         ::close(saved);
         EXPECT_EQ(code, 1);
-        EXPECT_EQ(errors, "sortomatica: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(errors,
+                  "sortomatica: cannot write to standard output: No space left on device\n");
     }
 }

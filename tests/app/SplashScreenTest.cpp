@@ -142,7 +142,8 @@ TEST_F(SplashTest, AScreenSizedLastLogoIsHandedToTheFadeAsItsFirstPicture) {
         }
     }
     WriteLogo("publisherLogo.jpg", kPublisher);
-    ASSERT_TRUE(platform::ImageFile::WriteJpeg(logo, (Shared() / "developerLogo.jpg").string(), 90));
+    ASSERT_TRUE(
+        platform::ImageFile::WriteJpeg(logo, (Shared() / "developerLogo.jpg").string(), 90));
     auto splash = std::make_shared<SplashScreenController>();
     splash->Constructor(&Window());
     Window().Currenthandler = splash;

@@ -8,8 +8,8 @@
 #include "audio/MusicPlayerInterface.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/RecordingAudioBackend.h"
 
 // The headless game on the recording mixer, with songs of its own.

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/DecodedSound.h"
-#include "platform/system/FolderItem.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/audio/Sound.h"
+#include "platform/system/FolderItem.h"
 
 using platform::DecodedSound;
 using platform::FolderItem;

@@ -10,10 +10,10 @@
 #include "audio/SoundEffectObject.h"
 #include "core/TheGameCoreObject.h"
 #include "dialogs/host/DialogHandler.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/system/DebugLog.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/system/DebugLog.h"
 
 namespace {
 

@@ -39,7 +39,9 @@ protected:
 
     // One frame of 16 ms, its time on the machine's clock kept if it is the
     // longest yet.
-    void TimedFrame() { Timed([&] { Frame(16); }); }
+    void TimedFrame() {
+        Timed([&] { Frame(16); });
+    }
     // Runs a call of the game, keeping its time on the machine's clock if
     // it is the longest yet.
     template <class Call>
@@ -54,8 +56,8 @@ protected:
     // Frames, a moment apart, until the player's bridge has nothing left to
     // do; False when it still had after the limit.
     bool Settle(MusicPlayerInterface& player) {
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(bustest::kStartLimitMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(bustest::kStartLimitMs);
         while (player.myiTunes && player.myiTunes->Busy()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

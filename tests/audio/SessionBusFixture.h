@@ -29,8 +29,8 @@
 #include "TestProcess.h"
 #include "TurnLoop.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/desktop/EventLoop.h"
 #include "platform/base/Termination.h"
+#include "platform/desktop/EventLoop.h"
 
 namespace bustest {
 

@@ -7,8 +7,8 @@
 
 #include "FreshProgram.h"
 #include "audio/sharedSoundEffects.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"

@@ -48,7 +48,8 @@ Lines SentSince(const iTunesController& bridge, size_t count) {
 
 // Turns the loop until the bridge has nothing left to do.
 bool Settle(platform::EventLoop& loop, const iTunesController& bridge) {
-    return TurnLoopUntil(loop, [&] { return !bridge.Busy(); }, bustest::kStartLimitMs, 1);
+    return TurnLoopUntil(
+        loop, [&] { return !bridge.Busy(); }, bustest::kStartLimitMs, 1);
 }
 
 // The state the bridge's query hands over, once it came.

@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "ReportSenderFixture.h"
+#include "platform/base/Localize.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/system/Launcher.h"
-#include "platform/base/Localize.h"
 
 namespace diag_test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ReportSenderFixture.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/desktop/ScreenGrab.h"
+#include "platform/graphics/ImageFile.h"
 
 namespace diag_test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "DiagnosticsFixture.h"
 #include "diagnostics/ReportSender.h"
-#include "platform/desktop/Alert.h"
-#include "platform/data/Dictionary.h"
 #include "platform/base/Numbers.h"
+#include "platform/data/Dictionary.h"
+#include "platform/desktop/Alert.h"
 #include "platform/desktop/SystemWindow.h"
 
 namespace diag_test {

@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "ReportSender: Finished."},
         OutcomeCase{"ServerError", 500, "Error: 500", "Cancel", false, "ReportSender: Finished."},
         OutcomeCase{"NothingListens", 0, "Error: 7", "Cancel", false, "ReportSender: Error 7"},
-        OutcomeCase{"AnswerOf300MB", 200, "Error: 63 (the server's answer was too long)",
-                    "Cancel", false, "ReportSender: Error 63", int64_t{300} << 20},
+        OutcomeCase{"AnswerOf300MB", 200, "Error: 63 (the server's answer was too long)", "Cancel",
+                    false, "ReportSender: Error 63", int64_t{300} << 20},
         OutcomeCase{"ServerNeverAnswers", 200, "Error: 28 (the server did not answer in time)",
                     "Cancel", false, "ReportSender: Error 28", -1, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -38,8 +38,8 @@ Box differences(const platform::Picture& a, const platform::Picture& b) {
 
 // 200 characters of several scripts, with spaces.
 std::string LongName() {
-    const std::string words[] = {"Łukasz", "Zoë", "Wolfeschlegelsteinhausen", "سارة", "日本",
-                                 "Ирина"};
+    const std::string words[] = {"Łukasz", "Zoë",  "Wolfeschlegelsteinhausen",
+                                 "سارة",   "日本", "Ирина"};
     std::string name;
     for (size_t i = 0; platform::CharacterCount(name) < 200; ++i) {
         name += words[i % 6] + " ";

@@ -12,8 +12,8 @@
 #include "dialogs/widgets/DialogCheckBox.h"
 #include "dialogs/widgets/DialogSlider.h"
 #include "platform/desktop/Alert.h"
-#include "platform/video/DisplayCapture.h"
 #include "platform/system/FolderItem.h"
+#include "platform/video/DisplayCapture.h"
 
 using namespace menu_test;
 using Lines = std::vector<std::string>;

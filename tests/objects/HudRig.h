@@ -9,10 +9,10 @@
 #include "PlantRig.h"
 #include "objects/Exploder.h"
 #include "objects/FlyingExplodingObject.h"
-#include "platform/desktop/EventLoop.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Numbers.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/graphics/ImageFile.h"
 #include "platform/video/Window.h"
 
 // Fixture colours of the head-up display's pictures.

@@ -7,10 +7,10 @@
 #include "core/cheatWindow.h"
 #include "dialogs/widgets/DialogButton.h"
 #include "objects/BonusItem.h"
-#include "platform/system/DebugLog.h"
+#include "platform/base/Text.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/desktop/SystemWindow.h"
-#include "platform/base/Text.h"
+#include "platform/system/DebugLog.h"
 #include "tutorial/TutorialObject.h"
 
 using namespace day_end_test;

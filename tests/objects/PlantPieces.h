@@ -24,10 +24,10 @@
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/system/FolderItem.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
-#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/system/FolderItem.h"
 
 // What the tests of the plant objects are made of, whatever plant the
 // objects stand in: scratch folders, the recording of the calls back into

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TruckRig.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Numbers.h"
 #include "services/PictureHelpers.h"
 
 namespace {

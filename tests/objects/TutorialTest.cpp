@@ -11,10 +11,10 @@
 #include "objects/TrashProcessor.h"
 #include "objects/TruckObject.h"
 #include "objects/staticPicture.h"
-#include "platform/system/DebugLog.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/PictureEffects.h"
+#include "platform/system/DebugLog.h"
 #include "tutorial/TutorialObject.h"
 
 using namespace day_end_test;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/Backends.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/system/FolderItem.h"
 
 // Sound files made by the tests themselves, in a folder of their own that

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Alert.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Clock.h"
+#include "platform/base/RuntimeException.h"
+#include "platform/desktop/Alert.h"
 #include "platform/system/DebugLog.h"
-#include "platform/video/DisplayCapture.h"
 #include "platform/system/FolderItem.h"
 #include "platform/system/Launcher.h"
-#include "platform/base/RuntimeException.h"
+#include "platform/video/DisplayCapture.h"
 
 using namespace platform;
 

@@ -50,7 +50,9 @@ TEST(Base64Test, DecodesWhatTheDocumentsMayHold) {
         {"Z", ""},
         {"====", ""},
         {"", ""},
-        {"Zg==Zm8=", "f\x06" "f"},  // padding in the middle is skipped like the rest
+        {"Zg==Zm8=",
+         "f\x06"
+         "f"},  // padding in the middle is skipped like the rest
         {"Zm9v*YmFy!", "foobar"},
     };
     for (const auto& [text, bytes] : cases) {

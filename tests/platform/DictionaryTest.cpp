@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/data/Dictionary.h"
 #include "platform/base/Text.h"
+#include "platform/data/Dictionary.h"
 
 using namespace platform;
 
@@ -30,7 +30,11 @@ TEST(DictionaryTest, KeysInEveryScriptIgnoreCase) {
     const Case cases[] = {
         {"\xC3\x96lkanne", "\xC3\xB6lKANNE", true},  // Ölkanne, ölKANNE
         {"\xC3\x96lkanne", "olkanne", false},        // no accent is not another case
-        {"\xC5\x81\xC3\x93" "D\xC5\xB9", "\xC5\x82\xC3\xB3" "d\xC5\xBA", true},  // ŁÓDŹ, łódź
+        {"\xC5\x81\xC3\x93"
+         "D\xC5\xB9",
+         "\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         true},  // ŁÓDŹ, łódź
         {"\xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90",
          "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", true},  // МОСКВА, москва
         // Turkish: İSTANBUL and i̇stanbul (i, combining dot above); ISPARTA and
@@ -40,9 +44,17 @@ TEST(DictionaryTest, KeysInEveryScriptIgnoreCase) {
         {"\xC4\xB1spanak", "ISPANAK", false},
         {"\xC4\xB1spanak", "\xC4\xB0SPANAK", false},
         // German: ß is ss in capitals, and so is the capital ẞ.
-        {"Stra\xC3\x9F" "e", "STRASSE", true},
-        {"STRA\xE1\xBA\x9E" "E", "stra\xC3\x9F" "e", true},
-        {"Stra\xC3\x9F" "e", "Strase", false},
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE", true},
+        {"STRA\xE1\xBA\x9E"
+         "E",
+         "stra\xC3\x9F"
+         "e",
+         true},
+        {"Stra\xC3\x9F"
+         "e",
+         "Strase", false},
         // Greek: the final sigma ς is the capital Σ as much as σ is.
         {"\xCE\x9F\xCE\x94\xCE\xA5\xCE\xA3\xCE\xA3\xCE\x95\xCE\xA5\xCE\xA3",
          "\xCE\xBF\xCE\xB4\xCF\x85\xCF\x83\xCF\x83\xCE\xB5\xCF\x85\xCF\x82", true},  // ΟΔΥΣΣΕΥΣ

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "platform/Backends.h"
-#include "platform/video/DisplayCapture.h"
-#include "platform/graphics/Picture.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
+#include "platform/graphics/Picture.h"
+#include "platform/video/DisplayCapture.h"
 #include "platform/video/Window.h"
 
 using namespace platform;

@@ -145,9 +145,9 @@ public:
         if (passMs_ > 0) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(passMs_));
         }
-        busyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            start)
-                      .count();
+        busyMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         return true;
     }
 

@@ -95,7 +95,7 @@ struct Scene {
             g.DrawPicture(*block, blockX, 15);
         }
         g.DrawPicture(*white, 30, 45);
-        g.DrawPicture(*block, 70, 44, scaledWidth, 14);  // scaled
+        g.DrawPicture(*block, 70, 44, scaledWidth, 14);   // scaled
         g.DrawPicture(*ball, 30, 2, 20, 10, 3, 2, 8, 6);  // a part, scaled
         g.SetPixel(pixelX, 60, 0x00FF00);
         g.DrawPicture(*ball, -5, -4);  // half off the frame
@@ -171,7 +171,8 @@ TEST(FrameRecorderTest, EveryChangeComposesTheFrameDrawnAtOnceAndOnlyNearIt) {
         {"a line dropped", [](Scene& s) { s.withLine = false; }},
         {"a pixel moved", [](Scene& s) { s.pixelX = 75; }},
         {"a scaled picture's size", [](Scene& s) { s.scaledWidth = 24; }},
-        {"a sprite's pixels", [](Scene& s) {
+        {"a sprite's pixels",
+         [](Scene& s) {
              Graphics g = s.ball->GetGraphics();
              g.ForeColor = 0x00FFFF;
              g.FillRect(4, 4, 3, 3);

@@ -96,8 +96,7 @@ TEST(FrameScalerTest, TheOutputForAChangeHoldsEverythingTheChangeAltered) {
             std::vector<uint32_t> from = Noise(s.fromWidth, s.fromHeight, 11);
             std::vector<uint32_t> shown = ScaledWhole(scaler, from);
             for (int y = std::max(c.in.y, 0); y < std::min(c.in.y + c.in.h, s.fromHeight); ++y) {
-                for (int x = std::max(c.in.x, 0); x < std::min(c.in.x + c.in.w, s.fromWidth);
-                     ++x) {
+                for (int x = std::max(c.in.x, 0); x < std::min(c.in.x + c.in.w, s.fromWidth); ++x) {
                     from[size_t(y) * size_t(s.fromWidth) + size_t(x)] ^= 0x808080u;
                 }
             }
@@ -181,7 +180,8 @@ TEST(FrameScalerTest, MixesTheNeighboursOfEachCentreAsSdlsLinearStretchDoes) {
             for (int x = 0; x < s.toWidth; ++x) {
                 const uint32_t a = ours[size_t(y) * size_t(s.toWidth) + size_t(x)];
                 for (int shift = 0; shift <= 16; shift += 8) {
-                    const int d = std::abs(int((a >> shift) & 255u) - int((row[x] >> shift) & 255u));
+                    const int d =
+                        std::abs(int((a >> shift) & 255u) - int((row[x] >> shift) & 255u));
                     mostFromSdl = std::max(mostFromSdl, d);
                     differences += d;
                 }

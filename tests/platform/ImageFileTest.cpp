@@ -19,8 +19,8 @@
 #include <zlib.h>
 
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
 #include "platform/graphics/ImageFile.h"
+#include "platform/system/DebugLog.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

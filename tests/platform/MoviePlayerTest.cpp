@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/base/Clock.h"
 #include "platform/desktop/EventLoop.h"
-#include "platform/audio/RecordingAudioBackend.h"
 
 using platform::AudioDevice;
 using platform::Movie;

@@ -16,11 +16,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <vector>
 
-#include "platform/graphics/DamageList.h"
-#include "platform/video/FrameScaler.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/SdlDummyWindow.h"
 #include "platform/SdlScreen.h"
+#include "platform/graphics/DamageList.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/video/FrameScaler.h"
 #include "platform/video/Window.h"
 
 using namespace platform;
@@ -609,10 +609,8 @@ TEST_F(SdlSurfacePresentTest, InFullScreenScalesAgainOnlyWhatChanged) {
         int x, y, w, h;
     };
     const std::vector<std::vector<Spot>> changes = {
-        {{0, 0, 1, 1}},
-        {{799, 599, 1, 1}},
-        {{0, 300, 800, 1}},
-        {{10, 10, 5, 5}, {700, 16, 3, 3}, {400, 580, 30, 20}},
+        {{0, 0, 1, 1}},     {{799, 599, 1, 1}},
+        {{0, 300, 800, 1}}, {{10, 10, 5, 5}, {700, 16, 3, 3}, {400, 580, 30, 20}},
         {{0, 0, 800, 600}},
     };
     uint32_t colour = 0x101010;

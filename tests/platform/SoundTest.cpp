@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/AudioTestFiles.h"
-#include "platform/system/DebugLog.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/MoviePlayer.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/system/DebugLog.h"
 
 using platform::AudioDevice;
 using platform::DebugLog;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/SystemFont.h"
-#include "platform/base/Text.h"
 
 using namespace platform;
 
@@ -74,8 +74,8 @@ testing::AssertionResult agreeWithinAntialiasing(const Picture& before, const Pi
     }
     int x = 0, y = 0;
     if (!inkNearEverywhere(now, before, x, y) || !inkNearEverywhere(before, now, x, y)) {
-        return testing::AssertionFailure() << "ink " << inkAt(now, x, y) << " at " << x << ","
-                                           << y << " where it was " << inkAt(before, x, y);
+        return testing::AssertionFailure() << "ink " << inkAt(now, x, y) << " at " << x << "," << y
+                                           << " where it was " << inkAt(before, x, y);
     }
     const long inkBefore = inkOf(before);
     const long inkNow = inkOf(now);
@@ -460,6 +460,6 @@ TEST(SystemFontTest, EmojiKeepTheirColours) {
     const std::string woman = "\xF0\x9F\x91\xA9";
     const std::string laptop = "\xF0\x9F\x92\xBB";
     const double joined = SystemFont::StringWidth(woman + "\xE2\x80\x8D" + laptop, style);
-    EXPECT_LT(joined, SystemFont::StringWidth(woman, style) + SystemFont::StringWidth(laptop, style) -
-                          5);
+    EXPECT_LT(joined,
+              SystemFont::StringWidth(woman, style) + SystemFont::StringWidth(laptop, style) - 5);
 }

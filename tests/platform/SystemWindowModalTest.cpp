@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/desktop/GtkDesktop.h"
 #include "platform/desktop/SystemWindow.h"
+#include "platform/system/DebugLog.h"
 #include "platform/video/Window.h"
 
 using namespace platform;

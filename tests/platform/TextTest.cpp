@@ -45,12 +45,26 @@ TEST(TextTest, LowerCasesAndFoldsByUnicodesRules) {
         {"", "", ""},
         {"Tutorial 42", "tutorial 42", "tutorial 42"},
         {"\xC3\x84RGER \xE2\x82\xAC", "\xC3\xA4rger \xE2\x82\xAC", "\xC3\xA4rger \xE2\x82\xAC"},
-        {"Stra\xC3\x9F" "e", "stra\xC3\x9F" "e", "strasse"},
+        {"Stra\xC3\x9F"
+         "e",
+         "stra\xC3\x9F"
+         "e",
+         "strasse"},
         {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
-         "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83"},        // ΣΟΦΟΣ: σοφος, σοφοσ
+         "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83"},      // ΣΟΦΟΣ: σοφος, σοφοσ
         {"\xEF\xBF\xA5", "\xEF\xBF\xA5", "\xEF\xBF\xA5"},  // the fullwidth yen sign
-        {"A\xFF" "B\xC3", "a\xFF" "b\xC3", "a\xFF" "b\xC3"},
-        {"\xC3\x89" "A\xFF\xC3\x89", "\xC3\xA9" "a\xFF\xC3\xA9", "\xC3\xA9" "a\xFF\xC3\xA9"},
+        {"A\xFF"
+         "B\xC3",
+         "a\xFF"
+         "b\xC3",
+         "a\xFF"
+         "b\xC3"},
+        {"\xC3\x89"
+         "A\xFF\xC3\x89",
+         "\xC3\xA9"
+         "a\xFF\xC3\xA9",
+         "\xC3\xA9"
+         "a\xFF\xC3\xA9"},
         {std::string("N\0\xC3\x9C", 4), std::string("n\0\xC3\xBC", 4),
          std::string("n\0\xC3\xBC", 4)},
     };

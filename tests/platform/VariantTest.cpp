@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/data/Dictionary.h"
 #include "platform/base/Numbers.h"
+#include "platform/data/Dictionary.h"
 #include "platform/data/Variant.h"
 
 using namespace platform;

@@ -2,9 +2,9 @@
 
 #include "diagnostics/ErrorReporter.h"
 #include "platform/Backends.h"
+#include "platform/base/RuntimeException.h"
 #include "platform/system/DebugLog.h"
 #include "platform/video/DisplayCapture.h"
-#include "platform/base/RuntimeException.h"
 #include "screens/GameHandlerClass.h"
 
 namespace {

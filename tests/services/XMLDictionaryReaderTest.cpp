@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PrefsTestSupport.h"
-#include "platform/system/DebugLog.h"
 #include "platform/data/Dictionary.h"
+#include "platform/system/DebugLog.h"
 #include "services/XMLDictionary.h"
 
 using platform::Collection;

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/FolderItem.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/base/Numbers.h"
+#include "platform/graphics/ImageFile.h"
 #include "platform/graphics/SystemFont.h"
+#include "platform/system/FolderItem.h"
 #include "text/bitMapTextEnginev2.h"
 
 namespace {
@@ -106,8 +106,8 @@ public:
             if (piece.run) {
                 platform::SystemFont::Style style = style_;
                 style.rightToLeft = piece.rightToLeft;
-                platform::SystemFont::Draw(picture_, false, piece.text,
-                                           x + font_->Padding / 2.0, glyphBaseline, ink_, style);
+                platform::SystemFont::Draw(picture_, false, piece.text, x + font_->Padding / 2.0,
+                                           glyphBaseline, ink_, style);
             } else {
                 font_->DrawString(g, piece.text, platform::toInt(x), platform::toInt(baseline),
                                   NoWrap);
@@ -118,8 +118,8 @@ public:
 
     // The baseline of a check box's caption whose box stands at top.
     double CheckBoxBaseline(int top) const {
-        return top + platform::toInt((kRowHeight - font_->TextHeight()) / 2.0 +
-                                     font_->TextAscent());
+        return top +
+               platform::toInt((kRowHeight - font_->TextHeight()) / 2.0 + font_->TextAscent());
     }
 
 private:
@@ -149,7 +149,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: name_runs_program <blank picture> <picture to write> <lines>\n");
+        std::fprintf(stderr,
+                     "usage: name_runs_program <blank picture> <picture to write> <lines>\n");
         return 2;
     }
     const platform::PicturePtr picture = platform::ImageFile::Read(argv[1], true);

@@ -74,8 +74,7 @@ double WallSeconds() {
 
 int main(int argc, char** argv) {
     if (argc != 7) {
-        std::fprintf(stderr,
-                     "usage: %s TRACE OUT-FOLDER PID STOP-PREFIX LIMIT-SECONDS START-US\n",
+        std::fprintf(stderr, "usage: %s TRACE OUT-FOLDER PID STOP-PREFIX LIMIT-SECONDS START-US\n",
                      argv[0]);
         return 2;
     }

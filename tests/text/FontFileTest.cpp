@@ -6,8 +6,8 @@
 
 #include "TextTestSupport.h"
 #include "platform/Backends.h"
-#include "platform/system/DebugLog.h"
 #include "platform/base/Text.h"
+#include "platform/system/DebugLog.h"
 
 using namespace texttest;
 using platform::FolderItem;

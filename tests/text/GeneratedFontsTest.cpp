@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "platform/graphics/ImageFile.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/ImageFile.h"
 
 using namespace texttest;
 using platform::FolderItem;
@@ -140,7 +140,8 @@ TEST(GeneratedFontsTest, SymbolsSitWithTheLettersOfEachFont) {
 TEST(GeneratedFontsTest, TheFiveFontsLoadWithTheirCharactersAndColours) {
     std::string needed =
         "0123456789 "
-        "$\xC2\xA3\xE2\x82\xAC\xC2\xA5\xC2\xB1%+-,.:\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA6";
+        "$\xC2\xA3\xE2\x82\xAC\xC2\xA5\xC2\xB1%+-,.:"
+        "\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA6";
     for (char c = 'A'; c <= 'Z'; ++c)
         needed += c;
     for (char c = 'a'; c <= 'z'; ++c)

@@ -10,8 +10,8 @@
 
 #include "TextTestSupport.h"
 #include "platform/base/Numbers.h"
-#include "platform/graphics/SystemFont.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/SystemFont.h"
 
 using namespace texttest;
 using platform::Graphics;
@@ -98,15 +98,27 @@ TEST(TextFallbackTest, RunsStandWhereAndAsTheFontsGlyphsWould) {
         std::vector<Piece> pieces;
     };
     const Case cases[] = {
-        {"mainText22pt.pwff", 0x2B2B2B, "ZoëŁukasz", {{false, "Zoë"}, {true, "Ł"}, {false, "ukasz"}}},
-        {"mainTextSmall.pwff", 0x2B2B2B, "ZoëŁukasz", {{false, "Zoë"}, {true, "Ł"}, {false, "ukasz"}}},
-        {"formHandwriting.pwff", 0x1F2F5C, "ZoëŁukasz 日本",
+        {"mainText22pt.pwff",
+         0x2B2B2B,
+         "ZoëŁukasz",
+         {{false, "Zoë"}, {true, "Ł"}, {false, "ukasz"}}},
+        {"mainTextSmall.pwff",
+         0x2B2B2B,
+         "ZoëŁukasz",
+         {{false, "Zoë"}, {true, "Ł"}, {false, "ukasz"}}},
+        {"formHandwriting.pwff",
+         0x1F2F5C,
+         "ZoëŁukasz 日本",
          {{false, "Zoë"}, {true, "Ł"}, {false, "ukasz "}, {true, "日本"}}},
         {"mainTextSmall.pwff", 0x2B2B2B, "Goal: ￥ 139", {{false, "Goal: ¥ 139"}}},
         {"formHandwriting.pwff", 0x1F2F5C, "Goal: ￥139", {{false, "Goal: ¥139"}}},
-        {"mainText22pt.pwff", 0x2B2B2B, "Welcome سارة 2",
+        {"mainText22pt.pwff",
+         0x2B2B2B,
+         "Welcome سارة 2",
          {{false, "Welcome 2 "}, {true, "سارة", true}}},
-        {"mainText22pt.pwff", 0x2B2B2B, "سارة (عمر)",
+        {"mainText22pt.pwff",
+         0x2B2B2B,
+         "سارة (عمر)",
          {{false, "("}, {true, "عمر", true}, {false, ") "}, {true, "سارة", true}}},
     };
     for (const Case& c : cases) {

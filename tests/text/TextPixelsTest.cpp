@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "platform/graphics/BlendRows.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/BlendRows.h"
 
 using namespace texttest;
 using platform::Graphics;

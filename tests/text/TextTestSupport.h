@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/FolderItem.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/Picture.h"
+#include "platform/system/FolderItem.h"
 #include "text/bitMapTextEnginev2.h"
 
 namespace texttest {

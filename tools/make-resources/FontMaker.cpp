@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/graphics/Picture.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Picture.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::Picture;

@@ -178,10 +178,10 @@ void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
             openOnNewHost(PlayerNameDialog, data);
             return;
         case ButtonIDRemovePlayer:
-            data->SetValue("Message", "Are you sure you wish to remove \r\"" +
-                                          NameToFit(font, currentName,
-                                                    kPromptWidth - WidthIn(font, "\"\"?")) +
-                                          "\"?");
+            data->SetValue("Message",
+                           "Are you sure you wish to remove \r\"" +
+                               NameToFit(font, currentName, kPromptWidth - WidthIn(font, "\"\"?")) +
+                               "\"?");
             data->SetValue("defaultCaption", "Remove");
             data->SetValue("cancel", true);
             data->SetValue("ButtonID", buttonID);

@@ -2,8 +2,8 @@
 
 #include "diagnostics/ErrorReporter.h"
 #include "dialogs/widgets/ThreeSlices.h"
-#include "platform/system/DebugLog.h"
 #include "platform/base/Numbers.h"
+#include "platform/system/DebugLog.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 

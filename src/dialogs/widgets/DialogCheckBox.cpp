@@ -48,8 +48,8 @@ void DialogCheckBox::handleDrawbackground(platform::Graphics* g) {
             toInt((kRowHeight - bitmapFont->TextHeight()) / 2.0 + bitmapFont->TextAscent());
         // A caption too long for the box (a player's name from a file
         // written by hand) ends in "…" at its right edge.
-        bitmapFont->DrawString(*g, bitmapFont->CutToWidth(*g, IntCaption, Width - kCaptionInset),
-                               x, Top + y, NoWrap, 0);
+        bitmapFont->DrawString(*g, bitmapFont->CutToWidth(*g, IntCaption, Width - kCaptionInset), x,
+                               Top + y, NoWrap, 0);
     } else {
         const SystemFontLook look(*g, TextFont, TextSize, TextColor);
         const int32_t y = toInt((kRowHeight - g->TextHeight()) / 2.0 + g->TextAscent());

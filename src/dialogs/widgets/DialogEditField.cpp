@@ -105,10 +105,11 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
         // its end, after "…", with room for the caret.
         const int32_t room = Width - kTextInset - kCaretGap - kCaretPen;
         const bool fits = bitmapFont->StringWidth(*g, text) + bitmapFont->Padding <= room;
-        const std::string cut = fits ? std::string() : bitmapFont->CutToWidthFromStart(*g, text, room);
+        const std::string cut =
+            fits ? std::string() : bitmapFont->CutToWidthFromStart(*g, text, room);
         const std::string& shown = fits ? text : cut;
-        bitmapFont->DrawString(*g, shown, Left + kTextInset, Top + bitmapFont->TextAscent(),
-                               NoWrap, 0);
+        bitmapFont->DrawString(*g, shown, Left + kTextInset, Top + bitmapFont->TextAscent(), NoWrap,
+                               0);
         // After the last character typed: right of it, or left of it where
         // the text ends in right-to-left writing.
         const int32_t caret = bitmapFont->CaretOffset(*g, shown);

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/SoundModule.h"
 #include "platform/system/DebugLog.h"
 #include "platform/system/DesktopModules.h"
 #include "platform/system/FolderItem.h"
-#include "platform/audio/SoundModule.h"
 
 #include <sys/stat.h>
 

@@ -72,9 +72,9 @@ struct MprisPlayer::Impl : std::enable_shared_from_this<Impl> {
     // One call on the bus that never starts a service; `then` gets the
     // reply, or nullptr and the reason, on a later turn. `record` goes into
     // `sent` when the call goes out ("" for the greeting).
-    void Send(const char* destination, const char* path, const char* interface,
-              const char* method, GVariant* parameters, const GVariantType* replyType,
-              int timeoutMs, const std::string& record, Reply then);
+    void Send(const char* destination, const char* path, const char* interface, const char* method,
+              GVariant* parameters, const GVariantType* replyType, int timeoutMs,
+              const std::string& record, Reply then);
     // Reads one property of the player interface.
     void GetProperty(const char* name, Reply then);
 
@@ -193,7 +193,8 @@ void MprisPlayer::Impl::Send(const char* destination, const char* path, const ch
 void MprisPlayer::Impl::GetProperty(const char* name, Reply then) {
     Send(busName.c_str(), kObjectPath, kPropertiesInterface, "Get",
          g_variant_new("(ss)", kPlayerInterface, name), G_VARIANT_TYPE("(v)"), kCallTimeoutMs,
-         std::string("Get ") + name, [then = std::move(then)](GVariant* reply, const std::string& why) {
+         std::string("Get ") + name,
+         [then = std::move(then)](GVariant* reply, const std::string& why) {
              if (!reply) {
                  then(nullptr, why);
                  return;
@@ -269,7 +270,8 @@ void MprisPlayer::Impl::Owned(GVariant* reply) {
         "type='signal',sender='%s',interface='%s',member='PropertiesChanged',path='%s',arg0='%s'",
         owner, kPropertiesInterface, kObjectPath, kPlayerInterface);
     Send(kBusName, kBusPath, kBusName, "AddMatch", g_variant_new("(s)", rule), nullptr, left,
-         "AddMatch", [this](GVariant* done, const std::string&) { FinishLooking(done != nullptr); });
+         "AddMatch",
+         [this](GVariant* done, const std::string&) { FinishLooking(done != nullptr); });
     g_free(rule);
 }
 
@@ -396,29 +398,29 @@ void MprisPlayer::Call(const std::string& method, Answer answer) {
 }
 
 void MprisPlayer::PlaybackStatus(Answer answer) {
-    impl_->GetProperty("PlaybackStatus", [answer = std::move(answer)](GVariant* value,
-                                                                      const std::string& why) {
-        if (!value) {
-            answer(false, why);
-        } else if (const std::optional<std::string> status = mpris_values::StatusOf(value)) {
-            answer(true, *status);
-        } else {
-            answer(false, "PlaybackStatus is not a text");
-        }
-    });
+    impl_->GetProperty(
+        "PlaybackStatus", [answer = std::move(answer)](GVariant* value, const std::string& why) {
+            if (!value) {
+                answer(false, why);
+            } else if (const std::optional<std::string> status = mpris_values::StatusOf(value)) {
+                answer(true, *status);
+            } else {
+                answer(false, "PlaybackStatus is not a text");
+            }
+        });
 }
 
 void MprisPlayer::Metadata(TrackAnswer answer) {
-    impl_->GetProperty("Metadata", [answer = std::move(answer)](GVariant* value,
-                                                                const std::string& why) {
-        if (!value) {
-            answer(false, Track(), why);
-        } else if (const std::optional<Track> track = mpris_values::TrackOf(value)) {
-            answer(true, *track, "");
-        } else {
-            answer(false, Track(), "Metadata is not a dictionary");
-        }
-    });
+    impl_->GetProperty(
+        "Metadata", [answer = std::move(answer)](GVariant* value, const std::string& why) {
+            if (!value) {
+                answer(false, Track(), why);
+            } else if (const std::optional<Track> track = mpris_values::TrackOf(value)) {
+                answer(true, *track, "");
+            } else {
+                answer(false, Track(), "Metadata is not a dictionary");
+            }
+        });
 }
 
 const std::vector<std::string>& MprisPlayer::Sent() const {

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/system/DebugLog.h"
-#include "platform/system/FolderItem.h"
 #include "platform/audio/Mp3Wave.h"
 #include "platform/audio/SoundFileCheck.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

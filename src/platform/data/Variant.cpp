@@ -7,10 +7,10 @@
 #include <ctime>
 #include <limits>
 
-#include "platform/data/Dictionary.h"
-#include "platform/system/FolderItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/data/Dictionary.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

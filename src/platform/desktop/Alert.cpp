@@ -11,12 +11,12 @@
 #include <set>
 #include <thread>
 
-#include "platform/system/DebugLog.h"
-#include "platform/system/DesktopModules.h"
-#include "platform/desktop/SystemWindow.h"
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/SystemWindow.h"
 #include "platform/desktop/ToolkitModule.h"
+#include "platform/system/DebugLog.h"
+#include "platform/system/DesktopModules.h"
 
 namespace platform {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
-#include "platform/system/DesktopModules.h"
-#include "platform/net/HttpSocket.h"
 #include "platform/base/Termination.h"
 #include "platform/desktop/ToolkitModule.h"
+#include "platform/net/HttpSocket.h"
+#include "platform/system/DesktopModules.h"
 #include "platform/video/Window.h"
 
 namespace platform {

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/system/DebugLog.h"
-#include "platform/desktop/EventLoop.h"
-#include "platform/desktop/GtkInternal.h"
-#include "platform/graphics/Picture.h"
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
-#include "platform/video/Window.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/GtkInternal.h"
 #include "platform/desktop/XDesktop.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/DebugLog.h"
+#include "platform/video/Window.h"
 
 namespace platform::gtk_desktop {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Termination.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/desktop/GtkInternal.h"
-#include "platform/base/Termination.h"
 #include "platform/video/Window.h"
 
 namespace platform::gtk_desktop {

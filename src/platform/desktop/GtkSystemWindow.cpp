@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop/GtkInternal.h"
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/GtkInternal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/system/DesktopModules.h"
 #include "platform/desktop/ToolkitModule.h"
+#include "platform/system/DesktopModules.h"
 
 namespace platform {
 

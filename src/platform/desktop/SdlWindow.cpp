@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/DesktopModules.h"
+#include "platform/base/Text.h"
 #include "platform/desktop/SdlPresentPath.h"
+#include "platform/desktop/ToolkitModule.h"
+#include "platform/desktop/XDesktop.h"
+#include "platform/system/DesktopModules.h"
 #include "platform/video/FrameScaler.h"
 #include "platform/video/ShownFrame.h"
-#include "platform/base/Text.h"
-#include "platform/desktop/ToolkitModule.h"
 #include "platform/video/Window.h"
-#include "platform/desktop/XDesktop.h"
 
 namespace platform {
 
@@ -1097,9 +1097,9 @@ private:
             return;
         }
         const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
-        const WindowBounds fitted = FittedIn(placed_, width_, height_, area.x + frame.left,
-                                             area.y + frame.top, area.w - frame.left - frame.right,
-                                             area.h - frame.top - frame.bottom);
+        const WindowBounds fitted =
+            FittedIn(placed_, width_, height_, area.x + frame.left, area.y + frame.top,
+                     area.w - frame.left - frame.right, area.h - frame.top - frame.bottom);
         if (fitted.width != placed_.width || fitted.height != placed_.height) {
             placed_ = fitted;
         }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/Text.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/ToolkitModule.h"
+#include "platform/graphics/SystemFont.h"
 #include "platform/system/DebugLog.h"
 #include "platform/system/DesktopModules.h"
-#include "platform/desktop/EventLoop.h"
-#include "platform/graphics/SystemFont.h"
-#include "platform/base/Text.h"
-#include "platform/desktop/ToolkitModule.h"
 #include "platform/video/Window.h"
 
 namespace platform {

@@ -1,15 +1,23 @@
 // The toolkit module's entry point: its table of functions (GTK 3).
-#include "platform/system/DesktopModules.h"
 #include "platform/desktop/GtkDesktop.h"
 #include "platform/desktop/SystemWindow.h"
 #include "platform/desktop/ToolkitModule.h"
+#include "platform/system/DesktopModules.h"
 
 const platform::ToolkitModule* sortomatica_toolkit_module() {
     namespace gtk = platform::gtk_desktop;
     static const platform::ToolkitModule table{
-        &gtk::Start,        &gtk::IsUp,         &gtk::Pump,      &gtk::HasOpenWindows,
-        &gtk::OwnWindowHasFocus, &gtk::OwnWindowIds, &gtk::ShowAlert, &gtk::Beep,
-        &gtk::ScreenSize,   &gtk::GrabScreen,   &gtk::MakeWindowBackend,
+        &gtk::Start,
+        &gtk::IsUp,
+        &gtk::Pump,
+        &gtk::HasOpenWindows,
+        &gtk::OwnWindowHasFocus,
+        &gtk::OwnWindowIds,
+        &gtk::ShowAlert,
+        &gtk::Beep,
+        &gtk::ScreenSize,
+        &gtk::GrabScreen,
+        &gtk::MakeWindowBackend,
     };
     return &table;
 }

@@ -170,7 +170,8 @@ FrameSides FrameExtents(Display* x, ::Window window) {
     int height = 0;
     const ::Window frame = TopLevelOf(x, window);
     XWindowAttributes attributes{};
-    if (frame != None && frame != window && ContentOnScreen(x, window, &left, &top, &width, &height) &&
+    if (frame != None && frame != window &&
+        ContentOnScreen(x, window, &left, &top, &width, &height) &&
         XGetWindowAttributes(x, frame, &attributes) != 0) {
         sides.left = left - attributes.x;
         sides.top = top - attributes.y;

@@ -1,7 +1,7 @@
 // The font module's entry point: its table of functions (Pango and cairo).
-#include "platform/system/DesktopModules.h"
 #include "platform/graphics/FontModule.h"
 #include "platform/graphics/PangoText.h"
+#include "platform/system/DesktopModules.h"
 
 const platform::FontModule* sortomatica_font_module() {
     namespace pango = platform::pango_text;

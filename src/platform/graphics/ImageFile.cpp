@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/PictureFileCheck.h"
 #include "platform/system/DebugLog.h"
 #include "platform/system/FolderItem.h"
-#include "platform/graphics/PictureFileCheck.h"
 
 namespace platform {
 

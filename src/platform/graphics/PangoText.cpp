@@ -287,8 +287,8 @@ private:
         pango_context_set_font_description(context_, descriptionOf(key));
         PangoAttrList* attributes = pango_attr_list_new();
         GList* items = pango_itemize_with_base_dir(
-            context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(),
-            0, int(text.size()), attributes, nullptr);
+            context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(), 0,
+            int(text.size()), attributes, nullptr);
         pango_attr_list_unref(attributes);
         GList* visual = pango_reorder_items(items);
 
@@ -441,14 +441,16 @@ void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, 
             const unsigned char* data = cairo_image_surface_get_data(plane);
             const int stride = cairo_image_surface_get_stride(plane);
             for (int yy = y0; yy < y1; yy++) {
-                const auto* row = reinterpret_cast<const uint32_t*>(data + ptrdiff_t(yy - y0) * stride);
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(data + ptrdiff_t(yy - y0) * stride);
                 for (int xx = x0; xx < x1; xx++) {
                     const uint32_t argb = row[xx - x0];
                     const unsigned alpha = argb >> 24;
                     if (alpha == 0) continue;
                     // Premultiplied: each channel back to its own strength.
                     const auto channel = [&](int shift) {
-                        return int(std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
+                        return int(
+                            std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
                     };
                     blend(target, mask, xx, yy, RGB(channel(16), channel(8), channel(0)), grey,
                           alpha);
@@ -488,8 +490,8 @@ double LineHeight(const SystemFont::Style& style) {
     return engine.MeasuresOf(engine.KeyOf(style)).lineHeight;
 }
 
-void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
-          uint32_t colour, const SystemFont::Style& style) {
+void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y, uint32_t colour,
+          const SystemFont::Style& style) {
     if (mask) target.EnsureMask();
     if (utf8.empty()) return;
     if (!(std::fabs(x) < kFarAway) || !(std::fabs(y) < kFarAway)) return;

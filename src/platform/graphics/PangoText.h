@@ -16,8 +16,8 @@ namespace platform::pango_text {
 double StringWidth(const std::string& utf8, const SystemFont::Style& style);
 double Ascent(const SystemFont::Style& style);
 double LineHeight(const SystemFont::Style& style);
-void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
-          uint32_t colour, const SystemFont::Style& style);
+void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y, uint32_t colour,
+          const SystemFont::Style& style);
 bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);
 

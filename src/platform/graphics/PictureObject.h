@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/graphics/Picture.h"
 #include "platform/data/Variant.h"
+#include "platform/graphics/Picture.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/system/DesktopModules.h"
 #include "platform/graphics/FontModule.h"
+#include "platform/system/DesktopModules.h"
 
 namespace platform {
 

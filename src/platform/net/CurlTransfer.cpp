@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/DesktopModules.h"
 #include "platform/data/Dictionary.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/system/DesktopModules.h"
 
 namespace platform {
 

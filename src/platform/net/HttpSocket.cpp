@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/system/DesktopModules.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/system/DesktopModules.h"
 
 namespace platform {
 
@@ -108,9 +108,8 @@ void HttpSocket::StepTransfers() {
     if (const HttpModule* http = DesktopModules::Http(false)) {
         http->stepTransfers();
     }
-    std::erase_if(gUnavailable, [](const std::weak_ptr<UnavailableTransfer>& t) {
-        return t.expired();
-    });
+    std::erase_if(gUnavailable,
+                  [](const std::weak_ptr<UnavailableTransfer>& t) { return t.expired(); });
     std::vector<std::shared_ptr<UnavailableTransfer>> live;
     for (const auto& weak : gUnavailable) {
         if (auto transfer = weak.lock()) {

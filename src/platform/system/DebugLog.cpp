@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/system/FolderItem.h"
 #include "platform/base/Text.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

@@ -725,7 +725,6 @@ FolderItem FolderItem::TemporaryFolder() {
     return FolderItem(pattern);
 }
 
-
 namespace {
 std::string gExecutable;
 }  // namespace

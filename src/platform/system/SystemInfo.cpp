@@ -16,9 +16,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/system/FolderItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/system/FolderItem.h"
 
 namespace platform {
 

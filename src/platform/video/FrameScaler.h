@@ -39,8 +39,7 @@ public:
     // Scales the output rectangle `out` (cut to the output) from `from`
     // (rows `fromStride` pixels apart) into `to`, which points at the
     // output's top-left pixel (rows `toStride` pixels apart).
-    void Scale(const uint32_t* from, size_t fromStride, uint32_t* to, size_t toStride,
-               Rect out);
+    void Scale(const uint32_t* from, size_t fromStride, uint32_t* to, size_t toStride, Rect out);
 
 private:
     // The two input pixels (rows or columns) an output pixel mixes, and the

@@ -56,8 +56,8 @@ void Window::DeliverMouseUp(int x, int y) {
     }
 }
 
-WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalHeight,
-                      int areaLeft, int areaTop, int areaWidth, int areaHeight) {
+WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalHeight, int areaLeft,
+                      int areaTop, int areaWidth, int areaHeight) {
     if ((window.width <= areaWidth && window.height <= areaHeight) || logicalWidth < 1 ||
         logicalHeight < 1 || areaWidth < 1 || areaHeight < 1) {
         return window;

@@ -72,11 +72,11 @@ void TellStatus(Player* player) {
                           g_variant_new_string(player->status.c_str()));
     GVariantBuilder invalidated;
     g_variant_builder_init(&invalidated, G_VARIANT_TYPE_STRING_ARRAY);
-    g_dbus_connection_emit_signal(player->connection, nullptr, "/org/mpris/MediaPlayer2",
-                                  "org.freedesktop.DBus.Properties", "PropertiesChanged",
-                                  g_variant_new("(sa{sv}as)", "org.mpris.MediaPlayer2.Player",
-                                                &changed, &invalidated),
-                                  nullptr);
+    g_dbus_connection_emit_signal(
+        player->connection, nullptr, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties",
+        "PropertiesChanged",
+        g_variant_new("(sa{sv}as)", "org.mpris.MediaPlayer2.Player", &changed, &invalidated),
+        nullptr);
 }
 
 // A slow player: the answer goes out only after the delay.
