@@ -264,6 +264,11 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
     fade->Parent = this;
     if (plantComes && Currenthandler != Dialogs) {
         Dialogs->LetGoOfDialog();
+        // A host of its own (the day's first screen, the tutorial's pages)
+        // is not shown again either: it hands the fade its frame.
+        if (auto host = std::dynamic_pointer_cast<DialogHandler>(Currenthandler)) {
+            host->HandOverAtNextScreenShot();
+        }
     }
     fade->Prepare(Currenthandler, newHandler, 1000.0);
     if (plantComes) {

@@ -300,6 +300,47 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     EXPECT_TRUE(holdsADialog());
 }
 
+// The day's first screen, a host of its own, faded away from to the plant:
+// the fade's first picture is that screen's frame, composed into the host's
+// own static layer, and the host lets go of everything else before the
+// fade takes the plant's picture.
+TEST_F(ShellTest, AHostThePlantReplacesHandsTheFadeItsFrame) {
+    ASSERT_NE(SharedGameFunctions::CurrentProfile, nullptr);
+    SharedGameFunctions::CurrentProfile->seenTutorial = true;
+    Window().Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
+    Window().SwitchHandler(Window().Dialogs, true);
+    Window().Dialogs->HandleMainMenuButtonClick(DialogHandler::ButtonIDPlayFullGame);
+    auto intro = std::dynamic_pointer_cast<DialogHandler>(Window().Currenthandler);
+    ASSERT_NE(intro, nullptr);
+    ASSERT_EQ(intro->WhichDialog, DialogHandler::BeginningOfGameDialog);
+    Frame(16);
+    const platform::PicturePtr seen = intro->ScreenShot();
+    const platform::Picture* staticLayer = intro->backgroundImage.get();
+    ASSERT_NE(staticLayer, nullptr);
+
+    Window().SwitchHandler(Window().Game, false);
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->PreviousHandler.get(), staticLayer);
+    int differ = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            differ += fade->PreviousHandler->Pixel(x, y) != seen->Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(intro->MyObjects.empty());
+    EXPECT_EQ(intro->BackgroundCache, nullptr);
+    EXPECT_EQ(intro->backgroundImage, nullptr);
+    EXPECT_EQ(intro->LastHandlerScreenShot, nullptr);
+    // The fade runs its course to the plant.
+    fade.reset();
+    for (int i = 0; i < 70; ++i) {
+        Frame(16);
+    }
+    EXPECT_EQ(Window().Currenthandler, Window().Game);
+}
+
 // "Play Full Game" on the main menu starts the day from the long-lived host's
 // own button: the menu goes then, not once the plant comes to the front, and
 // the day's first screen is shown over the plant; the tutorial's pages, shown

@@ -1,5 +1,7 @@
 #include "dialogs/host/DialogHandler.h"
 
+#include <utility>
+
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/screens/DialogKinds.h"
 #include "dialogs/widgets/DialogButton.h"
@@ -50,6 +52,23 @@ void DialogHandler::LetGoOfDialog() {
     dimmedBackdrop_.reset();
     BackgroundCache.reset();
     backgroundImage.reset();
+}
+
+platform::PicturePtr DialogHandler::ScreenShot() {
+    const bool handOver = std::exchange(handOver_, false);
+    // Only a static layer of the host's own (not a shared picture) takes the
+    // frame, and only a cache that covers it whole.
+    if (!handOver || !backgroundImage || backgroundImage.use_count() != 1 || !BackgroundCache ||
+        BackgroundCache->HasMask() || backgroundImage->HasMask()) {
+        return GameHandlerClass::ScreenShot();
+    }
+    platform::PicturePtr frame = backgroundImage;
+    {
+        platform::Graphics g = frame->GetGraphics();
+        UpdateForeground(g);
+    }
+    LetGoOfDialog();
+    return frame;
 }
 
 void DialogHandler::Add(DialogObjectPtr obj) {

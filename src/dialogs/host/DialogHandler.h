@@ -78,6 +78,12 @@ public:
     // picture of the screen behind it. For a host that is not shown again
     // before ShowDialog builds it a new one.
     void LetGoOfDialog();
+    // For a host the plant replaces and nothing shows again: the next
+    // picture of its frame (the cross-fade's first) is composed into its own
+    // static layer, and the rest of the dialog is let go of at once, before
+    // the fade takes the plant's picture.
+    void HandOverAtNextScreenShot() { handOver_ = true; }
+    platform::PicturePtr ScreenShot() override;
 
     // The class name and the kind shown.
     const std::string& ScreenName() const override;
@@ -164,6 +170,8 @@ private:
     // The backdrop as ShowDialog dimmed it; a screen that puts another
     // picture in its place (the truck pages' plant) shows no dimmed backdrop.
     platform::PicturePtr dimmedBackdrop_;
+    // See HandOverAtNextScreenShot.
+    bool handOver_ = false;
 };
 
 using DialogHandlerPtr = std::shared_ptr<DialogHandler>;
