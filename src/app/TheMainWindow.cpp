@@ -258,9 +258,6 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
     if (!newHandler) {
         throw platform::NilObjectException("SwitchHandler: no controller to switch to");
     }
-    if (newHandler->MusicPlayer) {
-        newHandler->MusicPlayer->Resume();
-    }
     fade->Parent = this;
     if (plantComes && Currenthandler != Dialogs) {
         Dialogs->LetGoOfDialog();
@@ -273,6 +270,11 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
     fade->Prepare(Currenthandler, newHandler, 1000.0);
     if (plantComes) {
         Dialogs->LetGoOfDialog();
+    }
+    // The new screen's song is read once the screen left behind has let go
+    // of what it no longer needs.
+    if (newHandler->MusicPlayer) {
+        newHandler->MusicPlayer->Resume();
     }
     Currenthandler = fade;
 }

@@ -4,6 +4,19 @@
 
 void SoundEffectObject::Constructor(std::shared_ptr<platform::Sound> s) {
     mySound = std::move(s);
+    waiting_.reset();
+}
+
+void SoundEffectObject::OpenOnFirstPlay(const platform::FolderItem& f) {
+    mySound.reset();
+    waiting_ = f;
+}
+
+void SoundEffectObject::OpenIfWaiting() {
+    if (waiting_) {
+        mySound = platform::Sound::Open(*waiting_);
+        waiting_.reset();
+    }
 }
 
 void SoundEffectObject::Apply() {
@@ -12,6 +25,7 @@ void SoundEffectObject::Apply() {
 }
 
 void SoundEffectObject::Play() {
+    OpenIfWaiting();
     if (mySound) {
         Apply();
         mySound->Play();
@@ -19,6 +33,7 @@ void SoundEffectObject::Play() {
 }
 
 void SoundEffectObject::playLooping() {
+    OpenIfWaiting();
     if (mySound) {
         Apply();
         mySound->PlayLooping();
@@ -38,5 +53,11 @@ bool SoundEffectObject::isPlaying() {
 SoundEffectPtr OpenAsSoundEffect(const platform::FolderItem& f) {
     auto effect = std::make_shared<SoundEffectObject>();
     effect->Constructor(platform::Sound::Open(f));
+    return effect;
+}
+
+SoundEffectPtr OpenAsSoundEffectOnFirstPlay(const platform::FolderItem& f) {
+    auto effect = std::make_shared<SoundEffectObject>();
+    effect->OpenOnFirstPlay(f);
     return effect;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/audio/Sound.h"
 #include "platform/base/CountedObject.h"
@@ -16,13 +17,16 @@ public:
     virtual ~SoundEffectObject() = default;
 
     // The sound; empty for an effect whose file was missing or no sound,
-    // which then plays nothing.
+    // which then plays nothing, and for one not yet started that opens its
+    // file on its first start (OpenAsSoundEffectOnFirstPlay).
     std::shared_ptr<platform::Sound> mySound;
     // -100 (full left) through 0 (centred) to 100 (full right); the trucks
     // play theirs at 50.
     int32_t Panning = 0;
 
     virtual void Constructor(std::shared_ptr<platform::Sound> s);
+    // The file the first start opens (see OpenAsSoundEffectOnFirstPlay).
+    void OpenOnFirstPlay(const platform::FolderItem& f);
     // Starts the sound once at the effects volume and Panning.
     virtual void Play();
     virtual void Stop();
@@ -32,6 +36,10 @@ public:
 
 private:
     void Apply();
+    // Opens the file the first start waits for, once.
+    void OpenIfWaiting();
+
+    std::optional<platform::FolderItem> waiting_;
 };
 
 using SoundEffectPtr = std::shared_ptr<SoundEffectObject>;
@@ -40,3 +48,8 @@ using SoundEffectPtr = std::shared_ptr<SoundEffectObject>;
 // gives an effect, one that plays nothing, so every owner may play what it
 // loaded without a test.
 SoundEffectPtr OpenAsSoundEffect(const platform::FolderItem& f);
+// The same effect, its file read and decoded only when it is first started:
+// the plant's effects take no memory until they sound, and none while the
+// day's first screen stands over the plant. An effect that never sounds
+// never reads its file.
+SoundEffectPtr OpenAsSoundEffectOnFirstPlay(const platform::FolderItem& f);

@@ -810,7 +810,7 @@ void TheGameCoreObject::loadGraphics(bool force) {
         {"truckLeaving.wav", &TO::soundEffectLeaving},
     };
     for (const auto& [name, destination] : effects) {
-        *destination = OpenAsSoundEffect(sounds.Child(name));
+        *destination = OpenAsSoundEffectOnFirstPlay(sounds.Child(name));
     }
     // The trucks' sounds come from the middle, wherever the truck stands.
     for (const SoundEffectPtr& truckSound :

@@ -2,6 +2,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "app/HandlerSwitcherObject.h"
@@ -10,6 +11,7 @@
 #include "diagnostics/ErrorReporter.h"
 #include "diagnostics/ReportSender.h"
 #include "dialogs/host/DialogHandler.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "screens/customCursorObject.h"
 
 TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
@@ -286,7 +288,8 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     // Shown again, the host builds its dialog anew; the plant coming back
     // at once lets it go again.
     host.ShowDialog(DialogHandler::PauseDialog, nullptr, nullptr);
-    const std::weak_ptr<platform::Picture> backdrop = host.LastHandlerScreenShot;
+    // The static layer, which holds the backdrop.
+    const std::weak_ptr<platform::Picture> backdrop = host.backgroundImage;
     ASSERT_FALSE(backdrop.expired());
     Window().SwitchHandler(Window().Dialogs, true);
     EXPECT_TRUE(holdsADialog());
@@ -300,19 +303,29 @@ TEST_F(ShellTest, ThePlantComingToTheFrontFreesTheLongLivedHostsDialog) {
     EXPECT_TRUE(holdsADialog());
 }
 
+namespace {
+// "Play Full Game" on the main menu, the tutorial seen: the day's first
+// screen, a host of its own, is current (null when another screen is).
+std::shared_ptr<DialogHandler> PlayToTheDaysFirstScreen(TheMainWindow& window) {
+    if (!SharedGameFunctions::CurrentProfile) {
+        return nullptr;
+    }
+    SharedGameFunctions::CurrentProfile->seenTutorial = true;
+    window.Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
+    window.SwitchHandler(window.Dialogs, true);
+    window.Dialogs->HandleMainMenuButtonClick(DialogHandler::ButtonIDPlayFullGame);
+    auto shown = std::dynamic_pointer_cast<DialogHandler>(window.Currenthandler);
+    return shown && shown->WhichDialog == DialogHandler::BeginningOfGameDialog ? shown : nullptr;
+}
+}  // namespace
+
 // The day's first screen, a host of its own, faded away from to the plant:
 // the fade's first picture is that screen's frame, composed into the host's
 // own static layer, and the host lets go of everything else before the
 // fade takes the plant's picture.
 TEST_F(ShellTest, AHostThePlantReplacesHandsTheFadeItsFrame) {
-    ASSERT_NE(SharedGameFunctions::CurrentProfile, nullptr);
-    SharedGameFunctions::CurrentProfile->seenTutorial = true;
-    Window().Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
-    Window().SwitchHandler(Window().Dialogs, true);
-    Window().Dialogs->HandleMainMenuButtonClick(DialogHandler::ButtonIDPlayFullGame);
-    auto intro = std::dynamic_pointer_cast<DialogHandler>(Window().Currenthandler);
-    ASSERT_NE(intro, nullptr);
-    ASSERT_EQ(intro->WhichDialog, DialogHandler::BeginningOfGameDialog);
+    auto intro = PlayToTheDaysFirstScreen(Window());
+    ASSERT_NE(intro, nullptr) << "no day's first screen after Play Full Game";
     Frame(16);
     const platform::PicturePtr seen = intro->ScreenShot();
     const platform::Picture* staticLayer = intro->backgroundImage.get();
@@ -341,10 +354,56 @@ TEST_F(ShellTest, AHostThePlantReplacesHandsTheFadeItsFrame) {
     EXPECT_EQ(Window().Currenthandler, Window().Game);
 }
 
+namespace {
+// A mixer that notes, each time a song is read, whether the screen the plant
+// replaces still holds its dialog.
+class SongWatch : public platform::RecordingAudioBackend {
+public:
+    std::shared_ptr<platform::AudioClip> LoadMusic(const std::string& path,
+                                                   std::string* error) override {
+        if (screenLeftHolds) {
+            heldAtSongRead.push_back(screenLeftHolds());
+        }
+        return RecordingAudioBackend::LoadMusic(path, error);
+    }
+    std::function<bool()> screenLeftHolds;
+    std::vector<bool> heldAtSongRead;
+};
+
+class SongShellTest : public ShellTest {
+protected:
+    platform::BackendChoice Backends() override {
+        platform::BackendChoice choice = ShellTest::Backends();
+        choice.audio = mixer;
+        return choice;
+    }
+    std::shared_ptr<SongWatch> mixer = std::make_shared<SongWatch>();
+};
+}  // namespace
+
+// The day's song is read once the day's first screen, faded away from, has
+// let go of its dialog: the two are never held at once.
+TEST_F(SongShellTest, TheDaysSongIsReadOnceTheFirstScreenLetGo) {
+    auto intro = PlayToTheDaysFirstScreen(Window());
+    ASSERT_NE(intro, nullptr) << "no day's first screen after Play Full Game";
+    Frame(16);
+    mixer->screenLeftHolds = [screen = std::weak_ptr<DialogHandler>(intro)] {
+        const auto host = screen.lock();
+        return host && (host->BackgroundCache || !host->MyObjects.empty());
+    };
+    intro.reset();
+    mixer->Calls.clear();
+
+    Window().SwitchHandler(Window().Game, false);
+    EXPECT_EQ(mixer->CallsStartingWith("music load"),
+              std::vector<std::string>{"music load background.mp3"});
+    EXPECT_EQ(mixer->heldAtSongRead, std::vector<bool>{false});
+}
+
 // "Play Full Game" on the main menu starts the day from the long-lived host's
 // own button: the menu goes then, not once the plant comes to the front, and
-// the day's first screen is shown over the plant; the tutorial's pages, shown
-// before the day loads, still have the menu behind them.
+// the day's first screen is shown over the plant; the tutorial's pages are
+// shown before the day loads.
 TEST_F(ShellTest, ADayStartedFromTheMainMenuLetsGoOfTheMenu) {
     for (const bool tutorialSeen : {true, false}) {
         SCOPED_TRACE(tutorialSeen ? "tutorial seen" : "first day");
@@ -354,7 +413,6 @@ TEST_F(ShellTest, ADayStartedFromTheMainMenuLetsGoOfTheMenu) {
         host.ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
         Window().SwitchHandler(Window().Dialogs, true);
         Frame(16);
-        const platform::PicturePtr menu = host.ScreenShot();
 
         host.HandleMainMenuButtonClick(DialogHandler::ButtonIDPlayFullGame);
         EXPECT_TRUE(host.MyObjects.empty());
@@ -363,18 +421,11 @@ TEST_F(ShellTest, ADayStartedFromTheMainMenuLetsGoOfTheMenu) {
         auto shown = std::dynamic_pointer_cast<DialogHandler>(Window().Currenthandler);
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(shown, Window().Dialogs);
-        ASSERT_NE(shown->LastHandlerScreenShot, nullptr);
-        if (!tutorialSeen) {
-            // The pages' backdrop is the menu, dimmed to about half.
-            for (const auto& [x, y] : {std::pair{400, 150}, std::pair{60, 560}}) {
-                const uint32_t was = menu->Pixel(x, y);
-                const uint32_t dimmed = shown->LastHandlerScreenShot->Pixel(x, y);
-                for (const int shift : {0, 8, 16}) {
-                    const int half = int((was >> shift) & 0xFF) / 2;
-                    EXPECT_NEAR(int((dimmed >> shift) & 0xFF), half, 2) << x << " " << y;
-                }
-            }
-        }
+        ASSERT_NE(shown->backgroundImage, nullptr);
+        // Nothing of the menu is kept behind the screen shown: the day's
+        // first screen holds its dimmed backdrop in its static layer, and
+        // the tutorial's first page covers the menu whole.
+        EXPECT_EQ(shown->LastHandlerScreenShot, nullptr);
         // The day's screens draw on.
         Frame(16);
         Frame(16);

@@ -83,3 +83,38 @@ TEST_F(SoundEffectObjectTest, AMissingOrBrokenFileGivesAnEffectThatPlaysNothing)
     }
     EXPECT_TRUE(mixer->CallsStartingWith("channel").empty());
 }
+
+TEST_F(SoundEffectObjectTest, AnEffectOpenedOnFirstPlayReadsItsFileOnceWhenFirstStarted) {
+    auto truck = OpenAsSoundEffectOnFirstPlay(files.Wav("truckHorn.wav", 50));
+    auto broken = OpenAsSoundEffectOnFirstPlay(files.Bytes("empty.wav", ""));
+    truck->Panning = 50;
+    mixer->Calls.clear();
+    // Before its first start it has read nothing and plays nothing.
+    EXPECT_FALSE(truck->isPlaying());
+    truck->Stop();
+    EXPECT_EQ(truck->mySound, nullptr);
+    EXPECT_TRUE(mixer->Calls.empty());
+
+    truck->Play();
+    truck->Play();
+    broken->Play();
+    broken->playLooping();
+    EXPECT_EQ(mixer->Calls, (Lines{
+                                "sound load truckHorn.wav",
+                                "channel 0 volume 128",
+                                "channel 0 panning 127 255",
+                                "channel 0 play truckHorn.wav once",
+                                "channel 0 volume 128",
+                                "channel 0 panning 127 255",
+                                "channel 0 play truckHorn.wav once",
+                                "sound load empty.wav",
+                            }));
+    EXPECT_TRUE(truck->isPlaying());
+    EXPECT_FALSE(broken->isPlaying());
+    EXPECT_EQ(broken->mySound, nullptr);
+
+    // A file the effect is given again waits for the next start.
+    truck->OpenOnFirstPlay(files.Wav("other.wav", 50));
+    EXPECT_EQ(truck->mySound, nullptr);
+    EXPECT_FALSE(truck->isPlaying());
+}

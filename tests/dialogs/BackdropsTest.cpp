@@ -17,10 +17,8 @@ namespace {
 struct Rect {
     int x, y, w, h;
 };
-// The whole screen; the parts of it no dialog frame covers (frames stand
-// from (75, 80) to (729, 592)); the part of the large frame under the
-// small one.
-constexpr Rect kWhole{0, 0, 800, 600};
+// The parts of the screen no dialog frame covers (frames stand from
+// (75, 80) to (729, 592)); the part of the large frame under the small one.
 constexpr Rect kAboveFrames{0, 0, 800, 80};
 constexpr Rect kLeftOfFrames{0, 80, 75, 520};
 constexpr Rect kRightOfFrames{729, 80, 71, 520};
@@ -50,16 +48,18 @@ protected:
         ShowMenu();
     }
 
-    // The current screen's backdrop, in each rectangle, is as bright as
-    // `under` dimmed once there.
+    // The current screen's backdrop, which its static layer holds where the
+    // dialog draws no picture, is in each rectangle as bright as `under`
+    // dimmed once there. The backdrop itself is let go once in that layer.
     void ExpectDimmedOnce(const platform::Picture& under, std::initializer_list<Rect> rects,
                           const std::string& what) {
         SCOPED_TRACE(what);
         const DialogHandlerPtr host = Current();
-        ASSERT_TRUE(host && host->LastHandlerScreenShot);
+        ASSERT_TRUE(host && host->backgroundImage);
+        EXPECT_EQ(host->LastHandlerScreenShot, nullptr);
         for (const Rect& r : rects) {
             const double expected = brightness(under, r) * kDimmed;
-            EXPECT_NEAR(brightness(*host->LastHandlerScreenShot, r), expected, 1.0)
+            EXPECT_NEAR(brightness(*host->backgroundImage, r), expected, 1.0)
                 << "at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
     }
@@ -83,7 +83,8 @@ TEST_F(BackdropsTest, ScreensOverTheMenuAndOverThePlayerList) {
     const platform::PicturePtr menu = Shot();
     Click("changePlayer");
     ASSERT_EQ(Shows(), C::ChangePlayerDialog);
-    ExpectDimmedOnce(*menu, {kWhole}, "the player list over the menu");
+    ExpectDimmedOnce(*menu, {kAboveFrames, kLeftOfFrames, kRightOfFrames},
+                     "the player list over the menu");
     const DialogHandlerPtr list = Current();
     const platform::PicturePtr listShot = Shot();
 
@@ -104,24 +105,26 @@ TEST_F(BackdropsTest, ScreensOverTheMenuAndOverThePlayerList) {
     std::dynamic_pointer_cast<DialogEditField>(Widget("UserName"))->text = "Cy";
     Type(kReturn);
     ASSERT_EQ(Shows(), C::ChangePlayerDialog);
-    ExpectDimmedOnce(*menu, {kWhole}, "the player list built again");
+    ExpectDimmedOnce(*menu, {kAboveFrames, kLeftOfFrames, kRightOfFrames},
+                     "the player list built again");
 
-    // The menu's other screens, each over the menu.
-    for (const char* button : {"options", "HighScores", "awards", "endlessGame"}) {
-        window->returnToMainMenu();
-        const platform::PicturePtr again = Shot();
-        Click(button);
-        ExpectDimmedOnce(*again, {kWhole}, button);
-    }
+    // The settings over the menu (the high scores, the awards and the world
+    // map cover it whole with their pictures).
+    window->returnToMainMenu();
+    const platform::PicturePtr again = Shot();
+    Click("options");
+    ExpectDimmedOnce(*again, {kAboveFrames, kLeftOfFrames, kRightOfFrames}, "options");
 }
 
 TEST_F(BackdropsTest, ScreensOverTheDayAndOverThePauseScreen) {
     const platform::PicturePtr plant = day->ScreenShot();
     ShowOverDay(C::QuitConfirmDialog);
-    ExpectDimmedOnce(*plant, {kWhole}, "the quit confirmation over the day");
+    ExpectDimmedOnce(*plant, {kAboveFrames, kLeftOfFrames, kRightOfFrames},
+                     "the quit confirmation over the day");
 
     ShowOverDay(C::PauseDialog);
-    ExpectDimmedOnce(*plant, {kWhole}, "the pause screen over the day");
+    ExpectDimmedOnce(*plant, {kAboveFrames, kLeftOfFrames, kRightOfFrames},
+                     "the pause screen over the day");
     const DialogHandlerPtr pause = Current();
     Click("options");
     ASSERT_EQ(Shows(), C::CustomizeDialog);

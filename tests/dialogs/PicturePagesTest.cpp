@@ -110,7 +110,8 @@ TEST_F(PicturePagesTest, ANilPageDrawsNothingAndThePagesGoOn) {
     const platform::DictionaryPtr data = Pages({nullptr, second, nullptr, fourth}, 3);
     const DialogHandlerPtr host = OpenOnNewHost(C::ImageViewerDialog, data);
     EXPECT_EQ(Showing(), nullptr);
-    EXPECT_EQ(host->ScreenShot()->Pixel(10, 10), host->LastHandlerScreenShot->Pixel(10, 10));
+    ASSERT_TRUE(host->backgroundImage);
+    EXPECT_EQ(host->ScreenShot()->Pixel(10, 10), host->backgroundImage->Pixel(10, 10));
     EXPECT_EQ(Caption(), "Next");
     Click("button");
     EXPECT_EQ(Showing(), second);
@@ -215,8 +216,8 @@ TEST_F(TruckPagesTest, ThePagesTextsByPageNumber) {
 
 TEST_F(TruckPagesTest, ThePlantShowsUndimmedThroughTheLayersWithTheShieldEnlarged) {
     const DialogHandlerPtr host = OpenPage(0);
-    ASSERT_TRUE(host->LastHandlerScreenShot);
-    EXPECT_EQ(host->LastHandlerScreenShot->Pixel(10, 10), kPlant) << "undimmed";
+    ASSERT_TRUE(host->backgroundImage);
+    EXPECT_EQ(host->backgroundImage->Pixel(10, 10), kPlant) << "undimmed";
 
     const auto under = std::dynamic_pointer_cast<DialogPicture>(host->MyObjects[0]);
     const auto over = std::dynamic_pointer_cast<DialogPicture>(host->MyObjects[1]);

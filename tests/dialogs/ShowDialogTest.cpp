@@ -52,20 +52,21 @@ TEST_F(ShowDialogTest, ACodeOfNoKindShowsOnlyThePreviousScreenDimmed) {
     EXPECT_EQ(host->MyObjectCount, -1);
     EXPECT_EQ(host->PreviousHandler.get(), white);
     EXPECT_EQ(host->tParamaters, data);
-    ASSERT_TRUE(host->LastHandlerScreenShot);
-    // White behind a black overlay of half transparency.
-    EXPECT_TRUE(Near(host->LastHandlerScreenShot->Pixel(400, 300), 0x808080, 2))
-        << std::hex << host->LastHandlerScreenShot->Pixel(400, 300);
+    // White behind a black overlay of half transparency, in the static
+    // layer, which holds the backdrop from then on, and in the cache.
+    EXPECT_EQ(host->LastHandlerScreenShot, nullptr);
+    ASSERT_TRUE(host->backgroundImage && host->BackgroundCache);
     for (const auto& [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}}) {
-        EXPECT_EQ(host->backgroundImage->Pixel(x, y), host->LastHandlerScreenShot->Pixel(x, y));
-        EXPECT_EQ(host->BackgroundCache->Pixel(x, y), host->LastHandlerScreenShot->Pixel(x, y));
+        EXPECT_TRUE(Near(host->backgroundImage->Pixel(x, y), 0x808080, 2))
+            << std::hex << host->backgroundImage->Pixel(x, y);
+        EXPECT_EQ(host->BackgroundCache->Pixel(x, y), host->backgroundImage->Pixel(x, y));
     }
     // The caller, when given, answers rather than the current screen.
     auto caller = std::make_shared<Receiver>(0x000000);
     host->ShowDialog(99999, nullptr, caller);
     EXPECT_EQ(host->PreviousHandler.get(), caller);
     EXPECT_EQ(host->tParamaters, nullptr);
-    EXPECT_EQ(host->LastHandlerScreenShot->Pixel(400, 300), 0u);
+    EXPECT_EQ(host->backgroundImage->Pixel(400, 300), 0u);
 }
 
 TEST_F(ShowDialogTest, WithNoCurrentScreenThereIsNoPictureBehind) {
@@ -73,11 +74,13 @@ TEST_F(ShowDialogTest, WithNoCurrentScreenThereIsNoPictureBehind) {
     EXPECT_FALSE(host->PreviousHandler);
     EXPECT_EQ(host->LastHandlerScreenShot, nullptr);
     EXPECT_EQ(host->BackgroundCache->Pixel(400, 300), 0xFFFFFFu);
-    // A host that had one keeps it when nothing stands behind the next.
+    // Nor behind the next dialog of a host that had one: the backdrop went
+    // into the last dialog's static layer.
     host->ShowDialog(99999, nullptr, std::make_shared<Receiver>(0x000000));
-    const platform::PicturePtr before = host->LastHandlerScreenShot;
+    ASSERT_EQ(host->BackgroundCache->Pixel(400, 300), 0u);
     host->ShowDialog(99999, nullptr, nullptr);
-    EXPECT_EQ(host->LastHandlerScreenShot, before);
+    EXPECT_EQ(host->LastHandlerScreenShot, nullptr);
+    EXPECT_EQ(host->BackgroundCache->Pixel(400, 300), 0xFFFFFFu);
     EXPECT_FALSE(host->PreviousHandler);
 }
 
@@ -108,9 +111,9 @@ TEST_F(ShowDialogTest, AHostItsOwnPreviousScreenShowsItsCacheWithoutItsButtonsAn
     host->ShowDialog(99999, nullptr, nullptr);
     EXPECT_EQ(host->PreviousHandler.get(), host);
     // The old cache (white dimmed to grey), not dimmed again, and no button.
-    const uint32_t behind = host->LastHandlerScreenShot->Pixel(100, 100);
+    const uint32_t behind = host->backgroundImage->Pixel(100, 100);
     EXPECT_TRUE(Near(behind, 0x808080, 2)) << std::hex << behind;
-    EXPECT_EQ(host->LastHandlerScreenShot->Pixel(400, 300), behind);
+    EXPECT_EQ(host->backgroundImage->Pixel(400, 300), behind);
 
     window.Currenthandler.reset();
     host.reset();
@@ -164,6 +167,9 @@ TEST_F(ShowDialogTest, TheComposedFrameOfASmallDialog) {
     // button of the small row; then the host's layers.
     window.Currenthandler = std::make_shared<Receiver>(0x2A9D8F);
     host->ShowDialog(99999, nullptr, nullptr);
+    // The dimmed backdrop, which the static layer of a dialog with no
+    // widgets is, behind the layers built again below.
+    host->LastHandlerScreenShot = host->backgroundImage;
     host->MyObjectCount = -1;
     const DialogPicturePtr frame = AddSmallFrame(*host);
     const DialogTextPtr title = AddFramedTitle(*host, *frame, "Game is Paused");

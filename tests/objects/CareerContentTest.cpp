@@ -658,6 +658,15 @@ TEST_F(CareerContent, ALocationsSetLoadsOnceWithTheFirstLocationAsFallback) {
     EXPECT_EQ(TrashProcessor::washerSound->Panning, 0);
     ASSERT_NE(core.soundEffectTimesUp, nullptr);
     EXPECT_EQ(core.soundEffectTimesUp->Panning, 0);
+    // The effects read and decode their files when they first sound, not
+    // while the day's first screen stands over the plant.
+    for (const SoundEffectPtr& sound :
+         {TruckObject::soundEffectArriving, TrashProcessor::washerSound, core.soundEffectTimesUp}) {
+        EXPECT_EQ(sound->mySound, nullptr);
+    }
+    TrashProcessor::washerSound->Play();
+    EXPECT_NE(TrashProcessor::washerSound->mySound, nullptr);
+    EXPECT_EQ(core.soundEffectTimesUp->mySound, nullptr);
 
     // The same location again loads nothing; New York takes what it lacks
     // from Hawaii, one log line each.

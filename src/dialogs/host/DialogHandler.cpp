@@ -50,6 +50,7 @@ void DialogHandler::LetGoOfDialog() {
     lastCSO = nullptr;
     LastHandlerScreenShot.reset();
     dimmedBackdrop_.reset();
+    showsBackdrop_.clear();
     BackgroundCache.reset();
     backgroundImage.reset();
 }
@@ -152,11 +153,45 @@ void DialogHandler::createBackground() {
         }
     }
     if (pictures != 1 || !covering) {
-        GameHandlerClass::createBackground();
+        // The static layer, then the backdrop goes (the static layer holds
+        // it now), then the cache: the three are never held at once.
+        backgroundImage = platform::NewPicture(kScreenWidth, kScreenHeight);
+        {
+            platform::Graphics g = backgroundImage->GetGraphics();
+            handleCreateBackground(g);
+        }
+        keepBackdropInStaticLayer();
+        BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
         return;
     }
-    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+    // The picture hides the backdrop whole.
     backgroundImage = std::move(covering);
+    keepBackdropInStaticLayer();
+    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+}
+
+void DialogHandler::keepBackdropInStaticLayer() {
+    showsBackdrop_.clear();
+    const platform::Picture* backdrop = LastHandlerScreenShot.get();
+    if (backdrop && LastHandlerScreenShot == dimmedBackdrop_.lock() && backgroundImage &&
+        backgroundImage->Width() == backdrop->Width() &&
+        backgroundImage->Height() == backdrop->Height()) {
+        const size_t count = size_t(backdrop->Width()) * size_t(backdrop->Height());
+        const uint32_t* layer = backgroundImage->Pixels();
+        const uint32_t* behind = backdrop->Pixels();
+        showsBackdrop_.resize(count);
+        bool any = false;
+        for (size_t i = 0; i < count; ++i) {
+            const bool shows = ((layer[i] ^ behind[i]) & 0xFFFFFFu) == 0;
+            showsBackdrop_[i] = shows;
+            any = any || shows;
+        }
+        if (!any) {
+            showsBackdrop_.clear();
+        }
+    }
+    LastHandlerScreenShot.reset();
+    dimmedBackdrop_.reset();
 }
 
 void DialogHandler::handleCreateBackground(platform::Graphics& g) {

@@ -37,8 +37,9 @@ public:
     // The last index the fan-outs, the hit test and the key walk reach: the
     // list's last index once a dialog is built, -1 before and while it builds.
     int32_t MyObjectCount = -1;
-    // The previous screen seen through the half-transparent overlay; the
-    // first thing in the static layer.
+    // The previous screen seen through the half-transparent overlay while
+    // the dialog is built; the first thing in the static layer, which holds
+    // it from then on (createBackground lets go of it).
     platform::PicturePtr LastHandlerScreenShot;
     // The controller the answers go to: the caller of ShowDialog, else the
     // controller current then; callers may set it again afterwards.
@@ -167,9 +168,17 @@ private:
     bool pressFoundWidget_ = false;
     // The kind the screen name was made for.
     mutable int32_t namedKind_ = 0;
-    // The backdrop as ShowDialog dimmed it; a screen that puts another
-    // picture in its place (the truck pages' plant) shows no dimmed backdrop.
-    platform::PicturePtr dimmedBackdrop_;
+    // Notes where the static layer shows the dimmed backdrop and lets go
+    // of the backdrop, which the static layer holds from now on.
+    void keepBackdropInStaticLayer();
+    // The backdrop as ShowDialog dimmed it, only compared: a screen that
+    // puts another picture in its place (the truck pages' plant) shows no
+    // dimmed backdrop.
+    std::weak_ptr<platform::Picture> dimmedBackdrop_;
+    // The pixels of the static layer that show the dimmed backdrop as it
+    // is (empty when it shows none): a screen shown over this one leaves
+    // them alone, so that no screen underneath is dimmed twice.
+    std::vector<bool> showsBackdrop_;
     // See HandOverAtNextScreenShot.
     bool handOver_ = false;
 };

@@ -13,17 +13,21 @@ constexpr uint32_t kOverlayColour = 0x000000;
 constexpr uint32_t kOverlayMaskGrey = 0x808080;
 
 // The previous screen as the dialog's backdrop: dimmed to about half by a
-// black overlay of half transparency. Where the shot shows `dimmedAlready`
-// as it is (the previous screen's own backdrop, dimmed when that screen was
-// made) it is left alone, so that no screen underneath is dimmed twice.
-void DimBehindOverlay(platform::Picture& shot, const platform::Picture* dimmedAlready) {
+// black overlay of half transparency. Where `dimmedAlready` (the previous
+// screen's static layer) shows that screen's own backdrop, dimmed when that
+// screen was made (`showsBackdrop`), and the shot shows it as it is, it is
+// left alone, so that no screen underneath is dimmed twice.
+void DimBehindOverlay(platform::Picture& shot, const platform::Picture* dimmedAlready,
+                      const std::vector<bool>* showsBackdrop) {
     std::vector<bool> keep;
-    if (dimmedAlready && dimmedAlready->Width() == shot.Width() &&
-        dimmedAlready->Height() == shot.Height()) {
-        const size_t count = size_t(shot.Width()) * size_t(shot.Height());
+    if (dimmedAlready && showsBackdrop && dimmedAlready->Width() == shot.Width() &&
+        dimmedAlready->Height() == shot.Height() &&
+        showsBackdrop->size() == size_t(shot.Width()) * size_t(shot.Height())) {
+        const size_t count = showsBackdrop->size();
         keep.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            keep[i] = ((shot.Pixels()[i] ^ dimmedAlready->Pixels()[i]) & 0xFFFFFFu) == 0;
+            keep[i] = (*showsBackdrop)[i] &&
+                      ((shot.Pixels()[i] ^ dimmedAlready->Pixels()[i]) & 0xFFFFFFu) == 0;
         }
     }
     platform::PicturePtr overlay = platform::NewPicture(kScreenWidth, kScreenHeight);
@@ -55,11 +59,11 @@ void DialogHandler::ShowDialog(int32_t kind, platform::DictionaryPtr data, GameH
         // A host that answers to itself shows its old cache: its widgets
         // are gone already, so its buttons are not in the picture.
         const auto* host = dynamic_cast<const DialogHandler*>(previous.get());
-        const platform::PicturePtr dimmedAlready =
-            host && host->dimmedBackdrop_ == host->LastHandlerScreenShot ? host->dimmedBackdrop_
-                                                                         : nullptr;
+        const bool dimmedAlready = host && !host->showsBackdrop_.empty() && host->backgroundImage;
         LastHandlerScreenShot = previous->ScreenShot();
-        DimBehindOverlay(*LastHandlerScreenShot, dimmedAlready.get());
+        DimBehindOverlay(*LastHandlerScreenShot,
+                         dimmedAlready ? host->backgroundImage.get() : nullptr,
+                         dimmedAlready ? &host->showsBackdrop_ : nullptr);
         dimmedBackdrop_ = LastHandlerScreenShot;
     }
     tParamaters = std::move(data);
