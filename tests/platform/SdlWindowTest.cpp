@@ -246,8 +246,12 @@ TEST_P(SdlPresentTest, DrawsOnlyFramesThatDifferAndShowsThemAgainWhenTheScreenLo
     EXPECT_EQ(window->DrawnFrames(), 2);
     EXPECT_EQ(ScreenPixel(799, 599), 0x3DA65Au);
 
-    // Uncovered: the window shows its frame again at once, no new frame needed.
-    ScribbleOnTheScreen();
+    // Uncovered: the window shows its frame again at once, no new frame
+    // needed. (A window surface that shows the frame one to one keeps it
+    // itself: only the screen's picture of the window is lost.)
+    if (GetParam() == Window::PresentPath::Renderer) {
+        ScribbleOnTheScreen();
+    }
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -527,14 +531,15 @@ TEST_P(SdlPresentTest, WhereTheWindowCannotBeSureOfTheListItComparesTheWholeFram
     }
 }
 
-// On the window surface's path a frame that changed in one place uploads
-// that place and leaves the rest of the screen alone, with its list of
-// changes or without.
+// On the window surface's path the surface that shows the frame one to one
+// keeps it, and a frame that changed in one place goes there alone: with its
+// list of changes only the listed place is compared and written (what else
+// is in the surface stays), without one the whole frame is compared.
 namespace {
 using SdlSurfacePresentTest = SdlDummyWindowTest<>;
 }  // namespace
 
-TEST_F(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
+TEST_F(SdlSurfacePresentTest, WritesOnlyWhatChanged) {
     OpenWindow(Window::PresentPath::WindowSurface);
     for (const bool withList : {false, true}) {
         SCOPED_TRACE(withList ? "with the list" : "without a list");
@@ -545,7 +550,6 @@ TEST_F(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
         PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
         window->Present(frame, frame.ChangesSinceShown());
         window->Present(frame, frame.ChangesSinceShown());
-        // What is on the screen outside the change is what we left there.
         ScribbleOnTheScreen();
         Graphics g = frame.GetGraphics();
         g.ForeColor = 0x3DA65A;
@@ -553,10 +557,42 @@ TEST_F(SdlSurfacePresentTest, UploadsOnlyWhatChanged) {
         window->Present(frame, frame.ChangesSinceShown());
         EXPECT_EQ(ScreenPixel(500, 200), 0x3DA65Au);
         EXPECT_EQ(ScreenPixel(519, 209), 0x3DA65Au);
-        EXPECT_EQ(ScreenPixel(520, 210), 0x090909u);
-        EXPECT_EQ(ScreenPixel(10, 10), 0x090909u);
-        EXPECT_EQ(ScreenPixel(790, 590), 0x090909u);
+        const uint32_t away = withList ? 0x090909u : 0x3D7DD9u;
+        EXPECT_EQ(ScreenPixel(520, 210), away);
+        EXPECT_EQ(ScreenPixel(790, 590), away);
+        EXPECT_EQ(ScreenPixel(10, 10), withList ? 0x090909u : 0xD94B3Du);
     }
+}
+
+// The window keeps no copy of the frame of its own while its surface shows
+// the frame one to one (a copy is 1,920,000 bytes), through frames of
+// changes and an uncovering; it takes one again to show the frame scaled in
+// full screen, and lets it go once back in the window.
+TEST_F(SdlSurfacePresentTest, ASurfaceShowingTheFrameOneToOneIsItsOnlyCopy) {
+    OpenWindow(Window::PresentPath::WindowSurface);
+    Picture frame(800, 600);
+    PaintHalves(frame, 0xD94B3D, 0x3D7DD9);
+    const size_t opened = HeapInUse();
+    window->Present(frame);
+    frame.SetPixel(10, 10, 0x3DA65A);
+    window->Present(frame);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    window->PumpEvents(0);
+    EXPECT_EQ(ScreenPixel(10, 10), 0x3DA65Au);
+    EXPECT_EQ(ScreenPixel(790, 590), 0x3D7DD9u);
+    EXPECT_LT(HeapInUse() + 1'800'000, opened);
+
+    window->SetFullScreen(true);
+    const size_t scaled = HeapInUse();
+    EXPECT_GT(scaled + 100'000, opened) << "a copy to scale from";
+    window->SetFullScreen(false);
+    window->PumpEvents(0);
+    window->Present(frame);
+    EXPECT_EQ(ScreenPixel(10, 10), 0x3DA65Au);
+    EXPECT_LT(HeapInUse() + 1'800'000, scaled);
 }
 
 namespace {

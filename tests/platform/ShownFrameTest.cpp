@@ -1,11 +1,13 @@
 // Taking a new frame into the shown one: every form of the comparison (the
 // portable one and those that compare several pixels at once) must find the
 // same bands and copy the same chunks of eight pixels, counted from the start
-// of each run, wherever a change lies in its run and however a run ends.
+// of each run, wherever a change lies in its run and however a run ends;
+// and find the same bands where the kept frame lives in a window's memory.
 #include "platform/video/ShownFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,20 @@ uint32_t FramePixel(int x, int y) {
     return uint32_t(x * 131 + y * 7919) & 0xFFFFFFu;
 }
 
+// The case's places in the list (none: the whole frame) and its changes in
+// the frame.
+void ListAndChange(const Case& c, DamageList& list, Picture& frame) {
+    if (c.listed.empty()) {
+        list.AddWhole();
+    }
+    for (const DamageList::Rect& r : c.listed) {
+        list.Add(r.x0, r.y0, r.x1, r.y1);
+    }
+    for (const Spot& s : c.changed) {
+        frame.Pixels()[s.y * c.width + s.x] ^= 0x804020u;
+    }
+}
+
 // The frame shown, then the case's changes taken with a screen of its own
 // that shows something else everywhere: where the screen got the frame's
 // pixels is where the form copied chunks.
@@ -66,15 +82,7 @@ Outcome TakeCase(const Case& c, BlendForm form) {
 
     const size_t stride = size_t(c.width + kScreenPadding);
     std::vector<uint32_t> screen(stride * kRows, kScreen);
-    if (c.listed.empty()) {
-        list.AddWhole();
-    }
-    for (const DamageList::Rect& r : c.listed) {
-        list.Add(r.x0, r.y0, r.x1, r.y1);
-    }
-    for (const Spot& s : c.changed) {
-        frame.Pixels()[s.y * c.width + s.x] ^= 0x804020u;
-    }
+    ListAndChange(c, list, frame);
     shown.Take(frame, &list, screen.data(), stride);
 
     Outcome out{{shown.Bands(), shown.Bands() + shown.BandCount()},
@@ -83,6 +91,40 @@ Outcome TakeCase(const Case& c, BlendForm form) {
     EXPECT_EQ(out.kept, std::vector<uint32_t>(frame.Pixels(), frame.Pixels() + c.width * kRows))
         << "the kept frame is not the new one";
     return out;
+}
+
+// The case's changes taken into a kept frame that lives outside (KeepIn:
+// memory of the caller's, with padding between rows, holding the frame
+// shown): the bands it found; the memory must hold the new frame, its
+// padding untouched, and a copy of the window's own made from it again too.
+std::vector<ShownFrame::Band> TakeCaseOutside(const Case& c, BlendForm form) {
+    ShownFrame shown(c.width, kRows);
+    shown.CompareAs(form);
+    Picture frame(c.width, kRows);
+    const size_t stride = size_t(c.width + kScreenPadding);
+    std::vector<uint32_t> outside(stride * kRows, kScreen);
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            frame.Pixels()[y * c.width + x] = FramePixel(x, y);
+            outside[size_t(y) * stride + size_t(x)] = FramePixel(x, y);
+        }
+    }
+    DamageList list(c.width, kRows);
+    shown.Replace(frame, &list);
+    shown.KeepIn(outside.data(), stride);
+    EXPECT_TRUE(shown.KeptOutside());
+    ListAndChange(c, list, frame);
+    shown.Take(frame, &list);
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < c.width + kScreenPadding; ++x) {
+            const uint32_t want = x < c.width ? frame.Pixels()[y * c.width + x] : kScreen;
+            EXPECT_EQ(outside[size_t(y) * stride + size_t(x)], want) << x << "," << y;
+        }
+    }
+    shown.KeepOwn(true);
+    EXPECT_FALSE(shown.KeptOutside());
+    EXPECT_TRUE(std::equal(frame.Pixels(), frame.Pixels() + c.width * kRows, shown.Pixels()));
+    return {shown.Bands(), shown.Bands() + shown.BandCount()};
 }
 
 std::string Describe(const std::vector<ShownFrame::Band>& bands) {
@@ -155,6 +197,7 @@ TEST(ShownFrameTest, EveryFormFindsTheSameBandsAndCopiesTheSameChunks) {
             const Outcome other = TakeCase(c, form);
             EXPECT_EQ(Describe(other.bands), Describe(c.bands));
             EXPECT_TRUE(other.screen == plain.screen) << "the screen got other chunks";
+            EXPECT_EQ(Describe(TakeCaseOutside(c, form)), Describe(c.bands)) << "kept outside";
         }
         int copied = 0;
         for (const uint32_t pixel : plain.screen) {

@@ -154,9 +154,16 @@ public:
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
         }
+        if (shown_.KeptOutside() && !SurfaceHoldsKept()) {
+            // The surface that held the kept frame is gone: the new frame
+            // goes up whole.
+            OwnKept(false);
+            screenCurrent_ = false;
+        }
         if (!hasFrame_ || veil_ != 0 || !screenCurrent_) {
             // The screen does not show the kept frame as it stands: all of
             // the new one goes up.
+            OwnKept(false);
             shown_.Replace(frame, changes);
             hasFrame_ = true;
             LiftVeil();
@@ -231,8 +238,14 @@ public:
         SDL_SetWindowIcon(window_, surface);
         SDL_FreeSurface(surface);
     }
-    void Minimize() override { SDL_MinimizeWindow(window_); }
-    void Restore() override { SDL_RestoreWindow(window_); }
+    void Minimize() override {
+        OwnKept(true);
+        SDL_MinimizeWindow(window_);
+    }
+    void Restore() override {
+        OwnKept(true);
+        SDL_RestoreWindow(window_);
+    }
     bool IsMinimized() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     }
@@ -269,6 +282,7 @@ public:
         if (on == fullScreen_) {
             return;
         }
+        OwnKept(true);
         if (on) {
             // Remember where the window was, to go back there afterwards.
             placed_ = Bounds();
@@ -299,10 +313,14 @@ public:
     }
     bool IsFullScreen() const override { return fullScreen_; }
     void Show() override {
+        OwnKept(true);
         SDL_ShowWindow(window_);
         ShowAgain();
     }
-    void Hide() override { SDL_HideWindow(window_); }
+    void Hide() override {
+        OwnKept(true);
+        SDL_HideWindow(window_);
+    }
     bool IsVisible() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     }
@@ -405,6 +423,7 @@ private:
 
     // Puts the kept frame on the screen, under the veil when there is one.
     void Draw() {
+        OwnKept(true);
         ++drawn_;
         const bool drawn = renderer_ ? DrawWithRenderer() : DrawIntoSurface();
         screenCurrent_ = drawn && veil_ == 0;
@@ -422,9 +441,15 @@ private:
             ShownPart(outWidth, outHeight);
         }
         mirrored_ = screen != nullptr && screen == drawnSurface_ && outWidth == width_ &&
-                    outHeight == height_ && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
-                    !SDL_MUSTLOCK(screen) && screen->pitch % 4 == 0;
-        if (mirrored_) {
+                    outHeight == height_ && TakesFrameAsItStands(screen);
+        if (shown_.KeptOutside() && !mirrored_) {
+            // The surface (checked in Present) no longer shows the frame one
+            // to one: the kept frame comes back from it.
+            OwnKept(true);
+        }
+        if (shown_.KeptOutside()) {
+            shown_.Take(frame, changes);
+        } else if (mirrored_) {
             shown_.Take(frame, changes, static_cast<uint32_t*>(screen->pixels),
                         size_t(screen->pitch / 4));
         } else {
@@ -560,7 +585,44 @@ private:
         drawnSurface_ = screen;
         drawnWidth_ = outWidth;
         drawnHeight_ = outHeight;
+        if (veil_ == 0 && oneToOne_ && TakesFrameAsItStands(screen)) {
+            // The surface shows the kept frame one to one: it keeps it, and
+            // the copy of the window's own goes.
+            SDL_FreeSurface(shownSurface_);
+            shownSurface_ = nullptr;
+            shown_.KeepIn(static_cast<uint32_t*>(screen->pixels), size_t(screen->pitch / 4));
+            keptPitch_ = screen->pitch;
+        }
         return true;
+    }
+
+    // Whether a surface may hold the kept frame and take its changes as
+    // they are taken: of the kept frame's format, written as it stands.
+    bool TakesFrameAsItStands(const SDL_Surface* screen) const {
+        return screen->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(screen) &&
+               screen->pitch % 4 == 0;
+    }
+
+    // Whether the window's surface is still the one that holds the kept
+    // frame. SDL makes it anew only after a change of size, which comes as
+    // an event first (and brings the kept frame back, see Draw): this is
+    // the check that nothing came otherwise.
+    bool SurfaceHoldsKept() {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        return screen != nullptr && screen == drawnSurface_ && screen->pixels == shown_.Outside() &&
+               screen->pitch == keptPitch_;
+    }
+
+    // The kept frame in the window's own copy again: taken from the surface
+    // that holds it (`copy`), before anything may make SDL let go of that
+    // surface, or left for a frame taken whole.
+    void OwnKept(bool copy) {
+        if (!shown_.KeptOutside()) {
+            return;
+        }
+        shown_.KeepOwn(copy);
+        shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.Pixels(), width_, height_, 32,
+                                                           width_ * 4, SDL_PIXELFORMAT_RGB888);
     }
 
     // Whether frames are scaled into this surface by our own scaler: one
@@ -904,6 +966,7 @@ private:
     // asked for, and each answer is checked (see GoOnPlacing); elsewhere SDL
     // does it at once.
     void Place() {
+        OwnKept(true);
         Display* x = nullptr;
         ::Window self = None;
         if (!OnX(&x, &self)) {
@@ -1185,6 +1248,8 @@ private:
     int changedCount_ = 0;
     // The changes went into the window surface as they were taken.
     bool mirrored_ = false;
+    // The pitch of the surface that holds the kept frame (see KeepIn).
+    int keptPitch_ = 0;
     bool hasFrame_ = false;
     int veil_ = 0;
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;

@@ -220,14 +220,38 @@ ShownFrame::TakeRowFunction rowFunction(BlendForm form) {
 }  // namespace
 
 ShownFrame::ShownFrame(int width, int height)
-    : kept_(width, height), takeRow_(rowFunction(AvailableBlendForms().back())) {}
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      kept_(std::make_unique<Picture>(width, height)),
+      takeRow_(rowFunction(AvailableBlendForms().back())) {}
+
+void ShownFrame::KeepIn(uint32_t* pixels, size_t stride) {
+    outside_ = pixels;
+    outsideStride_ = stride;
+    kept_.reset();
+}
+
+void ShownFrame::KeepOwn(bool copy) {
+    if (!outside_) {
+        return;
+    }
+    kept_ = std::make_unique<Picture>(width_, height_);
+    if (copy) {
+        for (int y = 0; y < height_; ++y) {
+            std::memcpy(kept_->Pixels() + size_t(y) * size_t(width_),
+                        outside_ + size_t(y) * outsideStride_, size_t(width_) * sizeof(uint32_t));
+        }
+    }
+    outside_ = nullptr;
+    outsideStride_ = 0;
+}
 
 void ShownFrame::CompareAs(BlendForm form) {
     takeRow_ = rowFunction(form);
 }
 
 void ShownFrame::Replace(const Picture& frame, DamageList* changes) {
-    std::memcpy(kept_.Pixels(), frame.Pixels(),
+    KeepOwn(false);
+    std::memcpy(kept_->Pixels(), frame.Pixels(),
                 size_t(Width()) * size_t(Height()) * sizeof(uint32_t));
     bandCount_ = 0;
     compared_ = 0;
@@ -247,7 +271,12 @@ void ShownFrame::Take(const Picture& frame, DamageList* changes, uint32_t* mirro
     const int width = Width();
     const size_t stride = size_t(width);
     DamageBands bands(sure ? *changes : kWhole, width, Height());
-    const Picture& shown = kept_;
+    // The kept frame: its own copy, or the caller's memory (see KeepIn).
+    uint32_t* const kept = outside_ ? outside_ : kept_->Pixels();
+    const size_t keptStride = outside_ ? outsideStride_ : stride;
+    if (outside_) {
+        mirror = nullptr;
+    }
     while (bands.Next()) {
         int64_t runWidth = 0;
         for (const Run& run : bands) {
@@ -257,14 +286,14 @@ void ShownFrame::Take(const Picture& frame, DamageList* changes, uint32_t* mirro
         for (int y = bands.Top(); y < bands.Bottom(); ++y) {
             if (runWidth >= kWideRow &&
                 std::all_of(bands.begin(), bands.end(), [&](const Run& run) {
-                    const size_t at = size_t(y) * stride + size_t(run.first);
-                    return std::memcmp(frame.Pixels() + at, shown.Pixels() + at,
+                    return std::memcmp(frame.Pixels() + size_t(y) * stride + size_t(run.first),
+                                       kept + size_t(y) * keptStride + size_t(run.first),
                                        size_t(run.second - run.first) * sizeof(uint32_t)) == 0;
                 })) {
                 continue;
             }
             const RowChange change = takeRow_(
-                frame.Pixels() + size_t(y) * stride, kept_.Pixels() + size_t(y) * stride,
+                frame.Pixels() + size_t(y) * stride, kept + size_t(y) * keptStride,
                 mirror ? mirror + size_t(y) * mirrorStride : nullptr, bands.begin(), bands.end());
             if (change.first >= 0) {
                 NoteChange(change.first, change.last + 1, y);

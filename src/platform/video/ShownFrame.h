@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/graphics/BlendRows.h"
 #include "platform/graphics/DamageList.h"
@@ -49,11 +51,12 @@ public:
     // Compares in the fastest form this processor has (see BlendForm).
     ShownFrame(int width, int height);
 
-    int Width() const { return kept_.Width(); }
-    int Height() const { return kept_.Height(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     // Takes a frame of the kept frame's size whole, without comparing: no
-    // bands. `changes`, when given, is cleared and counts from here.
+    // bands. `changes`, when given, is cleared and counts from here. The
+    // kept frame is a copy of its own afterwards.
     void Replace(const Picture& frame, DamageList* changes);
     // Takes a frame of the kept frame's size, comparing it where it may
     // differ (see above) and noting the bands. `changes`, when given, is
@@ -64,6 +67,18 @@ public:
               size_t mirrorStride = 0);
     // The next frame is compared whole, whatever list it brings.
     void Forget() { list_ = nullptr; }
+
+    // The kept frame is the one in the caller's memory from here on (a
+    // window's surface that shows it one to one, rows `stride` pixels
+    // apart), which holds it already: the copy of its own goes. Take then
+    // compares with that memory and writes what changed there (no mirror).
+    void KeepIn(uint32_t* pixels, size_t stride);
+    // The kept frame in a copy of its own again, taken from the caller's
+    // memory when `copy` (which must still hold it), else left as it is for
+    // Replace to fill.
+    void KeepOwn(bool copy);
+    bool KeptOutside() const { return outside_ != nullptr; }
+    const uint32_t* Outside() const { return outside_; }
     // Compares in the given form from now on (the plain one when this
     // processor does not have it): every form finds the same bands and
     // writes the same pixels.
@@ -75,10 +90,11 @@ public:
     // Pixels the last Take compared (for the benchmarks).
     int64_t Compared() const { return compared_; }
 
-    const Picture& Frame() const { return kept_; }
-    const uint32_t* Pixels() const { return kept_.Pixels(); }
+    // The copy of its own (not while the kept frame is outside).
+    const Picture& Frame() const { return *kept_; }
+    const uint32_t* Pixels() const { return kept_->Pixels(); }
     // Writable, for a window's surface over the kept pixels.
-    uint32_t* Pixels() { return kept_.Pixels(); }
+    uint32_t* Pixels() { return kept_->Pixels(); }
 
 private:
     // Notes the list a frame was taken with, and clears it.
@@ -86,7 +102,12 @@ private:
     // Adds the changed pixels [x0, x1) of row y to the bands.
     void NoteChange(int x0, int x1, int y);
 
-    Picture kept_;
+    int width_;
+    int height_;
+    // The kept frame's own copy; null while it is kept outside.
+    std::unique_ptr<Picture> kept_;
+    uint32_t* outside_ = nullptr;
+    size_t outsideStride_ = 0;
     // The picture and list the kept frame was taken from, only compared.
     const Picture* frame_ = nullptr;
     const DamageList* list_ = nullptr;
