@@ -12,8 +12,10 @@
 #include <random>
 #include <vector>
 
+#include "platform/graphics/BlendRows.h"
 #include "platform/video/FrameScaler.h"
 
+using platform::BlendForm;
 using platform::FrameScaler;
 
 namespace {
@@ -54,23 +56,73 @@ std::vector<uint32_t> ScaledWhole(FrameScaler& scaler, const std::vector<uint32_
 }  // namespace
 
 TEST(FrameScalerTest, AnyRectangleScaledAloneIsThatPartOfTheWholeFrameScaled) {
-    for (const Sizes& s : kSizes) {
-        SCOPED_TRACE(std::to_string(s.toWidth) + "x" + std::to_string(s.toHeight));
-        FrameScaler scaler;
-        scaler.SetSizes(s.fromWidth, s.fromHeight, s.toWidth, s.toHeight);
-        const std::vector<uint32_t> from = Noise(s.fromWidth, s.fromHeight, 7);
-        const std::vector<uint32_t> whole = ScaledWhole(scaler, from);
-        // The output in uneven tiles, each scaled on its own.
-        std::vector<uint32_t> tiled(whole.size(), 0);
-        const int stepX = std::max(1, s.toWidth / 5 + 3);
-        const int stepY = std::max(1, s.toHeight / 4 + 1);
-        for (int y = 0; y < s.toHeight; y += stepY) {
-            for (int x = 0; x < s.toWidth; x += stepX) {
-                scaler.Scale(from.data(), size_t(s.fromWidth), tiled.data(), size_t(s.toWidth),
-                             FrameScaler::Rect{x, y, stepX, stepY});
+    for (const BlendForm form : platform::AvailableBlendForms()) {
+        for (const Sizes& s : kSizes) {
+            SCOPED_TRACE(std::string(platform::BlendFormName(form)) + ", " +
+                         std::to_string(s.toWidth) + "x" + std::to_string(s.toHeight));
+            FrameScaler scaler;
+            scaler.ScaleAs(form);
+            scaler.SetSizes(s.fromWidth, s.fromHeight, s.toWidth, s.toHeight);
+            const std::vector<uint32_t> from = Noise(s.fromWidth, s.fromHeight, 7);
+            const std::vector<uint32_t> whole = ScaledWhole(scaler, from);
+            // The output in uneven tiles, each scaled on its own.
+            std::vector<uint32_t> tiled(whole.size(), 0);
+            const int stepX = std::max(1, s.toWidth / 5 + 3);
+            const int stepY = std::max(1, s.toHeight / 4 + 1);
+            for (int y = 0; y < s.toHeight; y += stepY) {
+                for (int x = 0; x < s.toWidth; x += stepX) {
+                    scaler.Scale(from.data(), size_t(s.fromWidth), tiled.data(), size_t(s.toWidth),
+                                 FrameScaler::Rect{x, y, stepX, stepY});
+                }
             }
+            EXPECT_TRUE(tiled == whole);
         }
-        EXPECT_TRUE(tiled == whole);
+    }
+}
+
+// The forms that mix several pixels at once give the plain form's pixels,
+// the edges, the columns whose second pixel lies past the row and every
+// leftover after the last whole step among them; the top byte, which a
+// frame never uses, comes out as 0.
+TEST(FrameScalerTest, EveryFormGivesThePlainFormsPixels) {
+    // Small rectangles by the top-left corner, inside, and by the far
+    // corner, where the last columns read past the row's end.
+    const FrameScaler::Rect corners[] = {{1, 1, 1, 1}, {3, 2, 7, 5}, {0, 5, 5, 3}, {-4, -4, 9, 9}};
+    for (const Sizes& s : kSizes) {
+        std::vector<uint32_t> from = Noise(s.fromWidth, s.fromHeight, 5);
+        for (size_t i = 0; i < from.size(); i += 3) {
+            from[i] |= 0xFF000000u;
+        }
+        std::vector<FrameScaler::Rect> rectangles = {{0, 0, s.toWidth, s.toHeight}};
+        for (const FrameScaler::Rect& r : corners) {
+            rectangles.push_back(r);
+            rectangles.push_back(
+                FrameScaler::Rect{s.toWidth - r.x - r.w, s.toHeight - r.y - r.h, r.w, r.h});
+        }
+        FrameScaler plain;
+        plain.ScaleAs(BlendForm::Plain);
+        plain.SetSizes(s.fromWidth, s.fromHeight, s.toWidth, s.toHeight);
+        for (const BlendForm form : platform::AvailableBlendForms()) {
+            SCOPED_TRACE(std::string(platform::BlendFormName(form)) + ", " +
+                         std::to_string(s.toWidth) + "x" + std::to_string(s.toHeight));
+            FrameScaler other;
+            other.ScaleAs(form);
+            other.SetSizes(s.fromWidth, s.fromHeight, s.toWidth, s.toHeight);
+            const size_t size = size_t(s.toWidth) * size_t(s.toHeight);
+            std::vector<uint32_t> a(size, 0x12345678u);
+            std::vector<uint32_t> b(size, 0x12345678u);
+            for (const FrameScaler::Rect& r : rectangles) {
+                plain.Scale(from.data(), size_t(s.fromWidth), a.data(), size_t(s.toWidth), r);
+                other.Scale(from.data(), size_t(s.fromWidth), b.data(), size_t(s.toWidth), r);
+                EXPECT_TRUE(a == b) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                std::fill(a.begin(), a.end(), 0x12345678u);
+                std::fill(b.begin(), b.end(), 0x12345678u);
+            }
+            // The whole output scaled: its top byte, which no frame uses, is 0.
+            other.Scale(from.data(), size_t(s.fromWidth), b.data(), size_t(s.toWidth),
+                        rectangles[0]);
+            EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](uint32_t p) { return p >> 24 == 0; }));
+        }
     }
 }
 

@@ -1,12 +1,24 @@
 #include "platform/video/FrameScaler.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define SORTOMATICA_X86_SCALE 1
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
 namespace {
 
-// a and b mixed, b weighing `weight` 256ths: two channels at a time.
+// Pixels in a cache line (of 64 bytes, as on every x86-64).
+constexpr size_t kPixelsPerLine = 64 / sizeof(uint32_t);
+
+// a and b mixed, b weighing `weight` 256ths: two channels at a time. Each
+// channel comes out as (a * (256 - weight) + b * weight) / 256, rounded
+// down, and the top byte as 0: the forms below that mix several pixels at
+// once give the same.
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
     const uint32_t keep = 256u - weight;
     const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
@@ -14,7 +26,98 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
     return redBlue | green;
 }
 
+// ---- Pixel by pixel, for any processor.
+
+void plainWiden(const uint32_t* line, const FrameScaler::Tap* columns, const uint16_t*, int,
+                uint32_t* out, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        const FrameScaler::Tap& t = columns[x];
+        out[x] = Mix(line[t.first], line[t.second], t.weight);
+    }
+}
+
+void plainMixRows(const uint32_t* top, const uint32_t* bottom, uint32_t weight, uint32_t* out,
+                  int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        out[x] = Mix(top[x], bottom[x], weight);
+    }
+}
+
+#if defined(SORTOMATICA_X86_SCALE)
+
+// ---- SSE2 (every x86-64): each channel in 16 bits, where a channel times
+// a weight (at most 255 * 256) and the sum of two such fit.
+
+inline __m128i sseLoad(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+// Two output columns from x: each one's pair of input pixels weighed and
+// summed, divided by 256, as two pixels' channels in 16 bits.
+inline __m128i sseWidenTwo(const uint32_t* line, const FrameScaler::Tap* columns,
+                           const uint16_t* weights, int x) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + columns[x].first)), zero);
+    const __m128i b = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + columns[x + 1].first)), zero);
+    const __m128i wa = _mm_mullo_epi16(a, sseLoad(weights + 8 * size_t(x)));
+    const __m128i wb = _mm_mullo_epi16(b, sseLoad(weights + 8 * size_t(x + 1)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(wa, wb), _mm_unpackhi_epi64(wa, wb)), 8);
+}
+
+void sse2Widen(const uint32_t* line, const FrameScaler::Tap* columns, const uint16_t* weights,
+               int paired, uint32_t* out, int x0, int x1) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const int end = std::min(x1, paired);
+    int x = x0;
+    for (; x + 4 <= end; x += 4) {
+        const __m128i pixels = _mm_packus_epi16(sseWidenTwo(line, columns, weights, x),
+                                                sseWidenTwo(line, columns, weights, x + 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(pixels, colour));
+    }
+    plainWiden(line, columns, weights, paired, out, x, x1);
+}
+
+void sse2MixRows(const uint32_t* top, const uint32_t* bottom, uint32_t weight, uint32_t* out,
+                 int x0, int x1) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keep = _mm_set1_epi16(short(256 - weight));
+    const __m128i take = _mm_set1_epi16(short(weight));
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        const __m128i a = sseLoad(top + x);
+        const __m128i b = sseLoad(bottom + x);
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take));
+        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take));
+        const __m128i pixels = _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(pixels, colour));
+    }
+    plainMixRows(top, bottom, weight, out, x, x1);
+}
+
+#endif
+
 }  // namespace
+
+FrameScaler::FrameScaler() {
+    ScaleAs(AvailableBlendForms().back());
+}
+
+void FrameScaler::ScaleAs(BlendForm form) {
+#if defined(SORTOMATICA_X86_SCALE)
+    // Wider registers gain little here: the AVX2 form is the SSE2 one.
+    widen_ = ForBlendForm<WidenFunction>(form, plainWiden, sse2Widen, sse2Widen);
+    mixRows_ = ForBlendForm<MixRowsFunction>(form, plainMixRows, sse2MixRows, sse2MixRows);
+#else
+    (void)form;
+    widen_ = plainWiden;
+    mixRows_ = plainMixRows;
+#endif
+}
 
 std::vector<FrameScaler::Tap> FrameScaler::TapsFor(int from, int to) {
     std::vector<Tap> taps(size_t(std::max(to, 1)));
@@ -51,7 +154,21 @@ void FrameScaler::SetSizes(int fromWidth, int fromHeight, int toWidth, int toHei
     fromHeight_ = fromHeight;
     columns_ = TapsFor(fromWidth, toWidth);
     rows_ = TapsFor(fromHeight, toHeight);
-    mixed_.assign(size_t(fromWidth), 0);
+    columnWeights_.assign(8 * columns_.size(), 0);
+    paired_ = 0;
+    for (size_t x = 0; x < columns_.size(); ++x) {
+        // A column at the left edge reads its pixel and the next, the next
+        // weighing nothing.
+        const Tap& t = columns_[x];
+        std::fill_n(columnWeights_.begin() + std::ptrdiff_t(8 * x), 4, uint16_t(256 - t.weight));
+        std::fill_n(columnWeights_.begin() + std::ptrdiff_t(8 * x + 4), 4, uint16_t(t.weight));
+        if (t.first + 1 < fromWidth) {
+            paired_ = int(x) + 1;
+        }
+    }
+    for (std::vector<uint32_t>& row : widened_) {
+        row.assign(columns_.size(), 0);
+    }
 }
 
 void FrameScaler::OutputRange(const std::vector<Tap>& taps, int first, int last, int* begin,
@@ -85,6 +202,30 @@ FrameScaler::Rect FrameScaler::OutputFor(const Rect& in) const {
     return Rect{left, top, right - left, bottom - top};
 }
 
+const uint32_t* FrameScaler::Widened(const uint32_t* from, size_t fromStride, int row, int keep,
+                                     int x0, int x1) {
+    for (int s = 0; s < 2; ++s) {
+        if (widenedRow_[s] == row) {
+            return widened_[s].data();
+        }
+    }
+    const int s = widenedRow_[0] == keep ? 1 : 0;
+    // The next two rows are asked for meanwhile: a frame's changes are
+    // small and scattered, and the rows they lie in are seldom in the cache.
+    const size_t first = size_t(columns_[size_t(x0)].first);
+    const size_t last = size_t(columns_[size_t(x1 - 1)].second);
+    for (int ahead = row + 1; ahead <= std::min(row + 2, fromHeight_ - 1); ++ahead) {
+        const uint32_t* line = from + size_t(ahead) * fromStride;
+        for (size_t x = first; x <= last; x += kPixelsPerLine) {
+            __builtin_prefetch(line + x, 0, 3);
+        }
+    }
+    widen_(from + size_t(row) * fromStride, columns_.data(), columnWeights_.data(), paired_,
+           widened_[s].data(), x0, x1);
+    widenedRow_[s] = row;
+    return widened_[s].data();
+}
+
 void FrameScaler::Scale(const uint32_t* from, size_t fromStride, uint32_t* to, size_t toStride,
                         Rect out) {
     const int x0 = std::max(out.x, 0);
@@ -94,27 +235,19 @@ void FrameScaler::Scale(const uint32_t* from, size_t fromStride, uint32_t* to, s
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    // The input columns the rectangle reads.
-    const int c0 = columns_[size_t(x0)].first;
-    const int c1 = columns_[size_t(x1 - 1)].second + 1;
+    // Rows widened for another rectangle, or from another frame, are not
+    // this one's.
+    widenedRow_[0] = widenedRow_[1] = -1;
     for (int y = y0; y < y1; ++y) {
         const Tap& row = rows_[size_t(y)];
-        const uint32_t* line = from + size_t(row.first) * fromStride;
-        if (row.weight != 0) {
-            // The two input rows mixed first, each column once.
-            const uint32_t* below = from + size_t(row.second) * fromStride;
-            uint32_t* mixed = mixed_.data();
-            for (int c = c0; c < c1; ++c) {
-                mixed[c] = Mix(line[c], below[c], row.weight);
-            }
-            line = mixed;
-        }
         uint32_t* target = to + size_t(y) * toStride;
-        const Tap* column = columns_.data();
-        for (int x = x0; x < x1; ++x) {
-            const Tap& t = column[x];
-            target[x] = Mix(line[t.first], line[t.second], t.weight);
+        const uint32_t* upper = Widened(from, fromStride, row.first, row.second, x0, x1);
+        if (row.weight == 0) {
+            std::memcpy(target + x0, upper + x0, size_t(x1 - x0) * sizeof(uint32_t));
+            continue;
         }
+        const uint32_t* lower = Widened(from, fromStride, row.second, row.first, x0, x1);
+        mixRows_(upper, lower, row.weight, target, x0, x1);
     }
 }
 
