@@ -447,12 +447,12 @@ private:
             // to one: the kept frame comes back from it.
             OwnKept(true);
         }
-        if (shown_.KeptOutside()) {
-            shown_.Take(frame, changes);
-        } else if (mirrored_) {
+        if (mirrored_ && !shown_.KeptOutside()) {
             shown_.Take(frame, changes, static_cast<uint32_t*>(screen->pixels),
                         size_t(screen->pitch / 4));
         } else {
+            // No mirror: a kept frame that lives in the surface takes the
+            // changes there itself.
             shown_.Take(frame, changes);
         }
         changedCount_ = shown_.BandCount();
