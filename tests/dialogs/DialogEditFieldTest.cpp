@@ -129,11 +129,14 @@ TEST_F(DialogEditFieldTest, TheCaretStandsSixRightOfTheTextOnlyWithTheFocus) {
 
 // With the game's font: the caret after a Latin name stands right of it; after
 // an Arabic name (written from the right) left of it; a name longer than the
-// field shows its end after "…", the caret still inside the field.
+// field shows its end after "…", the caret still inside the field, and "…"
+// stands where the name was cut in its direction (at the right of a Hebrew
+// name, whose start is there), never under the caret.
 TEST_F(DialogEditFieldTest, TheCaretFollowsTheNamesDirectionAndALongNameStaysInside) {
     SharedGameFunctions::LoadFonts();
     const auto& font = SharedGameFunctions::mainTextLarge;
     ASSERT_TRUE(font && font->TextHeight() > 0);
+    MarkEllipsis(*font);
     // The columns of the field's row that hold ink, left and right.
     const auto inkColumns = [](const std::string& text, int& left, int& right) {
         const DialogEditFieldPtr field = Field(text);
@@ -171,9 +174,35 @@ TEST_F(DialogEditFieldTest, TheCaretFollowsTheNamesDirectionAndALongNameStaysIns
     EXPECT_EQ(caret, left) << "left of the name";
     EXPECT_GT(right, caret + 20);
 
+    // The columns where "…" is drawn.
+    const auto markColumns = [](const platform::Picture& frame, int& left, int& right) {
+        left = 800;
+        right = -1;
+        for (int y = 195; y < 195 + 30; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (frame.Pixel(x, y) != kEllipsisMark) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    };
+    int markLeft = 0, markRight = 0;
     const std::string name = Repeat("Wolfeschlegel ", 4) + "End";
     const auto longOne = inkColumns(name, left, right);
     EXPECT_GE(left, 196);
     EXPECT_LT(right, 196 + 400);
     EXPECT_EQ(caretAt(*longOne) + 2, right) << "the caret after the name's end";
+    markColumns(*longOne, markLeft, markRight);
+    EXPECT_LE(markLeft, left + 6) << "\"…\" first";
+    EXPECT_GT(markRight, markLeft);
+
+    const std::string hebrew = Repeat("\u05D0\u05D1\u05E8\u05D4\u05DD ", 8) + "\u05E9\u05E8\u05D4";
+    const auto longHebrew = inkColumns(hebrew, left, right);
+    EXPECT_GE(left, 196);
+    EXPECT_LT(right, 196 + 400);
+    markColumns(*longHebrew, markLeft, markRight);
+    EXPECT_GE(markRight, right - 6) << "\"…\" at the right, where the name starts";
+    const int hebrewCaret = caretAt(*longHebrew);
+    EXPECT_EQ(hebrewCaret, left) << "the caret left of the name's end";
+    EXPECT_GT(markLeft, hebrewCaret + 200) << "far from the caret";
 }

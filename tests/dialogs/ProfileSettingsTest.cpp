@@ -251,7 +251,7 @@ TEST_F(ProfileScreensTest, WithAFullDiskARenameStillRenamesAndEachFailedSaveIsTo
 
     Click("OK");
     EXPECT_EQ(Shows(), C::MainMenuDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Welcome Renamed");
+    EXPECT_EQ(TextOf("sttext0"), "Welcome \u2068Renamed\u2069");
     EXPECT_EQ(platform::Alert::History().size(), 2u);
     EXPECT_FALSE(FileWritten());
     platform::FolderItem::FailWritesWith(0);
@@ -267,7 +267,7 @@ TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {
 
     Click("remove");
     ASSERT_EQ(Shows(), C::MessageBoxDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"Ann\"?");
+    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"\u2068Ann\u2069\"?");
     EXPECT_EQ(As<DialogButton>("Cancel")->Caption(), "Cancel");
     EXPECT_EQ(As<DialogButton>("OK")->Caption(), "Remove");
     Type(kEscape);
@@ -295,7 +295,34 @@ TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {
     EXPECT_TRUE(FileWritten());
     EXPECT_EQ(Current(), window->Dialogs);
     EXPECT_EQ(Shows(), C::MainMenuDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Welcome Bo");
+    EXPECT_EQ(TextOf("sttext0"), "Welcome \u2068Bo\u2069");
+}
+
+// A name that turns the direction of what follows it (U+202E, right-to-left
+// override; U+2067, right-to-left isolate, both left open) keeps to itself
+// in the Remove prompt: the quote and "?" stand where they stand round a
+// plain name that looks the same.
+TEST_F(ProfileScreensTest, TheRemovePromptKeepsItsQuoteAndQuestionMarkRoundAnyName) {
+    SharedGameFunctions::LoadFonts();
+    const auto prompt = [&](const std::string& name) {
+        Players({"Bo", name}, 1);
+        Click("changePlayer");
+        Click("remove");
+        EXPECT_EQ(Shows(), C::MessageBoxDialog);
+        return Current()->ScreenShot();
+    };
+    const platform::PicturePtr plain = prompt("Eveabc");
+    for (const char* turning : {"Eve\u202Ecba", "Eve\u2067abc"}) {
+        SCOPED_TRACE(turning);
+        const platform::PicturePtr shown = prompt(turning);
+        int differing = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                differing += shown->Pixel(x, y) != plain->Pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Each addition or removal builds the list again; its backdrop stays the

@@ -14,8 +14,9 @@ class bitMapTextEnginev2;
 // types only while it is the host's focus, keeps at most 16 characters and
 // knows only Backspace: no cursor keys, selection or clipboard. Return, Enter
 // and Esc are left to the host, which presses its buttons with them. A text
-// longer than the field shows its end after "…"; the caret stands after the
-// last character, on its left where the text ends in right-to-left writing.
+// longer than the field shows its end after "…", which stands where the text
+// was cut in its own direction; the caret stands after the last character,
+// on its left where the text ends in right-to-left writing.
 class DialogEditField : public DialogObject {
 public:
     // Typing stops at this many characters (a longer initial text stays whole).

@@ -16,12 +16,14 @@ namespace {
 constexpr char32_t kFirstTurning = 0x0590;
 
 // Whether a character may turn the direction of a line: letters of the
-// right-to-left scripts and the explicit direction controls.
+// right-to-left scripts and the controls that make writing right to left.
+// The others (left-to-right embeddings and isolates, a first-strong isolate
+// and the ends) leave a line without right-to-left letters as it was.
 bool mayTurnDirection(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
-           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x202B || c == 0x202E ||
+           c == 0x2067;
 }
 
 }  // namespace
