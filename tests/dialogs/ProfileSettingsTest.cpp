@@ -14,6 +14,7 @@
 #include "platform/desktop/Alert.h"
 #include "platform/system/FolderItem.h"
 #include "platform/video/DisplayCapture.h"
+#include "services/Preferences.h"
 
 using namespace menu_test;
 using Lines = std::vector<std::string>;
@@ -181,6 +182,54 @@ TEST_F(ProfileScreensTest, TheListShowsTheRowsThatFitAboveItsButtons) {
         Click("profile" + std::to_string(i));
         EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(i)) << i;
     }
+}
+
+TEST_F(ProfileScreensTest, ACurrentPlayerPastTheRowsStandsTickedInTheLastRow) {
+    // Seven players in a file written by hand, the seventh current.
+    std::string players;
+    for (int i = 0; i < 7; ++i) {
+        players += "<key>" + std::to_string(i) + "</key><dict><key>ID</key><string>ID-" +
+                   std::to_string(i) + "</string><key>Name</key><string>P" + std::to_string(i) +
+                   "</string></dict>";
+    }
+    test_files::WriteFile(PrefsFile(),
+                          "<?xml version=\"1.0\"?><xmldict version=\"1.1\">"
+                          "<key>UserProfiles</key><dict>" +
+                              players +
+                              "</dict><key>CurrentProfile</key><string>ID-6</string>"
+                              "</xmldict>");
+    SharedGameFunctions::LoadPrefs();
+    ASSERT_EQ(SharedGameFunctions::UserProfiles.size(), 7u);
+    ASSERT_EQ(SharedGameFunctions::CurrentProfile, Player(6));
+    ShowMenu();
+    Click("changePlayer");
+    // The first four keep their rows; the fifth row is the current player's.
+    const int32_t tops[] = {187, 227, 267, 307};
+    for (int i = 0; i < 4; ++i) {
+        const auto box = As<DialogCheckBox>("profile" + std::to_string(i));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Caption(), "P" + std::to_string(i));
+        EXPECT_EQ(box->Top, tops[i]);
+        EXPECT_FALSE(box->Value());
+    }
+    const auto current = As<DialogCheckBox>("profile6");
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->Caption(), "P6");
+    EXPECT_EQ(current->Top, 347);
+    EXPECT_TRUE(current->Value());
+    EXPECT_EQ(Current()->GetContol("profile4"), nullptr);
+    EXPECT_EQ(Current()->GetContol("profile5"), nullptr);
+
+    // Another player chosen and the seventh again; then Remove names it.
+    Click("profile1");
+    EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(1));
+    EXPECT_FALSE(Ticked("profile6"));
+    Click("profile6");
+    EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(6));
+    EXPECT_TRUE(Ticked("profile6"));
+    EXPECT_FALSE(Ticked("profile1"));
+    Click("remove");
+    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"\u2068P6\u2069\"?");
 }
 
 TEST_F(ProfileScreensTest, NewPlayerIsAddedNotCurrentAndSavedAtOnce) {
