@@ -133,7 +133,7 @@ TEST(TextFallbackTest, RunsStandWhereAndAsTheFontsGlyphsWould) {
          "\"\u2068سارة 2\u2069\"?",
          {{false, "\"2 "}, {true, "سارة", true}, {false, "\"?"}}},
         // A mark between two letters leaves them one run, joined.
-        {"mainText22pt.pwff", 0x2B2B2B, "سا\u200Fرة", {{true, "سارة", true}}},
+        {"mainText22pt.pwff", 0x2B2B2B, "سل\u200Fمى", {{true, "سلمى", true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + ": " + c.text);
