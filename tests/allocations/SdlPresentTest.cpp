@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kCountedFrames = 600;
+constexpr int kPresentedFrames = 600;
 constexpr SDL_Rect kBand{0, 200, kWidth, 60};
 constexpr SDL_Rect kWhole{0, 0, kWidth, kHeight};
 
@@ -66,7 +66,7 @@ uint64_t SdlOwnAllocations(const platform::Picture& one, const platform::Picture
             if (pass == 1) {
                 counting_allocator::Start();
             }
-            for (int i = 0; i < kCountedFrames; ++i) {
+            for (int i = 0; i < kPresentedFrames; ++i) {
                 SDL_Rect to = part;
                 SDL_BlitSurface(pictures[i % 2], &part, screen, &to);
                 SDL_UpdateWindowSurfaceRects(window, &part, 1);
@@ -116,17 +116,17 @@ TEST(SdlPresentAllocationsTest, PresentingIntoTheWindowSurfaceAllocatesNoMoreTha
         }
         const int drawn = window->DrawnFrames();
         counting_allocator::Start();
-        for (int i = 0; i < kCountedFrames; ++i) {
+        for (int i = 0; i < kPresentedFrames; ++i) {
             window->Present(*kind.frames[i % 2]);
             window->PumpEvents(0);
         }
         const uint64_t ours = counting_allocator::Stop();
         const bool changes = kind.frames[0] != kind.frames[1];
-        EXPECT_EQ(window->DrawnFrames() - drawn, changes ? kCountedFrames : 0);
+        EXPECT_EQ(window->DrawnFrames() - drawn, changes ? kPresentedFrames : 0);
         if (changes) {
             const uint64_t sdl = SdlOwnAllocations(*kind.frames[0], *kind.frames[1], kind.changed);
             std::printf("%s, %d frames: %llu allocations, SDL's own surface %llu\n", kind.name,
-                        kCountedFrames, static_cast<unsigned long long>(ours),
+                        kPresentedFrames, static_cast<unsigned long long>(ours),
                         static_cast<unsigned long long>(sdl));
             EXPECT_LE(ours, sdl);
         } else {

@@ -19,6 +19,8 @@ using platform::Picture;
 using platform::PicturePtr;
 using namespace arttest;
 
+namespace awards_art {
+
 namespace {
 
 enum Kind { kLarge, kSmall, kBoth };  // kBoth: the office block, large picture and thumbnail in one
@@ -278,3 +280,5 @@ TEST_F(GeneratedAwardsArtTest, EachPictureShowsItsOwnPrize) {
         }
     }
 }
+
+}  // namespace awards_art

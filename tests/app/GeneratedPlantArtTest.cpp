@@ -17,6 +17,8 @@ using platform::Picture;
 using platform::PicturePtr;
 using namespace arttest;
 
+namespace plant_art {
+
 namespace {
 
 enum Material { kMetal, kPlastic, kGlass, kPaper, kFood, kMaterials, kNoMaterial = kMaterials };
@@ -364,3 +366,5 @@ TEST_F(GeneratedPlantArtTest, TheChuteIsOpaque) {
         }
     }
 }
+
+}  // namespace plant_art

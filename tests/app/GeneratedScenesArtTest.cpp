@@ -16,6 +16,8 @@ using platform::ImageFile;
 using platform::Picture;
 using platform::PicturePtr;
 
+namespace scenes_art {
+
 namespace {
 
 // The five locations, the first being the one the others fall back to.
@@ -325,3 +327,5 @@ TEST_F(GeneratedScenesArtTest, ExpertRosetteHangsFromTheTopClearOfTheReport) {
     }
     EXPECT_GT(covered, 8000);
 }
+
+}  // namespace scenes_art

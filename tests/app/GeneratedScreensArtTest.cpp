@@ -24,6 +24,8 @@ using namespace arttest;
 // layout asks for, and is light, plain, opaque or clear where the game writes
 // or draws on it.
 
+namespace screens_art {
+
 namespace {
 
 // What a rectangle of a picture must be.
@@ -439,3 +441,5 @@ TEST_F(GeneratedScreensArtTest, ArrowIsSymmetricAboutItsMiddleRowAndPointsLeft) 
     EXPECT_GT(opaqueRows(size / 3), 2 * opaqueRows(size * 3 / 4));
     EXPECT_GT(opaqueRows(size * 3 / 4), 20) << "no shaft";
 }
+
+}  // namespace screens_art

@@ -25,6 +25,8 @@ using namespace arttest;
 // display with its clock, cells, gauges and Upgrade button, checked against
 // the places the plant screen draws them.
 
+namespace trucks_art {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -671,3 +673,5 @@ TEST_F(GeneratedTrucksArtTest, TimeGaugesFillUpClockwiseInThreeColours) {
         }
     }
 }
+
+}  // namespace trucks_art

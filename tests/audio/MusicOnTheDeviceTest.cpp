@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t kPlaying = MusicPlayerInterface::MusicStatusPlaying;
-constexpr int32_t kPaused = MusicPlayerInterface::MusicStatusPaused;
+constexpr int32_t kMusicPlaying = MusicPlayerInterface::MusicStatusPlaying;
+constexpr int32_t kMusicPaused = MusicPlayerInterface::MusicStatusPaused;
 constexpr int32_t kRepeat = MusicPlayerInterface::LoopingTypeRepeat;
 
 class RealMixerMusicTest : public ShellTest {
@@ -67,7 +67,7 @@ TEST_F(RealMixerMusicTest, ARepeatedSongThatEndsOnTheMixerStartsAgain) {
     }
     EXPECT_EQ(mixer->CallsStartingWith("music play"),
               std::vector<std::string>(2, "music play jingle.wav at 0"));
-    EXPECT_EQ(player.Status, kPlaying);
+    EXPECT_EQ(player.Status, kMusicPlaying);
     player.Stop();
     EXPECT_FALSE(Window().MoviePlayer1.IsPlaying());
 }
@@ -80,10 +80,10 @@ TEST_F(SilentMusicTest, WithoutADeviceTheGameGoesOnSilentlyWithALogLineOnly) {
     for (int i = 0; i < 5; ++i) {
         Frame(16);
     }
-    EXPECT_EQ(player.Status, kPlaying);
+    EXPECT_EQ(player.Status, kMusicPlaying);
     EXPECT_FALSE(Window().MoviePlayer1.IsPlaying());
     player.Pause();
-    EXPECT_EQ(player.Status, kPaused);
+    EXPECT_EQ(player.Status, kMusicPaused);
     player.Resume();
     Window().SwitchHandler(Window().Dialogs, false);
     Frame(1100);

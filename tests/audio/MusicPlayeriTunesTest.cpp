@@ -16,7 +16,7 @@
 namespace {
 
 using bustest::FakeMprisPlayer;
-const std::string kQuery = "Get PlaybackStatus";
+using bustest::kQuery;
 
 class MusicPlayeriTunesTest : public AudioShellTest {
 protected:

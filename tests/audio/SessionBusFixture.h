@@ -98,6 +98,9 @@ private:
     std::string address_;
 };
 
+// The call the stand-in player notes when asked for its playback status.
+inline const std::string kQuery = "Get PlaybackStatus";
+
 // The stand-in music player (built with the tests) on a bus.
 class FakeMprisPlayer {
 public:

@@ -20,7 +20,7 @@ constexpr int32_t kNotInstalled = iTunesController::iTunesStateNotInstalled;
 constexpr int32_t kStopped = iTunesController::iTunesStateStopped;
 constexpr int32_t kPlaying = iTunesController::iTunesStatePlaying;
 constexpr int32_t kPaused = iTunesController::iTunesStatePaused;
-const std::string kQuery = "Get PlaybackStatus";
+using bustest::kQuery;
 // What finding a player sends to the bus once it has a player's name.
 const Lines kFinding = {"ListNames", "GetNameOwner", "AddMatch"};
 

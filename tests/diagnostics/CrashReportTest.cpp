@@ -9,9 +9,6 @@
 namespace diag_test {
 namespace {
 
-// 2024-03-09 07:05:03 UTC.
-constexpr double kSomeSaturday = 1709967903;
-
 #if defined(__x86_64__) || defined(__i386__)
 const char* const kArchitecture = "Intel";
 #else

@@ -24,6 +24,9 @@ using test_files::Lines;
 using test_files::ReadFile;
 using test_files::WriteFile;
 
+// 2024-03-09 07:05:03 UTC.
+inline constexpr double kSomeSaturday = 1709967903;
+
 // The machine of the fixture trees: a laptop with two processor packages,
 // CPUs 0-3, 6 and 8-9 online and 16 GB. Its host name and serial number sit
 // where the system keeps them, so that a test can show they never leak.

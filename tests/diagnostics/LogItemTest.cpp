@@ -10,9 +10,6 @@
 namespace diag_test {
 namespace {
 
-// 2024-03-09 07:05:03 UTC.
-constexpr double kSomeSaturday = 1709967903;
-
 class LogItem : public DiagnosticsTest {
 protected:
     void SetUp() override {

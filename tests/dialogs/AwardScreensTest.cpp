@@ -67,7 +67,7 @@ protected:
     std::shared_ptr<UserProfileObject> profile;
 };
 
-std::vector<int32_t> Rect(const DialogObject& w) {
+std::vector<int32_t> BoundsOf(const DialogObject& w) {
     return {w.Left, w.Top, w.Width, w.Height};
 }
 
@@ -82,7 +82,7 @@ TEST_F(AwardScreensTest, APresentationRecordsTheAwardSavesAndPlaysTheFanfare) {
     EXPECT_EQ(TextOf("Message"), Awards()[4]->Message);
     const auto ok = std::dynamic_pointer_cast<DialogButton>(Widget("OK"));
     ASSERT_TRUE(ok);
-    EXPECT_EQ(Rect(*ok), std::vector<int32_t>({322, 480, 150, 31}));
+    EXPECT_EQ(BoundsOf(*ok), std::vector<int32_t>({322, 480, 150, 31}));
     EXPECT_TRUE(ok->Default && ok->Cancel);
     EXPECT_EQ(ok->ButtonID, C::ButtonIDOK);
 
@@ -99,7 +99,7 @@ TEST_F(AwardScreensTest, TheLargePictureIsCentredAndAnAwardWithoutOneShowsOnlyIt
     ASSERT_EQ(Current()->MyObjects.size(), 5u);
     const auto picture = std::dynamic_pointer_cast<DialogPicture>(Current()->MyObjects[1]);
     ASSERT_TRUE(picture && picture->Image());
-    EXPECT_EQ(Rect(*picture), std::vector<int32_t>({250, 200, 300, 200}));
+    EXPECT_EQ(BoundsOf(*picture), std::vector<int32_t>({250, 200, 300, 200}));
     EXPECT_EQ(picture->Image()->Pixel(150, 100), 0xE8C440u);
 
     Present(OwnAward(0, 0));
@@ -137,13 +137,13 @@ TEST_F(AwardScreensTest, MyAwardsShowsOnlyWonAwardsOnTheirSlots) {
     ASSERT_EQ(Current()->MyObjects.size(), 5u);
     const auto thumbnail = std::dynamic_pointer_cast<DialogPictureButton>(Current()->MyObjects[3]);
     ASSERT_TRUE(thumbnail && thumbnail->normalImage);
-    EXPECT_EQ(Rect(*thumbnail), std::vector<int32_t>({329, 215, 130, 92}));
+    EXPECT_EQ(BoundsOf(*thumbnail), std::vector<int32_t>({329, 215, 130, 92}));
     EXPECT_EQ(thumbnail->ButtonID, 1987);
     const auto caption = std::dynamic_pointer_cast<DialogText>(Current()->MyObjects[4]);
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->Name, "awardLabel");
     EXPECT_EQ(caption->Text(), Awards()[7]->shortMessage);
-    EXPECT_EQ(Rect(*caption), std::vector<int32_t>({329, 280, 130, 30}));
+    EXPECT_EQ(BoundsOf(*caption), std::vector<int32_t>({329, 280, 130, 30}));
     Click("cancel");
 
     for (size_t k = 0; k < Awards().size(); ++k) {

@@ -13,7 +13,6 @@ using namespace day_test;
 
 namespace {
 
-const std::string kCR(1, char(13));
 const std::string kSatisfyHint =
     "If you can satisfy 5 more" + kCR + "trucks you will win a new" + kCR + "award.";
 const std::string kMetalHint =

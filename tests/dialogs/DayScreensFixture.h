@@ -17,6 +17,9 @@ namespace day_test {
 using namespace menu_test;
 namespace fs = std::filesystem;
 
+// The line break the game's texts carry (a carriage return).
+inline const std::string kCR(1, char(13));
+
 // A game core that keeps every answer instead of acting on it.
 class AnsweringCore : public TheGameCoreObject {
 public:

@@ -14,8 +14,6 @@ using namespace day_test;
 
 namespace {
 
-const std::string kCR(1, char(13));
-
 class PicturePagesTest : public DayScreensTest {
 protected:
     // Pages of their own colours under "image0", "image1", ...; a null page

@@ -5,8 +5,8 @@
 #include "objects/FlyingExplodingObject.h"
 
 namespace {
-constexpr uint32_t kFull = 0x30B030;
-constexpr uint32_t kEmpty = 0x909090;
+constexpr uint32_t kFullCell = 0x30B030;
+constexpr uint32_t kEmptyCell = 0x909090;
 // Where a truck in the middle bay sends its cells from.
 constexpr int32_t kFromX = 689;
 constexpr int32_t kFromY = 333;
@@ -18,8 +18,8 @@ class EcoPointsTest : public TruckRig {
 protected:
     void SetUp() override {
         TruckRig::SetUp();
-        core->satisfactionMeterFull = FlatPicture(24, 28, kFull, 0);
-        core->satisfactionMeterEmpty = FlatPicture(24, 28, kEmpty, 0);
+        core->satisfactionMeterFull = FlatPicture(24, 28, kFullCell, 0);
+        core->satisfactionMeterEmpty = FlatPicture(24, 28, kEmptyCell, 0);
         core->soundEffectMadeSatisfaction = Sound("madeSatisfaction.wav");
         core->soundEffectLostSatisfaction = Sound("lostSatisfaction.wav");
         Game().ecoPoints = 3;
@@ -33,7 +33,7 @@ protected:
     // Whether the meter's k-th cell (1 to 5) shows full.
     bool CellFull(int k) const {
         static const int kCellX[] = {370, 395, 420, 445, 471};
-        return core->BackgroundCache->Pixel(kCellX[k - 1] + 12, 556) == kFull;
+        return core->BackgroundCache->Pixel(kCellX[k - 1] + 12, 556) == kFullCell;
     }
     // Flies everything in the air to its target, then lands it.
     void FlyAndLand() {

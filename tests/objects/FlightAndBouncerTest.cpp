@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kCellColour = 0x30C060;
 
 // A music player that counts how often it was stopped.
-class CountingPlayer : public MusicPlayerInterface {
+class StopCountingPlayer : public MusicPlayerInterface {
 public:
     int stops = 0;
     void Stop() override { ++stops; }
@@ -95,7 +95,7 @@ TEST_F(FlightTest, ALandingSoundsAndEndsTheDayAsItsCellSays) {
 }
 
 TEST_F(FlightTest, TwoLastCellsLandingTogetherEndTheDayOnce) {
-    auto player = std::make_shared<CountingPlayer>();
+    auto player = std::make_shared<StopCountingPlayer>();
     core->MusicPlayer = player;
     core->StartGame(nullptr);
     core->CurrentGame->ecoPoints = 0;

@@ -20,12 +20,6 @@ constexpr uint32_t kHudColour = 0xE0D0B0;
 constexpr uint32_t kFullCellColour = 0x30B030;
 constexpr uint32_t kEmptyCellColour = 0x909090;
 
-// A gauge sheet: eleven 48 x 48 cells a row, three rows, each cell its own
-// colour.
-inline uint32_t GaugeColour(int cell, int row) {
-    return platform::RGB(20 * cell, 60 + 80 * row, 9);
-}
-
 // The plant with a Resources folder of its own whose shared pictures are
 // fixtures (a flat display frame, flat eco cells, a clock hand pointing up,
 // a gauge sheet), an empty folder for every location, both HUD fonts and

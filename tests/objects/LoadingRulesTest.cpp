@@ -4,6 +4,8 @@
 #include "objects/BonusItem.h"
 #include "objects/TrashProcessor.h"
 
+namespace loading_rules {
+
 namespace {
 const char* const kFood = "Food items go to the Waste.";
 const char* const kFull =
@@ -233,3 +235,5 @@ TEST_F(LoadingRulesTest, AReadyMachineLightsUpOnlyForWhatItWouldStart) {
     EXPECT_FALSE(washer->AcceptItem(Garbage(GarbageTypeMetal)));
     EXPECT_FALSE(compactor->AcceptItem(Lot(GarbageTypeGlass, false)));
 }
+
+}  // namespace loading_rules

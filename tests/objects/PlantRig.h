@@ -30,6 +30,12 @@
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
 
+// A gauge sheet: eleven 48 x 48 cells a row, three rows, each cell its own
+// colour.
+inline uint32_t GaugeColour(int cell, int row) {
+    return platform::RGB(20 * cell, 60 + 80 * row, 9);
+}
+
 // The window the plant objects run in: a seeded random generator, a
 // pointer the test puts where it wants, nothing else.
 class RigHost : public ScreenHost {

@@ -7,11 +7,6 @@
 #include "services/PictureHelpers.h"
 
 namespace {
-// The gauge sheet: eleven 48 x 48 cells a row, three rows, each cell its
-// own colour.
-uint32_t GaugeColour(int cell, int row) {
-    return platform::RGB(20 * cell, 60 + 80 * row, 9);
-}
 
 class TruckDrawingTest : public TruckRig {
 protected:

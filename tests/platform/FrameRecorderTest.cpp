@@ -18,14 +18,14 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
+constexpr int kFrameWidth = 96;
+constexpr int kFrameHeight = 64;
 
 // A cache layer with something in every pixel.
 PicturePtr cacheLayer() {
-    PicturePtr cache = NewPicture(kWidth, kHeight);
+    PicturePtr cache = NewPicture(kFrameWidth, kFrameHeight);
     uint32_t* px = cache->Pixels();
-    for (int i = 0; i < kWidth * kHeight; ++i) {
+    for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
         px[i] = uint32_t(i * 2654435761u) & 0xFFFFFFu;
     }
     return cache;
@@ -104,11 +104,11 @@ struct Scene {
 
 // The frame every drawing makes at once over the whole cache.
 std::vector<uint32_t> drawnAtOnce(const Picture& cache, const Scene& scene) {
-    Picture frame(kWidth, kHeight);
+    Picture frame(kFrameWidth, kFrameHeight);
     Graphics g = frame.GetGraphics();
     g.DrawPicture(cache, 0, 0);
     scene.Draw(g);
-    return {frame.Pixels(), frame.Pixels() + kWidth * kHeight};
+    return {frame.Pixels(), frame.Pixels() + kFrameWidth * kFrameHeight};
 }
 
 std::vector<uint32_t> pixelsOf(const Picture& pic) {
@@ -119,7 +119,7 @@ std::vector<uint32_t> pixelsOf(const Picture& pic) {
 class RecordedFrames {
 public:
     PicturePtr cache = cacheLayer();
-    PicturePtr frame = NewPicture(kWidth, kHeight);
+    PicturePtr frame = NewPicture(kFrameWidth, kFrameHeight);
     FrameRecorder recorder;
     const int keeper = 0;
 
@@ -133,7 +133,7 @@ public:
     // Composed again besides the drawings' changes: where the frame was
     // drawn since and where the cache changed.
     void Compose(const Scene& scene, const std::function<void(Graphics&)>& during = {}) {
-        DamageList redo(kWidth, kHeight);
+        DamageList redo(kFrameWidth, kFrameHeight);
         if (first_) {
             redo.AddWhole();
             first_ = false;
@@ -185,12 +185,12 @@ TEST(FrameRecorderTest, EveryChangeComposesTheFrameDrawnAtOnceAndOnlyNearIt) {
         Scene scene;
         frames.Compose(scene);
         ASSERT_EQ(pixelsOf(*frames.frame), drawnAtOnce(*frames.cache, scene));
-        ASSERT_EQ(frames.recorder.RedrawnPixels(), kWidth * kHeight);
+        ASSERT_EQ(frames.recorder.RedrawnPixels(), kFrameWidth * kFrameHeight);
 
         change.apply(scene);
         frames.Compose(scene);
         EXPECT_EQ(pixelsOf(*frames.frame), drawnAtOnce(*frames.cache, scene));
-        EXPECT_LT(frames.recorder.RedrawnPixels(), kWidth * kHeight / 2);
+        EXPECT_LT(frames.recorder.RedrawnPixels(), kFrameWidth * kFrameHeight / 2);
         if (change.name == "nothing") {
             EXPECT_EQ(frames.recorder.RedrawnPixels(), 0);
         }
@@ -287,7 +287,7 @@ TEST(FrameRecorderTest, WhatCannotWaitStopsTheRecordingAndTheFrameStaysExact) {
         frames.Compose(scene);
         scene.ballX += 3;
 
-        Picture reference(kWidth, kHeight);
+        Picture reference(kFrameWidth, kFrameHeight);
         Graphics ref = reference.GetGraphics();
         ref.DrawPicture(*frames.cache, 0, 0);
         scene.Draw(ref);

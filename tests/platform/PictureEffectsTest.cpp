@@ -44,7 +44,7 @@ std::pair<double, double> inkLean(const Picture& pic) {
 }
 
 // A picture where no two pixels are alike.
-PicturePtr numbered(int width, int height) {
+PicturePtr numberedPicture(int width, int height) {
     PicturePtr pic = NewPicture(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -77,7 +77,7 @@ TEST(PictureEffectsTest, PositiveAnglesTurnClockwiseOnScreen) {
 }
 
 TEST(PictureEffectsTest, QuarterTurnsMoveEveryPixelExactly) {
-    PicturePtr src = numbered(5, 3);
+    PicturePtr src = numberedPicture(5, 3);
     struct Case {
         double angle;
         int width, height;
@@ -180,7 +180,7 @@ TEST(PictureEffectsTest, TurningIntoOnePictureAgainGivesWhatANewTurnGives) {
 }
 
 TEST(PictureEffectsTest, BilinearScaleGivesTheSizeAskedFor) {
-    PicturePtr src = numbered(7, 5);
+    PicturePtr src = numberedPicture(7, 5);
     struct Case {
         int width, height, expectWidth, expectHeight;
     };

@@ -213,9 +213,9 @@ void PaintHalves(Picture& frame, uint32_t left, uint32_t right) {
     g.FillRect(400, 0, 400, 600);
 }
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-double Periods(Clock::duration d) {
+double Periods(WallClock::duration d) {
     return std::chrono::duration<double>(d).count() * 60.0;
 }
 
@@ -335,20 +335,20 @@ TEST_P(SdlPresentTest, AnUndrawnFrameKeepsTheDisplayRateUnlessInputWaits) {
     Picture frame(800, 600);
     window->Present(frame);
     constexpr int kFrames = 12;
-    Clock::time_point start = Clock::now();
+    WallClock::time_point start = WallClock::now();
     for (int i = 0; i < kFrames; ++i) {
         window->Present(frame);
     }
-    EXPECT_GE(Periods(Clock::now() - start), kFrames - 1.0);
+    EXPECT_GE(Periods(WallClock::now() - start), kFrames - 1.0);
 
     SDL_Event key{};
     key.type = SDL_USEREVENT;
     SDL_PushEvent(&key);
-    start = Clock::now();
+    start = WallClock::now();
     for (int i = 0; i < 2 * kFrames; ++i) {
         window->Present(frame);
     }
-    EXPECT_LT(Periods(Clock::now() - start), kFrames) << "input ends the wait";
+    EXPECT_LT(Periods(WallClock::now() - start), kFrames) << "input ends the wait";
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 1)
         << "the input is left for the loop";
     SDL_FlushEvent(SDL_USEREVENT);
@@ -358,11 +358,11 @@ TEST_P(SdlPresentTest, AnUndrawnFrameKeepsTheDisplayRateUnlessInputWaits) {
     window = Window::CreateSdl("", 800, 600, nullptr, GetParam());
     ASSERT_NE(window, nullptr);
     window->Present(frame);
-    start = Clock::now();
+    start = WallClock::now();
     for (int i = 0; i < 2 * kFrames; ++i) {
         window->Present(frame);
     }
-    EXPECT_LT(Periods(Clock::now() - start), kFrames) << "no vsync wanted, no wait";
+    EXPECT_LT(Periods(WallClock::now() - start), kFrames) << "no vsync wanted, no wait";
 }
 
 namespace {

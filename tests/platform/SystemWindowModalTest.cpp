@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-class CountingTask : public FrameTask {
+class PassCountingTask : public FrameTask {
 public:
     int passes = 0;
     void Begin() override {}
@@ -65,7 +65,7 @@ TEST(SystemWindowModal, TheLoopServesTheWindowWithoutFramesOrMainWindowInputUnti
     KeyListener game;
     main->SetListener(&game);
     loop.SetWindow(main.get());
-    CountingTask task;
+    PassCountingTask task;
     loop.StartFrameTask(&task);
     loop.RunOnce();
     const int passesBefore = task.passes;

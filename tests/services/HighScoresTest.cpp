@@ -17,17 +17,10 @@ using platform::Variant;
 
 namespace {
 
-using Table = std::vector<std::shared_ptr<HighScoreLineItem>>;
+using prefs_test::Rows;
+using prefs_test::RowsOf;
 
-std::vector<std::pair<std::string, int32_t>> RowsOf(const Table& table) {
-    std::vector<std::pair<std::string, int32_t>> rows;
-    for (const auto& row : table) {
-        rows.emplace_back(row->Name, row->Score);
-    }
-    return rows;
-}
-
-const std::vector<std::pair<std::string, int32_t>> kDefaults = {
+const Rows kDefaults = {
     {"Bottle Baron", 10000}, {"Can Crusher", 9000},   {"Paper Pilot", 8000},
     {"Glass Juggler", 6000}, {"Bin Wizard", 5000},    {"Sorting Star", 4000},
     {"Tin Tinkerer", 3000},  {"Crate Captain", 2000}, {"Green Rookie", 1000},

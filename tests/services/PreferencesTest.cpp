@@ -32,15 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Rows = std::vector<std::pair<std::string, int32_t>>;
-
-Rows RowsOf(const std::vector<std::shared_ptr<HighScoreLineItem>>& table) {
-    Rows rows;
-    for (const auto& row : table) {
-        rows.emplace_back(row->Name, row->Score);
-    }
-    return rows;
-}
+using prefs_test::Rows;
+using prefs_test::RowsOf;
 
 Rows DefaultRows() {
     Rows rows;

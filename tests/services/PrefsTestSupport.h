@@ -14,6 +14,7 @@
 #include "FreshProgram.h"
 #include "TestFiles.h"
 #include "platform/system/DebugLog.h"
+#include "services/HighScoreLineItem.h"
 #include "services/SharedGameFunctions.h"
 
 namespace prefs_test {
@@ -23,6 +24,17 @@ namespace fs = std::filesystem;
 using test_files::Lines;
 using test_files::ReadFile;
 using test_files::WriteFile;
+
+using Rows = std::vector<std::pair<std::string, int32_t>>;
+
+// A high-score table as its rows of name and score, best first.
+inline Rows RowsOf(const std::vector<std::shared_ptr<HighScoreLineItem>>& table) {
+    Rows rows;
+    for (const auto& row : table) {
+        rows.emplace_back(row->Name, row->Score);
+    }
+    return rows;
+}
 
 // Each test gets its own empty preferences folder ($XDG_CONFIG_HOME), the
 // program as at start and a recorded debug log; everything is put back

@@ -198,13 +198,32 @@ now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
+# The shell's own clock in microseconds, read without starting a program:
+# the waits below read it ten times a second, beside a program that needs
+# the processor more.
+clock_us() { clock=${EPOCHREALTIME/[.,]/}; }
+
+# Waits a tenth of a second, also without starting a program: a read that
+# times out on a pipe of the test's own that nothing writes to.
+pause() {
+    if [ -z "${pause_fd:-}" ]; then
+        local fifo
+        fifo=$(mktemp -u) && mkfifo "$fifo" && exec {pause_fd}<>"$fifo"
+        rm -f "$fifo"
+    fi
+    read -rt 0.1 -u "$pause_fd" || true
+}
+
 # Tries the command until it succeeds (while the program runs): returns 1
 # when the limit is up, 2 when the program ended first, so that the caller
 # can say more than wait_until does.
 try_until() {
-    local from
-    from=$(now)
-    while less_than "$(since "$from")" "$limit"; do
+    local deadline seconds=${limit%.*} fraction=000000
+    # The limit in microseconds; it may have a fraction of a second.
+    [[ $limit == *.* ]] && fraction=${limit#*.}000000
+    clock_us
+    deadline=$((clock + ${seconds:-0} * 1000000 + 10#${fraction:0:6}))
+    while clock_us && [ "$clock" -lt "$deadline" ]; do
         "$@" && return 0
         if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
             # It may have brought what was waited for (its own end, say)
@@ -212,7 +231,7 @@ try_until() {
             "$@" && return 0
             return 2
         fi
-        sleep 0.1
+        pause
     done
     return 1
 }

@@ -19,7 +19,7 @@ using platform::Picture;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPaperWhite = 0xFFFFFF;
 
 // A piece of a line as it should stand, left to right: characters the font
 // carries, or a run it lacks drawn by the system font alone.
@@ -69,16 +69,6 @@ int drawPieces(const bitMapTextEnginev2& font, Picture& pic, const std::vector<P
         cursor += platform::toInt(platform::SystemFont::StringWidth(piece.text, style));
     }
     return cursor - x;
-}
-
-int differingPixels(const Picture& a, const Picture& b) {
-    int differing = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            differing += a.Pixel(x, y) != b.Pixel(x, y);
-        }
-    }
-    return differing;
 }
 
 }  // namespace
@@ -305,7 +295,7 @@ TEST(TextFallbackTest, RunsWrapWholeOrBetweenTheirCharacters) {
         bool inked = false;
         for (int y = top; y < std::min(200, top + line); ++y) {
             for (int x = 0; x < 400; ++x) {
-                if (drawn.Pixel(x, y) == kWhite) continue;
+                if (drawn.Pixel(x, y) == kPaperWhite) continue;
                 inked = true;
                 EXPECT_LT(x, 10 + wrap + font.Padding) << "at row " << y;
             }

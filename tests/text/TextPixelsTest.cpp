@@ -63,14 +63,6 @@ std::string carried(const bitMapTextEnginev2& font, const std::string& text) {
     return out;
 }
 
-int differingPixels(const Picture& a, const Picture& b) {
-    int count = 0;
-    for (int i = 0; i < a.Width() * a.Height(); ++i) {
-        count += a.Pixels()[i] != b.Pixels()[i];
-    }
-    return count;
-}
-
 }  // namespace
 
 // The game's five fonts (glyphs 4 to 40 pixels wide, coloured, with soft

@@ -42,6 +42,15 @@ inline platform::PicturePtr makeGlyph(int w, int h, uint32_t colour, int margin 
     return pic;
 }
 
+// How many pixels of two pictures of the same size differ.
+inline int differingPixels(const platform::Picture& a, const platform::Picture& b) {
+    int count = 0;
+    for (int i = 0; i < a.Width() * a.Height(); ++i) {
+        count += a.Pixels()[i] != b.Pixels()[i];
+    }
+    return count;
+}
+
 // A font whose characters are given as (code point, glyph); the first glyph
 // decides the line height.
 inline bitMapTextEnginev2 makeFont(
