@@ -56,6 +56,10 @@ void GameHandlerClass::UpdateBackground() {
 }
 
 void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* over) {
+    // A screen that gave its cache away draws it anew from its static layer.
+    if (!BackgroundCache && backgroundImage) {
+        UpdateBackground();
+    }
     if (BackgroundCache) {
         composeCache(g);
     }
@@ -186,6 +190,9 @@ const std::string& GameHandlerClass::ScreenName() const {
 }
 
 void GameHandlerClass::createBackground() {
+    // The old layers go before the new ones are made.
+    BackgroundCache.reset();
+    backgroundImage.reset();
     BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
     backgroundImage = platform::NewPicture(kScreenWidth, kScreenHeight);
     platform::Graphics g = backgroundImage->GetGraphics();

@@ -50,7 +50,8 @@ public:
     // Rebuilds the cache layer from the static layer, then lets the controller
     // draw its semi-static content.
     virtual void UpdateBackground();
-    // Draws the cache layer, then the controller's dynamic content. A
+    // Draws the cache layer, then the controller's dynamic content; a cache
+    // the controller gave away is first drawn anew (UpdateBackground). A
     // controller that sets copyChangesOnly copies the cache layer only where
     // the frame it draws into may differ from it: where that frame was drawn
     // since this controller last composed it, and where the cache changed.
