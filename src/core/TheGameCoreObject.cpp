@@ -596,7 +596,7 @@ platform::PicturePtr TheGameCoreObject::ScreenShot() {
         return GameHandlerClass::ScreenShot();
     }
     if (!BackgroundCache) {
-        UpdateBackground();
+        drawCacheAnew();
     }
     // The cache with the foreground drawn over it is the plant's picture as
     // a new one would hold it.

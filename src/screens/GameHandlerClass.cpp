@@ -58,7 +58,7 @@ void GameHandlerClass::UpdateBackground() {
 void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* over) {
     // A screen that gave its cache away draws it anew from its static layer.
     if (!BackgroundCache && backgroundImage) {
-        UpdateBackground();
+        drawCacheAnew();
     }
     if (BackgroundCache) {
         composeCache(g);
@@ -80,6 +80,11 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* ove
         throw;
     }
     recorder_.Finish();
+}
+
+void GameHandlerClass::drawCacheAnew() {
+    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+    UpdateBackground();
 }
 
 void GameHandlerClass::composeCache(platform::Graphics& g) {

@@ -98,6 +98,10 @@ protected:
     // name last made (see ScreenName).
     const std::string& ClassName() const;
     mutable std::string screenName_;
+    // Makes a cache layer in place of one the controller gave away and draws
+    // it from the static layer and the controller's semi-static content,
+    // without the trace's line for a cache that was never made.
+    void drawCacheAnew();
 
     virtual bool handleKeyDown(const std::string& key) { return false; }
     virtual bool handleMouseDown(int x, int y) { return false; }

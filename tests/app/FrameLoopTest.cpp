@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "diagnostics/ReportSender.h"
 #include "dialogs/host/DialogHandler.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/system/DebugLog.h"
 #include "screens/customCursorObject.h"
 
 TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
@@ -386,6 +389,9 @@ TEST_F(ShellTest, APlantNotYetShownGivesTheFadeItsCache) {
     }
     ASSERT_EQ(Window().Currenthandler, Window().Game);
     EXPECT_NE(plant.BackgroundCache, nullptr);
+    // A cache given away is no missing cache: nothing said on the terminal.
+    const std::vector<std::string>& said = platform::DebugLog::Recorded();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Creating BackGroundCache"), 0);
 }
 
 namespace {
