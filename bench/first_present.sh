@@ -11,6 +11,11 @@
 #     with), watched from outside (first_present_watch), in a real window
 #     under an Xvfb of its own, PAIRS pairs without a window manager and
 #     PAIRS pairs with openbox;
+#   - loading: the time from starting the game to the end of its loading
+#     (the splash's first logo on the screen: the fonts, the shared
+#     pictures, the game's content, the main menu with its background and
+#     the logos read), against the bare program showing that logo, PAIRS
+#     pairs without a window manager;
 #   - peak resident memory (VmHWM) after SECONDS, with openbox: PAIRS rounds
 #     of the bare program, the game on its main menu and the game on a plant
 #     day (SORTOMATICA_DAY=1-1).
@@ -91,13 +96,21 @@ run_plant() {
     XDG_CONFIG_HOME="$work/config" SORTOMATICA_DAY=1-1 \
         "$watch" "$cover" "$1" "$pin" -c "$cpu" "$game"
 }
+# Until the splash shows its first logo, once the game has loaded.
+run_loaded() {
+    rm -rf "$work/config"
+    mkdir -p "$work/config"
+    XDG_CONFIG_HOME="$work/config" "$watch" "$logo" "$1" "$pin" -c "$cpu" "$game"
+}
 run_bare() { "$watch" "$logo" "$1" "$pin" -c "$cpu" "$bare" "$logo"; }
 
 # The number after a label in the watcher's lines.
 value() { sed -n "s/^$1: \\([0-9.]*\\).*/\\1/p"; }
 
-# PAIRS pairs of first presents; the label says where.
+# PAIRS pairs of first presents; the label says where, the second argument
+# which run of the game (run_game by default).
 first_presents() {
+    local game_run=${2:-run_game}
     : >"$work/game.ms"
     : >"$work/bare.ms"
     for i in $(seq "$pairs"); do
@@ -107,9 +120,9 @@ first_presents() {
         for _ in 1 2 3; do
             if [ $((i % 2)) -eq 1 ]; then
                 b=$(run_bare 0 | value "first present")
-                g=$(run_game 0 | value "first present")
+                g=$($game_run 0 | value "first present")
             else
-                g=$(run_game 0 | value "first present")
+                g=$($game_run 0 | value "first present")
                 b=$(run_bare 0 | value "first present")
             fi
             [ -n "$g" ] && [ -n "$b" ] && break
@@ -128,6 +141,7 @@ first_presents() {
 }
 
 first_presents "no window manager"
+first_presents "loading, no window manager" run_loaded
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
