@@ -4,7 +4,9 @@
 // renderer with vsync and a streaming texture where a graphics card draws,
 // else the window's own surface), one picture read with SDL_image and
 // presented, then presented again at the display's pace until it is closed
-// (SIGTERM closes it).
+// (SIGTERM closes it). Like the game, it keeps only what it shows: the
+// decoded picture goes once it is converted to the screen's format, and on
+// the renderer's path the converted one too, once the texture holds it.
 //
 // Usage: bare_sdl_window PICTURE
 //        bare_sdl_window --version   (reads its options and ends, as the
@@ -59,12 +61,15 @@ int main(int argc, char** argv) {
         loaded ? SDL_ConvertSurfaceFormat(
                      loaded, screen ? screen->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888), 0)
                : nullptr;
+    SDL_FreeSurface(loaded);
     if ((!texture && !screen) || !picture) {
         Fail();
         return 1;
     }
     if (texture) {
         SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch);
+        SDL_FreeSurface(picture);
+        picture = nullptr;
     }
     for (bool running = true; running;) {
         if (texture) {
@@ -87,7 +92,6 @@ int main(int argc, char** argv) {
         SDL_Delay(kPeriodMs);
     }
     SDL_FreeSurface(picture);
-    SDL_FreeSurface(loaded);
     if (texture) {
         SDL_DestroyTexture(texture);
         SDL_DestroyRenderer(renderer);

@@ -6,9 +6,16 @@
 #   - `--version`: the game reading its options and ending, against the bare
 #     program doing the same (2 x PAIRS pairs, no display needed);
 #   - first present: the time from starting a program to its first picture
-#     (the game's loading cover) on the screen, watched from outside
-#     (first_present_watch), in a real window under an Xvfb of its own,
-#     PAIRS pairs without a window manager and PAIRS pairs with openbox;
+#     on the screen (the game's loading cover; the bare program's one
+#     picture, the first JPEG the game shows: the logo its splash opens
+#     with), watched from outside (first_present_watch), in a real window
+#     under an Xvfb of its own, PAIRS pairs without a window manager and
+#     PAIRS pairs with openbox;
+#   - loading: the time from starting the game to the end of its loading
+#     (the splash's first logo on the screen: the fonts, the shared
+#     pictures, the game's content, the main menu with its background and
+#     the logos read), against the bare program showing that logo, PAIRS
+#     pairs without a window manager;
 #   - peak resident memory (VmHWM) after SECONDS, with openbox: PAIRS rounds
 #     of the bare program, the game on its main menu and the game on a plant
 #     day (SORTOMATICA_DAY=1-1).
@@ -27,6 +34,7 @@ watch="$build/bench/first_present_watch"
 bare="$build/bench/bare_sdl_window"
 game="$build/bin/sortomatica"
 cover="$build/Resources/shared/loadingCover.png"
+logo="$build/Resources/shared/publisherLogo.jpg"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -88,13 +96,21 @@ run_plant() {
     XDG_CONFIG_HOME="$work/config" SORTOMATICA_DAY=1-1 \
         "$watch" "$cover" "$1" "$pin" -c "$cpu" "$game"
 }
-run_bare() { "$watch" "$cover" "$1" "$pin" -c "$cpu" "$bare" "$cover"; }
+# Until the splash shows its first logo, once the game has loaded.
+run_loaded() {
+    rm -rf "$work/config"
+    mkdir -p "$work/config"
+    XDG_CONFIG_HOME="$work/config" "$watch" "$logo" "$1" "$pin" -c "$cpu" "$game"
+}
+run_bare() { "$watch" "$logo" "$1" "$pin" -c "$cpu" "$bare" "$logo"; }
 
 # The number after a label in the watcher's lines.
 value() { sed -n "s/^$1: \\([0-9.]*\\).*/\\1/p"; }
 
-# PAIRS pairs of first presents; the label says where.
+# PAIRS pairs of first presents; the label says where, the second argument
+# which run of the game (run_game by default).
 first_presents() {
+    local game_run=${2:-run_game}
     : >"$work/game.ms"
     : >"$work/bare.ms"
     for i in $(seq "$pairs"); do
@@ -104,13 +120,13 @@ first_presents() {
         for _ in 1 2 3; do
             if [ $((i % 2)) -eq 1 ]; then
                 b=$(run_bare 0 | value "first present")
-                g=$(run_game 0 | value "first present")
+                g=$($game_run 0 | value "first present")
             else
-                g=$(run_game 0 | value "first present")
+                g=$($game_run 0 | value "first present")
                 b=$(run_bare 0 | value "first present")
             fi
             [ -n "$g" ] && [ -n "$b" ] && break
-            echo "pair $i: the cover was not seen (game: ${g:-no}, bare SDL: ${b:-no}), run again"
+            echo "pair $i: the first picture was not seen (game: ${g:-no}, bare SDL: ${b:-no}), run again"
         done
         if [ -z "$g" ] || [ -z "$b" ]; then
             exit 1
@@ -125,6 +141,7 @@ first_presents() {
 }
 
 first_presents "no window manager"
+first_presents "loading, no window manager" run_loaded
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -168,7 +185,7 @@ echo "peak memory after $seconds s, median of $pairs: bare SDL $(mib "$bk") MiB;
 # loads only when it needs them, a few seconds in.
 for who in menu plant bare; do
     case $who in
-        bare) "$bare" "$cover" & ;;
+        bare) "$bare" "$logo" & ;;
         menu) XDG_CONFIG_HOME="$work/config" "$game" 2>/dev/null & ;;
         plant) XDG_CONFIG_HOME="$work/config" SORTOMATICA_DAY=1-1 "$game" 2>/dev/null & ;;
     esac

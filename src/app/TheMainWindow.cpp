@@ -262,10 +262,12 @@ void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
     if (plantComes && Currenthandler != Dialogs) {
         Dialogs->LetGoOfDialog();
         // A host of its own (the day's first screen, the tutorial's pages)
-        // is not shown again either: it hands the fade its frame.
+        // is not shown again either: it hands the fade its frame, and the
+        // plant, not shown yet this day, its cache.
         if (auto host = std::dynamic_pointer_cast<DialogHandler>(Currenthandler)) {
             host->HandOverAtNextScreenShot();
         }
+        Game->HandOverCacheAtNextScreenShot();
     }
     fade->Prepare(Currenthandler, newHandler, 1000.0);
     if (plantComes) {

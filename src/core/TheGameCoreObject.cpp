@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "audio/MusicPlayerInterface.h"
 #include "dialogs/host/DialogHandler.h"
@@ -583,8 +584,27 @@ void TheGameCoreObject::StartGame(const std::shared_ptr<SubLevelObject>& givenDa
         page->SetValue("image0", CartoonPage(location->ID + ".jpg"));
         ShowOnNewDialogHost(DialogHandler::ImageViewerDialog, page, nullptr);
     } else {
+        // The intro takes the plant's picture for its backdrop.
+        HandOverCacheAtNextScreenShot();
         ShowOnNewDialogHost(DialogHandler::BeginningOfGameDialog, nullptr, weak_from_this().lock());
+        handOverCache_ = false;
     }
+}
+
+platform::PicturePtr TheGameCoreObject::ScreenShot() {
+    if (!std::exchange(handOverCache_, false) || !backgroundImage) {
+        return GameHandlerClass::ScreenShot();
+    }
+    if (!BackgroundCache) {
+        drawCacheAnew();
+    }
+    // The cache with the foreground drawn over it is the plant's picture as
+    // a new one would hold it.
+    platform::PicturePtr shot = std::move(BackgroundCache);
+    BackgroundCache = nullptr;
+    platform::Graphics g = shot->GetGraphics();
+    handleUpdateForeground(g);
+    return shot;
 }
 
 void TheGameCoreObject::RaiseEndlessDifficulty() {

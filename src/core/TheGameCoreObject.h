@@ -131,6 +131,14 @@ public:
     // days, the plant, the running day's state, the screen buttons and the
     // awards.
     void Constructor(ScreenHost* window) override;
+    // The next picture taken of the plant is its cache layer itself, with
+    // the foreground drawn over it, and the plant draws its cache anew when
+    // it is next composed: asked at the start of a day, before the plant is
+    // first shown, by the intro for its backdrop and by the cross-fade from
+    // the day's first screen, so that neither holds a copy of the plant
+    // beside the plant's own two layers.
+    void HandOverCacheAtNextScreenShot() { handOverCache_ = true; }
+    platform::PicturePtr ScreenShot() override;
 
 protected:
     // The nine screen events the plant screen answers; a drag does nothing.
@@ -255,6 +263,8 @@ public:
     void tellTutorial(int32_t event) override;
 
 private:
+    // See HandOverCacheAtNextScreenShot.
+    bool handOverCache_ = false;
     // Set by the first missing location folder: the player has been told
     // and the program is quitting, so nothing more is loaded or shown.
     bool quittingForMissingFolder = false;

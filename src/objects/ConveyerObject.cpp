@@ -29,6 +29,8 @@ void ConveyerObject::UpdateItems() {}
 
 void ConveyerObject::Reset() {
     items.clear();
+    // Room for the most the belt carries: no frame of the day grows the list.
+    items.reserve(size_t(MostItems()));
     LastUpdateTime = 0;
     isMoving = false;
 }

@@ -48,7 +48,8 @@ public:
 
     // Does nothing; nothing calls it.
     void UpdateItems();
-    // Empties the belt for a new day.
+    // Empties the belt for a new day, with room in its list for the most
+    // items it carries.
     void Reset();
     // Puts the game core's next item at the top of the belt, centred and
     // shifted 14 pixels to the right.

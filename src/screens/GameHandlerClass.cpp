@@ -56,6 +56,10 @@ void GameHandlerClass::UpdateBackground() {
 }
 
 void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* over) {
+    // A screen that gave its cache away draws it anew from its static layer.
+    if (!BackgroundCache && backgroundImage) {
+        drawCacheAnew();
+    }
     if (BackgroundCache) {
         composeCache(g);
     }
@@ -76,6 +80,11 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* ove
         throw;
     }
     recorder_.Finish();
+}
+
+void GameHandlerClass::drawCacheAnew() {
+    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+    UpdateBackground();
 }
 
 void GameHandlerClass::composeCache(platform::Graphics& g) {
@@ -186,6 +195,9 @@ const std::string& GameHandlerClass::ScreenName() const {
 }
 
 void GameHandlerClass::createBackground() {
+    // The old layers go before the new ones are made.
+    BackgroundCache.reset();
+    backgroundImage.reset();
     BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
     backgroundImage = platform::NewPicture(kScreenWidth, kScreenHeight);
     platform::Graphics g = backgroundImage->GetGraphics();

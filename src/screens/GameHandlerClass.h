@@ -50,7 +50,8 @@ public:
     // Rebuilds the cache layer from the static layer, then lets the controller
     // draw its semi-static content.
     virtual void UpdateBackground();
-    // Draws the cache layer, then the controller's dynamic content. A
+    // Draws the cache layer, then the controller's dynamic content; a cache
+    // the controller gave away is first drawn anew (UpdateBackground). A
     // controller that sets copyChangesOnly copies the cache layer only where
     // the frame it draws into may differ from it: where that frame was drawn
     // since this controller last composed it, and where the cache changed.
@@ -97,6 +98,10 @@ protected:
     // name last made (see ScreenName).
     const std::string& ClassName() const;
     mutable std::string screenName_;
+    // Makes a cache layer in place of one the controller gave away and draws
+    // it from the static layer and the controller's semi-static content,
+    // without the trace's line for a cache that was never made.
+    void drawCacheAnew();
 
     virtual bool handleKeyDown(const std::string& key) { return false; }
     virtual bool handleMouseDown(int x, int y) { return false; }

@@ -2,7 +2,8 @@
 // and the virtual clock, counted by the allocator: once a screen is up and
 // nothing new happens, a turn of the loop (events, turn hooks, timers, the
 // frame with its composition and its present) allocates nothing, on a plant
-// day also while garbage comes and goes, with the developer trace on or off.
+// day also while garbage comes and goes and while a belt fills up from
+// empty, with the developer trace on or off.
 // A screen that stands still (the main menu, the pause screen, the
 // end-of-day form) draws nothing and compares nothing: its frames are the
 // last frame, and the loop may let it rest; what moves on it (a button
@@ -325,5 +326,26 @@ TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileGarbageComesAndGoesWithOr
         EXPECT_TRUE(Main().Currenthandler ==
                     std::static_pointer_cast<GameHandlerClass>(Main().Game));
         EXPECT_FALSE(Main().Resting());
+
+        // A belt as the plant builds it (a list that never held an item),
+        // reset as the start of a day resets it, fills up and lets its
+        // oldest items fall without a frame growing its list.
+        ConveyerObject& fresh = **std::find_if(core.Conveyers.begin(), core.Conveyers.end(),
+                                               [](const auto& b) { return !b->isHidden; });
+        std::vector<TrashableItemPtr>().swap(fresh.items);
+        fresh.Reset();
+        const TrashableItem* oldest = nullptr;
+        int fellFromFresh = 0;
+        const std::function<bool()> twoFell = [&fresh, &oldest, &fellFromFresh] {
+            const TrashableItem* now = fresh.items.empty() ? nullptr : fresh.items.front().get();
+            fellFromFresh += oldest != nullptr && now != oldest;
+            oldest = now;
+            return fellFromFresh >= 2;
+        };
+        counting_allocator::Start();
+        const bool refilled = TickUntil(twoFell);
+        const uint64_t filling = counting_allocator::Stop();
+        ASSERT_TRUE(refilled) << "the emptied belt did not fill up";
+        EXPECT_EQ(filling, 0u) << "the belt's list grew as it filled";
     }
 }

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "diagnostics/ReportSender.h"
 #include "dialogs/host/DialogHandler.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/system/DebugLog.h"
 #include "screens/customCursorObject.h"
 
 TEST_F(ShellTest, FrameHandsElapsedMillisecondsToCurrentController) {
@@ -352,6 +355,43 @@ TEST_F(ShellTest, AHostThePlantReplacesHandsTheFadeItsFrame) {
         Frame(16);
     }
     EXPECT_EQ(Window().Currenthandler, Window().Game);
+}
+
+// At the start of a day the plant is first seen dimmed behind the intro,
+// then in the cross-fade from the intro: each is given the plant's cache
+// layer itself with the foreground drawn over it, never a copy beside the
+// plant's two layers, and the plant draws its cache anew when it is next
+// composed. What the fade shows is the plant as a picture taken of it shows.
+TEST_F(ShellTest, APlantNotYetShownGivesTheFadeItsCache) {
+    auto intro = PlayToTheDaysFirstScreen(Window());
+    ASSERT_NE(intro, nullptr) << "no day's first screen after Play Full Game";
+    Frame(16);
+    TheGameCoreObject& plant = *Window().Game;
+    const platform::PicturePtr expected = plant.ScreenShot();
+    ASSERT_NE(plant.BackgroundCache, nullptr) << "the plant did not draw its cache anew";
+    const platform::Picture* cache = plant.BackgroundCache.get();
+
+    Window().SwitchHandler(Window().Game, false);
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->NextHandler.get(), cache);
+    EXPECT_EQ(plant.BackgroundCache, nullptr);
+    int differ = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            differ += fade->NextHandler->Pixel(x, y) != expected->Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    fade.reset();
+    for (int i = 0; i < 70; ++i) {
+        Frame(16);
+    }
+    ASSERT_EQ(Window().Currenthandler, Window().Game);
+    EXPECT_NE(plant.BackgroundCache, nullptr);
+    // A cache given away is no missing cache: nothing said on the terminal.
+    const std::vector<std::string>& said = platform::DebugLog::Recorded();
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Creating BackGroundCache"), 0);
 }
 
 namespace {

@@ -324,12 +324,14 @@ bool DecodeJpegInto(JpegDecoder& decoder, JpegErrors& errors, std::string_view b
                  static_cast<unsigned long>(check.length));
     jpeg_read_header(&info, TRUE);
     // Four components are CMYK (Adobe's, stored inverted); everything else
-    // comes out as RGB. The quicker ways of decoding are the ones the game's
-    // pictures were always read with.
+    // comes out as RGB, at the library's accurate defaults, named here (the
+    // exact inverse transform, the colour planes widened smoothly): the
+    // pictures as they were drawn, where the quicker ways put edges off by
+    // tens of levels.
     const bool cmyk = info.num_components == 4;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    info.dct_method = JDCT_FASTEST;
-    info.do_fancy_upsampling = FALSE;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&info);
     if (info.output_width != check.width || info.output_height != check.height) {
         refusal.why = "it decodes to another size than it declares";
