@@ -15,7 +15,8 @@
 # In Full Screen" ticked; the manager asked to leave full screen there puts
 # the window back where it was, the box unticked and the setting saved off.
 # Full screen switched on by the box and taken back by the manager gives
-# the window back again. Without a window manager nobody answers the
+# the window back again; switched on by the box and cancelled with Escape,
+# too, the setting left off. Without a window manager nobody answers the
 # request, and a full-screen state written on the window by another program
 # asks for nothing: the window stays as it was, the setting off.
 set -u
@@ -86,8 +87,10 @@ box_shows() {
     if [ "$1" = ticked ]; then less_than "$on" "$off"; else less_than "$off" "$on"; fi
 }
 open_settings() {
+    local before
+    before=$(screen_count "DialogHandler CustomizeDialog")
     click_away 240 340
-    wait_until "the settings in the trace" screen_reached "DialogHandler CustomizeDialog"
+    wait_until "the settings in the trace" screen_reached "DialogHandler CustomizeDialog" "$before"
 }
 
 if [ "$manager" = bare ]; then
@@ -137,6 +140,21 @@ wait_until "the settings covering the screen, the box ticked" box_shows ticked
 ask remove
 wait_back "after the game's own full screen and the manager's request to leave"
 wait_until "the box unticked after the manager's request" box_shows unticked
+
+# The game's own switch on once more and Escape, the settings' Cancel: the
+# display goes back to the saved setting, the window where it was, and the
+# manager's answers to the game's own two requests switch nothing back: the
+# setting stays off, and the settings opened again show it.
+click_away 116 249
+wait_until "full screen by the game's own switch again" full_screen
+menus=$(screen_count "DialogHandler MainMenuDialog")
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+wait_back "after Escape left the settings in full screen"
+wait_until "the main menu again in the trace" screen_reached "DialogHandler MainMenuDialog" "$menus"
+open_settings
+wait_until "the settings again, the box unticked" box_shows unticked
+saved false || fail "the setting is saved $(saved_setting) after Escape left the settings"
 
 # And the manager's full screen over the settings ticks the box.
 ask add
