@@ -526,6 +526,24 @@ void TheMainWindow::Deactivate() {
     App::Get().Event_Deactivate();
 }
 
+void TheMainWindow::FullScreenAsked(bool on) {
+    resting_ = false;
+    if (on != window_->IsFullScreen()) {
+        if (on) {
+            myScreenResizer.captureScreen(kWidth, kHeight);
+        } else {
+            myScreenResizer.releaseScreen();
+        }
+    }
+    if (const auto& profile = SharedGameFunctions::CurrentProfile) {
+        profile->fullScreen = on;
+        SharedGameFunctions::SavePrefs();
+    }
+    if (const auto host = std::dynamic_pointer_cast<DialogHandler>(Currenthandler)) {
+        host->CustomizeDialogShowFullScreen(on);
+    }
+}
+
 void TheMainWindow::myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen) {
     resting_ = false;
     platform::Window& w = *window_;

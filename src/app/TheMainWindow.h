@@ -97,6 +97,11 @@ public:
     void Restore() override;
     void Activate() override;
     void Deactivate() override;
+    // The desktop's own request for full screen or to leave it (the window
+    // manager's key): does what the settings' full-screen box and their
+    // Save do. The display switches, and the player's setting follows and is
+    // saved; the box shows it where the settings are up.
+    void FullScreenAsked(bool on) override;
 
     // The display capture's events: cover the screen or go back to the
     // saved place; log an error.

@@ -1,4 +1,7 @@
 #include "DisplayTestFixture.h"
+#include "TestFiles.h"
+#include "dialogs/host/DialogHandler.h"
+#include "dialogs/widgets/DialogCheckBox.h"
 #include "objects/InGameItem.h"
 
 namespace {
@@ -186,4 +189,56 @@ TEST_F(ScreenResizerTest, WindowsDisplaySettingsAreNotHere) {
     for (const auto& [code, text] : codes) {
         EXPECT_EQ(ScreenResizer::retValAsString(code), text) << code;
     }
+}
+
+TEST_F(ScreenResizerTest, TheDesktopsRequestSwitchesAsTheSettingsBoxAndTheSettingFollows) {
+    OfferEightHundredBySixHundred();
+    const auto profile = SharedGameFunctions::CurrentProfile;
+    ASSERT_TRUE(profile);
+    ASSERT_FALSE(profile->fullScreen);
+    // The settings on the screen, their box unticked.
+    Window().Dialogs->ShowDialog(DialogCodes::CustomizeDialog, nullptr, nullptr);
+    Window().Currenthandler = Window().Dialogs;
+    const auto box =
+        std::dynamic_pointer_cast<DialogCheckBox>(Window().Dialogs->GetContol("FullScreen"));
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->Value());
+    // The saved setting: "true", "false", or "" where the file has none.
+    const auto saved = [this] {
+        std::string text = test_files::ReadFile(configDir / "Pellworks" / "garbageGame.xml");
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        const std::string key = "<key>FullScreen</key><";
+        const size_t at = text.find(key);
+        const size_t end = text.find("/>", at);
+        return at == std::string::npos || end == std::string::npos
+                   ? std::string()
+                   : text.substr(at + key.size(), end - at - key.size());
+    };
+
+    struct Step {
+        bool on;
+        Lines calls;
+        const char* saved;
+    };
+    const Step steps[] = {
+        {true, {"Startup", "FadeAllToBlack 20", "Capture 800x600@60", "FadeFromBlack 20"}, "true"},
+        {false, {"FadeToBlack 20", "Release", "FadeAllFromBlack 20", "ShutDown"}, "false"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.on);
+        Screen().InjectFullScreenRequest(s.on);
+        EXPECT_EQ(TakeCalls(), s.calls);
+        if (s.on) {
+            ExpectCovering();
+        } else {
+            ExpectWindowed();
+        }
+        EXPECT_EQ(profile->fullScreen, s.on);
+        EXPECT_EQ(box->Value(), s.on);
+        EXPECT_EQ(saved(), s.saved);
+    }
+    // Asked for the state it is in, the display stays as it is.
+    Screen().InjectFullScreenRequest(false);
+    EXPECT_TRUE(TakeCalls().empty());
+    ExpectWindowed();
 }

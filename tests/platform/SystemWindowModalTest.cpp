@@ -30,6 +30,7 @@ class KeyListener : public WindowListener {
 public:
     std::vector<std::string> keys;
     int presses = 0;
+    std::vector<bool> fullScreenAsks;
     bool KeyDown(const std::string& key) override {
         keys.push_back(key);
         return false;
@@ -43,6 +44,7 @@ public:
     void MouseUp(int, int) override {}
     bool CancelClose(bool) override { return false; }
     void Close() override {}
+    void FullScreenAsked(bool on) override { fullScreenAsks.push_back(on); }
 };
 
 ControlSetup OkButton() {
@@ -78,10 +80,13 @@ TEST(SystemWindowModal, TheLoopServesTheWindowWithoutFramesOrMainWindowInputUnti
         window.Close();
     };
     int turnsWhileOpen = 0;
-    // The user types into the game's window first, then answers on a later turn.
+    // The user types into the game's window first, then answers on a later
+    // turn. The window manager's full-screen key, pressed meanwhile, has
+    // changed the game's window already: the game follows it.
     ScriptedWindowBackend::QueueModalAnswer([&](SystemWindow& w) {
         headless->InjectKey("a");
         headless->InjectMouseDown(10, 10);
+        headless->InjectFullScreenRequest(true);
         loop.AddTimer(0, [&] {
             ++turnsWhileOpen;
             w.Control("ok")->UserPressed();
@@ -95,6 +100,7 @@ TEST(SystemWindowModal, TheLoopServesTheWindowWithoutFramesOrMainWindowInputUnti
     EXPECT_EQ(task.passes, passesBefore) << "no frame while the window was open";
     EXPECT_TRUE(game.keys.empty());
     EXPECT_EQ(game.presses, 0);
+    EXPECT_EQ(game.fullScreenAsks, std::vector<bool>{true});
     EXPECT_EQ(ScriptedWindowBackend::ModalWindowsShown(), std::vector<std::string>{"Ask"});
 
     // Afterwards the game gets its frames and its input again.

@@ -22,29 +22,13 @@
 set -u
 script="$0"
 frame_program="$3"
-manager="$4"
-xvfb_screen="$5"
-screen_width=${xvfb_screen%x*}
-screen_height=${xvfb_screen#*x}
 source "$(dirname "$0")/desktop_helpers.sh"
-game_test "$@"
-touch "$trace"
-[ "$manager" = bare ] || start_window_manager "$manager"
+source "$(dirname "$0")/full_screen_helpers.sh"
+full_screen_test_start "$@"
 
-SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
-pid=$!
-wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
-wait_until "a window of class sortomatica" find_game_window
-wid=$found
-xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+start_to_menu
 
-# Where the window's content stands on the screen and its size, as
-# "x,y WxH"; and its frame's place and size the same way.
-content() {
-    xwininfo -id "$wid" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
-        /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-        END { print x "," y " " w "x" h }'
-}
+# The window's frame's place and size, as "x y W H".
 outer() {
     local at size l=0 r=0 t=0 b=0 extents
     read -r at size <<<"$(content)"
@@ -52,44 +36,14 @@ outer() {
     [ -n "$extents" ] && IFS=', ' read -r l r t b <<<"$extents"
     echo "$((${at%,*} - l)) $((${at#*,} - t)) $((${size%x*} + l + r)) $((${size#*x} + t + b))"
 }
-full_screen() { [ "$(content)" = "0,0 ${xvfb_screen}" ]; }
 windowed() { ! full_screen && [ -n "$(content)" ]; }
 
-# What the player sees of the game as an 800 x 600 picture: the whole screen
-# in full screen, the window's content otherwise, scaled where it is not
-# 800 x 600 (ImageMagick's scaling against the game's: a little blur).
-seen() {
-    local at size
-    shoot "$work/screen.png"
-    read -r at size <<<"$(content)"
-    if [ "$at" = "0,0" ] && [ "$size" = "$xvfb_screen" ]; then
-        convert "$work/screen.png" -resize 800x600! "$1"
-    else
-        convert "$work/screen.png" -crop "$size+${at%,*}+${at#*,}" +repage -resize 800x600! "$1"
-    fi
-}
-menu_seen() {
-    seen "$work/menu.png"
-    looks_like "$work/menu.png" "$resources/shared/menubackground.jpg" 0.08
-}
 wait_until "full screen at the start" full_screen
 wait_until "whole main menu on the screen" menu_seen
 echo "full_screen_test: the main menu covers the screen ($(difference "$work/menu.png" \
     "$resources/shared/menubackground.jpg"))"
 
 timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-
-# A point of the 800 x 600 frame where the player sees it. Not click_at: the
-# frame may be scaled, and the pointer stays where it clicked.
-click_frame() {
-    local at size width height
-    read -r at size <<<"$(content)"
-    width=${size%x*}
-    height=${size#*x}
-    xdotool mousemove $((${at%,*} + $1 * width / 800)) $((${at#*,} + $2 * height / 600))
-    sleep 0.1
-    xdotool click 1
-}
 
 # "Customize", the third button of the menu: a new player gives a name
 # first.
@@ -100,13 +54,6 @@ xdotool type --delay 50 "Ann"
 xdotool key --clearmodifiers Return
 wait_until "the settings in the trace" screen_reached "DialogHandler CustomizeDialog"
 
-# The settings' frame, drawn over the menu's background.
-crop "$resources/shared/dialogLarge.png" 600x60+25+330 "$work/frame-inside.png"
-settings_seen() {
-    seen "$work/settings.png"
-    crop "$work/settings.png" 600x60+100+410 "$work/settings-inside.png"
-    looks_like "$work/settings-inside.png" "$work/frame-inside.png" 0.08
-}
 wait_until "the settings covering the screen" settings_seen
 full_screen || fail "the settings do not cover the screen: the content at $(content)"
 

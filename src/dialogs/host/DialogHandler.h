@@ -59,6 +59,10 @@ public:
     virtual void ShowDialog(int32_t kind, platform::DictionaryPtr data, GameHandlerPtr caller);
     // Carries out one of the main menu's buttons.
     virtual void HandleMainMenuButtonClick(int32_t id);
+    // The display went to full screen or left it by other means than the
+    // settings' box (the desktop's own request), and the player's setting
+    // with it: the box shows it where this host shows the settings.
+    void CustomizeDialogShowFullScreen(bool on);
 
     // The topmost enabled, visible widget whose rectangle holds the point.
     DialogObjectPtr findObject(int32_t x, int32_t y) const;

@@ -317,6 +317,15 @@ void DialogHandler::CustomizeDialogCheckBox(DialogCheckBox& box) {
     }
 }
 
+void DialogHandler::CustomizeDialogShowFullScreen(bool on) {
+    if (WhichDialog != CustomizeDialog) {
+        return;
+    }
+    if (const auto box = std::dynamic_pointer_cast<DialogCheckBox>(GetContol("FullScreen"))) {
+        box->Value(on);
+    }
+}
+
 void DialogHandler::PauseDialogCustomize() {
     openOnNewHost(CustomizeDialog, nullptr);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,10 @@ inline uint32_t Veiled(uint32_t pixel, uint32_t keep) {
     return out;
 }
 
+class SdlWindow;
+// The window whose X events pass the event filter (see KeepEvent).
+SdlWindow* gWatching = nullptr;
+
 class SdlWindow : public Window {
 public:
     // With a renderer and its streaming texture, or with neither (the frames
@@ -128,9 +133,19 @@ public:
             shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.Pixels(), width_, height_, 32,
                                                                width_ * 4, SDL_PIXELFORMAT_RGB888);
         }
+        Display* x = nullptr;
+        if (OnX(&x, &xSelf_)) {
+            wmState_ = XInternAtom(x, "_NET_WM_STATE", False);
+            gWatching = this;
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
     }
 
     ~SdlWindow() override {
+        if (gWatching == this) {
+            gWatching = nullptr;
+            SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        }
         SDL_StopTextInput();
         SDL_FreeSurface(shownSurface_);
         SDL_FreeSurface(veiledSurface_);
@@ -211,6 +226,43 @@ public:
             placeDue_ = false;
             GoOnPlacing();
         }
+        if (desktopAsks_) {
+            const bool on = *desktopAsks_;
+            desktopAsks_.reset();
+            if (on != fullScreen_ && listener_ && !closed_) {
+                listener_->FullScreenAsked(on);
+            }
+        }
+    }
+
+    // SDL's event filter. Of the X display's own events, which SDL hands
+    // over one by one while they are switched on, only those the window
+    // looks at reach the queue: the window manager's answers while the
+    // window is placed or covers the screen (see WindowSystemEvent), and
+    // every change of the manager's state of the window (see
+    // ManagerStateChanged). SDL's other events all pass.
+    static int KeepEvent(void*, SDL_Event* event) {
+        if (event->type != SDL_SYSWMEVENT) {
+            return 1;
+        }
+        const SdlWindow* self = gWatching;
+        if (self == nullptr || event->syswm.msg == nullptr ||
+            event->syswm.msg->subsystem != SDL_SYSWM_X11) {
+            return 0;
+        }
+        const XEvent& x = event->syswm.msg->msg.x11.event;
+        const bool answering = self->placing_ || self->covering_;
+        switch (x.type) {
+            case ConfigureNotify:
+                return answering && x.xconfigure.window == self->xSelf_;
+            case MapNotify:
+                return answering && x.xmap.window == self->xSelf_;
+            case PropertyNotify:
+                return x.xproperty.window == self->xSelf_ &&
+                       (answering || x.xproperty.atom == self->wmState_);
+            default:
+                return 0;
+        }
     }
 
     int RefreshRate() const override { return RefreshRateOf(window_); }
@@ -256,6 +308,9 @@ public:
         if (fullScreen_ || placing_) {
             return placed_;
         }
+        if (heldByDesktop_ && windowed_.width > 0) {
+            return windowed_;
+        }
         WindowBounds b;
         SDL_GetWindowPosition(window_, &b.left, &b.top);
         SDL_GetWindowSize(window_, &b.width, &b.height);
@@ -283,15 +338,17 @@ public:
             return;
         }
         OwnKept(true);
+        desktopAsks_.reset();
         if (on) {
             // Remember where the window was, to go back there afterwards.
             placed_ = Bounds();
+            heldByDesktop_ = false;
             StopPlacing();
             fullScreen_ = true;
             covering_ = true;
             coverSteps_ = 0;
-            WatchWindowSystem();
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            AwaitManager(true);
             CoverScreen();
         } else {
             fullScreen_ = false;
@@ -303,6 +360,7 @@ public:
             }
             undecorated_ = false;
             SDL_SetWindowFullscreen(window_, 0);
+            AwaitManager(false);
             Place();
         }
         period_ = DisplayPeriod(window_);
@@ -977,7 +1035,6 @@ private:
             return;
         }
         placing_ = true;
-        WatchWindowSystem();
         // At least one move of our own, answered, before the place counts
         // as reached: SDL may have asked for one of its own before.
         placeMoves_ = 0;
@@ -991,13 +1048,6 @@ private:
         placeDue_ = false;
         placing_ = false;
         answerAwaited_ = false;
-        WatchWindowSystem();
-    }
-
-    // The X display's events reach WindowSystemEvent only while they are
-    // looked at: while the window is placed or full screen is checked.
-    void WatchWindowSystem() {
-        SDL_EventState(SDL_SYSWMEVENT, placing_ || covering_ ? SDL_ENABLE : SDL_DISABLE);
     }
 
     // Full screen on X as the window manager made it, looked at after the
@@ -1013,7 +1063,6 @@ private:
         ::Window self = None;
         if (!covering_ || !fullScreen_ || !OnX(&x, &self)) {
             covering_ = false;
-            WatchWindowSystem();
             return;
         }
         x_desktop::IgnoredErrors ignored(x);
@@ -1029,7 +1078,6 @@ private:
         }
         if (left == screen.x && top == screen.y && width == screen.w && height == screen.h) {
             covering_ = false;
-            WatchWindowSystem();
             realKnown_ = false;
             ShowAgain();
             return;
@@ -1043,7 +1091,6 @@ private:
         if (coverSteps_ >= kMostCoverSteps) {
             // It puts the window elsewhere whatever is asked: its choice stands.
             covering_ = false;
-            WatchWindowSystem();
             return;
         }
         ++coverSteps_;
@@ -1091,11 +1138,13 @@ private:
         XTranslateCoordinates(x, self, DefaultRootWindow(x), 0, 0, &left, &top, &child);
         if (left == placed_.left && top == placed_.top && placeMoves_ > 0) {
             StopPlacing();
+            NoteWindowed();
             return;
         }
         if (placeMoves_ >= kMostPlaceMoves) {
             // The window manager puts it elsewhere: its choice stands.
             StopPlacing();
+            NoteWindowed();
             return;
         }
         const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
@@ -1105,12 +1154,20 @@ private:
         answerAwaited_ = true;
     }
 
-    // An event of the X display (only while placing the window): the window
-    // manager answered a request, or changed the window's state or frame.
+    // An event of the X display (see KeepEvent): the window manager answered
+    // a request, or changed the window's state or frame.
     void WindowSystemEvent(const XEvent& event) {
         Display* x = nullptr;
         ::Window self = None;
-        if ((!placing_ && !covering_) || !OnX(&x, &self)) {
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        if (event.type == PropertyNotify && event.xproperty.window == self &&
+            event.xproperty.atom == wmState_) {
+            x_desktop::IgnoredErrors ignored(x);
+            ManagerStateChanged(x, self);
+        }
+        if (!placing_ && !covering_) {
             return;
         }
         switch (event.type) {
@@ -1136,6 +1193,79 @@ private:
         }
     }
 
+    // Full screen as the window manager holds it, looked at whenever its
+    // state of the window changes. After a request of ours (AwaitManager) a
+    // change is its answer until the state is the one asked for. Else a
+    // state that differs from the game's is the desktop's own request (the
+    // manager's full-screen key, a task bar's menu): the listener hears of
+    // it at the end of the turn and switches as the game's own switch does.
+    void ManagerStateChanged(Display* x, ::Window self) {
+        const bool held = HeldInFullScreen(x, self);
+        if (awaited_) {
+            if (held == *awaited_) {
+                awaited_.reset();
+            }
+            return;
+        }
+        if (held == fullScreen_ || !x_desktop::WindowManagerRuns(x)) {
+            heldByDesktop_ = false;
+            desktopAsks_.reset();
+            return;
+        }
+        // Held so, the window's place is where it was before the manager
+        // moved it (see NoteWindowed): it goes back there.
+        heldByDesktop_ = held;
+        desktopAsks_ = held;
+    }
+
+    // A request of ours went to the window manager (SDL asks it to put the
+    // window into full screen or take it out): its state changes that follow
+    // are its answer, not a request of the desktop's, until it holds the
+    // window as asked. Where it does already, nothing is awaited.
+    void AwaitManager(bool on) {
+        Display* x = nullptr;
+        ::Window self = None;
+        awaited_.reset();
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        if (HeldInFullScreen(x, self) != on) {
+            awaited_ = on;
+        }
+    }
+
+    // Notes the window's place and size as the player has them in a window
+    // (its content's, as the X server has it), once it is placed and after
+    // a move or a change of size: not while the game or the window manager
+    // holds the window in full screen, nor while it is being placed. Nor
+    // without the manager's frame around it, or with the frame at the
+    // screen's top-left corner: managers take the frame off and move the
+    // window there on their way into full screen, some a good while before
+    // they say so (a window the player puts in that corner goes back to its
+    // place before).
+    void NoteWindowed() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (fullScreen_ || placing_ || heldByDesktop_ || !OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        WindowBounds b;
+        SDL_Rect screen{};
+        if (HeldInFullScreen(x, self) ||
+            !x_desktop::ContentOnScreen(x, self, &b.left, &b.top, &b.width, &b.height) ||
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) {
+            return;
+        }
+        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        if ((frame.left == 0 && frame.right == 0 && frame.top == 0 && frame.bottom == 0) ||
+            (b.left - frame.left <= screen.x && b.top - frame.top <= screen.y)) {
+            return;
+        }
+        windowed_ = b;
+    }
+
     // Whether the window manager still shows the window in full screen.
     static bool HeldInFullScreen(Display* x, ::Window self) {
         const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
@@ -1151,8 +1281,15 @@ private:
     // desktop's panels) with its frame around it is made smaller, its shape
     // kept and its content scaled as in full screen, and put in the middle of
     // the work area: its title bar on the screen, where the player can take
-    // it. A window that fits keeps its size and place.
+    // it. A window that fits keeps its size and place, and so does one of
+    // the size it last had in a window (see NoteWindowed): it fitted then.
+    // (Right after full screen the manager's frame may still be the taller
+    // one of a window it let be resized, with a grip, until the window's
+    // size changes.)
     void FitWorkArea(Display* x, ::Window self) {
+        if (placed_.width == windowed_.width && placed_.height == windowed_.height) {
+            return;
+        }
         SDL_Rect area{};
         if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) !=
                 0 ||
@@ -1183,6 +1320,9 @@ private:
                 break;
             default:
                 break;
+        }
+        if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            NoteWindowed();
         }
         if (!listener_) {
             if (w.event == SDL_WINDOWEVENT_CLOSE) {
@@ -1280,6 +1420,20 @@ private:
     bool covering_ = false;
     int coverSteps_ = 0;
     bool undecorated_ = false;
+    // The window on X and the atom of the window manager's state of it
+    // (None where SDL does not run on X).
+    ::Window xSelf_ = None;
+    Atom wmState_ = None;
+    // The full screen asked of the window manager whose answer has not come
+    // yet (see AwaitManager); the desktop's own request, to be handed to the
+    // listener at the end of the turn (see ManagerStateChanged); whether the
+    // manager holds the window in full screen on the desktop's request
+    // while the game has not switched, and the window's place and size
+    // before (see NoteWindowed).
+    std::optional<bool> awaited_;
+    std::optional<bool> desktopAsks_;
+    bool heldByDesktop_ = false;
+    WindowBounds windowed_;
     // Whether the screen saver is held off (see KeepScreenAwake).
     bool screenAwake_ = false;
     bool answerAwaited_ = false;
@@ -1327,6 +1481,8 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
         }
         return nullptr;
     }
+    // Before the window is made: setting the filter drops the events waiting.
+    SDL_SetEventFilter(&SdlWindow::KeepEvent, nullptr);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!window) {

@@ -311,7 +311,9 @@ namespace {
 
 // Stands in for the main window's listener while a system window is waited
 // for: the mouse and the keys go nowhere and the user cannot close the main
-// window; the application quitting and focus changes still reach the game.
+// window; the application quitting, focus changes and the desktop's own
+// request for full screen (the window manager has changed the window
+// already) still reach the game.
 class ModalListener : public WindowListener {
 public:
     explicit ModalListener(WindowListener* inner) : inner_(inner) {}
@@ -346,6 +348,11 @@ public:
     void Deactivate() override {
         if (inner_ != nullptr) {
             inner_->Deactivate();
+        }
+    }
+    void FullScreenAsked(bool on) override {
+        if (inner_ != nullptr) {
+            inner_->FullScreenAsked(on);
         }
     }
 

@@ -34,6 +34,11 @@ public:
     virtual void Restore() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
+    // The desktop asks for full screen (on) or to leave it by its own means:
+    // the window manager's full-screen key, a task bar's menu. The manager
+    // may have changed the window already; the window's own full screen has
+    // not: the listener switches it as the game's own switch does.
+    virtual void FullScreenAsked(bool /*on*/) {}
 };
 
 // A window's place and size on the screen.
@@ -218,6 +223,13 @@ public:
     void InjectMouseUp(int x, int y);
     void InjectKey(const std::string& key);
     void InjectClick(int x, int y);
+    // The desktop's own request for full screen or to leave it, as a real
+    // window hands it on.
+    void InjectFullScreenRequest(bool on) {
+        if (listener_) {
+            listener_->FullScreenAsked(on);
+        }
+    }
 
     // What the window showed: every frame presented (DrawnFrames counts
     // those that differed from the one shown, as a real window does), and
