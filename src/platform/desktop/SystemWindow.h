@@ -200,11 +200,13 @@ public:
 // An ordinary window of the desktop (not the game's own screen): a titled,
 // resizable window of edit fields, static texts, push buttons and a progress
 // wheel at fixed places, kept in place by their anchors when the window's
-// size changes. It starts hidden. Sizes are those of the content area.
-class SystemWindow {
+// size changes. It starts hidden. Sizes are those of the content area. A
+// window is never a base class: the toolkit module, which links on its own,
+// uses its members without the program's type information.
+class SystemWindow final {
 public:
     SystemWindow(const std::string& title, int width, int height);
-    virtual ~SystemWindow();
+    ~SystemWindow();
     SystemWindow(const SystemWindow&) = delete;
     SystemWindow& operator=(const SystemWindow&) = delete;
 

@@ -43,11 +43,25 @@ double SystemFont::LineHeight(const Style& style) {
 
 void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
                       uint32_t colour, const Style& style) {
-    if (const FontModule* fonts = DesktopModules::Fonts()) {
-        fonts->draw(target, mask, utf8, x, y, colour, style);
-    } else if (mask) {
+    if (mask) {
         target.EnsureMask();
     }
+    if (utf8.empty()) {
+        return;
+    }
+    const FontModule* fonts = DesktopModules::Fonts();
+    if (fonts == nullptr) {
+        return;
+    }
+    TextPlane plane;
+    if (mask) {
+        plane.mask = target.MaskPixels();
+    } else {
+        plane.colour = target.Pixels();
+    }
+    plane.width = target.Width();
+    plane.height = target.Height();
+    fonts->draw(plane, utf8, x, y, colour, style);
 }
 
 bool SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
