@@ -8,10 +8,14 @@
 # back and the player's file is as it was. With room again (the limit
 # lifted) the next Done saves the file and shows no box.
 #
-#   save_failure_test.sh <the game's program file>
+#   save_failure_test.sh <the game's program file> [a file for its standard error]
+#
+# The program's standard error is copied to the file given, for a caller
+# that looks further at it.
 set -u
 script="$0"
 program="$1"
+keep_errors="${2:-}"
 . "$(dirname "$0")/desktop_helpers.sh"
 inside_xvfb "$@"
 make_work
@@ -98,6 +102,7 @@ grep -q "careerHighScores" "$prefs" || fail "the save with room again did not wr
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
+[ -z "$keep_errors" ] || cp "$work/errors.log" "$keep_errors"
 echo "save failure: one message box titled Sortomatica, Return took the player back to the" \
     "main menu with the file unchanged; with room again Done saved without a box"
 keep_pictures

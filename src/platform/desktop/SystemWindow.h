@@ -245,7 +245,9 @@ public:
     // chosen file's path, "" when the user cancelled.
     std::string ChooseFileToOpen();
 
-    // Showing brings the window to the front with the keyboard focus.
+    // Showing brings the window to the front with the keyboard focus. Where
+    // the desktop's toolkit cannot be loaded, a message box says that the
+    // window cannot open, and the window closes.
     void Show();
     // Shows the window and runs the program's loop (its events and timers;
     // no frames, and the main window's mouse and keys go nowhere) until the
