@@ -253,16 +253,15 @@ wait_until() {
 }
 
 # The visible windows whose title is exactly the text: as xdotool reads
-# titles, and among the top-level windows those whose title is in UTF-8
-# alone (_NET_WM_NAME), which xdotool cannot read: SDL's own message box's.
+# titles, and as xwininfo does, which also reads a title given in UTF-8
+# alone (_NET_WM_NAME, as SDL's own message box gives its title).
 windows_named() {
     {
         xdotool search --onlyvisible --name "^$1\$" 2>/dev/null
         local w
-        for w in $(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
-            xprop -id "$w" _NET_WM_NAME 2>/dev/null |
-                grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$1\"" &&
-                xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && echo $((w))
+        for w in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" |
+            grep -o '^ *0x[0-9a-f]*'); do
+            xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && echo $((w))
         done
     } | awk '!seen[$0]++'
 }
