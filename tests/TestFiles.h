@@ -3,8 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 // Small file and text helpers that several test programs share.
 namespace test_files {
@@ -41,6 +46,22 @@ inline std::string CaseName(const char* description) {
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A character device for a test to put a link to in a file's place:
+// /dev/null, which a test that is not root could not replace even by a
+// fault of the code under test. Run as root, a device of the test's own in
+// `folder` (the null device's numbers) instead, so that such a fault cannot
+// take the machine's /dev/null; nothing where root may not make one.
+inline std::optional<std::filesystem::path> DeviceToLinkTo(const std::filesystem::path& folder) {
+    if (::geteuid() != 0) {
+        return "/dev/null";
+    }
+    const std::filesystem::path device = folder / "null-device";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        return std::nullopt;
+    }
+    return device;
 }
 
 }  // namespace test_files

@@ -354,7 +354,9 @@ namespace {
 const char* const kUsage = "usage: sortomatica [--headless [--ticks N]] [--help] [--version]\n";
 
 // What `sortomatica --help` prints: the options, the environment variables
-// the game reads and the signals it answers.
+// the game reads, the files it keeps and the signals it answers. The manual
+// page is written from it at build time, and the README's "Where files live"
+// must name the same files (a test holds them together).
 const char* const kHelp =
     "Sortomatica: run a recycling plant. Sort, wash, compact and load the garbage.\n"
     "\n"
@@ -381,6 +383,27 @@ const char* const kHelp =
     "                             reports are sent under (else SSL_CERT_FILE,\n"
     "                             else the system's)\n"
     "  SSL_CERT_FILE              the same, where CURL_CA_BUNDLE is unset\n"
+    "\n"
+    "Files:\n"
+    "  $XDG_CONFIG_HOME/Pellworks/garbageGame.xml\n"
+    "                             the profiles, awards and high scores\n"
+    "                             (~/.config/Pellworks/garbageGame.xml when\n"
+    "                             XDG_CONFIG_HOME is unset); one the game cannot\n"
+    "                             read, or no plain file, is kept beside it as\n"
+    "                             garbageGame.xml.bad (then .bad-2, .bad-3, ...)\n"
+    "  $XDG_CONFIG_HOME/Dunhollow/ErrorReporter.prefs\n"
+    "                             the report sender's name, e-mail address,\n"
+    "                             window size and installation identifier; one\n"
+    "                             that is no file of its own is kept aside the\n"
+    "                             same way (ErrorReporter.prefs.bad)\n"
+    "  $XDG_STATE_HOME/sortomatica/\n"
+    "                             the crash reports\n"
+    "                             (~/.local/state/sortomatica/ when\n"
+    "                             XDG_STATE_HOME is unset)\n"
+    "  $TMPDIR/sortomatica-<uid>/sortomatica.log\n"
+    "                             the debug log, in the game's private temporary\n"
+    "                             folder (/tmp/sortomatica-<uid> when TMPDIR is\n"
+    "                             unset)\n"
     "\n"
     "Signals:\n"
     "  SIGTERM, SIGINT, SIGHUP    end the game as quitting does (exit code 0),\n"

@@ -170,6 +170,16 @@ platform::FolderItem PrefsFolder(const std::string& folder) {
     return place;
 }
 
+// Moves what stands in the file's place aside, as the game keeps a damaged
+// preferences file, and says in one line why and where it went.
+void KeepAside(const platform::FolderItem& file, const std::string& why) {
+    platform::FolderItem aside;
+    const std::string kept = file.MoveAsideAsDamaged(aside);
+    platform::DebugLog::Write(
+        "Preferences file " + file.Path() + " " + why +
+        (kept.empty() ? "; it is kept as " + aside.Path() : ", nor moved aside: " + kept));
+}
+
 platform::Random& Generator() {
     static platform::Random generator;
     return generator;
@@ -229,6 +239,13 @@ platform::DictionaryPtr ReportSender::ReadPrefsBytes(const std::string& bytes,
 void ReportSender::SavePrefs(const platform::DictionaryPtr& prefs, const std::string& folder,
                              const std::string& name) {
     const platform::FolderItem file = PrefsFolder(folder).Child(name + ".prefs");
+    // Never through what is no file of ours (a pipe, a device, a link to one,
+    // a loop of links) that took the file's place after loading: it goes
+    // aside first, and where it cannot, the save below refuses.
+    if (const int refusal = file.IsValid() ? file.WhyNotSavable() : 0; refusal != 0) {
+        KeepAside(file, "not saved over (" +
+                            platform::FolderItem::WhyNotRead(refusal, kMostPrefsFileBytes) + ")");
+    }
     // Written beside the old file and put in its place whole: a write that
     // fails on the way leaves the old file as it was. The player's name and
     // e-mail address are for no one else to read.
@@ -244,25 +261,21 @@ void ReportSender::SavePrefs(const platform::DictionaryPtr& prefs, const std::st
 platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder,
                                                 const std::string& name) {
     const platform::FolderItem file = PrefsFolder(folder).Child(name + ".prefs");
-    if (!file.IsValid() || !file.Exists()) {
+    if (!file.IsValid()) {
         return platform::Dictionary::Create();
     }
     const std::optional<std::string> bytes = file.ReadAll(kMostPrefsFileBytes);
     if (!bytes) {
-        // Read as missing. A file too large to be ours is kept aside, unread,
-        // as the game keeps a damaged preferences file; the next save makes
-        // a new one.
+        // Read as missing. What cannot be a file of ours (one too large, a
+        // pipe, a device or a folder, or a link to one, a loop of links) is
+        // kept aside, unread, as the game keeps a damaged preferences file;
+        // the next save makes a new one.
         const int error = errno;
         const std::string why = platform::FolderItem::WhyNotRead(error, kMostPrefsFileBytes);
-        platform::FolderItem aside;
-        if (error != EFBIG) {
+        if (error == EFBIG || error == EINVAL || error == EISDIR || error == ELOOP) {
+            KeepAside(file, "not read (" + why + ")");
+        } else if (error != ENOENT) {
             platform::DebugLog::Write("Preferences file " + file.Path() + " not read: " + why);
-        } else if (const std::string kept = file.MoveAsideAsDamaged(aside); kept.empty()) {
-            platform::DebugLog::Write("Preferences file " + file.Path() + " not read (" + why +
-                                      "); it is kept as " + aside.Path());
-        } else {
-            platform::DebugLog::Write("Preferences file " + file.Path() + " not read (" + why +
-                                      "), nor moved aside: " + kept);
         }
         return platform::Dictionary::Create();
     }

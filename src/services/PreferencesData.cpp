@@ -20,14 +20,23 @@ namespace {
 // this run: a save over one would lose what the player had.
 std::set<std::string> gLeftInPlace;
 
+// Why the file cannot be read, in words, from ReadAll's error.
+std::string WhyNotRead(int error) {
+    return error == EFBIG ? "it is larger than 16 MB"
+                          : FolderItem::WhyNotRead(error, kLargestDocumentFile);
+}
+
 // Reads the document in the file into the dictionary; "" when it did, else
-// why not.
-std::string ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file) {
+// why not, and nothing when there is no file at all (nor one a link leads
+// to). A loop of links is there, and cannot be read.
+std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file) {
     const std::optional<std::string> text = file.ReadAll(kLargestDocumentFile);
     if (!text) {
         const int error = errno;
-        return error == EFBIG ? "it is larger than 16 MB"
-                              : FolderItem::WhyNotRead(error, kLargestDocumentFile);
+        if (error == ENOENT) {
+            return std::nullopt;
+        }
+        return WhyNotRead(error);
     }
     return LoadXML(dictionary, *text) ? "" : "it holds no document the game can read";
 }
@@ -50,18 +59,22 @@ std::string KeepDamagedFile(const FolderItem& file, const std::string& damage) {
 
 // Whether a save may take the place of the file. Not while it is a damaged
 // file that loading had to leave where it was, unless it has gone since, reads
-// now, or can be moved aside now; "" when it may, else why not.
+// now, or can be moved aside now; nor while it is, or a link leads to, no
+// regular file (a pipe, a device, a loop of links, however late it came),
+// which is moved aside first. "" when it may, else why not.
 std::string WhyNotReplace(const FolderItem& file) {
-    if (gLeftInPlace.count(file.Path()) == 0 || !file.Exists()) {
+    if (const int refusal = file.WhyNotSavable(); refusal != 0) {
+        return KeepDamagedFile(file, WhyNotRead(refusal));
+    }
+    if (gLeftInPlace.count(file.Path()) == 0) {
+        return "";
+    }
+    const std::optional<std::string> damage = ReadDocument(Dictionary::Create(), file);
+    if (!damage || damage->empty()) {
         gLeftInPlace.erase(file.Path());
         return "";
     }
-    const std::string damage = ReadDocument(Dictionary::Create(), file);
-    if (damage.empty()) {
-        gLeftInPlace.erase(file.Path());
-        return "";
-    }
-    return KeepDamagedFile(file, damage);
+    return KeepDamagedFile(file, *damage);
 }
 
 }  // namespace
@@ -75,16 +88,16 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
         return dictionary;
     }
     const FolderItem file = folder.Child(baseName + ".xml");
-    if (!file.IsValid() || !file.Exists()) {
+    if (!file.IsValid()) {
         return dictionary;
     }
-    const std::string damage = ReadDocument(dictionary, file);
-    if (damage.empty()) {
+    const std::optional<std::string> damage = ReadDocument(dictionary, file);
+    if (!damage || damage->empty()) {
         gLeftInPlace.erase(file.Path());
         return dictionary;
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
-    const std::string why = KeepDamagedFile(file, damage);
+    const std::string why = KeepDamagedFile(file, *damage);
     if (!why.empty()) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
                                   " could not be read, nor moved aside: " + why +

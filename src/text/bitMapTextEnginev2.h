@@ -118,7 +118,9 @@ public:
     // The text as it fits a place `width` pixels wide when drawn on one line,
     // its glyphs' margins included: the text itself when it fits, else as
     // much of its beginning as fits with "…" after it (never cutting a
-    // letter from its marks), or "" when not even "…" fits.
+    // letter from its marks), or "" when not even "…" fits. A cut text
+    // stands apart from what is drawn beside it (platform::Isolated), in
+    // its own direction: "…" ends a right-to-left name at its left.
     std::string CutToWidth(platform::Graphics& g, const std::string& text, int32_t width) const;
     // The same from the end: "…" and as much of the text's end as fits.
     std::string CutToWidthFromStart(platform::Graphics& g, const std::string& text,

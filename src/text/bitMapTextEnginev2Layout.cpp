@@ -183,6 +183,12 @@ public:
                     continue;
                 }
             }
+            // The direction controls have done their work in the levels;
+            // they show nothing.
+            if (platform::IsDirectionControl(text_[i])) {
+                ++i;
+                continue;
+            }
             const uint8_t level = (*levels_)[i - begin];
             if (wrapping && text_[i] == kSpace) {
                 Piece& space = pieces.emplace_back();
@@ -235,11 +241,15 @@ public:
         return std::max<int64_t>(0, platform::toInt64(width));
     }
 
-    // The characters [begin, end) as UTF-8, valid until the next call.
+    // The characters [begin, end) as UTF-8, without the direction controls
+    // (a run is shaped in the direction its level gives), valid until the
+    // next call.
     const std::string& Utf8(uint32_t begin, uint32_t end) {
         utf8_->clear();
         for (uint32_t i = begin; i < end; ++i) {
-            platform::AppendUtf8(*utf8_, text_[i]);
+            if (!platform::IsDirectionControl(text_[i])) {
+                platform::AppendUtf8(*utf8_, text_[i]);
+            }
         }
         return *utf8_;
     }
@@ -385,10 +395,13 @@ private:
     }
 
     // Puts the characters into the run just before them when it has their
-    // level, else into a run of their own.
-    static void addToRun(size_t begin, size_t end, uint8_t level, std::vector<Piece>& pieces) {
+    // level and only direction controls stand between, else into a run of
+    // their own.
+    void addToRun(size_t begin, size_t end, uint8_t level, std::vector<Piece>& pieces) const {
         if (!pieces.empty() && pieces.back().kind == Piece::Kind::Run &&
-            pieces.back().level == level && pieces.back().end == begin) {
+            pieces.back().level == level &&
+            std::all_of(text_.begin() + pieces.back().end, text_.begin() + std::ptrdiff_t(begin),
+                        platform::IsDirectionControl)) {
             pieces.back().end = uint32_t(end);
             return;
         }
@@ -678,33 +691,40 @@ void bitMapTextEnginev2::DrawString(Graphics& g, const std::string& text, int32_
 }
 
 int32_t bitMapTextEnginev2::CaretOffset(Graphics& g, const std::string& text) const {
-    // Finds the place of the last character among the placed pieces.
+    // Finds the place of the last character shown among the placed pieces
+    // (the direction controls after it show nothing).
     class Finding : public LayoutSink {
     public:
-        explicit Finding(uint32_t last) : last_(last) {}
         void Placed(const Piece& piece, int64_t x) override {
-            if (piece.begin > last_ || last_ >= piece.end) {
+            if (piece.end < last_) {
                 return;
             }
             const int64_t at = (piece.level & 1) ? x : x + piece.advance;
-            caret = found_ ? ((piece.level & 1) ? std::min(caret, at) : std::max(caret, at)) : at;
-            found_ = true;
+            if (piece.end > last_) {
+                caret = at;
+                last_ = piece.end;
+            } else {
+                caret = (piece.level & 1) ? std::min(caret, at) : std::max(caret, at);
+            }
         }
         int64_t caret = 0;
 
     private:
-        uint32_t last_;
-        bool found_ = false;
+        uint32_t last_ = 0;
     };
 
     FontContext context(g, *this, capitalHeight());
     CodePointsOf points(text);
     const std::vector<char32_t>& chars = *points;
-    if (chars.empty() || isLineBreak(chars.back())) {
+    size_t shown = chars.size();
+    while (shown > 0 && platform::IsDirectionControl(chars[shown - 1])) {
+        --shown;
+    }
+    if (shown == 0 || isLineBreak(chars[shown - 1])) {
         return 0;
     }
     LayoutRules rules;
-    Finding finding(uint32_t(chars.size() - 1));
+    Finding finding;
     layOut(g, chars, rules, finding);
     return platform::clampToInt32(finding.caret);
 }
@@ -736,7 +756,10 @@ std::string bitMapTextEnginev2::cut(Graphics& g, const std::string& text, int32_
         if (starts[k]) cuts.push_back(k);
     }
     // The text kept when cut at `at`, with the ellipsis where it was cut and
-    // no spaces beside it.
+    // no spaces beside it. The two stand apart from what is around them in
+    // the direction of the text kept, so that the ellipsis takes that
+    // direction: after the kept start of a right-to-left name it stands at
+    // the name's left end, where the cut is.
     const auto keptAt = [&](size_t at) {
         size_t from = fromStart ? at : 0;
         size_t to = fromStart ? chars.size() : at;
@@ -749,7 +772,7 @@ std::string bitMapTextEnginev2::cut(Graphics& g, const std::string& text, int32_
             platform::AppendUtf8(kept, chars[k]);
         }
         if (!fromStart) kept += kEllipsis;
-        return kept;
+        return platform::Isolated(kept);
     };
     // The cuts from the one that keeps least to the one that keeps most
     // but the whole text: keeping more never makes the text narrower, so

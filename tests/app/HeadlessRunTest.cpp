@@ -267,7 +267,96 @@ std::vector<std::string> SignalsInTheReadme() {
     return names;
 }
 
+// The items under a heading of the help ("Files:"), each a term and its
+// description as one line. A term stands before two spaces, or alone on its
+// line with its description on the lines below.
+std::vector<std::pair<std::string, std::string>> HelpItems(const std::string& help,
+                                                           const std::string& heading) {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line) && line != heading) {
+    }
+    const auto trimmed = [](const std::string& text) {
+        const size_t start = text.find_first_not_of(' ');
+        return start == std::string::npos ? std::string() : text.substr(start);
+    };
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        if (line.rfind("   ", 0) == 0) {
+            // A further line of the last item's description.
+            if (!items.empty()) {
+                std::string& description = items.back().second;
+                description += (description.empty() ? "" : " ") + trimmed(line);
+            }
+            continue;
+        }
+        const size_t gap = line.find("  ", 2);
+        items.emplace_back(line.substr(2, gap == std::string::npos ? gap : gap - 2),
+                           gap == std::string::npos ? "" : trimmed(line.substr(gap)));
+    }
+    return items;
+}
+
+// The section of the README under the heading, up to the next one.
+std::string ReadmeSection(const std::string& heading) {
+    std::ifstream in(README_FILE);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("\n## " + heading + "\n");
+    if (start == std::string::npos) {
+        return "";
+    }
+    const size_t end = text.find("\n## ", start + 1);
+    return text.substr(start, end == std::string::npos ? end : end - start);
+}
+
 }  // namespace
+
+// The files the help lists (and the manual page, written from the help)
+// are the ones the README's "Where files live" names, each way round, and
+// every variable the help lists is explained in the README or the
+// developers' page: the three cannot say different things.
+TEST_F(HeadlessRunTest, TheHelpListsTheFilesAndVariablesTheReadmeExplains) {
+    Keep("DISPLAY", "");
+    Keep("WAYLAND_DISPLAY", "");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Main({"--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+
+    const auto files = HelpItems(help, "Files:");
+    ASSERT_GE(files.size(), 4u) << help;
+    std::string filesText;
+    for (const auto& [term, description] : files) {
+        EXPECT_FALSE(description.empty()) << term;
+        filesText += term + " " + description + "\n";
+    }
+    const std::string section = ReadmeSection("Where files live");
+    ASSERT_FALSE(section.empty());
+    for (const auto& [term, description] : files) {
+        EXPECT_NE(section.find("`" + term + "`"), std::string::npos) << term;
+    }
+    // Every file, folder or kept copy the README names there.
+    int named = 0;
+    for (size_t open = section.find('`'); open != std::string::npos;
+         open = section.find('`', open + 1)) {
+        const size_t close = section.find('`', open + 1);
+        ASSERT_NE(close, std::string::npos);
+        const std::string name = section.substr(open + 1, close - open - 1);
+        open = close;
+        if (name.find_first_of("/.") != std::string::npos) {
+            ++named;
+            EXPECT_NE(filesText.find(name), std::string::npos) << name << "\n" << filesText;
+        }
+    }
+    EXPECT_GE(named, 6);
+
+    const auto variables = HelpItems(help, "Environment:");
+    ASSERT_GE(variables.size(), 8u) << help;
+    for (const auto& [term, description] : variables) {
+        EXPECT_FALSE(description.empty()) << term;
+        const std::string name = term.substr(0, term.find('='));
+        EXPECT_NE(ReadmeText().find(name), std::string::npos) << name;
+    }
+}
 
 TEST_F(HeadlessRunTest, HelpVersionAndUnknownOptionsAnswerAtOnceWithTheirExitCodes) {
     // No display, and a headless game counts one frame: a game started

@@ -249,6 +249,94 @@ TEST_F(ReportSenderPrefs, AFileLargerThanTheSenderWritesIsKeptAsideUnread) {
     EXPECT_TRUE(fs::exists(aside));
 }
 
+// What stands in the file's place and cannot be a file of ours (a pipe, a
+// device, a folder, a link to one, a loop of links) is kept aside, unread,
+// with one line that says why, whether loading or a later save finds it; a
+// save never goes through it. Where it cannot be moved aside, the save is
+// refused and told. The pipe and the device are never opened for writing,
+// waited on or replaced.
+TEST_F(ReportSenderPrefs, WhatIsNoFileOfOursIsKeptAsideAndNeverSavedThrough) {
+    fs::create_directories(ConfigFolder());
+    const fs::path pipe = ConfigFolder() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path loop = ConfigFolder() / "loop";
+    fs::create_symlink(loop, loop);
+    const fs::path aside = PrefsFile().string() + ".bad";
+    struct Case {
+        const char* what;
+        fs::path linkTo;  // empty: a pipe itself
+        const char* why;
+        bool blocked;  // the kept name is taken by a folder
+    };
+    std::vector<Case> cases = {
+        {"a pipe", {}, "(it is no plain file", false},
+        {"a link to a pipe", pipe, "(it is no plain file", false},
+        {"a link to a loop of links", loop, "(it is a loop of symbolic links)", false},
+        {"a link to a pipe that cannot be moved aside", pipe, "(it is no plain file", true},
+    };
+    const std::optional<fs::path> device = test_files::DeviceToLinkTo(ConfigFolder());
+    if (device) {
+        cases.push_back({"a link to a device", *device, "(it is no plain file", false});
+    }
+    for (const bool afterLoading : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (afterLoading ? ", after loading" : ""));
+            fs::remove_all(ConfigFolder() / "Dunhollow");
+            platform::Alert::ClearHistory();
+            if (c.blocked) {
+                WriteFile(aside / "what I keep.txt", "mine");
+            }
+            if (afterLoading) {
+                ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+                EXPECT_EQ(ReportSender::LoadPrefs("Dunhollow", "ErrorReporter")->Count(), 5);
+            }
+            fs::create_directories(PrefsFile().parent_path());
+            fs::remove(PrefsFile());
+            if (c.linkTo.empty()) {
+                ASSERT_EQ(::mkfifo(PrefsFile().c_str(), 0600), 0);
+            } else {
+                fs::create_symlink(c.linkTo, PrefsFile());
+            }
+            platform::DebugLog::ClearRecorded();
+            if (!afterLoading) {
+                EXPECT_EQ(ReportSender::LoadPrefs("Dunhollow", "ErrorReporter")->Count(), 0);
+            }
+            ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+
+            // One line when it is found (loading and the save each say that
+            // it cannot move).
+            const std::vector<std::string> lines = platform::DebugLog::Recorded();
+            ASSERT_EQ(lines.size(), c.blocked && !afterLoading ? 2u : 1u);
+            for (const std::string& line : lines) {
+                EXPECT_NE(line.find(c.why), std::string::npos) << line;
+            }
+            EXPECT_NE(lines.back().find(c.blocked ? "nor moved aside: " + aside.string() +
+                                                        " is in the way"
+                                                  : "it is kept as " + aside.string()),
+                      std::string::npos)
+                << lines.back();
+            // Where it stands now: aside, or where it was when it could not move.
+            const fs::path now = c.blocked ? PrefsFile() : aside;
+            if (c.linkTo.empty()) {
+                EXPECT_TRUE(fs::is_fifo(fs::symlink_status(now)));
+            } else {
+                EXPECT_EQ(fs::read_symlink(now), c.linkTo);
+            }
+            if (c.blocked) {
+                ASSERT_EQ(platform::Alert::History().size(), 1u);
+                EXPECT_EQ(platform::Alert::History()[0].message,
+                          "ErrorReporter Preferences Error\r\rUnable to create/access the "
+                          "prefernces file ErrorReporter.prefs");
+            } else {
+                EXPECT_TRUE(platform::Alert::History().empty());
+                EXPECT_EQ(ReportSender::LoadPrefs("Dunhollow", "ErrorReporter")->Count(), 5);
+            }
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(!device || fs::is_character_file(*device));
+}
+
 // The file size limit stands for a disk that fills up during the write.
 class FileSizeLimit {
 public:

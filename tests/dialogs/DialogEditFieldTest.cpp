@@ -73,6 +73,88 @@ TEST_F(DialogEditFieldTest, WhatEachKeyDoesToTheText) {
     }
 }
 
+// Names typed one character code at a time, as the keyboard sends them, and
+// erased with Backspace: the field holds whole characters as the player sees
+// them at every step, and the limit counts those. Each name is written out
+// as the characters seen (Devanagari's virama ends one: Pango's cursor
+// positions, Unicode's rules before 15.1).
+TEST_F(DialogEditFieldTest, TypingAndBackspaceKeepWholeCharactersAsSeen) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"a woman at a laptop, joined", {"\U0001F469\u200D\U0001F4BB"}},
+        {"a thumb with a skin tone", {"\U0001F44D\U0001F3FD"}},
+        {"the flag of Japan", {"\U0001F1EF\U0001F1F5"}},
+        {"an e with a combining diaeresis", {"Z", "o", "e\u0308"}},
+        {"Devanagari", {"अ", "नु", "ष्", "का"}},
+        {"Arabic", {"س", "ا", "ر", "ة"}},
+    };
+    const std::string prefix = "Wolfeschlegelst";  // 15 letters
+    const auto joined = [](const std::vector<std::string>& parts, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += parts[i];
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = joined(c.seen, c.seen.size());
+        const std::vector<char32_t> codes = platform::CodePoints(name);
+
+        // Typed into an empty field, every code is kept; then each
+        // Backspace takes one character seen, whole.
+        DialogEditFieldPtr field = Field("");
+        std::string typed;
+        for (const char32_t code : codes) {
+            EXPECT_TRUE(field->KeyDown(platform::ToUtf8(code)));
+            platform::AppendUtf8(typed, code);
+            EXPECT_EQ(field->text, typed);
+        }
+        for (size_t n = c.seen.size(); n-- > 0;) {
+            EXPECT_TRUE(field->KeyDown(Key(8)));
+            EXPECT_EQ(field->text, joined(c.seen, n)) << "after Backspace";
+        }
+
+        // After 15 letters the name's first character seen is the 16th:
+        // kept whole, with every code that joins it; the next is refused,
+        // and so is whatever would join the refused one.
+        field = Field("");
+        field->KeyDown(prefix);
+        const std::string sixteen = prefix + c.seen[0];
+        std::string expected = prefix;
+        for (const char32_t code : codes) {
+            field->KeyDown(platform::ToUtf8(code));
+            if (expected != sixteen) platform::AppendUtf8(expected, code);
+            EXPECT_EQ(field->text, expected);
+        }
+        EXPECT_EQ(field->text, sixteen);
+        field->KeyDown(name);
+        EXPECT_EQ(field->text, sixteen) << "the name again, as one key";
+        EXPECT_TRUE(field->KeyDown(Key(8)));
+        EXPECT_EQ(field->text, prefix);
+        EXPECT_TRUE(field->KeyDown(Key(8)));
+        EXPECT_EQ(field->text, prefix.substr(0, 14));
+    }
+
+    // Sixteen characters seen of several codes each, not sixteen codes.
+    const std::string thumb = "\U0001F44D\U0001F3FD";
+    const DialogEditFieldPtr thumbs = Field("");
+    for (int i = 0; i < 17; ++i)
+        thumbs->KeyDown(thumb);
+    EXPECT_EQ(thumbs->text, Repeat(thumb, 16));
+
+    // At the limit a mark still joins the last letter, until a letter was
+    // refused: the mark typed after it was meant for that one.
+    const DialogEditFieldPtr full = Field(Repeat("x", 16));
+    full->KeyDown("\u0301");
+    EXPECT_EQ(full->text, Repeat("x", 16) + "\u0301");
+    full->KeyDown("e");
+    full->KeyDown("\u0308");
+    EXPECT_EQ(full->text, Repeat("x", 16) + "\u0301");
+}
+
 // Frames of 20 ms: on for 40 frames (800 ms), off for 41 (820 ms), again and
 // again. Frames of 4 ms, each under a whole counter step, still blink.
 TEST_F(DialogEditFieldTest, TheCaretBlinksOnLongAndShortFrames) {
@@ -129,11 +211,14 @@ TEST_F(DialogEditFieldTest, TheCaretStandsSixRightOfTheTextOnlyWithTheFocus) {
 
 // With the game's font: the caret after a Latin name stands right of it; after
 // an Arabic name (written from the right) left of it; a name longer than the
-// field shows its end after "…", the caret still inside the field.
+// field shows its end after "…", the caret still inside the field, and "…"
+// stands where the name was cut in its direction (at the right of a Hebrew
+// name, whose start is there), never under the caret.
 TEST_F(DialogEditFieldTest, TheCaretFollowsTheNamesDirectionAndALongNameStaysInside) {
     SharedGameFunctions::LoadFonts();
     const auto& font = SharedGameFunctions::mainTextLarge;
     ASSERT_TRUE(font && font->TextHeight() > 0);
+    MarkEllipsis(*font);
     // The columns of the field's row that hold ink, left and right.
     const auto inkColumns = [](const std::string& text, int& left, int& right) {
         const DialogEditFieldPtr field = Field(text);
@@ -171,9 +256,35 @@ TEST_F(DialogEditFieldTest, TheCaretFollowsTheNamesDirectionAndALongNameStaysIns
     EXPECT_EQ(caret, left) << "left of the name";
     EXPECT_GT(right, caret + 20);
 
+    // The columns where "…" is drawn.
+    const auto markColumns = [](const platform::Picture& frame, int& left, int& right) {
+        left = 800;
+        right = -1;
+        for (int y = 195; y < 195 + 30; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (frame.Pixel(x, y) != kEllipsisMark) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    };
+    int markLeft = 0, markRight = 0;
     const std::string name = Repeat("Wolfeschlegel ", 4) + "End";
     const auto longOne = inkColumns(name, left, right);
     EXPECT_GE(left, 196);
     EXPECT_LT(right, 196 + 400);
     EXPECT_EQ(caretAt(*longOne) + 2, right) << "the caret after the name's end";
+    markColumns(*longOne, markLeft, markRight);
+    EXPECT_LE(markLeft, left + 6) << "\"…\" first";
+    EXPECT_GT(markRight, markLeft);
+
+    const std::string hebrew = Repeat("\u05D0\u05D1\u05E8\u05D4\u05DD ", 8) + "\u05E9\u05E8\u05D4";
+    const auto longHebrew = inkColumns(hebrew, left, right);
+    EXPECT_GE(left, 196);
+    EXPECT_LT(right, 196 + 400);
+    markColumns(*longHebrew, markLeft, markRight);
+    EXPECT_GE(markRight, right - 6) << "\"…\" at the right, where the name starts";
+    const int hebrewCaret = caretAt(*longHebrew);
+    EXPECT_EQ(hebrewCaret, left) << "the caret left of the name's end";
+    EXPECT_GT(markLeft, hebrewCaret + 200) << "far from the caret";
 }

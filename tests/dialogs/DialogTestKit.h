@@ -2,7 +2,10 @@
 
 // What the dialog tests share: a window that records what the host asks of
 // it, a controller that records the answers it gets, a mixer that records
-// the interface sounds, and pictures of one colour.
+// the interface sounds, pictures of one colour and fonts whose "…" and
+// missing letters can be found on the screen.
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -73,6 +76,31 @@ inline std::shared_ptr<bitMapTextEnginev2> BlockFont(int width, int height = 20,
     font->Glymphs = {Solid(width, height, 0x000000)};
     font->IntCurrentTextAscent = ascent;
     return font;
+}
+
+// What MarkEllipsis draws: "…" as a magenta block, the letters a font lacks
+// in pure green.
+constexpr uint32_t kEllipsisMark = 0xFF00FF;
+constexpr uint32_t kLettersInk = 0x00FF00;
+
+// The font draws "…" as a block of kEllipsisMark as wide as its own glyph
+// (inside the glyph's margins) over the middle third of its height, and the
+// letters it lacks in kLettersInk, so that a test can find each on the
+// screen.
+inline void MarkEllipsis(bitMapTextEnginev2& font) {
+    const platform::PicturePtr ellipsis = font.Glymph("…");
+    ASSERT_TRUE(ellipsis) << "the font has no \"…\"";
+    const int margin = font.Padding / 2;
+    const int w = ellipsis->Width(), h = ellipsis->Height();
+    platform::PicturePtr mark = Solid(w, h, kEllipsisMark);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= margin && x < w - margin && y >= h / 3 && y < h - h / 3;
+            mark->SetMaskValue(x, y, inside ? 0 : 255);
+        }
+    }
+    font.Glymph("…", mark);
+    font.InkColor = kLettersInk;
 }
 
 // A host with its layers built over a plain screen of the given colour.

@@ -1,6 +1,9 @@
 // A player's name far longer than any place for it (only a preferences file
 // written by hand holds one): every screen keeps it inside its column, cut
-// with "…", and the file keeps it whole.
+// with "…" where it was cut in the name's own direction (at the right end of
+// a name that starts in Latin letters, at the left end of a Hebrew one), and
+// the file keeps it whole. The fonts' "…" is drawn as a magenta block and
+// letters the fonts lack in pure green, so that each can be found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +39,28 @@ Box differences(const platform::Picture& a, const platform::Picture& b) {
     return box;
 }
 
+// Where the pixels of the colour (exactly, or with `strong` the pixels
+// whose green stands that far above their red and blue) lie in a picture,
+// within the rows [top, bottom).
+Box pixelsOf(const platform::Picture& pic, uint32_t colour, int top, int bottom, int strong = 0) {
+    Box box;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < pic.Width(); ++x) {
+            const uint32_t p = pic.Pixel(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            if (strong > 0 ? g - std::max(r, b) < strong : p != colour) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// How far green stands above red and blue in the letters drawn in kLettersInk.
+constexpr int kGreen = 100;
+
 // 200 characters of several scripts, with spaces.
 std::string LongName() {
     const std::string words[] = {"Łukasz", "Zoë",  "Wolfeschlegelsteinhausen",
@@ -54,13 +79,46 @@ std::string LongName() {
     return name;
 }
 
+// 200 Hebrew letters and spaces: a name written from the right.
+std::string HebrewName() {
+    const std::string words[] = {"אברהם", "שרה", "יעקב", "רבקה", "דוד"};
+    std::string name;
+    for (size_t i = 0; platform::CharacterCount(name) < 199; ++i) {
+        name += (name.empty() ? "" : " ") + words[i % 5];
+    }
+    while (platform::CharacterCount(name) > 199) {
+        name.resize(name.size() - 2);  // one Hebrew letter (two bytes) less
+    }
+    return name + "ה";
+}
+
 class LongNamesTest : public MenuScreensTest {
 protected:
     void SetUp() override {
         MenuScreensTest::SetUp();
         SharedGameFunctions::LoadFonts();
+        MarkEllipsis(*SharedGameFunctions::mainTextLarge);
+        MarkEllipsis(*SharedGameFunctions::engraved20font);
         longOne = MakeProfile("");
         MakeProfile("Bo");
+    }
+
+    // The greeting of the menu, with the current player named so.
+    platform::PicturePtr Greeting(const std::string& name) {
+        longOne->Name = name;
+        SharedGameFunctions::CurrentProfile = longOne;
+        ShowMenu();
+        return Current()->ScreenShot();
+    }
+    // The Remove prompt for the first player, named so.
+    platform::PicturePtr RemovePrompt(const std::string& name) {
+        PlayerList(name);
+        Click("profile0");
+        Click("remove");
+        platform::PicturePtr shot = Current()->ScreenShot();
+        Click("Cancel");
+        Click("OK");
+        return shot;
     }
 
     // The player list, with the first player named so.
@@ -103,6 +161,8 @@ TEST_F(LongNamesTest, ThePlayerListKeepsTheNameInItsRowAndTheFileKeepsItWhole) {
     EXPECT_GE(drawn.top, 187);
     EXPECT_LT(drawn.bottom, 187 + 45);
     EXPECT_GT(drawn.right, 96 + 600 - 40) << "the name fills its column";
+    EXPECT_EQ(pixelsOf(*shown, kEllipsisMark, 187, 187 + 45).right, drawn.right)
+        << "\"…\" ends the name";
     const auto box = std::dynamic_pointer_cast<DialogCheckBox>(Widget("profile0"));
     ASSERT_TRUE(box);
     EXPECT_EQ(box->Caption(), name);
@@ -112,7 +172,8 @@ TEST_F(LongNamesTest, ThePlayerListKeepsTheNameInItsRowAndTheFileKeepsItWhole) {
     Click("remove");
     const std::string message = TextOf("sttext0");
     const std::string line = message.substr(message.find('\r') + 1);
-    EXPECT_EQ(line.substr(line.size() - std::string("…\"?").size()), "…\"?");
+    const std::string end = "…\u2069\u2069\"?";  // the cut's isolate, then the name's
+    EXPECT_EQ(line.substr(line.size() - end.size()), end);
     EXPECT_LE(WidthIn(*SharedGameFunctions::mainTextLarge, line), 610);
     Click("Cancel");
 
@@ -149,6 +210,8 @@ TEST_F(LongNamesTest, TheHighScoresKeepTheNameLeftOfItsScore) {
         EXPECT_GT(drawn.right, scoreLeft - 60) << "the name fills its column";
         EXPECT_GE(drawn.top, 165 - 4);
         EXPECT_LT(drawn.bottom, 165 + 38);
+        EXPECT_EQ(pixelsOf(half, kEllipsisMark, 161, 203).right, drawn.right)
+            << "\"…\" ends the name";
     }
     // Nothing of either name outside the two columns' first rows.
     platform::Picture outside(800, 600);
@@ -160,17 +223,76 @@ TEST_F(LongNamesTest, TheHighScoresKeepTheNameLeftOfItsScore) {
 }
 
 TEST_F(LongNamesTest, TheGreetingStaysInsideTheScreen) {
-    longOne->Name = "";
-    SharedGameFunctions::CurrentProfile = longOne;
-    ShowMenu();
-    const platform::PicturePtr blank = Current()->ScreenShot();
-    longOne->Name = name;
-    ShowMenu();
-    const platform::PicturePtr shown = Current()->ScreenShot();
+    const platform::PicturePtr blank = Greeting("");
+    const platform::PicturePtr shown = Greeting(name);
     const Box drawn = differences(*blank, *shown);
     ASSERT_FALSE(drawn.Empty());
     EXPECT_GE(drawn.left, 20);
     EXPECT_LT(drawn.right, 780);
     EXPECT_LT(drawn.bottom, 40);
-    EXPECT_EQ(TextOf("sttext0").rfind("Welcome Łukasz Zoë", 0), 0u);
+    EXPECT_EQ(TextOf("sttext0").rfind("Welcome \u2068\u2068Łukasz Zoë", 0), 0u);
+    EXPECT_EQ(pixelsOf(*shown, kEllipsisMark, 0, 40).right, drawn.right) << "\"…\" ends the name";
+}
+
+// A Hebrew name is read from the right: the start kept stands on the right
+// and "…" at its left end, where it was cut, on every screen that names it;
+// the greeting's words stand left of it, and the prompt's quote and "?"
+// round it.
+TEST_F(LongNamesTest, ACutHebrewNameEndsAtItsLeftInEveryPlace) {
+    const std::string hebrew = HebrewName();
+    ASSERT_EQ(platform::CharacterCount(hebrew), 200u);
+    struct Place {
+        const char* what;
+        platform::PicturePtr blank, shown;
+        int left, right, top, bottom;
+    };
+    Place places[] = {
+        {"the greeting", Greeting(""), Greeting(hebrew), 0, 800, 0, 40},
+        {"the player list", PlayerList(""), PlayerList(hebrew), 96, 96 + 600, 187, 187 + 45},
+        {"the career's high scores", HighScores(""), HighScores(hebrew), 16, 16 + 368, 161, 203},
+        {"the free play's high scores", HighScores(""), HighScores(hebrew), 416, 416 + 368, 161,
+         203},
+        {"the Remove prompt", RemovePrompt(""), RemovePrompt(hebrew), 90, 75 + 654, 190, 230},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        // The part of the screen that holds the name's line.
+        const auto part = [&](const platform::Picture& pic) {
+            platform::PicturePtr cut =
+                platform::NewPicture(place.right - place.left, place.bottom - place.top);
+            platform::Graphics g = cut->GetGraphics();
+            g.DrawPicture(pic, 0, 0, cut->Width(), cut->Height(), place.left, place.top,
+                          cut->Width(), cut->Height());
+            return cut;
+        };
+        const platform::PicturePtr blankPart = part(*place.blank), shownPart = part(*place.shown);
+        const platform::Picture& blank = *blankPart;
+        const platform::Picture& shown = *shownPart;
+        ASSERT_TRUE(pixelsOf(blank, kEllipsisMark, 0, blank.Height()).Empty());
+        ASSERT_TRUE(pixelsOf(blank, 0, 0, blank.Height(), kGreen).Empty())
+            << "green where nothing is drawn";
+        const Box mark = pixelsOf(shown, kEllipsisMark, 0, shown.Height());
+        const Box letters = pixelsOf(shown, 0, 0, shown.Height(), kGreen);
+        const Box drawn = differences(blank, shown);
+        ASSERT_FALSE(mark.Empty()) << "no \"…\"";
+        ASSERT_FALSE(letters.Empty());
+        EXPECT_LT(mark.right, letters.left) << "\"…\" left of every letter";
+        EXPECT_GT(letters.right - letters.left, 200) << "the name fills its place";
+        if (std::string(place.what) == "the greeting") {
+            EXPECT_LT(drawn.left, mark.left - 5) << "\"Welcome\" left of \"…\"";
+        }
+        if (std::string(place.what) == "the Remove prompt") {
+            // The opening quote (the first thing on the frame's plain
+            // ground) left of "…"; the closing quote and "?" right of the
+            // name.
+            int quote = shown.Width();
+            for (int y = 0; y < shown.Height(); ++y) {
+                for (int x = 0; x < quote; ++x) {
+                    if (shown.Pixel(x, y) != shown.Pixel(0, y)) quote = x;
+                }
+            }
+            EXPECT_LT(quote, mark.left - 5) << "the quote left of \"…\"";
+            EXPECT_GT(drawn.right, letters.right + 5) << "the quote and \"?\" right of the name";
+        }
+    }
 }

@@ -15,8 +15,12 @@ TEST_F(MenuScreensTest, TheMenuGreetsThePlayerOverAColumnOfButtons) {
     };
     const Greeting greetings[] = {
         {nullptr, "Welcome to Sortomatica", "Click on \"Play Full Game\" to get started."},
-        {"Ann", "Welcome Ann", "if this isn't you, then click on Change Player."},
-        {"", "Welcome ", "if this isn't you, then click on Change Player."},
+        // The name stands apart from the words (U+2068 ... U+2069); what it
+        // turns round (U+202E) ends with it (U+202C).
+        {"Ann", "Welcome \u2068Ann\u2069", "if this isn't you, then click on Change Player."},
+        {"", "Welcome \u2068\u2069", "if this isn't you, then click on Change Player."},
+        {"Eve\u202Ecba", "Welcome \u2068Eve\u202Ecba\u202C\u2069",
+         "if this isn't you, then click on Change Player."},
     };
     for (const Greeting& g : greetings) {
         SCOPED_TRACE(g.first);

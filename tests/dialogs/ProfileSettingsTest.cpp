@@ -14,6 +14,7 @@
 #include "platform/desktop/Alert.h"
 #include "platform/system/FolderItem.h"
 #include "platform/video/DisplayCapture.h"
+#include "services/Preferences.h"
 
 using namespace menu_test;
 using Lines = std::vector<std::string>;
@@ -183,6 +184,54 @@ TEST_F(ProfileScreensTest, TheListShowsTheRowsThatFitAboveItsButtons) {
     }
 }
 
+TEST_F(ProfileScreensTest, ACurrentPlayerPastTheRowsStandsTickedInTheLastRow) {
+    // Seven players in a file written by hand, the seventh current.
+    std::string players;
+    for (int i = 0; i < 7; ++i) {
+        players += "<key>" + std::to_string(i) + "</key><dict><key>ID</key><string>ID-" +
+                   std::to_string(i) + "</string><key>Name</key><string>P" + std::to_string(i) +
+                   "</string></dict>";
+    }
+    test_files::WriteFile(PrefsFile(),
+                          "<?xml version=\"1.0\"?><xmldict version=\"1.1\">"
+                          "<key>UserProfiles</key><dict>" +
+                              players +
+                              "</dict><key>CurrentProfile</key><string>ID-6</string>"
+                              "</xmldict>");
+    SharedGameFunctions::LoadPrefs();
+    ASSERT_EQ(SharedGameFunctions::UserProfiles.size(), 7u);
+    ASSERT_EQ(SharedGameFunctions::CurrentProfile, Player(6));
+    ShowMenu();
+    Click("changePlayer");
+    // The first four keep their rows; the fifth row is the current player's.
+    const int32_t tops[] = {187, 227, 267, 307};
+    for (int i = 0; i < 4; ++i) {
+        const auto box = As<DialogCheckBox>("profile" + std::to_string(i));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Caption(), "P" + std::to_string(i));
+        EXPECT_EQ(box->Top, tops[i]);
+        EXPECT_FALSE(box->Value());
+    }
+    const auto current = As<DialogCheckBox>("profile6");
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->Caption(), "P6");
+    EXPECT_EQ(current->Top, 347);
+    EXPECT_TRUE(current->Value());
+    EXPECT_EQ(Current()->GetContol("profile4"), nullptr);
+    EXPECT_EQ(Current()->GetContol("profile5"), nullptr);
+
+    // Another player chosen and the seventh again; then Remove names it.
+    Click("profile1");
+    EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(1));
+    EXPECT_FALSE(Ticked("profile6"));
+    Click("profile6");
+    EXPECT_EQ(SharedGameFunctions::CurrentProfile, Player(6));
+    EXPECT_TRUE(Ticked("profile6"));
+    EXPECT_FALSE(Ticked("profile1"));
+    Click("remove");
+    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"\u2068P6\u2069\"?");
+}
+
 TEST_F(ProfileScreensTest, NewPlayerIsAddedNotCurrentAndSavedAtOnce) {
     Players({"Ann"}, 0);
     Click("changePlayer");
@@ -251,7 +300,7 @@ TEST_F(ProfileScreensTest, WithAFullDiskARenameStillRenamesAndEachFailedSaveIsTo
 
     Click("OK");
     EXPECT_EQ(Shows(), C::MainMenuDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Welcome Renamed");
+    EXPECT_EQ(TextOf("sttext0"), "Welcome \u2068Renamed\u2069");
     EXPECT_EQ(platform::Alert::History().size(), 2u);
     EXPECT_FALSE(FileWritten());
     platform::FolderItem::FailWritesWith(0);
@@ -267,7 +316,7 @@ TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {
 
     Click("remove");
     ASSERT_EQ(Shows(), C::MessageBoxDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"Ann\"?");
+    EXPECT_EQ(TextOf("sttext0"), "Are you sure you wish to remove \r\"\u2068Ann\u2069\"?");
     EXPECT_EQ(As<DialogButton>("Cancel")->Caption(), "Cancel");
     EXPECT_EQ(As<DialogButton>("OK")->Caption(), "Remove");
     Type(kEscape);
@@ -295,7 +344,34 @@ TEST_F(ProfileScreensTest, RemoveAsksFirstThenRemovesTheCurrentPlayer) {
     EXPECT_TRUE(FileWritten());
     EXPECT_EQ(Current(), window->Dialogs);
     EXPECT_EQ(Shows(), C::MainMenuDialog);
-    EXPECT_EQ(TextOf("sttext0"), "Welcome Bo");
+    EXPECT_EQ(TextOf("sttext0"), "Welcome \u2068Bo\u2069");
+}
+
+// A name that turns the direction of what follows it (U+202E, right-to-left
+// override; U+2067, right-to-left isolate, both left open) keeps to itself
+// in the Remove prompt: the quote and "?" stand where they stand round a
+// plain name that looks the same.
+TEST_F(ProfileScreensTest, TheRemovePromptKeepsItsQuoteAndQuestionMarkRoundAnyName) {
+    SharedGameFunctions::LoadFonts();
+    const auto prompt = [&](const std::string& name) {
+        Players({"Bo", name}, 1);
+        Click("changePlayer");
+        Click("remove");
+        EXPECT_EQ(Shows(), C::MessageBoxDialog);
+        return Current()->ScreenShot();
+    };
+    const platform::PicturePtr plain = prompt("Eveabc");
+    for (const char* turning : {"Eve\u202Ecba", "Eve\u2067abc"}) {
+        SCOPED_TRACE(turning);
+        const platform::PicturePtr shown = prompt(turning);
+        int differing = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                differing += shown->Pixel(x, y) != plain->Pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Each addition or removal builds the list again; its backdrop stays the

@@ -22,6 +22,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "TestFiles.h"
 #include "platform/base/Termination.h"
 
 namespace fs = std::filesystem;
@@ -405,6 +406,85 @@ TEST_F(FolderItemSaveTest, SavingThroughALinkReplacesItsTarget) {
     EXPECT_TRUE(fs::is_symlink(at("prefs")));
     EXPECT_EQ(readFile(at("real/prefs")), "new");
     EXPECT_EQ(namesOf(root.Child("real").Children()), std::vector<std::string>{"prefs"});
+}
+
+// A save never goes through what is no file of ours, with a link or without:
+// a pipe (opened, one nobody reads would hang the game), a device, a folder,
+// a loop of links. Each is refused before anything is written and stays as it
+// was, with no temporary file beside it. A link to nothing is replaced by the
+// file, as before.
+TEST_F(FolderItemSaveTest, SavingNeverGoesThroughWhatIsNoPlainFile) {
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(at("folder").c_str(), 0700), 0);
+    writeFile(at("plain"), "mine");
+    std::vector<std::pair<std::string, std::string>> links = {
+        {"link-to-pipe", at("pipe")},   {"link-to-folder", at("folder")},
+        {"loop-a", at("loop-b")},       {"loop-b", at("loop-a")},
+        {"link-to-plain", at("plain")}, {"link-to-nothing", at("gone")},
+    };
+    struct Case {
+        const char* name;
+        int error;  // 0: saved
+    };
+    std::vector<Case> cases = {
+        {"pipe", EINVAL},           {"link-to-pipe", EINVAL}, {"folder", EISDIR},
+        {"link-to-folder", EISDIR}, {"loop-a", ELOOP},        {"link-to-plain", 0},
+        {"link-to-nothing", 0},     {"missing", 0},
+    };
+    const std::optional<fs::path> device = test_files::DeviceToLinkTo(root.Path());
+    if (device) {
+        links.emplace_back("link-to-device", device->string());
+        cases.push_back({"link-to-device", EINVAL});
+    }
+    for (const auto& [name, target] : links) {
+        ASSERT_EQ(::symlink(target.c_str(), at(name).c_str()), 0) << name;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem item = root.Child(c.name);
+        EXPECT_EQ(item.WhyNotSavable(), c.error);
+        errno = 0;
+        EXPECT_EQ(item.SaveAtomically("new", FolderItem::Access::Private), c.error == 0);
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(at("pipe"))));
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(*device));
+    }
+    EXPECT_TRUE(fs::is_empty(at("folder")));
+    for (const auto& [name, target] : links) {
+        if (name != "link-to-nothing") {
+            EXPECT_EQ(fs::read_symlink(at(name)), target) << name;
+        }
+    }
+    EXPECT_EQ(readFile(at("plain")), "new");
+    EXPECT_FALSE(fs::is_symlink(at("link-to-nothing")));
+    EXPECT_EQ(readFile(at("link-to-nothing")), "new");
+    EXPECT_EQ(readFile(at("missing")), "new");
+    for (const std::string& name : namesOf(root.Children())) {
+        EXPECT_NE(name[0], '.') << "a temporary file is left: " << name;
+    }
+}
+
+// What cannot be read is moved aside under the next free name; a link moves
+// itself, and a link kept aside before is a kept copy like a file, so the
+// next one goes on to .bad-2. A folder in the way stops the search.
+TEST_F(FolderItemTest, MoveAsideAsDamagedKeepsLinksAsLinks) {
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    FolderItem aside;
+    for (const char* kept : {"prefs.bad", "prefs.bad-2"}) {
+        ASSERT_EQ(::symlink(at("pipe").c_str(), at("prefs").c_str()), 0);
+        EXPECT_EQ(root.Child("prefs").MoveAsideAsDamaged(aside), "");
+        EXPECT_EQ(aside.Path(), at(kept));
+        EXPECT_EQ(fs::read_symlink(at(kept)), at("pipe"));
+    }
+    ASSERT_EQ(::mkdir(at("prefs.bad-3").c_str(), 0700), 0);
+    writeFile(at("prefs"), "damaged");
+    EXPECT_EQ(root.Child("prefs").MoveAsideAsDamaged(aside), at("prefs.bad-3") + " is in the way");
+    EXPECT_EQ(readFile(at("prefs")), "damaged");
+    EXPECT_TRUE(fs::is_fifo(at("pipe")));
 }
 
 TEST_F(FolderItemSaveTest, FailuresLeaveEverythingAsItWas) {

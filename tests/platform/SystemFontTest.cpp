@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/base/Text.h"
+#include "platform/graphics/FontModule.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/SystemFont.h"
+#include "platform/system/DesktopModules.h"
 
 using namespace platform;
 
@@ -437,6 +439,36 @@ TEST(SystemFontTest, EmbeddingLevelsOfALeftToRightLine) {
     levels.assign(plain.size(), 9);
     EXPECT_FALSE(SystemFont::EmbeddingLevels(plain.data(), plain.size(), levels.data()));
     EXPECT_EQ(levels, std::vector<uint8_t>(plain.size(), 0));
+}
+
+// Where each character as it is read begins, in bytes: a letter with its
+// marks, a skin tone with its thumb, a flag's two letters and CR LF are one
+// each. Letters below U+0300 stand alone, which the module is not asked;
+// Pango says the same of every one of them.
+TEST(SystemFontTest, ClusterOffsetsKeepWhatIsReadAsOneTogether) {
+    struct Case {
+        const char* text;
+        std::vector<size_t> offsets;
+    };
+    const Case cases[] = {
+        {"", {0}},
+        {"Zo\u00EB", {0, 1, 2, 4}},
+        {"e\u0301x", {0, 3, 4}},
+        {"\U0001F44D\U0001F3FDa", {0, 8, 9}},
+        {"\U0001F1EF\U0001F1F5\U0001F1EF", {0, 8, 12}},
+        {"\U0001F469\u200D\U0001F4BB!", {0, 11, 12}},
+        {"a\r\nb", {0, 1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemFont::ClusterOffsets(c.text), c.offsets) << EscapeControls(c.text);
+    }
+    std::vector<char32_t> below;
+    for (char32_t c = 0x20; c < 0x300; ++c) {
+        below.push_back(c);
+    }
+    std::vector<bool> starts;
+    DesktopModules::Fonts()->clusterStarts(below.data(), below.size(), starts);
+    EXPECT_EQ(starts, std::vector<bool>(below.size() + 1, true));
 }
 
 // Emoji come from a colour emoji font where one is installed (tools/bootstrap

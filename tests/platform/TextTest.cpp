@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/base/Text.h"
+#include "platform/graphics/SystemFont.h"
 
 using namespace platform;
 
@@ -118,5 +121,51 @@ TEST(TextTest, WrapsLinesAtBlanksAndInsideWordsLongerThanALine) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapLines(c.text, c.width), c.wrapped) << c.text;
+    }
+}
+
+// A name set apart from the words round it: between U+2068 and U+2069, with
+// whatever it leaves open closed inside (innermost first), and a U+2069 that
+// closes nothing of its own left out. Laid out between a quote and "?", the
+// quote and "?" then keep level 0 (left to right, in place) whatever the
+// name turns round; without the isolation they would not.
+TEST(TextTest, AnIsolatedNameLeavesTheWordsRoundItInPlace) {
+    struct Case {
+        const char* name;
+        const char* isolated;
+    };
+    const Case cases[] = {
+        {"Bob", "\u2068Bob\u2069"},
+        {"", "\u2068\u2069"},
+        {"Eve\u202Ecba", "\u2068Eve\u202Ecba\u202C\u2069"},
+        {"Eve\u2067abc", "\u2068Eve\u2067abc\u2069\u2069"},
+        {"\u202B\u2066x", "\u2068\u202B\u2066x\u2069\u202C\u2069"},
+        // Closed inside: nothing to add. A U+2069 also ends the embeddings
+        // opened inside its isolate.
+        {"\u202Ea\u202C b", "\u2068\u202Ea\u202C b\u2069"},
+        {"\u2067x\u202Ay\u2069z", "\u2068\u2067x\u202Ay\u2069z\u2069"},
+        // Closing nothing of its own: a U+2069 goes, a U+202C stays (it
+        // cannot end the isolation).
+        {"a\u2069b", "\u2068ab\u2069"},
+        {"a\u202Cb", "\u2068a\u202Cb\u2069"},
+        {"\u05E9\u05E8\u05D4 2", "\u2068\u05E9\u05E8\u05D4 2\u2069"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EscapeControls(c.name));
+        const std::string isolated = Isolated(c.name);
+        EXPECT_EQ(isolated, c.isolated);
+        const std::vector<char32_t> line = CodePoints("\"" + isolated + "\"?");
+        std::vector<uint8_t> levels(line.size());
+        SystemFont::EmbeddingLevels(line.data(), line.size(), levels.data());
+        EXPECT_EQ(levels.front(), 0);
+        EXPECT_EQ(levels[line.size() - 2], 0) << "the closing quote";
+        EXPECT_EQ(levels.back(), 0) << "the question mark";
+    }
+    for (const char* turning : {"Eve\u202Ecba", "Eve\u2067abc"}) {
+        SCOPED_TRACE(EscapeControls(turning));
+        const std::vector<char32_t> bare = CodePoints(std::string("\"") + turning + "\"?");
+        std::vector<uint8_t> levels(bare.size());
+        SystemFont::EmbeddingLevels(bare.data(), bare.size(), levels.data());
+        EXPECT_NE(levels.back(), 0) << "the name alone turns the question mark";
     }
 }

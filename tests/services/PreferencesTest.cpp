@@ -278,13 +278,22 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
     const std::string address = "http://127.0.0.1:" + std::to_string(listener.Port());
     const std::string doctypeLine = prefs_test::Lines(good)[1];
 
+    // Links in the file's place, to what no save may go through.
+    const fs::path pipe = configHome / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path loop = configHome / "loop-a";
+    fs::create_symlink(configHome / "loop-b", loop);
+    fs::create_symlink(loop, configHome / "loop-b");
+
     struct Case {
         const char* what;
         std::string content;
         bool keptAside;
         std::function<void()> check;  // for files that are read
+        fs::path linkTo = {};         // the file is a link to this instead
+        const char* why = "";         // what the debug log says of it
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty", "", true, nullptr},
         {"truncated in a tag", good.substr(0, good.find("<key>Name") + 6), true, nullptr},
         {"wrong root: a property list of an array",
@@ -325,11 +334,30 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
              ASSERT_EQ(UserProfiles.size(), 1u);
              EXPECT_EQ(UserProfiles[0]->Name, "&ext;");
          }},
+        {"a link to a pipe", "", true, nullptr, pipe, "it is no plain file"},
+        {"a link to a loop of links", "", true, nullptr, loop, "it is a loop of symbolic links"},
     };
+    const std::optional<fs::path> device = test_files::DeviceToLinkTo(configHome);
+    if (device) {
+        cases.push_back({"a link to a device", "", true, nullptr, *device, "it is no plain file"});
+    }
     const fs::path secondBad = BadFile().string() + "-2";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prefs_test::WriteFile(PrefsFile(), c.content);
+        // What is kept aside is the file, or the link itself.
+        const auto keptRight = [&] {
+            if (c.linkTo.empty()) {
+                EXPECT_EQ(prefs_test::ReadFile(secondBad), c.content);
+            } else {
+                EXPECT_EQ(fs::read_symlink(secondBad), c.linkTo);
+            }
+        };
+        fs::remove(PrefsFile());
+        if (c.linkTo.empty()) {
+            prefs_test::WriteFile(PrefsFile(), c.content);
+        } else {
+            fs::create_symlink(c.linkTo, PrefsFile());
+        }
         prefs_test::WriteFile(BadFile(), "an older broken file");
         fs::remove(secondBad);
         platform::DebugLog::ClearRecorded();
@@ -340,13 +368,20 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
             EXPECT_FALSE(CurrentProfile);
             EXPECT_EQ(RowsOf(highScoreCareer), DefaultRows());
             EXPECT_EQ(RowsOf(highScoreEndless), DefaultRows());
-            EXPECT_FALSE(fs::exists(PrefsFile()));
-            EXPECT_EQ(prefs_test::ReadFile(secondBad), c.content);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(PrefsFile())));
+            keptRight();
+            // A link is said in one line on standard error: what it leads
+            // to and where it went.
+            if (!c.linkTo.empty()) {
+                EXPECT_EQ(platform::DebugLog::Recorded().size(), 1u) << LogText();
+            }
+            EXPECT_NE(LogText().find("(" + std::string(c.why)), std::string::npos) << LogText();
             EXPECT_NE(LogText().find("kept as " + secondBad.string()), std::string::npos)
                 << LogText();
             // The next save writes a fresh file and leaves the broken ones alone.
             EXPECT_TRUE(SavePrefs());
-            EXPECT_EQ(prefs_test::ReadFile(secondBad), c.content);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PrefsFile())));
+            keptRight();
             EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
         } else {
             c.check();
@@ -355,6 +390,65 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
         }
     }
     EXPECT_FALSE(listener.SomeoneCalled());
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(!device || fs::is_character_file(*device));
+}
+
+// A link to what no save may go through that takes the file's place after
+// loading is kept aside at the save, as a damaged file is, and the save
+// goes on; where it cannot be moved aside, the save is refused and told.
+// Never is the pipe or the device opened, waited on or replaced.
+TEST_F(PreferencesTest, ALinkThatCameAfterLoadingIsNeverSavedThrough) {
+    const fs::path pipe = configHome / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path loop = configHome / "loop";
+    fs::create_symlink(loop, loop);
+    struct Case {
+        const char* what;
+        fs::path linkTo;
+        bool blocked;  // the kept name is taken by a folder
+    };
+    std::vector<Case> cases = {
+        {"a link to a pipe", pipe, false},
+        {"a loop of links", loop, false},
+        {"a link to a pipe that cannot be moved aside", pipe, true},
+    };
+    const std::optional<fs::path> device = test_files::DeviceToLinkTo(configHome);
+    if (device) {
+        cases.push_back({"a link to a device", *device, false});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(PrefsFile().parent_path());
+        platform::Alert::ClearHistory();
+        UserProfiles = {MakeProfile(1)};
+        ASSERT_TRUE(SavePrefs());
+        Restart();
+        if (c.blocked) {
+            prefs_test::WriteFile(BadFile() / "what I keep.txt", "mine");
+        }
+        fs::remove(PrefsFile());
+        fs::create_symlink(c.linkTo, PrefsFile());
+        UserProfiles = {MakeProfile(2)};
+
+        EXPECT_EQ(SavePrefs(), !c.blocked);
+        const fs::path link = c.blocked ? PrefsFile() : BadFile();
+        EXPECT_EQ(fs::read_symlink(link), c.linkTo);
+        if (c.blocked) {
+            ASSERT_EQ(platform::Alert::History().size(), 1u);
+            EXPECT_NE(platform::Alert::History()[0].message.find(
+                          "the damaged file garbageGame.xml there cannot be moved aside"),
+                      std::string::npos)
+                << platform::Alert::History()[0].message;
+        } else {
+            EXPECT_TRUE(platform::Alert::History().empty());
+            Restart();
+            ASSERT_EQ(UserProfiles.size(), 1u);
+            EXPECT_EQ(UserProfiles[0]->Name, "Player 2");
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(!device || fs::is_character_file(*device));
 }
 
 TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsKeptAsideToo) {

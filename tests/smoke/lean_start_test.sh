@@ -6,7 +6,8 @@
 # libEGL, libOpenGL) and no DRI driver, and the screen shows its frames.
 # Nor does it hold the libraries the game loads only when it needs them and
 # these screens do not: the toolkit's (GTK) and the HTTP library's (libcurl)
-# on both, the system fonts' (Pango) on the main menu.
+# on both, the system fonts' (Pango) on the main menu, which greets a player
+# of the preferences by a Latin name.
 #
 #   lean_start_test.sh <program> <Resources folder of the build>
 set -u
@@ -32,6 +33,12 @@ expect_unloaded() {
     mapped=$(grep -o -E "[^/ ]*($1)[^/ ]*\.so[^ ]*" "/proc/$pid/maps" | sort -u | tr '\n' ' ')
     [ -z "$mapped" ] || fail "on $2 the program has loaded: $mapped"
 }
+
+mkdir -p "$XDG_CONFIG_HOME/Pellworks"
+cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
+<?xml version="1.0"?>
+<xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>ID</key><string>0A1B2C3D-0000-4000-8000-000000000000</string><key>Name</key><string>Zoë Ann</string><key>fullScreen</key><true/></dict></dict><key>CurrentProfile</key><string>0A1B2C3D-0000-4000-8000-000000000000</string></xmldict>
+EOF
 
 for day in "" 1-1; do
     start_game "$day"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Names in other scripts in the real name entry. A new player ("Play Full
 # Game") types "Zoë Łukasz 日本", another "Ἀθηνᾶ Ирина", into the name field;
-# Return keeps each name whole in the preferences. The field draws every
+# Return keeps each name whole in the preferences. A third types "Ann" and
+# "👩‍💻" (a woman and a laptop joined into one picture), then Backspace: the
+# picture goes whole, and Return saves "Ann". The field draws every
 # character with a font that has it: the screen differs from the same name
 # typed where every font that has the name's Chinese characters (or its
 # Greek and Cyrillic letters) is left out, which draws the "missing" boxes
@@ -33,10 +35,12 @@ settled() {
     [ -n "$d" ] && [ "$d" -lt "$caret_pixels" ]
 }
 
-# type_name NAME TAG [FONTCONFIG_FILE]: a new player types the name; the
-# screen with the name in the field is left in $work/TAG.png.
+# type_name NAME TAG [FONTCONFIG_FILE [BACKSPACES SAVED]]: a new player types
+# the name (then Backspace so many times), and Return saves it (or the name
+# SAVED); the screen with the name typed in the field is left in
+# $work/TAG.png.
 type_name() {
-    local name="$1" tag="$2" fonts="${3:-}" trace="$work/$2.log"
+    local name="$1" tag="$2" fonts="${3:-}" erase="${4:-0}" saved="${5:-$1}" trace="$work/$2.log"
     export XDG_CONFIG_HOME="$work/config-$tag"
     if [ -n "$fonts" ]; then
         FONTCONFIG_FILE="$fonts" SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
@@ -54,9 +58,14 @@ type_name() {
     xdotool type --delay 50 "$name"
     shoot "$work/$tag.png"
     wait_until "the typed name on the screen ($tag)" settled "$work/$tag.png"
+    if [ "$erase" -gt 0 ]; then
+        xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 "$erase"))
+        shoot "$work/$tag-erased.png"
+        wait_until "the name after Backspace on the screen ($tag)" settled "$work/$tag-erased.png"
+    fi
     xdotool key --clearmodifiers Return
-    kept() { grep -qF "<string>$name</string>" "$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" 2>/dev/null; }
-    wait_until "the name \"$name\" in the preferences ($tag)" kept
+    kept() { grep -qF "<string>$saved</string>" "$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" 2>/dev/null; }
+    wait_until "the name \"$saved\" in the preferences ($tag)" kept
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
@@ -102,7 +111,7 @@ PY
     xkbcomp "$work/names.xkb" "$DISPLAY" 2>/dev/null || fail "the X server took no keys for the names"
 }
 
-keys_for "Zoë Łukasz 日本" "Ἀθηνᾶ Ирина"
+keys_for "Zoë Łukasz 日本" "Ἀθηνᾶ Ирина" "Ann👩‍💻"
 fonts_without "$work/without-cjk.conf" 65e5 672c
 fonts_without "$work/without-greek-cyrillic.conf" 1f08 3b8 418 440
 type_name "Zoë Łukasz 日本" latin-cjk
@@ -112,6 +121,9 @@ expect_glyphs latin-cjk latin-cjk-without-cjk
 type_name "Ἀθηνᾶ Ирина" greek-cyrillic
 type_name "Ἀθηνᾶ Ирина" greek-cyrillic-without-them "$work/without-greek-cyrillic.conf"
 expect_glyphs greek-cyrillic greek-cyrillic-without-them
+
+type_name "Ann👩‍💻" joined-emoji "" 1 "Ann"
+echo "names_in_other_scripts: Backspace took \"👩‍💻\" whole; \"Ann\" saved"
 
 keep_pictures
 exit 0

@@ -120,6 +120,20 @@ TEST(TextFallbackTest, RunsStandWhereAndAsTheFontsGlyphsWould) {
          0x2B2B2B,
          "سارة (عمر)",
          {{false, "("}, {true, "عمر", true}, {false, ") "}, {true, "سارة", true}}},
+        // Direction controls show nothing and take no room: a name set apart
+        // from the words round it reads as it does alone, and the words stay
+        // in place whatever the name turns round.
+        {"mainText22pt.pwff", 0x2B2B2B, "Welcome \u2068Bob\u2069", {{false, "Welcome Bob"}}},
+        {"mainText22pt.pwff",
+         0x2B2B2B,
+         "\"\u2068Eve\u202Ecba\u202C\u2069\"?",
+         {{false, "\"Eveabc\"?"}}},
+        {"mainText22pt.pwff",
+         0x2B2B2B,
+         "\"\u2068سارة 2\u2069\"?",
+         {{false, "\"2 "}, {true, "سارة", true}, {false, "\"?"}}},
+        // A mark between two letters leaves them one run, joined.
+        {"mainText22pt.pwff", 0x2B2B2B, "سل\u200Fمى", {{true, "سلمى", true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + ": " + c.text);
@@ -152,10 +166,15 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
     for (int width = whole - 1; width > 0; --width) {
         for (const bool fromStart : {false, true}) {
             SCOPED_TRACE(std::to_string(width) + (fromStart ? " from the start" : ""));
-            const std::string cut = fromStart ? font.CutToWidthFromStart(g, name, width)
-                                              : font.CutToWidth(g, name, width);
+            std::string cut = fromStart ? font.CutToWidthFromStart(g, name, width)
+                                        : font.CutToWidth(g, name, width);
             if (cut.empty()) continue;
             EXPECT_LE(font.StringWidth(g, cut) + font.Padding, width);
+            // Set apart from what is drawn beside it, in its own direction.
+            const std::string open = "\u2068", close = "\u2069";
+            ASSERT_EQ(cut.rfind(open, 0), 0u);
+            ASSERT_EQ(cut.substr(cut.size() - close.size()), close);
+            cut = cut.substr(open.size(), cut.size() - open.size() - close.size());
             const std::string ellipsis = "…";
             if (fromStart) {
                 ASSERT_EQ(cut.rfind(ellipsis, 0), 0u);
@@ -183,6 +202,63 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
     EXPECT_NE(std::find(prefixes.begin(), prefixes.end(), "Zoe\u0301 👩‍💻"), prefixes.end());
 }
 
+// "…" stands where a name was cut, in the name's direction: after the kept
+// start of a Hebrew or Arabic name at its left end, before its kept end at
+// its right end; the other way round for a name in Cyrillic letters. The
+// font draws "…" as a magenta block and the letters it lacks in green.
+TEST(TextFallbackTest, TheEllipsisStandsWhereTheNameWasCut) {
+    bitMapTextEnginev2 font;
+    ASSERT_TRUE(font.loadFont(fontsFolder().Child("mainText22pt.pwff"))) << font.ErrorMessage;
+    const platform::PicturePtr ellipsis = font.Glymph("…");
+    ASSERT_TRUE(ellipsis);
+    font.Glymph("…", makeGlyph(ellipsis->Width(), ellipsis->Height(), 0xFF00FF, font.Padding / 2));
+    font.InkColor = 0x00FF00;
+    struct Case {
+        const char* name;
+        bool fromStart;
+        bool ellipsisLeft;
+    };
+    const std::string hebrew = "אברהם שרה יעקב רבקה דוד אברהם שרה יעקב רבקה דוד";
+    const std::string arabic = "سارة عمر فاطمة يوسف مريم سارة عمر فاطمة يوسف مريم";
+    const std::string cyrillic = "Ирина Петрова Иванова Ирина Петрова Иванова Ирина";
+    const Case cases[] = {
+        {hebrew.c_str(), false, true},    {hebrew.c_str(), true, false},
+        {arabic.c_str(), false, true},    {arabic.c_str(), true, false},
+        {cyrillic.c_str(), false, false}, {cyrillic.c_str(), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fromStart ? ", cut at the start" : ""));
+        Picture pic(400, 60);
+        Graphics g = pic.GetGraphics();
+        g.ForeColor = kWhite;
+        g.FillRect(0, 0, 400, 60);
+        const std::string cut = c.fromStart ? font.CutToWidthFromStart(g, c.name, 300)
+                                            : font.CutToWidth(g, c.name, 300);
+        font.DrawString(g, cut, 10, 40, NoWrap);
+        int markLeft = 400, markRight = -1, lettersLeft = 400, lettersRight = -1;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const uint32_t p = pic.Pixel(x, y);
+                if (p == 0xFF00FF) {
+                    markLeft = std::min(markLeft, x);
+                    markRight = std::max(markRight, x);
+                } else if (int(p >> 8 & 0xFF) - int(std::max(p >> 16 & 0xFF, p & 0xFF)) > 100) {
+                    lettersLeft = std::min(lettersLeft, x);
+                    lettersRight = std::max(lettersRight, x);
+                }
+            }
+        }
+        ASSERT_GE(markRight, 0) << "no \"…\"";
+        ASSERT_GE(lettersRight, 0);
+        if (c.ellipsisLeft) {
+            EXPECT_LT(markRight, lettersLeft);
+        } else {
+            EXPECT_GT(markLeft, lettersRight);
+        }
+        EXPECT_GT(lettersRight - lettersLeft, 200) << "the name fills its place";
+    }
+}
+
 // The caret after a name stands right of its last character, or, where
 // that is right-to-left writing, left of it.
 TEST(TextFallbackTest, TheCaretStandsAfterTheLastCharacterInItsDirection) {
@@ -197,6 +273,10 @@ TEST(TextFallbackTest, TheCaretStandsAfterTheLastCharacterInItsDirection) {
     EXPECT_EQ(font.CaretOffset(g, "سارة"), 0);
     EXPECT_EQ(font.CaretOffset(g, "Zoë سارة"), font.StringWidth(g, "Zoë "));
     EXPECT_EQ(font.CaretOffset(g, ""), 0);
+    // Direction controls after the last letter show nothing: the caret
+    // stands after the letter.
+    EXPECT_EQ(font.CaretOffset(g, "\u2068Zoë\u2069"), font.StringWidth(g, "Zoë"));
+    EXPECT_EQ(font.CaretOffset(g, "\u2068…سارة\u2069"), 0);
 }
 
 // A run that fits a line moves to the next line whole; one wider than a

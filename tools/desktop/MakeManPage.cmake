@@ -1,9 +1,11 @@
 # Writes the game's manual page (section 6, games) from what the program
 # itself prints for --help and --version, so that the page and the help can
 # never say different things. The help's layout is read as it stands: the
-# usage line, a line saying what the game is, then headings ("Options:")
-# each over a list of two-column items, a description's further lines
-# indented to its column. The file is rewritten only when it changes.
+# usage line, a line saying what the game is, then headings ("Options:",
+# "Environment:", "Files:") each over a list of two-column items, a
+# description's further lines indented to its column; a term too long for
+# its column (a file's path) stands alone on its line, its description on
+# the lines below. The file is rewritten only when it changes.
 #
 #   cmake -DPROGRAM=<the game's program> -DOUTPUT=<page> -DSOURCE_DIR=... -P MakeManPage.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -43,6 +45,9 @@ foreach(line IN LISTS lines)
         roff(term "${CMAKE_MATCH_1}")
         roff(text "${CMAKE_MATCH_2}")
         string(APPEND page ".TP\n.B ${term}\n${text}\n")
+    elseif(line MATCHES "^  ([^ ].*)$")
+        roff(term "${CMAKE_MATCH_1}")
+        string(APPEND page ".TP\n.B ${term}\n")
     elseif(line MATCHES "^   *([^ ].*)$")
         roff(text "${CMAKE_MATCH_1}")
         string(APPEND page "${text}\n")
@@ -63,5 +68,7 @@ endif()
 
 string(TOUPPER "${name}" title)
 roff(version "${version}")
-set(page ".TH ${title} 6 \"${RELEASE_DATE}\" \"${version}\" \"Games\"\n${name_line}${page}")
+# No word is hyphenated: a path or a variable broken over two lines could
+# not be copied from the page.
+set(page ".TH ${title} 6 \"${RELEASE_DATE}\" \"${version}\" \"Games\"\n.nh\n${name_line}${page}")
 write_if_changed("${OUTPUT}" "${page}")

@@ -160,7 +160,8 @@ void DialogHandler::ChangePlayerDialogDone() {
 
 void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
     // The prompt names the player on a line of its own, which the message's
-    // width holds.
+    // width holds; the name stands apart from the prompt's quotes and
+    // question mark, so that neither reorders the other.
     constexpr int32_t kPromptWidth = 610;
     const bitMapTextEnginev2* font = SharedGameFunctions::mainTextLarge.get();
     const auto& current = SharedGameFunctions::CurrentProfile;
@@ -180,7 +181,8 @@ void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
         case ButtonIDRemovePlayer:
             data->SetValue("Message",
                            "Are you sure you wish to remove \r\"" +
-                               NameToFit(font, currentName, kPromptWidth - WidthIn(font, "\"\"?")) +
+                               platform::Isolated(NameToFit(
+                                   font, currentName, kPromptWidth - WidthIn(font, "\"\"?"))) +
                                "\"?");
             data->SetValue("defaultCaption", "Remove");
             data->SetValue("cancel", true);

@@ -1,7 +1,10 @@
 // The player list: one box per profile in the large frame, the current
 // player's ticked, with New Player, Rename, Remove and Done. Each box keeps
 // the index of its profile. A file written by hand may hold more players than
-// the frame has rows for above its buttons: the list shows the first that fit.
+// the frame has rows for above its buttons: the list shows the first that
+// fit, and the current player in the last row when it is not among them, so
+// that it can always be seen, renamed and removed.
+#include <algorithm>
 #include <string>
 
 #include "dialogs/host/DialogHandler.h"
@@ -37,18 +40,24 @@ void BuildChangePlayerDialog(DialogHandler& host) {
 
     const auto& profiles = SharedGameFunctions::UserProfiles;
     const int32_t count = int32_t(profiles.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t top =
-            platform::toInt(frame->Top + kFirstRowInsetY + kRowStep * (i + 1) - kRowRaise);
-        if (top + kBoxHeight > kButtonsTop) {
-            break;
-        }
+    const auto rowTop = [&](int32_t row) {
+        return platform::toInt(frame->Top + kFirstRowInsetY + kRowStep * (row + 1) - kRowRaise);
+    };
+    int32_t rows = 0;
+    while (rows < count && rowTop(rows) + kBoxHeight <= kButtonsTop) {
+        ++rows;
+    }
+    const int32_t current =
+        int32_t(std::find(profiles.begin(), profiles.end(), SharedGameFunctions::CurrentProfile) -
+                profiles.begin());
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t i = row == rows - 1 && current >= rows && current < count ? current : row;
         auto box = std::make_shared<DialogCheckBox>(
-            "profile" + std::to_string(i), profiles[size_t(i)]->Name, frame->Left + kInsetX, top,
-            kBoxWidth, kBoxHeight, false, nullptr);
+            "profile" + std::to_string(i), profiles[size_t(i)]->Name, frame->Left + kInsetX,
+            rowTop(row), kBoxWidth, kBoxHeight, false, nullptr);
         box->bitmapFont = SharedGameFunctions::mainTextLarge;
         box->Index = i;
-        if (profiles[size_t(i)] == SharedGameFunctions::CurrentProfile) {
+        if (i == current) {
             box->Value(true);
         }
         host.Add(box);

@@ -3,6 +3,7 @@
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
+#include "platform/base/Text.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 
@@ -33,9 +34,11 @@ void BuildMainMenuDialog(DialogHandler& host) {
     const auto& profile = SharedGameFunctions::CurrentProfile;
     const bitMapTextEnginev2* font = SharedGameFunctions::mainTextLarge.get();
     const std::string welcome = "Welcome ";
+    // The name stands apart from the greeting's words, in its own direction.
     const std::string greeting =
-        profile ? welcome + NameToFit(font, profile->Name,
-                                      kScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome))
+        profile ? welcome + platform::Isolated(NameToFit(
+                                font, profile->Name,
+                                kScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome)))
                 : "Welcome to Sortomatica";
     const std::string hint = profile ? "if this isn't you, then click on Change Player."
                                      : "Click on \"Play Full Game\" to get started.";

@@ -1,11 +1,13 @@
 #include "dialogs/widgets/DialogEditField.h"
 
 #include <optional>
+#include <vector>
 
 #include "dialogs/widgets/SystemFontLook.h"
 #include "dialogs/widgets/ThreeSlices.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/SystemFont.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::toInt;
@@ -30,18 +32,16 @@ bool Typeable(char32_t c) {
     return c >= 32 && c != 127;
 }
 
-// The byte length of the text without its last character.
+// How many characters the text holds as the player sees them (a letter
+// with its marks, an emoji sequence, a flag: one each).
+size_t CharactersSeen(const std::string& text) {
+    return platform::SystemFont::ClusterOffsets(text).size() - 1;
+}
+
+// The byte length of the text without the last character the player sees.
 size_t WithoutLastCharacter(const std::string& text) {
-    size_t end = text.size();
-    if (end == 0) {
-        return 0;
-    }
-    --end;
-    // Step back over continuation bytes to the first byte of the character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return end;
+    const std::vector<size_t> offsets = platform::SystemFont::ClusterOffsets(text);
+    return offsets.size() < 2 ? 0 : offsets[offsets.size() - 2];
 }
 }  // namespace
 
@@ -63,18 +63,25 @@ bool DialogEditField::handleKeyDown(const std::string& key) {
         }
         if (c == kBackspace) {
             text.resize(WithoutLastCharacter(text));
+            refusedLast_ = false;
             return true;
         }
     }
-    // Every other key is taken, whether it types or not.
-    size_t count = platform::CharacterCount(text);
+    // Every other key is taken, whether it types or not. A character that
+    // joins the last one (a mark, a joiner and what it joins, a skin tone,
+    // a flag's second letter) adds none the player sees and is kept with
+    // it, unless that is where a refused one would have stood.
     for (const char32_t c : platform::CodePoints(key)) {
-        if (count >= kMaxCharacters) {
-            break;
+        if (!Typeable(c) && !(c == char32_t(kTab) && AcceptTabs)) {
+            continue;
         }
-        if (Typeable(c) || (c == char32_t(kTab) && AcceptTabs)) {
-            platform::AppendUtf8(text, c);
-            ++count;
+        std::string longer = text;
+        platform::AppendUtf8(longer, c);
+        const size_t seen = CharactersSeen(longer);
+        const bool joins = seen == CharactersSeen(text);
+        refusedLast_ = joins ? refusedLast_ : seen > kMaxCharacters;
+        if (!refusedLast_) {
+            text = std::move(longer);
         }
     }
     return true;

@@ -12,13 +12,17 @@ class bitMapTextEnginev2;
 // The one-line text entry of the dialogs (the player's name): a skinned track
 // in the cache, the typed text and a blinking caret drawn every frame. It
 // types only while it is the host's focus, keeps at most 16 characters and
-// knows only Backspace: no cursor keys, selection or clipboard. Return, Enter
-// and Esc are left to the host, which presses its buttons with them. A text
-// longer than the field shows its end after "…"; the caret stands after the
+// knows only Backspace: no cursor keys, selection or clipboard. A character
+// is what the player sees as one (a letter with its marks, an emoji joined
+// of several, a flag): Backspace takes it whole and the limit counts it once.
+// Return, Enter and Esc are left to the host, which presses its buttons with
+// them. A text longer than the field shows its end after "…", which stands
+// where the text was cut in its own direction; the caret stands after the
 // last character, on its left where the text ends in right-to-left writing.
 class DialogEditField : public DialogObject {
 public:
-    // Typing stops at this many characters (a longer initial text stays whole).
+    // Typing stops at this many characters as seen (a longer initial text
+    // stays whole).
     static constexpr size_t kMaxCharacters = 16;
     // The caret shows while the counter is below this, and the counter starts
     // again after kBlinkCycle (units of 10 ms).
@@ -55,6 +59,12 @@ protected:
     bool handleKeyDown(const std::string& key) override;
     void handleDrawbackground(platform::Graphics* g) override;
     void HandleTimerUpdate(double delta) override;
+
+private:
+    // The last character typed was refused at the limit: what would join
+    // it (its marks, the rest of its emoji) is refused with it rather than
+    // joined to the character before.
+    bool refusedLast_ = false;
 };
 
 using DialogEditFieldPtr = std::shared_ptr<DialogEditField>;

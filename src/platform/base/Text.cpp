@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace platform {
 
@@ -308,6 +309,46 @@ bool IsMark(char32_t c) {
 char32_t MirroredCharacter(char32_t c) {
     gunichar mirrored = 0;
     return g_unichar_get_mirror_char(gunichar(c), &mirrored) ? char32_t(mirrored) : c;
+}
+
+bool IsDirectionControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Isolated(std::string_view text) {
+    constexpr char32_t kFirstStrongIsolate = 0x2068;
+    constexpr char32_t kPopIsolate = 0x2069;
+    constexpr char32_t kPopEmbedding = 0x202C;
+    // What the text has opened and not yet closed, innermost last: an
+    // embedding or override (closed by U+202C) or an isolate (by U+2069).
+    std::vector<char32_t> open;
+    std::string out = ToUtf8(kFirstStrongIsolate);
+    out.reserve(text.size() + 16);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        if (c >= 0x202A && c <= 0x202E && c != kPopEmbedding) {
+            open.push_back(kPopEmbedding);
+        } else if (c == kPopEmbedding) {
+            // It ends an embedding only inside the isolate that opened it.
+            if (!open.empty() && open.back() == kPopEmbedding) open.pop_back();
+        } else if (c >= 0x2066 && c <= 0x2068) {
+            open.push_back(kPopIsolate);
+        } else if (c == kPopIsolate) {
+            const auto isolate = std::find(open.rbegin(), open.rend(), kPopIsolate);
+            if (isolate == open.rend()) continue;  // it would close ours
+            // It ends the embeddings opened inside that isolate too.
+            open.erase(std::prev(isolate.base()), open.end());
+        }
+        out.append(text.substr(start, pos - start));
+    }
+    for (auto closing = open.rbegin(); closing != open.rend(); ++closing) {
+        AppendUtf8(out, *closing);
+    }
+    AppendUtf8(out, kPopIsolate);
+    return out;
 }
 
 }  // namespace platform

@@ -56,4 +56,17 @@ bool IsMark(char32_t c);
 // the character itself when it has none.
 char32_t MirroredCharacter(char32_t c);
 
+// Whether the character is one of the invisible controls of the Unicode
+// bidirectional algorithm: the marks (LRM, RLM, ALM), the embeddings and
+// overrides with their end (U+202A to U+202E) and the isolates with theirs
+// (U+2066 to U+2069).
+bool IsDirectionControl(char32_t c);
+// The text set apart from the words around it (between U+2068 and U+2069),
+// as a player's name stands in the game's own sentences: it takes its own
+// direction from its first letter, and neither it nor the words around it
+// turn the other round. The direction controls it leaves open end with it,
+// and a U+2069 that closes nothing of its own is left out, so that it
+// cannot end the isolation early.
+std::string Isolated(std::string_view text);
+
 }  // namespace platform

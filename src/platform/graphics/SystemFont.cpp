@@ -4,8 +4,10 @@
 // (TextPlaceholders).
 #include "platform/graphics/SystemFont.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/base/Text.h"
 #include "platform/graphics/FontModule.h"
 #include "platform/graphics/TextPlaceholders.h"
 #include "platform/system/DesktopModules.h"
@@ -18,13 +20,19 @@ namespace {
 constexpr char32_t kFirstTurning = 0x0590;
 
 // Whether a character may turn the direction of a line: letters of the
-// right-to-left scripts and the explicit direction controls.
+// right-to-left scripts and the controls that make writing right to left.
+// The others (left-to-right embeddings and isolates, a first-strong isolate
+// and the ends) leave a line without right-to-left letters as it was.
 bool mayTurnDirection(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
-           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+           (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x202B || c == 0x202E ||
+           c == 0x2067;
 }
+
+// Below this no character joins the one before it: each begins one as read.
+constexpr char32_t kFirstJoining = 0x0300;
+constexpr char32_t kCarriageReturn = 13;
 
 }  // namespace
 
@@ -81,11 +89,34 @@ bool SystemFont::EmbeddingLevels(const char32_t* text, size_t count, uint8_t* le
 }
 
 void SystemFont::ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {
-    if (const FontModule* fonts = DesktopModules::Fonts()) {
+    // Letters of the Latin alphabets and their signs each stand alone (a
+    // CR before a LF aside), without the module.
+    if (std::all_of(text, text + count,
+                    [](char32_t c) { return c < kFirstJoining && c != kCarriageReturn; })) {
+        starts.assign(count + 1, true);
+    } else if (const FontModule* fonts = DesktopModules::Fonts()) {
         fonts->clusterStarts(text, count, starts);
     } else {
         text_placeholders::ClusterStarts(text, count, starts);
     }
+}
+
+std::vector<size_t> SystemFont::ClusterOffsets(std::string_view utf8) {
+    std::vector<size_t> offsets;
+    std::vector<char32_t> characters;
+    for (size_t pos = 0; pos < utf8.size();) {
+        offsets.push_back(pos);
+        characters.push_back(DecodeUtf8(utf8, pos));
+    }
+    offsets.push_back(utf8.size());
+    std::vector<bool> starts;
+    ClusterStarts(characters.data(), characters.size(), starts);
+    size_t kept = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (starts[i]) offsets[kept++] = offsets[i];
+    }
+    offsets.resize(kept);
+    return offsets;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/Picture.h"
@@ -67,6 +68,9 @@ public:
     // (a letter with its marks, an emoji sequence): starts[i] is true when
     // one begins at character i; starts has count + 1 entries, the last true.
     static void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);
+    // The same for a UTF-8 text: the byte offsets where each character as
+    // it is read begins, then the text's length (one offset for "").
+    static std::vector<size_t> ClusterOffsets(std::string_view utf8);
 };
 
 }  // namespace platform

@@ -460,7 +460,9 @@ std::string FolderItem::MoveAsideAsDamaged(FolderItem& aside) const {
         if (error != EEXIST) {
             return std::strerror(error);
         }
-        if (!aside.IsPlainFile()) {
+        struct stat info {};
+        if (::lstat(aside.Path().c_str(), &info) != 0 ||
+            !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
             return aside.Path() + " is in the way";
         }
     }
@@ -610,9 +612,74 @@ void FolderItem::FailWritesWith(int error) {
     gWriteFailure = error;
 }
 
+int FolderItem::WhyNotSavable() const {
+    struct stat info {};
+    if (!IsValid() || ::stat(path_.c_str(), &info) != 0) {
+        return errno == ELOOP ? ELOOP : 0;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+}
+
+namespace {
+
+// Whether a save may put its file in the place of what bears the name itself
+// (no link followed): 0 for a regular file, a link or nothing, else why not
+// (EISDIR, EINVAL), as WhyNotSavable says it.
+int whyNotReplaced(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        return 0;
+    }
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+}
+
+// Puts the written temporary file in the place of `target`, in one step,
+// but never in the place of a pipe, a device, a socket or a folder, however
+// late it took the name. Where the file system can, the two names are
+// swapped and what was there is looked at under the temporary name: a
+// regular file (or a link) goes, anything else is swapped back. Elsewhere
+// the target is looked at just before the rename.
+bool putInPlace(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        const int refusal = whyNotReplaced(temp);
+        if (refusal == 0) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+            // The save stands; what was there is kept under the temporary
+            // name, which no later save removes (it is no regular file).
+            return true;
+        }
+        errno = refusal;
+        return false;
+    }
+    // Nothing there to swap with, or a file system that cannot swap.
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (const int refusal = whyNotReplaced(target); refusal != 0) {
+        errno = refusal;
+        return false;
+    }
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace
+
 bool FolderItem::SaveAtomically(const std::string& bytes, Access access) const {
     if (path_.size() <= 1) {
         errno = EINVAL;
+        return false;
+    }
+    // A pipe, a device or a folder is no file of ours to replace, nor is a
+    // loop of links; the target a link leads to is looked at once more, so
+    // that no temporary file is made beside a device.
+    if (const int refusal = WhyNotSavable(); refusal != 0) {
+        errno = refusal;
         return false;
     }
     std::string target = path_;
@@ -623,6 +690,10 @@ bool FolderItem::SaveAtomically(const std::string& bytes, Access access) const {
         if (!ec) {
             target = real.string();
         }
+    }
+    if (const int refusal = whyNotReplaced(target); refusal != 0) {
+        errno = refusal;
+        return false;
     }
     const std::string folder = folderOf(target);
     const std::string name = target.substr(target.rfind('/') + 1);
@@ -662,7 +733,7 @@ bool FolderItem::SaveAtomically(const std::string& bytes, Access access) const {
     }
     const int closed = ::close(fd);
     fd = -1;
-    if (closed != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (closed != 0 || !putInPlace(temp, target)) {
         return fail();
     }
 

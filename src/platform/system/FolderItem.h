@@ -67,8 +67,9 @@ public:
     };
     // Moves a file that cannot be read out of the way, to the first free
     // name of <name>.bad, <name>.bad-2, <name>.bad-3, ... beside it, so that
-    // every damaged copy stays. A name taken by anything but such a kept
-    // copy (a folder, a link) ends the search: something is amiss there, and
+    // every damaged copy stays. A symbolic link moves itself, never what it
+    // leads to. A name taken by anything but such a kept copy (a file or a
+    // link) ends the search: something is amiss there (a folder, say), and
     // the file stays where it is. "" when it moved (`aside` is then its new
     // name), else why it did not.
     std::string MoveAsideAsDamaged(FolderItem& aside) const;
@@ -102,11 +103,20 @@ public:
     // of its access, and so does the temporary file from the moment it is made. A
     // replaced file keeps its permission bits, a private one without those of the
     // group and others. Saving through a symbolic link replaces the file the link
-    // points at. On any failure it returns false with errno saying why, the
-    // temporary file is removed and the old file is untouched. After a save that
-    // worked, the temporary files an interrupted save of the same file left behind
-    // (older than this run of the program and open nowhere) go.
+    // points at. Only a regular file is ever replaced: where WhyNotSavable
+    // refuses, so does the save, and what took the name while the file was
+    // written (a pipe, a device) is left as it is; neither is ever opened. On
+    // any failure it returns false with errno saying why, the temporary file is
+    // removed and the old file is untouched. After a save that worked, the
+    // temporary files an interrupted save of the same file left behind (older
+    // than this run of the program and open nowhere) go.
     bool SaveAtomically(const std::string& bytes, Access access = Access::Shared) const;
+    // Why a save must not go where this names, links followed, as ReadAll's
+    // errors say it (WhyNotRead puts them in words): EINVAL for a pipe, a
+    // device or a socket, EISDIR for a folder, ELOOP for a loop of symbolic
+    // links. 0 where a save may go: a regular file, a link to one, or nothing
+    // (a link to nothing included). Nothing is opened to find out.
+    int WhyNotSavable() const;
     // Appends the bytes at the end of the file, which is made readable by this
     // user only (0600) when it is missing. A symbolic link in the file's place
     // is never followed. False when the file cannot be opened or not every byte
