@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game installed as a player has it (cmake --install), each time with
-# one of its modules deleted, on an X server without a window manager that
-# has a core font, as a desktop's has. Each time standard error names the
-# module and the reason in one line, once, and says nothing else about it.
+# one of its modules deleted, on an X server that has a core font, as a
+# desktop's has, under the window manager given (or none: bare). Each time
+# standard error names the module and the reason in one line, once, and
+# says nothing else about it.
 # - Without the toolkit (toolkit.so): a save into a full disk is still told,
 #   in SDL's own message box titled "Sortomatica" (save_failure_test.sh);
 #   the developer console says in such a box that it cannot open, Return
@@ -12,15 +13,27 @@
 #   lack: the line stands wider and with more ink than "Welcome Ann".
 # - Without the mixer (sound.so): the main menu comes up in silence.
 #
-#   missing_modules_test.sh <build folder> <the console's access code>
+#   missing_modules_test.sh <build folder> <the console's access code> <openbox|fluxbox|bare>
 set -u
 script="$0"
 build="$1"
 code="$2"
+manager="$3"
 . "$(dirname "$0")/desktop_helpers.sh"
 xvfb_core_font=1
 inside_xvfb "$@"
 make_work
+# Under a window manager the player plays in full screen: a frame around
+# the window would not fit on a screen of the game's size, and the game's
+# frame would be scaled down to fit, away from where the clicks and the
+# pictures look for it.
+full_screen=false
+play=windowed
+if [ "$manager" != bare ]; then
+    start_window_manager "$manager"
+    full_screen=true
+    play=full-screen
+fi
 
 usr="$work/usr"
 cmake --install "$build" --prefix "$usr" >"$work/install.log" 2>&1 ||
@@ -55,7 +68,7 @@ player_named() {
     mkdir -p "$XDG_CONFIG_HOME/Pellworks"
     cat >"$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" <<EOF
 <?xml version="1.0"?>
-<xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>ID</key><string>0A1B2C3D-0000-4000-8000-000000000000</string><key>Name</key><string>$1</string><key>FullScreen</key><false/><key>seenTutorial</key><true/></dict></dict><key>CurrentProfile</key><string>0A1B2C3D-0000-4000-8000-000000000000</string></xmldict>
+<xmldict version="1.1"><key>UserProfiles</key><dict><key>0</key><dict><key>ID</key><string>0A1B2C3D-0000-4000-8000-000000000000</string><key>Name</key><string>$1</string><key>FullScreen</key><$full_screen/><key>seenTutorial</key><true/></dict></dict><key>CurrentProfile</key><string>0A1B2C3D-0000-4000-8000-000000000000</string></xmldict>
 EOF
 }
 
@@ -65,7 +78,7 @@ box() { not_the_game_window $(windows_named Sortomatica); }
 box_gone() { ! box; }
 
 without toolkit
-bash "$(dirname "$0")/save_failure_test.sh" "$bin" "$work/save-errors.log" ||
+bash "$(dirname "$0")/save_failure_test.sh" "$bin" "$work/save-errors.log" "$play" ||
     fail "without toolkit.so the failed save was not told in a box"
 told_once "$work/save-errors.log"
 
