@@ -15,6 +15,7 @@
 #include "diagnostics/MachineInformation.h"
 #include "platform/Backends.h"
 #include "platform/base/Clock.h"
+#include "platform/desktop/Alert.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/net/HttpSocket.h"
 #include "platform/system/DebugLog.h"
@@ -72,6 +73,7 @@ void App::Open() {
     machine.Constructor();
 
     SharedGameFunctions::ApplicationName = "Sortomatica";
+    platform::Alert::SetApplicationName(SharedGameFunctions::ApplicationName);
     SharedGameFunctions::SetApplicationPublisher("Pellworks");
     SharedGameFunctions::SupportEmailAddress = BuildSettings::SupportEmail();
     SharedGameFunctions::SupportPageURL = BuildSettings::SupportPage();

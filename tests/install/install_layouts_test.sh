@@ -11,10 +11,11 @@
 # elsewhere, and a missing one is named on standard error and not replaced by
 # another. A module that is missing is said once, and the game plays on.
 #
-#   install_layouts_test.sh <build folder> <the game's desktop id>
+#   install_layouts_test.sh <build folder> <the game's desktop id> <C++ compiler>
 set -u
 build="$1"
 id="$2"
+compiler="$3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
@@ -50,9 +51,9 @@ reaches_menu() {
     fi
 }
 
-# The game's modules under a prefix: each there, each resolving against the
-# installed program, which loads them: a plant day reached with nothing said
-# about a module.
+# The game's modules under a prefix: each there, each linking on its own and
+# loading in front of the installed program, which loads them: a plant day
+# reached with nothing said about a module.
 #   modules_in <prefix> <program>
 modules_in() {
     local module found=()
@@ -66,7 +67,8 @@ modules_in() {
         fi
     done
     if [ "${#found[@]}" -gt 0 ] &&
-        ! bash "$(dirname "$0")/modules_resolve_test.sh" "$2" "${found[@]}" >"$work/resolve.log"; then
+        ! bash "$(dirname "$0")/modules_resolve_test.sh" "$2" "$compiler" "${found[@]}" \
+            >"$work/resolve.log"; then
         problem "the modules under $1:"
         sed 's/^/    /' "$work/resolve.log"
     fi

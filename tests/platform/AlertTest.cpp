@@ -56,6 +56,22 @@ TEST(AlertTest, ButtonsInRolesAreRecordedAndAnsweredByTheirNumbers) {
     EXPECT_EQ(Alert::History().back().buttons, (std::vector<std::string>{"Go", "Other"}));
 }
 
+// A box without a title of its own carries the application's name in its
+// title bar; one with a title keeps it.
+TEST(AlertTest, BoxesWithoutATitleAreTitledWithTheApplicationsName) {
+    BackendGuard backends;
+    Alert::SetApplicationName("Sortomatica");
+    Alert::Show("Plain");
+    EXPECT_EQ(Alert::History().back().title, "Sortomatica");
+    AlertRequest untitled = ThreeButtons();
+    untitled.title.clear();
+    Alert::Run(untitled);
+    EXPECT_EQ(Alert::History().back().title, "Sortomatica");
+    Alert::Run(ThreeButtons());
+    EXPECT_EQ(Alert::History().back().title, "Title");
+    Alert::SetApplicationName("");
+}
+
 TEST(AlertTest, BeepsAreCountedBeforeTheBoxTheyLeadTo) {
     BackendGuard backends;
     Alert::Beep();

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <algorithm>
 
 #include "platform/base/RuntimeException.h"
 
-// Outside any unnamed namespace, so that the program exports its name.
-[[gnu::noinline]] platform::KeyNotFoundException MakeErrorInANamedFunction() {
+namespace {
+
+// Private to this file: the program exports no name of its own, and only
+// its own symbol table names this one.
+[[gnu::noinline]] platform::KeyNotFoundException MakeErrorInAPrivateFunction() {
     return platform::KeyNotFoundException("no such key", 7);
+}
+
+}  // namespace
+
+[[gnu::noinline]] platform::KeyNotFoundException MakeErrorInANamedFunction() {
+    return MakeErrorInAPrivateFunction();
 }
 
 namespace {
@@ -24,6 +35,13 @@ TEST(RuntimeException, TakesTheCallsThatLedToIt) {
     const std::vector<std::string> stack = e.Stack();
     ASSERT_FALSE(stack.empty());
     EXPECT_TRUE(Names(stack, "MakeErrorInANamedFunction()")) << testing::PrintToString(stack);
+    // A function private to its file is named too, after the program that
+    // holds it, with the offset into it.
+    const std::string program = program_invocation_short_name;
+    EXPECT_TRUE(std::any_of(stack.begin(), stack.end(), [&](const std::string& entry) {
+        return entry.rfind(program + "  (anonymous namespace)::MakeErrorInAPrivateFunction() + 0x",
+                           0) == 0;
+    })) << testing::PrintToString(stack);
     // Each entry names its program or library first.
     EXPECT_EQ(stack.back().find('/'), std::string::npos) << stack.back();
     // A copy describes the same calls.

@@ -22,10 +22,7 @@ wait_until "the plant" said "^sortomatica trace: screen TheGameCoreObject"
 
 wait_until "the game's window" find_game_window
 game=$found
-xdotool mousemove 700 100
-xdotool windowfocus --sync "$game" 2>/dev/null
-xdotool key --window "$game" BackSpace
-xdotool type --window "$game" --delay 30 "$code"
+type_console_code "$game" "$code"
 
 console() { not_the_game_window $(windows_named Sortomatica); }
 wait_until "console window titled Sortomatica" console

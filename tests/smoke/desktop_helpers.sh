@@ -5,7 +5,8 @@
 #
 #   inside_xvfb "$@"    re-runs the test on an Xvfb of its own (own_xvfb.sh; exit
 #                       77 where Xvfb, xdotool, ImageMagick or xdpyinfo is missing),
-#                       its screen 800 x 600 unless `xvfb_screen` says otherwise
+#                       its screen 800 x 600 unless `xvfb_screen` says otherwise,
+#                       with a core font where `xvfb_core_font` is set
 #   start_window_manager [openbox|fluxbox]
 #                       a window manager on that display, as a player's desktop
 #                       has one: openbox unless named (exit 77 where it or
@@ -33,8 +34,8 @@ inside_xvfb() {
     fi
     # A server of our own, on a display number it picks itself: others may
     # be starting theirs at the same moment.
-    INSIDE_XVFB=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/own_xvfb.sh" \
-        "${xvfb_screen:-800x600}x24" bash "$script" "$@"
+    INSIDE_XVFB=1 CORE_FONT="${xvfb_core_font:-}" exec bash \
+        "$(dirname "${BASH_SOURCE[0]}")/own_xvfb.sh" "${xvfb_screen:-800x600}x24" bash "$script" "$@"
 }
 
 # A scratch folder, removed with the program (when still running) at exit.
@@ -127,6 +128,18 @@ start_game() {
     fi
 }
 
+# settled FILE: takes a picture of the screen and says whether it is the same
+# as the one in the file, which it then replaces: waited for after a first
+# picture, the screen has settled (a cross-fade is over), its picture in
+# the file.
+settled() {
+    shoot "$work/next.png"
+    local d
+    d=$(compare -metric AE "$work/next.png" "$1" null: 2>&1 | sed 's/[^0-9].*//')
+    mv "$work/next.png" "$1"
+    [ "$d" = 0 ]
+}
+
 # A click on the game's window at a point of its 800 x 600, once the X
 # server has the pointer there; afterwards the pointer goes out of the way
 # again.
@@ -135,6 +148,15 @@ click_at() {
         fail "the pointer did not reach $1 $2 of the game's window"
     xdotool click 1
     xdotool mousemove --window "$wid" 799 599
+}
+
+# type_console_code WINDOW CODE: on the plant in the game's window given,
+# Backspace and the developer console's access code, as a player types them.
+type_console_code() {
+    xdotool mousemove 700 100
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    xdotool key --window "$1" BackSpace
+    xdotool type --window "$1" --delay 30 "$2"
 }
 
 # Ctrl+Q in the game's window, and the program's end with exit code 0.
@@ -249,8 +271,19 @@ wait_until() {
     esac
 }
 
-# The visible windows whose title is exactly the text.
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+# The visible windows whose title is exactly the text: as xdotool reads
+# titles, and as xwininfo does, which also reads a title given in UTF-8
+# alone (_NET_WM_NAME, as SDL's own message box gives its title).
+windows_named() {
+    {
+        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null
+        local w
+        for w in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" |
+            grep -o '^ *0x[0-9a-f]*'); do
+            xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && echo $((w))
+        done
+    } | awk '!seen[$0]++'
+}
 # Sets `found` to the first visible window titled so.
 find_window() {
     found=$(windows_named "$1" | head -n 1)

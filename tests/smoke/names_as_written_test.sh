@@ -44,16 +44,6 @@ players() {
 EOF
 }
 
-# Takes pictures until two in a row are the same: the screen has settled
-# (the cross-fade is over). The last one stays in the file named.
-settled() {
-    shoot "$work/next.png"
-    local d
-    d=$(compare -metric AE "$work/next.png" "$1" null: 2>&1 | sed 's/[^0-9].*//')
-    mv "$work/next.png" "$1"
-    [ "$d" = 0 ]
-}
-
 # show_players TAG: the game with the players of the file; the main menu is
 # left in $work/TAG-menu.png and the player list in $work/TAG-list.png.
 show_players() {

@@ -8,7 +8,9 @@
 # one it took: tests that start their servers at the same moment never race
 # for one number, as picking a number first and starting the server on it
 # does. Only the server's built-in font: tests must hold where no X core fonts
-# are installed. Local clients need no key (no -auth), nothing listens on TCP.
+# are installed; with CORE_FONT set, DejaVu Sans as well, as a desktop's X
+# server has core fonts (SDL's own message boxes draw with them). Local
+# clients need no key (no -auth), nothing listens on TCP.
 set -u
 screen="$1"
 shift
@@ -18,10 +20,21 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 said=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -fp built-ins -nolisten tcp -noreset \
+fonts=$(mktemp -d)
+path=built-ins
+if [ -n "${CORE_FONT:-}" ]; then
+    face=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
+    ln -s "$face" "$fonts/DejaVuSans.ttf"
+    printf '%s\n' 2 \
+        "DejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-iso10646-1" \
+        "DejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-iso8859-1" \
+        >"$fonts/fonts.dir"
+    path="built-ins,$fonts"
+fi
+Xvfb -displayfd 3 -screen 0 "$screen" -fp "$path" -nolisten tcp -noreset \
     3>"$said" 2>"$said.log" &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$said" "$said.log"' EXIT
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$said" "$said.log" "$fonts"' EXIT
 
 # The number comes as soon as the server listens; a busy machine may take a
 # while to start it, a server that ends first has failed.

@@ -8,10 +8,20 @@
 # back and the player's file is as it was. With room again (the limit
 # lifted) the next Done saves the file and shows no box.
 #
-#   save_failure_test.sh <the game's program file>
+#   save_failure_test.sh <the game's program file> [a file for its standard error
+#                        [windowed|full-screen]]
+#
+# The program's standard error is copied to the file given, for a caller
+# that looks further at it. The player plays in a window unless told to play
+# in full screen: under a window manager, whose frame would not fit around
+# the window on a screen of the game's size, the clicks need the game's
+# frame at its own size on the screen.
 set -u
 script="$0"
 program="$1"
+keep_errors="${2:-}"
+full_screen=false
+[ "${3:-windowed}" = full-screen ] && full_screen=true
 . "$(dirname "$0")/desktop_helpers.sh"
 inside_xvfb "$@"
 make_work
@@ -22,7 +32,7 @@ fi
 
 prefs="$work/config/Pellworks/garbageGame.xml"
 mkdir -p "$(dirname "$prefs")"
-cat >"$prefs" <<'EOF'
+cat >"$prefs" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <xmldict version="1.1">
 	<key>UserProfiles</key>
@@ -34,7 +44,7 @@ cat >"$prefs" <<'EOF'
 			<key>Name</key>
 			<string>Ann</string>
 			<key>FullScreen</key>
-			<false/>
+			<$full_screen/>
 		</dict>
 	</dict>
 	<key>CurrentProfile</key>
@@ -98,6 +108,7 @@ grep -q "careerHighScores" "$prefs" || fail "the save with room again did not wr
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
+[ -z "$keep_errors" ] || cp "$work/errors.log" "$keep_errors"
 echo "save failure: one message box titled Sortomatica, Return took the player back to the" \
     "main menu with the file unchanged; with room again Done saved without a box"
 keep_pictures

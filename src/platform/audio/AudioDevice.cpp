@@ -64,12 +64,16 @@ std::shared_ptr<AudioBackend> MakeSilentBackend() {
 
 std::shared_ptr<AudioBackend> AudioDevice::Backend() {
     if (!gBackend) {
-        std::string error = "the sound module cannot be loaded";
+        // Without the sound module (said once as it failed to load) the game
+        // plays without sound all the same.
         if (const SoundModule* sound = DesktopModules::Sound()) {
+            std::string error;
             gBackend = sound->openMixer(&error);
+            if (!gBackend) {
+                DebugLog::Write("Sound: no audio device (" + error + "), playing without sound");
+            }
         }
         if (!gBackend) {
-            DebugLog::Write("Sound: no audio device (" + error + "), playing without sound");
             gBackend = MakeSilentBackend();
         }
     }

@@ -4,12 +4,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "platform/audio/Mp3Wave.h"
 #include "platform/audio/SoundFileCheck.h"
+#include "platform/audio/SoundModule.h"
 
 namespace platform {
 
@@ -26,9 +26,11 @@ std::optional<DecodedSound> failure(std::string* error, const std::string& what)
 // it is, an MP3 through our own decoder. Nothing, with the reason in
 // `error`, when that fails.
 Mix_Chunk* LoadWhole(const FolderItem& file, std::string* error) {
-    const std::optional<std::string> read = file.ReadAll(int64_t(kMostSoundFileBytes));
+    std::string whyNot;
+    const std::optional<std::string> read = sound_module::Program().readFile(
+        file.Path(), int64_t(kMostSoundFileBytes), FolderItem::OnEnding::ReadOn, &whyNot);
     if (!read) {
-        failure(error, FolderItem::WhyNotRead(errno, int64_t(kMostSoundFileBytes)));
+        failure(error, whyNot);
         return nullptr;
     }
     const auto bytes = std::make_shared<const std::string>(*read);

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/system/DebugLog.h"
+#include "platform/audio/SoundModule.h"
 
 namespace platform {
 
@@ -296,7 +296,7 @@ void TakeMp3Notes() {
         notes.swap(gNotes);
     }
     for (const std::string& note : notes) {
-        DebugLog::Note(note);
+        sound_module::Program().noteLog(note);
     }
 }
 

@@ -4,14 +4,12 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
-#include <cerrno>
 #include <optional>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mp3Wave.h"
 #include "platform/audio/SoundFileCheck.h"
-#include "platform/system/DebugLog.h"
-#include "platform/system/FolderItem.h"
+#include "platform/audio/SoundModule.h"
 
 namespace platform {
 
@@ -68,12 +66,10 @@ Mix_Music* MusicOf(const AudioClip& clip) {
 // reason is in `error`. `bytes` receives what was read, `kind` what it is.
 bool FitForMixer(const std::string& path, bool song, std::shared_ptr<const std::string>& bytes,
                  SoundFileCheck::Kind& kind, std::string* error) {
-    std::optional<std::string> read =
-        FolderItem(path).ReadAll(int64_t(kMostSoundFileBytes), FolderItem::OnEnding::GiveUp);
     std::string problem;
-    if (!read) {
-        problem = FolderItem::WhyNotRead(errno, int64_t(kMostSoundFileBytes));
-    } else {
+    std::optional<std::string> read = sound_module::Program().readFile(
+        path, int64_t(kMostSoundFileBytes), FolderItem::OnEnding::GiveUp, &problem);
+    if (read) {
         bytes = std::make_shared<const std::string>(std::move(*read));
         const SoundFileCheck check = SoundFileCheck::Of(*bytes);
         kind = check.kind;
@@ -95,7 +91,7 @@ bool FitForMixer(const std::string& path, bool song, std::shared_ptr<const std::
 // What SDL and the mixer have to say goes to the debug log, escaped, like
 // every other line the game writes.
 void LogSdlMessage(void*, int, SDL_LogPriority, const char* message) {
-    DebugLog::Write(std::string("SDL: ") + (message != nullptr ? message : ""));
+    sound_module::Program().writeLog(std::string("SDL: ") + (message != nullptr ? message : ""));
 }
 
 bool ValidChannel(int channel) {
@@ -232,8 +228,8 @@ public:
                 return true;
             }
             // A kind of file the mixer cannot wind: play it from the start.
-            DebugLog::Write(std::string("Sound: cannot start a song midway (") + Mix_GetError() +
-                            ")");
+            sound_module::Program().writeLog(std::string("Sound: cannot start a song midway (") +
+                                             Mix_GetError() + ")");
         }
         return Mix_PlayMusic(music, 0) == 0;
     }

@@ -28,6 +28,11 @@ constexpr size_t kBoxLineCharacters = 60;
 
 bool gScripted = false;
 bool gEcho = false;
+// Never destroyed: a box may still come while the program ends.
+std::string& ApplicationName() {
+    static auto* name = new std::string();
+    return *name;
+}
 std::deque<int> gAnswers;
 std::vector<Alert::Shown> gHistory;
 int gBeeps = 0;
@@ -169,8 +174,11 @@ int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
     return box.defaultButton;
 }
 
-int Present(const Alert::Shown& box, const SystemWindow* parent) {
-    return gScripted ? ShowScripted(box) : ShowReal(box, parent);
+int Present(Alert::Shown box, const SystemWindow* parent) {
+    if (box.title.empty()) {
+        box.title = ApplicationName();
+    }
+    return gScripted ? ShowScripted(std::move(box)) : ShowReal(box, parent);
 }
 
 }  // namespace
@@ -221,6 +229,10 @@ void Alert::Beep() {
             toolkit->beep();
         }
     }
+}
+
+void Alert::SetApplicationName(const std::string& name) {
+    ApplicationName() = name;
 }
 
 void Alert::UseScripted(bool echo) {

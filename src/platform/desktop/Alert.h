@@ -67,6 +67,9 @@ public:
     static AlertAnswer Run(const AlertRequest& request);
     // The desktop's alert sound.
     static void Beep();
+    // The application's name, which titles every box that has no title of
+    // its own ("" until it is set).
+    static void SetApplicationName(const std::string& name);
 
     static bool IsScripted();
     // The scripted back end's answer to the next box: a button number as in

@@ -7,13 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/base/Termination.h"
 #include "platform/base/Text.h"
-#include "platform/desktop/EventLoop.h"
 #include "platform/desktop/GtkInternal.h"
-#include "platform/desktop/XDesktop.h"
-#include "platform/graphics/Picture.h"
-#include "platform/system/DebugLog.h"
 #include "platform/video/Window.h"
 
 namespace platform::gtk_desktop {
@@ -78,8 +73,13 @@ Display* XDisplayOrNull() {
     return window != nullptr && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : None;
 }
 
-using x_desktop::FocusWindow;
-using x_desktop::Related;
+::Window FocusWindow(Display* x) {
+    return Program().focusWindow(x);
+}
+
+bool Related(Display* x, ::Window a, ::Window b) {
+    return Program().related(x, a, b);
+}
 
 // Whether the keyboard focus is in one of our toolkit toplevels.
 bool FocusInOurToplevel() {
@@ -105,8 +105,7 @@ bool FocusInOurToplevel() {
 }
 
 platform::Window* MainWindow() {
-    EventLoop* loop = EventLoop::Current();
-    return loop != nullptr ? loop->GetWindow() : nullptr;
+    return Program().mainWindow();
 }
 
 // Whether a window manager looks after the focus (one that activates
@@ -176,10 +175,12 @@ void CentreOverMainWindow(GtkWidget* widget, Display* x, ::Window mainXid) {
     int top = 0;
     int width = 0;
     int height = 0;
-    if (!x_desktop::ContentOnScreen(x, mainXid, &left, &top, &width, &height)) {
+    if (!Program().contentOnScreen(x, mainXid, &left, &top, &width, &height)) {
         return;
     }
-    const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, mainXid);
+    int frameLeft = 0;
+    int frameTop = 0;
+    Program().frameOffset(x, mainXid, &frameLeft, &frameTop);
     GtkWindow* window = GTK_WINDOW(widget);
     // Its size as it will open: the size it was given, else what its
     // content asks for.
@@ -191,8 +192,8 @@ void CentreOverMainWindow(GtkWidget* widget, Display* x, ::Window mainXid) {
     ownWidth = ownWidth > 0 ? ownWidth : natural.width;
     ownHeight = ownHeight > 0 ? ownHeight : natural.height;
     gtk_window_set_position(window, GTK_WIN_POS_NONE);
-    gtk_window_move(window, left + (width - ownWidth) / 2 - frame.left,
-                    top + (height - ownHeight) / 2 - frame.top);
+    gtk_window_move(window, left + (width - ownWidth) / 2 - frameLeft,
+                    top + (height - ownHeight) / 2 - frameTop);
 }
 
 // Our toplevels stand over the main window: the window manager keeps them
@@ -279,7 +280,7 @@ void TellMainWindowAboutFocus() {
             }
         });
     } else {
-        x_desktop::NoteFocusLeft();
+        Program().noteFocusLeft();
     }
 }
 
@@ -386,15 +387,7 @@ GtkWindow* ToplevelOf(const SystemWindow* owner) {
 }
 
 void Deliver(const std::function<void()>& action) {
-    if (EventLoop* loop = EventLoop::Current()) {
-        loop->Guard(action);
-        return;
-    }
-    try {
-        action();
-    } catch (...) {
-        DebugLog::Write("an error escaped the event of a system window");
-    }
+    Program().deliver(action);
 }
 
 void SetFont(GtkWidget* widget, const FontFace& face) {
@@ -437,7 +430,7 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
         return false;
     }
     // The program is ending: the box is not shown, and counts as closed.
-    if (Termination::Requested()) {
+    if (Program().endRequested()) {
         *pressed = box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
         return true;
     }
@@ -511,13 +504,12 @@ bool ScreenSize(int* width, int* height) {
     return true;
 }
 
-bool GrabScreen(Picture& into) {
+bool GrabScreen(uint32_t* pixels, int pixelsWidth, int pixelsHeight) {
     if (!Start()) {
         return false;
     }
-    const int width = std::min(into.Width(), gdk_window_get_width(gdk_get_default_root_window()));
-    const int height =
-        std::min(into.Height(), gdk_window_get_height(gdk_get_default_root_window()));
+    const int width = std::min(pixelsWidth, gdk_window_get_width(gdk_get_default_root_window()));
+    const int height = std::min(pixelsHeight, gdk_window_get_height(gdk_get_default_root_window()));
     if (width <= 0 || height <= 0) {
         return false;
     }
@@ -536,7 +528,7 @@ bool GrabScreen(Picture& into) {
     if (usable) {
         for (int y = 0; y < height; ++y) {
             const guchar* row = bytes + std::ptrdiff_t(y) * stride;
-            uint32_t* out = into.Pixels() + std::ptrdiff_t(y) * into.Width();
+            uint32_t* out = pixels + std::ptrdiff_t(y) * pixelsWidth;
             for (int x = 0; x < width; ++x) {
                 const guchar* p = row + std::ptrdiff_t(x) * channels;
                 out[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);

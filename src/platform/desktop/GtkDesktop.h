@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 // pumps it. Nothing here names a GTK type; only the platform includes this.
 namespace platform {
 
-class Picture;
 class SystemWindow;
 class SystemWindowBackend;
 class Window;
@@ -50,10 +50,11 @@ bool Beep();
 // The size of the default screen (screen 0); False when the toolkit is not
 // up.
 bool ScreenSize(int* width, int* height);
-// Copies the default screen into the picture from its top-left corner, in
-// one grab of the root window; False when the toolkit is not up or the
-// display refuses to give its pixels (as Wayland does).
-bool GrabScreen(Picture& into);
+// Copies the default screen into the pixels (0x00RRGGBB, width x height,
+// row after row) from its top-left corner, in one grab of the root window;
+// False when the toolkit is not up or the display refuses to give its pixels
+// (as Wayland does).
+bool GrabScreen(uint32_t* pixels, int width, int height);
 
 // A toolkit window for a system window; nullptr when the toolkit is not up.
 std::unique_ptr<SystemWindowBackend> MakeWindowBackend(SystemWindow& window);

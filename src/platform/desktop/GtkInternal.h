@@ -8,8 +8,13 @@
 
 #include "platform/desktop/GtkDesktop.h"
 #include "platform/desktop/SystemWindow.h"
+#include "platform/desktop/ToolkitModule.h"
 
 namespace platform::gtk_desktop {
+
+// The program that loaded the toolkit: its state and its system windows
+// are reached through here, never by name.
+const ToolkitProgram& Program();
 
 // Makes a toplevel one of ours: it takes the keyboard focus as soon as it
 // is on the screen (also where no window manager gives it), its focus

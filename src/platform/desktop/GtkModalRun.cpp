@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/Termination.h"
-#include "platform/desktop/EventLoop.h"
 #include "platform/desktop/GtkInternal.h"
 #include "platform/video/Window.h"
 
@@ -24,13 +22,8 @@ std::vector<std::pair<ModalRun*, std::function<void()>>>& Runs() {
 
 guint gWatch = 0;
 
-platform::Window* MainWindow() {
-    EventLoop* loop = EventLoop::Current();
-    return loop != nullptr ? loop->GetWindow() : nullptr;
-}
-
 gboolean OnRequest(gint, GIOCondition, gpointer) {
-    Termination::Drain();
+    Program().drainEndRequests();
     // Innermost first; a loop that ends takes itself off the list only once
     // its run returns, after this.
     const auto runs = Runs();
@@ -43,11 +36,11 @@ gboolean OnRequest(gint, GIOCondition, gpointer) {
 }  // namespace
 
 ModalRun::ModalRun(std::function<void()> close) {
-    if (gWatch == 0 && Termination::WakeFd() >= 0) {
-        gWatch = g_unix_fd_add(Termination::WakeFd(), G_IO_IN, OnRequest, nullptr);
+    if (const int wake = Program().endWakeFd(); gWatch == 0 && wake >= 0) {
+        gWatch = g_unix_fd_add(wake, G_IO_IN, OnRequest, nullptr);
     }
     Runs().emplace_back(this, std::move(close));
-    if (platform::Window* main = MainWindow()) {
+    if (platform::Window* main = Program().mainWindow()) {
         screenWasAwake_ = main->ScreenKeptAwake();
         main->KeepScreenAwake(false);
     }
@@ -61,7 +54,7 @@ ModalRun::~ModalRun() {
             break;
         }
     }
-    if (platform::Window* main = MainWindow(); main != nullptr && screenWasAwake_) {
+    if (platform::Window* main = Program().mainWindow(); main != nullptr && screenWasAwake_) {
         main->KeepScreenAwake(true);
     }
 }

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/Termination.h"
 #include "platform/base/Text.h"
 #include "platform/desktop/GtkInternal.h"
 
@@ -165,7 +164,7 @@ public:
                 w.outer = w.inner;
                 break;
         }
-        SetFont(w.inner, ResolveFont(control.Font()));
+        SetFont(w.inner, Program().resolveFont(control.Font()));
         gtk_fixed_put(GTK_FIXED(fixed_), w.outer, control.Left(), control.Top());
         bindings_.push_back(std::move(binding));
         widgets_[&control] = w;
@@ -351,7 +350,7 @@ public:
         GdkRectangle at{x, y, 1, 1};
         gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &at,
                                GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
-        if (gtk_widget_get_visible(menu) && !Termination::Requested()) {
+        if (gtk_widget_get_visible(menu) && !Program().endRequested()) {
             // Put away, choosing nothing, when the program is asked to end.
             const ModalRun modal([menu] { gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu)); });
             g_main_loop_run(run.loop);
@@ -381,7 +380,7 @@ public:
         gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
         std::string chosen;
         int response = GTK_RESPONSE_CANCEL;
-        if (!Termination::Requested()) {
+        if (!Program().endRequested()) {
             const ModalRun modal(
                 [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL); });
             response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -477,7 +476,7 @@ private:
         auto* self = static_cast<GtkWindowBackend*>(data);
         SystemWindow* model = &self->model_;
         // The model closes the window (and destroys the widget) itself.
-        Deliver([model] { model->UserClosed(); });
+        Deliver([model] { Program().userClosed(*model); });
         return TRUE;
     }
 
@@ -485,9 +484,9 @@ private:
         auto* self = static_cast<GtkWindowBackend*>(data);
         SystemWindow* model = &self->model_;
         if (gtk_window_is_active(GTK_WINDOW(self->window_))) {
-            Deliver([model] { model->UserActivated(); });
+            Deliver([model] { Program().userActivated(*model); });
         } else {
-            model->UserDeactivated();
+            Program().userDeactivated(*model);
         }
     }
 
@@ -495,24 +494,24 @@ private:
         auto* self = static_cast<GtkWindowBackend*>(data);
         if (event->keyval == GDK_KEY_Escape && self->model_.CloseOnEscape) {
             SystemWindow* model = &self->model_;
-            Deliver([model] { model->UserClosed(); });
+            Deliver([model] { Program().userClosed(*model); });
             return TRUE;
         }
         if ((event->state & GDK_CONTROL_MASK) == 0) {
             return FALSE;
         }
         const guint32 c = gdk_keyval_to_unicode(gdk_keyval_to_lower(event->keyval));
-        if (c == 0 || c > 127 || SystemWindow::CommandForKey(char(c)).empty()) {
+        if (c == 0 || c > 127 || Program().commandForKey(char(c)).empty()) {
             return FALSE;
         }
         SystemWindow* model = &self->model_;
-        Deliver([model, c] { model->UserShortcut(char(c)); });
+        Deliver([model, c] { Program().userShortcut(*model, char(c)); });
         return TRUE;
     }
 
     static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
         auto* self = static_cast<GtkWindowBackend*>(data);
-        self->model_.UserMoved(event->x, event->y);
+        Program().userMoved(self->model_, event->x, event->y);
         return FALSE;
     }
 
@@ -545,7 +544,7 @@ private:
         // The user is dragging the size: the controls follow at once, and
         // the drag counts as finished after a pause.
         SystemWindow* model = &model_;
-        Deliver([model, size] { model->UserResized(size.width, size.height, false); });
+        Deliver([model, size] { Program().userResized(*model, size.width, size.height, false); });
         if (window_ == nullptr) {
             return;
         }
@@ -601,7 +600,7 @@ private:
         auto* self = static_cast<GtkWindowBackend*>(data);
         self->resizeTimer_ = 0;
         SystemWindow* model = &self->model_;
-        Deliver([model] { model->UserResized(model->Width(), model->Height(), true); });
+        Deliver([model] { Program().userResized(*model, model->Width(), model->Height(), true); });
         return G_SOURCE_REMOVE;
     }
 
@@ -613,20 +612,20 @@ private:
                 focused = control;
             }
         }
-        self->model_.UserFocused(focused);
+        Program().userFocused(self->model_, focused);
     }
 
     static void OnEntryChanged(GtkEditable* editable, gpointer data) {
         auto* binding = static_cast<Binding*>(data);
         if (!binding->backend->syncing_) {
-            binding->control->UserEdited(gtk_entry_get_text(GTK_ENTRY(editable)));
+            Program().userEdited(*binding->control, gtk_entry_get_text(GTK_ENTRY(editable)));
         }
     }
 
     static void OnBufferChanged(GtkTextBuffer* buffer, gpointer data) {
         auto* binding = static_cast<Binding*>(data);
         if (!binding->backend->syncing_) {
-            binding->control->UserEdited(BufferText(buffer));
+            Program().userEdited(*binding->control, BufferText(buffer));
         }
     }
 
@@ -639,13 +638,13 @@ private:
         SystemControl* control = binding->control;
         const int x = int(event->x);
         const int y = int(event->y);
-        Deliver([control, x, y, &taken] { taken = control->UserMouseDown(x, y); });
+        Deliver([control, x, y, &taken] { taken = Program().userMouseDown(*control, x, y); });
         return taken ? TRUE : FALSE;
     }
 
     static void OnClicked(GtkButton*, gpointer data) {
         SystemControl* control = static_cast<Binding*>(data)->control;
-        Deliver([control] { control->UserClicked(); });
+        Deliver([control] { Program().userClicked(*control); });
     }
 
     SystemWindow& model_;

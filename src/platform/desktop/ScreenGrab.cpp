@@ -54,7 +54,8 @@ bool ScreenGrab::Take(Picture& into) {
     const ScriptedScreen& scripted = Scripted();
     if (!scripted.active) {
         const ToolkitModule* toolkit = DesktopModules::Toolkit();
-        return toolkit != nullptr && toolkit->grabScreen(into);
+        return toolkit != nullptr &&
+               toolkit->grabScreen(into.Pixels(), into.Width(), into.Height());
     }
     if (!scripted.picture) {
         return false;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/base/Text.h"
+#include "platform/desktop/Alert.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/desktop/ToolkitModule.h"
 #include "platform/graphics/SystemFont.h"
@@ -301,6 +302,18 @@ std::string SystemWindow::ChooseFileToOpen() {
 
 void SystemWindow::Show() {
     if (closed_ || visible_) {
+        return;
+    }
+    // Where the toolkit module cannot be loaded, a box (SDL's) says so in
+    // the window's place, and the window closes unanswered.
+    if (gToolkit && !backend_->OnScreen() && DesktopModules::Toolkit(false) == nullptr) {
+        AlertRequest box;
+        box.icon = AlertIcon::Caution;
+        box.message = title_ + " cannot open its window.";
+        box.detail = "The desktop toolkit it needs cannot be loaded: " +
+                     DesktopModules::WhyNotLoaded("toolkit.so");
+        Alert::Run(box);
+        Close();
         return;
     }
     visible_ = true;

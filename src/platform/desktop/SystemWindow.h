@@ -200,11 +200,13 @@ public:
 // An ordinary window of the desktop (not the game's own screen): a titled,
 // resizable window of edit fields, static texts, push buttons and a progress
 // wheel at fixed places, kept in place by their anchors when the window's
-// size changes. It starts hidden. Sizes are those of the content area.
-class SystemWindow {
+// size changes. It starts hidden. Sizes are those of the content area. A
+// window is never a base class: the toolkit module, which links on its own,
+// uses its members without the program's type information.
+class SystemWindow final {
 public:
     SystemWindow(const std::string& title, int width, int height);
-    virtual ~SystemWindow();
+    ~SystemWindow();
     SystemWindow(const SystemWindow&) = delete;
     SystemWindow& operator=(const SystemWindow&) = delete;
 
@@ -243,7 +245,9 @@ public:
     // chosen file's path, "" when the user cancelled.
     std::string ChooseFileToOpen();
 
-    // Showing brings the window to the front with the keyboard focus.
+    // Showing brings the window to the front with the keyboard focus. Where
+    // the desktop's toolkit cannot be loaded, a message box says that the
+    // window cannot open, and the window closes.
     void Show();
     // Shows the window and runs the program's loop (its events and timers;
     // no frames, and the main window's mouse and keys go nowhere) until the

@@ -371,18 +371,18 @@ int toPixel(double v) {
 
 // Blends the colour (or, in the mask plane, its grey level) into one pixel
 // by coverage 0-255.
-void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t grey,
+void blend(const TextPlane& target, int x, int y, uint32_t colour, uint8_t grey,
            unsigned coverage) {
     if (coverage == 0) return;
-    size_t at = size_t(y) * size_t(target.Width()) + size_t(x);
+    size_t at = size_t(y) * size_t(target.width) + size_t(x);
     auto mix = [coverage](int under, int over) {
         return int(under + ((over - under) * int(coverage) + (over >= under ? 127 : -127)) / 255);
     };
-    if (mask) {
-        uint8_t* m = target.MaskPixels() + at;
+    if (target.mask != nullptr) {
+        uint8_t* m = target.mask + at;
         *m = uint8_t(mix(*m, grey));
     } else {
-        uint32_t* p = target.Pixels() + at;
+        uint32_t* p = target.colour + at;
         *p = RGB(mix(RedOf(*p), RedOf(colour)), mix(GreenOf(*p), GreenOf(colour)),
                  mix(BlueOf(*p), BlueOf(colour)));
     }
@@ -394,14 +394,14 @@ void blend(Picture& target, bool mask, int x, int y, uint32_t colour, uint8_t gr
 // colours (into the mask plane by their coverage alone). The pen starts at x
 // on the baseline row; each glyph lands on the whole pixel nearest to its
 // place.
-void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, int baseline,
+void drawGlyphs(const TextPlane& target, const ShapedText& shaped, double x, int baseline,
                 uint32_t colour) {
     if (!shaped.hasInk) return;
     const int pen = toPixel(x);
     const int x0 = std::max(0, pen + shaped.inkLeft - kInkMargin);
-    const int x1 = std::min(target.Width(), pen + shaped.inkRight + kInkMargin);
+    const int x1 = std::min(target.width, pen + shaped.inkRight + kInkMargin);
     const int y0 = std::max(0, baseline + shaped.inkTop - kInkMargin);
-    const int y1 = std::min(target.Height(), baseline + shaped.inkBottom + kInkMargin);
+    const int y1 = std::min(target.height, baseline + shaped.inkBottom + kInkMargin);
     if (x0 >= x1 || y0 >= y1) return;
     const uint8_t grey = GreyOf(colour);
 
@@ -430,7 +430,7 @@ void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, 
             for (int yy = y0; yy < y1; yy++) {
                 const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
                 for (int xx = x0; xx < x1; xx++)
-                    blend(target, mask, xx, yy, colour, grey, row[xx - x0]);
+                    blend(target, xx, yy, colour, grey, row[xx - x0]);
             }
         }
         cairo_surface_destroy(plane);
@@ -452,8 +452,7 @@ void drawGlyphs(Picture& target, bool mask, const ShapedText& shaped, double x, 
                         return int(
                             std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
                     };
-                    blend(target, mask, xx, yy, RGB(channel(16), channel(8), channel(0)), grey,
-                          alpha);
+                    blend(target, xx, yy, RGB(channel(16), channel(8), channel(0)), grey, alpha);
                 }
             }
         }
@@ -490,9 +489,8 @@ double LineHeight(const SystemFont::Style& style) {
     return engine.MeasuresOf(engine.KeyOf(style)).lineHeight;
 }
 
-void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y, uint32_t colour,
+void Draw(const TextPlane& target, const std::string& utf8, double x, double y, uint32_t colour,
           const SystemFont::Style& style) {
-    if (mask) target.EnsureMask();
     if (utf8.empty()) return;
     if (!(std::fabs(x) < kFarAway) || !(std::fabs(y) < kFarAway)) return;
     TextEngine& engine = TextEngine::Get();
@@ -500,14 +498,14 @@ void Draw(Picture& target, bool mask, const std::string& utf8, double x, double 
     const int baseline = toPixel(y + 0.5);
     const ShapedText& shaped = engine.Shape(key, utf8);
     const double width = shaped.width;
-    drawGlyphs(target, mask, shaped, x, baseline, colour);
+    drawGlyphs(target, shaped, x, baseline, colour);
 
     if (style.underline && width > 0) {
         const Measures& m = engine.MeasuresOf(key);
         // The face's underline position is the centre of the line, below
         // the baseline when negative.
-        const int w = target.Width();
-        const int h = target.Height();
+        const int w = target.width;
+        const int h = target.height;
         const uint8_t grey = GreyOf(colour);
         int lineHeight = std::max(1, int(std::lround(m.underlineThickness)));
         int lineTop = toPixel(y - m.underlineCentre - lineHeight / 2.0 + 0.5);
@@ -517,7 +515,7 @@ void Draw(Picture& target, bool mask, const std::string& utf8, double x, double 
         int y1 = std::min(h, lineTop + lineHeight);
         for (int yy = y0; yy < y1; yy++) {
             for (int xx = x0; xx < x1; xx++)
-                blend(target, mask, xx, yy, colour, grey, 255);
+                blend(target, xx, yy, colour, grey, 255);
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/FontModule.h"
 #include "platform/graphics/SystemFont.h"
 
 // System-font text through Pango and cairo, as the font module has it: the
@@ -16,7 +16,7 @@ namespace platform::pango_text {
 double StringWidth(const std::string& utf8, const SystemFont::Style& style);
 double Ascent(const SystemFont::Style& style);
 double LineHeight(const SystemFont::Style& style);
-void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y, uint32_t colour,
+void Draw(const TextPlane& target, const std::string& utf8, double x, double y, uint32_t colour,
           const SystemFont::Style& style);
 bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);

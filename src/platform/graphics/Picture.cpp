@@ -173,10 +173,4 @@ void CopyPixels(const Picture& from, Picture& to, const DamageList& where) {
     }
 }
 
-uint8_t GreyOf(uint32_t colour) {
-    return uint8_t((299u * uint32_t(RedOf(colour)) + 587u * uint32_t(GreenOf(colour)) +
-                    114u * uint32_t(BlueOf(colour)) + 500u) /
-                   1000u);
-}
-
 }  // namespace platform

@@ -176,9 +176,6 @@ PicturePtr TryNewPicture(int width, int height);
 // the rectangles overlap, as drawing `from` there without a mask would.
 void CopyPixels(const Picture& from, Picture& to, const DamageList& where);
 
-// The grey level that a colour becomes in a mask plane (Rec. 601 luma, rounded).
-uint8_t GreyOf(uint32_t colour);
-
 // Colour helpers.
 constexpr uint32_t RGB(int r, int g, int b) {
     return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
@@ -191,6 +188,13 @@ constexpr int GreenOf(uint32_t c) {
 }
 constexpr int BlueOf(uint32_t c) {
     return int(c & 255);
+}
+
+// The grey level that a colour becomes in a mask plane (Rec. 601 luma, rounded).
+constexpr uint8_t GreyOf(uint32_t colour) {
+    return uint8_t((299u * uint32_t(RedOf(colour)) + 587u * uint32_t(GreenOf(colour)) +
+                    114u * uint32_t(BlueOf(colour)) + 500u) /
+                   1000u);
 }
 
 }  // namespace platform

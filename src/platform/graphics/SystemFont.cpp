@@ -1,6 +1,7 @@
 // System-font text is the font module's (Pango and cairo): each call is
 // handed on to it, and it is loaded with the first. Where the module cannot
-// be loaded, texts have no width and draw nothing.
+// be loaded, every character still shows, as a placeholder box
+// (TextPlaceholders).
 #include "platform/graphics/SystemFont.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/graphics/FontModule.h"
+#include "platform/graphics/TextPlaceholders.h"
 #include "platform/system/DesktopModules.h"
 
 namespace platform {
@@ -36,25 +38,40 @@ constexpr char32_t kCarriageReturn = 13;
 
 double SystemFont::StringWidth(const std::string& utf8, const Style& style) {
     const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->stringWidth(utf8, style) : 0;
+    return fonts != nullptr ? fonts->stringWidth(utf8, style)
+                            : text_placeholders::StringWidth(utf8, style);
 }
 
 double SystemFont::Ascent(const Style& style) {
     const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->ascent(style) : 0;
+    return fonts != nullptr ? fonts->ascent(style) : text_placeholders::Ascent(style);
 }
 
 double SystemFont::LineHeight(const Style& style) {
     const FontModule* fonts = DesktopModules::Fonts();
-    return fonts != nullptr ? fonts->lineHeight(style) : 0;
+    return fonts != nullptr ? fonts->lineHeight(style) : text_placeholders::LineHeight(style);
 }
 
 void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
                       uint32_t colour, const Style& style) {
-    if (const FontModule* fonts = DesktopModules::Fonts()) {
-        fonts->draw(target, mask, utf8, x, y, colour, style);
-    } else if (mask) {
+    if (mask) {
         target.EnsureMask();
+    }
+    if (utf8.empty()) {
+        return;
+    }
+    TextPlane plane;
+    if (mask) {
+        plane.mask = target.MaskPixels();
+    } else {
+        plane.colour = target.Pixels();
+    }
+    plane.width = target.Width();
+    plane.height = target.Height();
+    if (const FontModule* fonts = DesktopModules::Fonts()) {
+        fonts->draw(plane, utf8, x, y, colour, style);
+    } else {
+        text_placeholders::Draw(plane, utf8, x, y, colour, style);
     }
 }
 
@@ -80,7 +97,7 @@ void SystemFont::ClusterStarts(const char32_t* text, size_t count, std::vector<b
     } else if (const FontModule* fonts = DesktopModules::Fonts()) {
         fonts->clusterStarts(text, count, starts);
     } else {
-        starts.assign(count + 1, true);
+        text_placeholders::ClusterStarts(text, count, starts);
     }
 }
 

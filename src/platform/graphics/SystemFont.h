@@ -19,7 +19,8 @@ namespace platform {
 // its own colours), scripts that join or stack their letters are shaped, and
 // a line's runs of either direction stand in the order the Unicode
 // bidirectional algorithm gives them; a character that no installed font
-// has shows as the face's "missing" box.
+// has shows as the face's "missing" box. Where the font module cannot be
+// loaded, every character shows as a placeholder box (TextPlaceholders.h).
 class SystemFont {
 public:
     struct Style {

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/data/Dictionary.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/system/DesktopModules.h"
 
@@ -345,15 +344,15 @@ public:
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    void SetForm(const Dictionary& fields) override {
+    void SetForm(const std::vector<std::pair<std::string, std::string>>& fields) override {
         form_.clear();
-        for (int i = 0; i < fields.Count(); ++i) {
-            if (i > 0) {
+        for (const auto& [name, value] : fields) {
+            if (!form_.empty()) {
                 form_ += '&';
             }
-            form_ += Escape(fields.Key(i).StringValue());
+            form_ += Escape(name);
             form_ += '=';
-            form_ += Escape(fields.ValueAt(i).StringValue());
+            form_ += Escape(value);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/data/Dictionary.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/system/DesktopModules.h"
 
@@ -25,7 +26,7 @@ public:
     void SetLimits(const HttpLimits& limits) override { limits_ = limits; }
     const HttpLimits& Limits() const override { return limits_; }
     void SetUserAgent(const std::string&) override {}
-    void SetForm(const Dictionary&) override {}
+    void SetForm(const std::vector<std::pair<std::string, std::string>>&) override {}
     void Start(const std::string&) override { failed_ = true; }
     void Stop() override { failed_ = false; }
     bool Running() const override { return false; }
@@ -84,7 +85,12 @@ void HttpSocket::SetUserAgent(const std::string& agent) {
 }
 
 void HttpSocket::SetFormData(const Dictionary& fields) {
-    transfer_->SetForm(fields);
+    std::vector<std::pair<std::string, std::string>> named;
+    named.reserve(size_t(fields.Count()));
+    for (int i = 0; i < fields.Count(); ++i) {
+        named.emplace_back(fields.Key(i).StringValue(), fields.ValueAt(i).StringValue());
+    }
+    transfer_->SetForm(named);
 }
 
 void HttpSocket::Post(const std::string& url) {

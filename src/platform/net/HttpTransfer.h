@@ -2,12 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/net/HttpSocket.h"
 
 namespace platform {
-
-class Dictionary;
 
 // One socket's transfer, as the HTTP module runs it (see HttpSocket, which
 // hands every call on to its transfer). The module keeps every live
@@ -19,7 +19,8 @@ public:
     virtual void SetLimits(const HttpLimits& limits) = 0;
     virtual const HttpLimits& Limits() const = 0;
     virtual void SetUserAgent(const std::string& agent) = 0;
-    virtual void SetForm(const Dictionary& fields) = 0;
+    // The form's fields as names and values, in their order.
+    virtual void SetForm(const std::vector<std::pair<std::string, std::string>>& fields) = 0;
     // Starts posting the form to the address; a transfer that runs is ended
     // first, without events.
     virtual void Start(const std::string& url) = 0;

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <map>
+
 #include "platform/system/DebugLog.h"
 #include "platform/system/FolderItem.h"
 
@@ -21,6 +24,12 @@ std::string& InstalledFolder() {
     return *folder;
 }
 
+// Why each module file that was tried could not be loaded, by file name.
+std::map<std::string, std::string>& Failures() {
+    static auto* failures = new std::map<std::string, std::string>();
+    return *failures;
+}
+
 // One module: its table once it is there, and whether loading it was tried.
 template <typename Table>
 struct Loaded {
@@ -28,34 +37,47 @@ struct Loaded {
     bool tried = false;
 };
 
+// Notes why the module file could not be loaded and says it on standard
+// error, in one line: "Sortomatica cannot load <path>: <reason>".
+void Failed(const char* file, const std::string& path, std::string why) {
+    // The loader's own words name the file again first.
+    if (why.rfind(path + ": ", 0) == 0) {
+        why.erase(0, path.size() + 2);
+    }
+    Failures()[file] = path + ": " + why;
+    DebugLog::Print("Sortomatica cannot load " + Failures()[file]);
+}
+
 // Loads the module file from the installed folder beside the program, with
-// every symbol bound at once, and asks its entry point for its table. Only
-// that one file is ever tried: nothing in the environment chooses what code
-// the game loads.
-template <typename Table>
-const Table* Load(Loaded<Table>& module, const Table* (*linked)(), const char* file,
-                  const char* entry, bool load) {
+// every symbol bound at once, and asks its entry point for its table,
+// handing it the program's table where it takes one. Only that one file is
+// ever tried: nothing in the environment chooses what code the game loads.
+template <typename Table, typename... Program>
+const Table* Load(Loaded<Table>& module, const Table* (*linked)(Program...), const char* file,
+                  const char* entry, bool load, Program... program) {
     if (linked != nullptr) {
-        return linked();
+        return linked(program...);
     }
     if (module.table != nullptr || module.tried || !load) {
         return module.table;
     }
     module.tried = true;
-    const std::string path =
-        FolderItem::ExecutableFile().Parent().Path() + "/" + InstalledFolder() + "/" + file;
+    const std::string path = std::filesystem::path(FolderItem::ExecutableFile().Parent().Path() +
+                                                   "/" + InstalledFolder() + "/" + file)
+                                 .lexically_normal()
+                                 .string();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        DebugLog::Print("Sortomatica cannot load " + path + ": " + (why ? why : "no reason given"));
+        Failed(file, path, why != nullptr ? why : "no reason given");
         return nullptr;
     }
-    auto* table = reinterpret_cast<const Table* (*)()>(dlsym(handle, entry));
-    if (table == nullptr) {
-        DebugLog::Print("Sortomatica cannot load " + path + ": it has no " + entry);
+    auto* enter = reinterpret_cast<const Table* (*)(Program...)>(dlsym(handle, entry));
+    if (enter == nullptr) {
+        Failed(file, path, std::string("it has no ") + entry);
         return nullptr;
     }
-    module.table = table();
+    module.table = enter(program...);
     return module.table;
 }
 
@@ -64,7 +86,7 @@ const Table* Load(Loaded<Table>& module, const Table* (*linked)(), const char* f
 const ToolkitModule* DesktopModules::Toolkit(bool load) {
     static Loaded<ToolkitModule> module;
     return Load(module, &sortomatica_toolkit_module, "toolkit.so", "sortomatica_toolkit_module",
-                load);
+                load, ProgramForToolkit());
 }
 
 const FontModule* DesktopModules::Fonts(bool load) {
@@ -79,7 +101,13 @@ const HttpModule* DesktopModules::Http(bool load) {
 
 const SoundModule* DesktopModules::Sound(bool load) {
     static Loaded<SoundModule> module;
-    return Load(module, &sortomatica_sound_module, "sound.so", "sortomatica_sound_module", load);
+    return Load(module, &sortomatica_sound_module, "sound.so", "sortomatica_sound_module", load,
+                ProgramForSound());
+}
+
+std::string DesktopModules::WhyNotLoaded(const std::string& file) {
+    const auto found = Failures().find(file);
+    return found != Failures().end() ? found->second : "";
 }
 
 void DesktopModules::SetInstalledFolder(const std::string& relative) {
