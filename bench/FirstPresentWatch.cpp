@@ -7,7 +7,6 @@
 // Usage: first_present_watch PICTURE SECONDS PROGRAM [ARGUMENTS...]
 // Prints "first present: MS ms" and, with SECONDS > 0, "peak memory: KB kB".
 // Exit 0 when the picture came within the limit, 1 otherwise.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -28,47 +27,6 @@ namespace {
 
 // The rows of the window compared with the picture.
 constexpr int kRows[] = {40, 140, 240, 300, 360, 460, 560};
-
-// The viewable 800 x 600 window that carries the process number, searched
-// from the root down (a window manager's frames stand between).
-Window FindWindowOf(Display* x, Window window, unsigned long pid, int depth) {
-    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True);
-    if (pidAtom != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr) {
-            const unsigned long owner = count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
-            XFree(data);
-            XWindowAttributes a{};
-            if (owner == pid && XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable &&
-                a.width == kWidth && a.height == kHeight) {
-                return window;
-            }
-        }
-    }
-    if (depth > 4) {
-        return None;
-    }
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned int n = 0;
-    Window found = None;
-    if (XQueryTree(x, window, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && found == None; ++i) {
-            found = FindWindowOf(x, children[i], pid, depth + 1);
-        }
-        if (children) {
-            XFree(children);
-        }
-    }
-    return found;
-}
 
 int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
@@ -146,8 +104,7 @@ int main(int argc, char** argv) {
     Window window = None;
     const WatchEnd end = WatchUntil(program, std::chrono::milliseconds(1), [&] {
         if (window == None) {
-            window =
-                FindWindowOf(x, DefaultRootWindow(x), static_cast<unsigned long>(program.Pid()), 0);
+            window = FindWindowOf(x, program.Pid());
         }
         return window != None && ShowsPicture(x, window, picture);
     });

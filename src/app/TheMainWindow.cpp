@@ -216,7 +216,7 @@ void TheMainWindow::keepScreenAwakeWhilePlaying() {
 }
 
 void TheMainWindow::showLoadingCover() {
-    resting_ = false;
+    stir();
     const platform::PicturePtr cover = SharedGameFunctions::OpenAsPNG(
         SharedGameFunctions::mySharedFolder().Child("loadingCover.png"), false);
     if (cover) {
@@ -228,7 +228,7 @@ void TheMainWindow::showLoadingCover() {
 }
 
 void TheMainWindow::SwitchHandler(GameHandlerPtr newHandler, bool immediate) {
-    resting_ = false;
+    stir();
     // The screen shows, from its first faded-in frame, what the pointer is
     // over now, not what it was over when the screen was last in front.
     if (newHandler) {
@@ -286,12 +286,12 @@ void TheMainWindow::pauseUpdates() {
 }
 
 void TheMainWindow::resumeUpdates() {
-    resting_ = false;
+    stir();
     App::Get().Loop().ResumeFrameTask();
 }
 
 void TheMainWindow::returnToMainMenu() {
-    resting_ = false;
+    stir();
     Dialogs->ShowDialog(DialogHandler::MainMenuDialog, nullptr, nullptr);
     SwitchHandler(Dialogs, false);
 }
@@ -321,40 +321,40 @@ void TheMainWindow::MoviePlayer1_Stop() {
 }
 
 bool TheMainWindow::KeyDown(const std::string& key) {
-    resting_ = false;
+    stir();
     const GameHandlerPtr h = Currenthandler;
     return h ? h->KeyDown(key) : false;
 }
 
 bool TheMainWindow::MouseDown(int x, int y) {
-    resting_ = false;
+    stir();
     const GameHandlerPtr h = Currenthandler;
     return h ? h->MouseDown(x, y) : false;
 }
 
 void TheMainWindow::MouseDrag(int x, int y) {
-    resting_ = false;
+    stir();
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseDrag(x, y);
     }
 }
 
 void TheMainWindow::MouseMove(int x, int y) {
-    resting_ = false;
+    stir();
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseMove(x, y);
     }
 }
 
 void TheMainWindow::MouseUp(int x, int y) {
-    resting_ = false;
+    stir();
     if (const GameHandlerPtr h = Currenthandler) {
         h->MouseUp(x, y);
     }
 }
 
 bool TheMainWindow::CancelClose(bool appQuitting) {
-    resting_ = false;
+    stir();
     if (appQuitting) {
         return false;
     }
@@ -380,19 +380,33 @@ void TheMainWindow::Begin() {
     bufferGraphics_.emplace(ScreenBuffer->GetGraphics());
 }
 
+void TheMainWindow::stir() {
+    resting_ = false;
+    if (restedAfterPass_ && stirredAt_ == 0) {
+        stirredAt_ = platform::Clock::Microseconds();
+    }
+}
+
 bool TheMainWindow::Pass() {
     using platform::Clock;
+    const double now = Clock::Microseconds();
     if (LastTimerUpdate == 0) {
-        LastTimerUpdate = Clock::Microseconds();
+        LastTimerUpdate = now;
     }
-    LastUpdateTimeDifference = (Clock::Microseconds() - LastTimerUpdate) / 1000.0;
-    LastTimerUpdate = Clock::Microseconds();
+    LastUpdateTimeDifference = (now - LastTimerUpdate) / 1000.0;
     // The passes the loop left out while the screen rested would have
-    // changed nothing: this one hands on the time of one frame, as it would
-    // after them.
+    // changed nothing: the rest, up to what stirred, hands on the time of
+    // one frame, as it would after them. What came since is handed on
+    // whole, as without a rest: the time a click's own work took (a screen
+    // built, a cross-fade prepared) is time the player waited, and a
+    // cross-fade the click began shows its first step as soon as it would
+    // have on a screen that never rested.
     if (restedAfterPass_ && !Clock::IsVirtual()) {
-        LastUpdateTimeDifference = std::min(LastUpdateTimeDifference, kFrameMs);
+        const double stirred = stirredAt_ > 0 ? stirredAt_ : now;
+        LastUpdateTimeDifference =
+            std::min((stirred - LastTimerUpdate) / 1000.0, kFrameMs) + (now - stirred) / 1000.0;
     }
+    LastTimerUpdate = now;
 
     // Each step reads the current controller anew: a step may switch it.
     if (const GameHandlerPtr h = Currenthandler) {
@@ -416,6 +430,8 @@ bool TheMainWindow::Pass() {
     restedAfterPass_ =
         !DisplayFrames && shown && !shown->MovesWithTime() && drawn != nullptr && drawn->Empty();
     resting_ = restedAfterPass_;
+    // What stirred during the pass was answered by it.
+    stirredAt_ = 0;
     window_->Present(*ScreenBuffer, ScreenBuffer->ChangesSinceShown());
     TraceFrame();
     FrameCount = FrameCount + 1;
@@ -494,7 +510,7 @@ void TheMainWindow::FrameLoopFailed() {
 }
 
 void TheMainWindow::Minimize() {
-    resting_ = false;
+    stir();
     if (!App::Get().deactivating) {
         App::Get().performDeactivation();
     }
@@ -502,19 +518,19 @@ void TheMainWindow::Minimize() {
 }
 
 void TheMainWindow::Restore() {
-    resting_ = false;
+    stir();
     isMinimized = false;
 }
 
 void TheMainWindow::Activate() {
-    resting_ = false;
+    stir();
     // The window's own Activate does nothing; the application comes to the
     // front with its one window.
     App::Get().Event_Activate();
 }
 
 void TheMainWindow::Deactivate() {
-    resting_ = false;
+    stir();
     // A menu bar hidden for full screen is shown while the window is in the
     // back, and hidden again when the application comes to the front.
     if (MenuBarVisible) {
@@ -545,7 +561,7 @@ void TheMainWindow::FullScreenAsked(bool on) {
 }
 
 void TheMainWindow::myScreenResizer_screenResized(int32_t width, int32_t height, bool fullScreen) {
-    resting_ = false;
+    stir();
     platform::Window& w = *window_;
     if (fullScreen) {
         const platform::WindowBounds b = w.Bounds();

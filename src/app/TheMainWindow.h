@@ -68,7 +68,7 @@ public:
     platform::MoviePlayer* MoviePlayer1Control() override { return &MoviePlayer1; }
     void ToggleDisplayFrames() override {
         DisplayFrames = !DisplayFrames;
-        resting_ = false;
+        stir();
     }
     void RestartFrameClock() override { LastTimerUpdate = 0; }
 
@@ -154,9 +154,17 @@ private:
     std::vector<int32_t> tracedTruckStatus_;
     // The tutorial stage last traced; -1 while no tutorial runs.
     int32_t tracedTutorialStage_ = -1;
+    // Something happened that may change what the screen shows (input, a
+    // switch of screens): the screen rests no more, and the first stir after
+    // a rest notes when the rest ended.
+    void stir();
+
     // The last pass ended in a rest, and it goes on: nothing has stirred.
     bool restedAfterPass_ = false;
     bool resting_ = false;
+    // When the first stir after a resting pass came, on the platform clock
+    // (microseconds); 0 when nothing has stirred since the last pass.
+    double stirredAt_ = 0;
     bool restartedAfterError_ = false;
     bool passSinceRestart_ = false;
     int movieEventsHook_ = 0;

@@ -529,33 +529,107 @@ protected:
         choice.virtualClock = false;
         return choice;
     }
-};
-}  // namespace
 
-// On the real clock the loop leaves a resting screen alone; the frames it
-// left out would have changed nothing, so the screen that comes next hands
-// on the time of one frame, not the whole rest.
-TEST_F(RealClockShellTest, AfterARestTheNextScreenGetsTheTimeOfOneFrame) {
-    auto still = std::make_shared<StillController>();
-    Window().SwitchHandler(still, true);
-    const auto turnUntil = [](const std::function<bool()>& done) {
+    // Turns the loop until `done` says so, for a minute at the most.
+    static bool TurnUntil(const std::function<bool()>& done) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < limit) {
             App::Get().Loop().RunOnce();
         }
         return done();
-    };
-    ASSERT_TRUE(turnUntil([this] { return Window().Resting(); }));
+    }
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// A still screen whose click takes a while to answer, as one that builds
+// the next screen does, and then fades over to that screen.
+class SlowClickController : public StillController {
+public:
+    static constexpr auto kWork = std::chrono::milliseconds(40);
+    GameHandlerPtr next;
+
+protected:
+    void handleMouseUp(int, int) override {
+        std::this_thread::sleep_for(kWork);
+        Parent->SwitchHandler(next, false);
+    }
+};
+
+// A still screen whose own step stirs (it resumes the frames) and then
+// draws nothing, with the longest time a step was handed.
+class SelfStirringController : public StillController {
+public:
+    double longestMs = 0;
+
+protected:
+    void handleTimerUpdate(double ms) override {
+        ++timerUpdates;
+        longestMs = std::max(longestMs, ms);
+        Parent->resumeUpdates();
+    }
+};
+}  // namespace
+
+// On the real clock the loop leaves a resting screen alone; the frames it
+// left out would have changed nothing, so the screen that comes next hands
+// on the time of one frame for the whole rest, and only what passed since
+// the switch besides.
+TEST_F(RealClockShellTest, AfterARestTheNextScreenGetsTheTimeOfOneFrame) {
+    auto still = std::make_shared<StillController>();
+    Window().SwitchHandler(still, true);
+    ASSERT_TRUE(TurnUntil([this] { return Window().Resting(); }));
     // Over 600 ms the resting screen gets a frame after each rest of 250 ms
     // at the most, where 36 would come on time.
     const int updates = still->timerUpdates;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    turnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
+    TurnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
     EXPECT_LE(still->timerUpdates - updates, 4);
     // Long after its last frame, another screen comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto next = std::make_shared<RecordingController>();
+    const auto switched = std::chrono::steady_clock::now();
     Window().SwitchHandler(next, true);
-    ASSERT_TRUE(turnUntil([&next] { return next->timerUpdates > 0; }));
-    EXPECT_LE(next->lastMs, 1000.0 / 60.0);
+    ASSERT_TRUE(TurnUntil([&next] { return next->timerUpdates > 0; }));
+    EXPECT_GE(next->lastMs, 1000.0 / 60.0);
+    EXPECT_LE(next->lastMs, 1000.0 / 60.0 + MillisecondsSince(switched));
+}
+
+// A click on a resting screen is answered as on a screen that never rested:
+// the time its own work took is handed on whole, so the cross-fade it
+// begins shows its first step on the first frame after the click, where
+// one frame's time would leave the new screen unseen for two frames more.
+TEST_F(RealClockShellTest, ASlowClickOnARestingScreenShowsItsCrossFadeOnTheNextFrame) {
+    auto still = std::make_shared<SlowClickController>();
+    still->Constructor(&Window());
+    still->next = std::make_shared<RecordingController>(0xFFFFFF);
+    Window().SwitchHandler(still, true);
+    ASSERT_TRUE(TurnUntil([this] { return Window().Resting(); }));
+    const int framesBefore = Screen().PresentedFrames();
+    Screen().InjectClick(400, 300);
+    auto fade = std::dynamic_pointer_cast<HandlerSwitcherObject>(Window().Currenthandler);
+    ASSERT_TRUE(fade);
+    ASSERT_TRUE(TurnUntil([&fade] { return fade->Time > 0; }));
+    EXPECT_EQ(Screen().PresentedFrames(), framesBefore + 1);
+    EXPECT_GE(fade->Time, double(SlowClickController::kWork.count()));
+    EXPECT_LT(fade->NextHandler->MaskValue(0, 0), 255);
+}
+
+// What stirs during a pass is answered by that pass: a screen that stirs in
+// its own step and rests again is handed one frame's time after each rest,
+// not the rest.
+TEST_F(RealClockShellTest, AStirWithinAPassHandsOnNoRest) {
+    auto still = std::make_shared<SelfStirringController>();
+    still->Constructor(&Window());
+    Window().SwitchHandler(still, true);
+    ASSERT_TRUE(TurnUntil([this] { return Window().Resting(); }));
+    still->longestMs = 0;
+    const int updates = still->timerUpdates;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    TurnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
+    ASSERT_GE(still->timerUpdates - updates, 2);
+    EXPECT_LE(still->longestMs, 1000.0 / 60.0);
 }

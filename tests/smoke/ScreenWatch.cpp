@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,6 +58,53 @@ std::vector<uint32_t> ReadScreen(Display* display, int left, int top, int width,
     }
     XDestroyImage(image);
     return out;
+}
+
+namespace {
+
+Window FindWindowBelow(Display* x, Window window, unsigned long pid, int depth) {
+    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True);
+    if (pidAtom != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            const unsigned long owner = count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
+            XFree(data);
+            XWindowAttributes a{};
+            if (owner == pid && XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable &&
+                a.width == kWidth && a.height == kHeight) {
+                return window;
+            }
+        }
+    }
+    if (depth > 4) {
+        return None;
+    }
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    Window found = None;
+    if (XQueryTree(x, window, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && found == None; ++i) {
+            found = FindWindowBelow(x, children[i], pid, depth + 1);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+Window FindWindowOf(Display* display, pid_t pid) {
+    return FindWindowBelow(display, DefaultRootWindow(display), static_cast<unsigned long>(pid), 0);
 }
 
 ScreenConnection::~ScreenConnection() {

@@ -36,6 +36,11 @@ int ChannelDifference(uint32_t a, uint32_t b);
 // 0x00RRGGBB, row by row; empty when the server gives none.
 std::vector<uint32_t> ReadScreen(Display* display, int left, int top, int width, int height);
 
+// The viewable kWidth x kHeight window that carries the process number
+// (_NET_WM_PID), searched from the root down (a window manager's frames stand
+// between); None until there is one.
+Window FindWindowOf(Display* display, pid_t pid);
+
 // The connection to the X display of the environment, closed with the object.
 class ScreenConnection {
 public:
