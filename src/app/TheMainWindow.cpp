@@ -543,7 +543,7 @@ void TheMainWindow::Deactivate() {
 }
 
 void TheMainWindow::FullScreenAsked(bool on) {
-    resting_ = false;
+    stir();
     if (on != window_->IsFullScreen()) {
         if (on) {
             myScreenResizer.captureScreen(kWidth, kHeight);
