@@ -28,26 +28,7 @@ full_screen_test_start "$@"
 
 # A player who plays in a window.
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-mkdir -p "$(dirname "$prefs")"
-cat >"$prefs" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<xmldict version="1.1">
-	<key>UserProfiles</key>
-	<dict>
-		<key>0</key>
-		<dict>
-			<key>ID</key>
-			<string>A1B2C3D4-0000-0000-0000-000000000001</string>
-			<key>Name</key>
-			<string>Ann</string>
-			<key>FullScreen</key>
-			<false/>
-		</dict>
-	</dict>
-	<key>CurrentProfile</key>
-	<string>A1B2C3D4-0000-0000-0000-000000000001</string>
-</xmldict>
-EOF
+write_one_player "$prefs" false
 # The saved full-screen setting: true or false.
 saved_setting() {
     tr -d ' \t\n' <"$prefs" | sed -n 's|.*<key>FullScreen</key><\([a-z]*\)/>.*|\1|p'

@@ -51,6 +51,31 @@ make_work() {
 }
 x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 
+# Writes the game's preferences file (the path given) with one player, Ann,
+# who is the current player and plays in full screen or not (true or false).
+write_one_player() {
+    mkdir -p "$(dirname "$1")"
+    cat >"$1" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<xmldict version="1.1">
+	<key>UserProfiles</key>
+	<dict>
+		<key>0</key>
+		<dict>
+			<key>ID</key>
+			<string>A1B2C3D4-0000-0000-0000-000000000001</string>
+			<key>Name</key>
+			<string>Ann</string>
+			<key>FullScreen</key>
+			<$2/>
+		</dict>
+	</dict>
+	<key>CurrentProfile</key>
+	<string>A1B2C3D4-0000-0000-0000-000000000001</string>
+</xmldict>
+EOF
+}
+
 start_window_manager() {
     local name="${1:-openbox}"
     if ! command -v "$name" >/dev/null || ! command -v xprop >/dev/null; then

@@ -31,26 +31,7 @@ if ! command -v prlimit >/dev/null; then
 fi
 
 prefs="$work/config/Pellworks/garbageGame.xml"
-mkdir -p "$(dirname "$prefs")"
-cat >"$prefs" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<xmldict version="1.1">
-	<key>UserProfiles</key>
-	<dict>
-		<key>0</key>
-		<dict>
-			<key>ID</key>
-			<string>A1B2C3D4-0000-0000-0000-000000000001</string>
-			<key>Name</key>
-			<string>Ann</string>
-			<key>FullScreen</key>
-			<$full_screen/>
-		</dict>
-	</dict>
-	<key>CurrentProfile</key>
-	<string>A1B2C3D4-0000-0000-0000-000000000001</string>
-</xmldict>
-EOF
+write_one_player "$prefs" $full_screen
 stored=$(cat "$prefs")
 
 # Only the program has the limit: its standard error reaches the log through
