@@ -76,7 +76,8 @@ click_frame() {
     read -r at size <<<"$(content)"
     width=${size%x*}
     height=${size#*x}
-    xdotool mousemove $((${at%,*} + $1 * width / 800)) $((${at#*,} + $2 * height / 600))
-    sleep 0.1
+    local x=$((${at%,*} + $1 * width / 800)) y=$((${at#*,} + $2 * height / 600))
+    timeout 10 xdotool mousemove --sync "$x" "$y" ||
+        fail "the pointer did not reach $x $y of the screen"
     xdotool click 1
 }
