@@ -34,7 +34,7 @@ xdotool windowraise "$neighbour" windowfocus "$neighbour"
 wait_until "the game in the back" in_back
 shoot "$work/back.png"
 
-timeout 10 xdotool mousemove --sync 600 450 || fail "the pointer did not reach the game"
+pointer_to 600 450
 xdotool click 1
 wait_until "the game in front after a click on it" in_front
 wait_until "the keyboard focus on the game" focus_on "$game"

@@ -85,8 +85,12 @@ start_window_manager() {
     case "$name" in
     openbox) openbox --sm-disable >"$work/$name.log" 2>&1 & ;;
     fluxbox)
-        # It keeps its settings in a home of its own, not the user's.
-        mkdir -p "$work/fluxbox-home"
+        # It keeps its settings in a home of its own, not the user's, and
+        # leaves the background alone: else it runs a wallpaper script at
+        # its start that decodes a large picture beside the test and, where
+        # that fails, puts a message window over the middle of the screen.
+        mkdir -p "$work/fluxbox-home/.fluxbox"
+        echo "background: unset" >"$work/fluxbox-home/.fluxbox/overlay"
         HOME="$work/fluxbox-home" fluxbox >"$work/$name.log" 2>&1 &
         ;;
     *) fail "no window manager called $name" ;;
@@ -165,12 +169,25 @@ settled() {
     [ "$d" = 0 ]
 }
 
+# Moves the pointer to a point of the screen and waits until the X server
+# has it there. (xdotool's own --sync can miss the arrival and wait on.)
+pointer_to() {
+    xdotool mousemove "$1" "$2"
+    local limit=10
+    try_until pointer_at "$1" "$2" || fail "the pointer did not reach $1 $2 of the screen"
+}
+pointer_at() {
+    [ "$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1,\2/p')" = "$1,$2" ]
+}
+
 # A click on the game's window at a point of its 800 x 600, once the X
 # server has the pointer there; afterwards the pointer goes out of the way
 # again.
 click_at() {
-    timeout 10 xdotool mousemove --sync --window "$wid" "$1" "$2" ||
-        fail "the pointer did not reach $1 $2 of the game's window"
+    local at
+    at=$(xwininfo -id "$wid" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { print x + '"$1"' "," $NF + '"$2"' }')
+    pointer_to "${at%,*}" "${at#*,}"
     xdotool click 1
     xdotool mousemove --window "$wid" 799 599
 }

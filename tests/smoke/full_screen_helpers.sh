@@ -77,7 +77,6 @@ click_frame() {
     width=${size%x*}
     height=${size#*x}
     local x=$((${at%,*} + $1 * width / 800)) y=$((${at#*,} + $2 * height / 600))
-    timeout 10 xdotool mousemove --sync "$x" "$y" ||
-        fail "the pointer did not reach $x $y of the screen"
+    pointer_to "$x" "$y"
     xdotool click 1
 }
