@@ -101,12 +101,6 @@ bool App::UnhandledException(std::exception_ptr error) {
     return true;
 }
 
-namespace {
-void Log(const std::string& text) {
-    ErrorReporter::LogItem(text, false);
-}
-}  // namespace
-
 void App::Event_Activate() {
     if (deactivating) {
         activationRequest = true;
@@ -121,7 +115,7 @@ void App::Event_Activate() {
 void App::Event_Deactivate() {
     if (activating) {
         deactivationRequest = true;
-        Log("DeactivationRequestLogged");
+        ErrorReporter::Log("DeactivationRequestLogged");
         return;
     }
     performDeactivation();
@@ -132,30 +126,30 @@ void App::Event_Deactivate() {
 
 void App::performActivation() {
     if (ActivatedStatus == 1) {
-        Log("Application Activation Denied because its already activated");
+        ErrorReporter::Log("Application Activation Denied because its already activated");
         return;
     }
     if (deactivating) {
-        Log("Application Activation Denied because its deactivating");
+        ErrorReporter::Log("Application Activation Denied because its deactivating");
         return;
     }
     if (activating) {
-        Log("Application Activation Denied because its activating");
+        ErrorReporter::Log("Application Activation Denied because its activating");
         return;
     }
-    Log("Application Activated");
+    ErrorReporter::Log("Application Activated");
     activating = true;
 
     if (iMinimizedIt && TheMainWindow::Exists()) {
         TheMainWindow& w = TheMainWindow::Get();
-        Log("AppAct: Hiding menubar and setting updatetimer");
+        ErrorReporter::Log("AppAct: Hiding menubar and setting updatetimer");
         if (w.hidMenuBar) {
             w.MenuBarVisible = false;
         }
         // The first frame back does not count the time spent in the back.
         w.LastTimerUpdate = platform::Clock::Microseconds();
 
-        Log("AppAct: Begining the Thread");
+        ErrorReporter::Log("AppAct: Begining the Thread");
         if (w.iStoppedThread) {
             // Starting runs the loop from its first step; it never makes a
             // second loop.
@@ -170,17 +164,17 @@ void App::performActivation() {
             }
         }
 
-        Log("AppAct: Restoring Window");
+        ErrorReporter::Log("AppAct: Restoring Window");
         w.PlatformWindow().Restore();
         w.PlatformWindow().Show();
 
-        Log("AppAct: Resuming Music");
+        ErrorReporter::Log("AppAct: Resuming Music");
         const GameHandlerPtr h = w.Currenthandler;
         if (h && h->MusicPlayer && w.musicStatus == MusicPlayerInterface::MusicStatusPlaying) {
             h->MusicPlayer->Resume();
         }
 
-        Log(std::string("AppAct: Resizing the screen; iResizedTheScreen=") +
+        ErrorReporter::Log(std::string("AppAct: Resizing the screen; iResizedTheScreen=") +
             (iResizedTheScreen ? "True" : "False"));
         if (iResizedTheScreen) {
             const platform::WindowBounds b = w.PlatformWindow().Bounds();
@@ -195,25 +189,25 @@ void App::performActivation() {
 
 void App::performDeactivation() {
     if (ActivatedStatus == 0) {
-        Log("Application Deactivation Denied because its not activated");
+        ErrorReporter::Log("Application Deactivation Denied because its not activated");
         return;
     }
     if (deactivating) {
-        Log("Application Deactivation Denied because its deactivating");
+        ErrorReporter::Log("Application Deactivation Denied because its deactivating");
         return;
     }
     if (activating) {
-        Log("Application Deactivation Denied because its activating");
+        ErrorReporter::Log("Application Deactivation Denied because its activating");
         return;
     }
-    Log("Application Deactivated");
+    ErrorReporter::Log("Application Deactivated");
     deactivating = true;
 
     if (TheMainWindow::Exists() && TheMainWindow::Get().isMinimized) {
         iMinimizedIt = false;
     } else if (TheMainWindow::Exists()) {
         TheMainWindow& w = TheMainWindow::Get();
-        Log("AppDeact: Resizing Screen");
+        ErrorReporter::Log("AppDeact: Resizing Screen");
         if (!iResizedTheScreen && w.PlatformWindow().IsFullScreen()) {
             w.PlatformWindow().Show();
             w.myScreenResizer.releaseScreen();
@@ -224,15 +218,15 @@ void App::performDeactivation() {
 
         // Minimised rather than hidden: a hidden window has no taskbar entry
         // and the player could not bring the game back.
-        Log("AppDeact: Minimizing Window");
+        ErrorReporter::Log("AppDeact: Minimizing Window");
         iMinimizedIt = true;
         w.PlatformWindow().Minimize();
 
-        Log("AppDeact: Killing Thread");
+        ErrorReporter::Log("AppDeact: Killing Thread");
         loop_.KillFrameTask();
         w.iStoppedThread = true;
 
-        Log("AppDeact: Pausing Music");
+        ErrorReporter::Log("AppDeact: Pausing Music");
         const GameHandlerPtr h = w.Currenthandler;
         if (h && h->MusicPlayer) {
             w.musicStatus = h->MusicPlayer->Status;

@@ -30,8 +30,8 @@
 #include "tutorial/TutorialObject.h"
 
 namespace {
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kMainWindowWidth = 800;
+constexpr int kMainWindowHeight = 600;
 // Milliseconds of one frame at 60 frames a second.
 constexpr double kFrameMs = 1000.0 / 60.0;
 // Made and dropped by hand, never by the exit handlers: a program that ends
@@ -71,7 +71,7 @@ void TheMainWindow::Destroy() {
 }
 
 TheMainWindow::TheMainWindow() {
-    window_ = App::Get().MakePlatformWindow(kWidth, kHeight);
+    window_ = App::Get().MakePlatformWindow(kMainWindowWidth, kMainWindowHeight);
     window_->SetListener(this);
     App::Get().Loop().SetWindow(window_.get());
     platform::DisplayCapture::SetWindow(window_.get());
@@ -107,7 +107,7 @@ TheMainWindow::~TheMainWindow() {
 void TheMainWindow::Open() {
     // The window is fixed at 800 x 600 (the platform window is made so). The
     // screen buffer and the random generator come first.
-    ScreenBuffer = platform::NewPicture(kWidth, kHeight);
+    ScreenBuffer = platform::NewPicture(kMainWindowWidth, kMainWindowHeight);
     // Everything that draws the frame draws through a Graphics, which notes
     // where: the window compares only there.
     ScreenBuffer->TrackChangesSinceShown();
@@ -546,7 +546,7 @@ void TheMainWindow::FullScreenAsked(bool on) {
     stir();
     if (on != window_->IsFullScreen()) {
         if (on) {
-            myScreenResizer.captureScreen(kWidth, kHeight);
+            myScreenResizer.captureScreen(kMainWindowWidth, kMainWindowHeight);
         } else {
             myScreenResizer.releaseScreen();
         }

@@ -44,6 +44,13 @@ private:
 
 using SoundEffectPtr = std::shared_ptr<SoundEffectObject>;
 
+// Plays the effect, where the owner has one yet.
+inline void PlaySound(const SoundEffectPtr& sound) {
+    if (sound) {
+        sound->Play();
+    }
+}
+
 // The effect in a sound file. A file that is missing or is no sound still
 // gives an effect, one that plays nothing, so every owner may play what it
 // loaded without a test.

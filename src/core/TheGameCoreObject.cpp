@@ -51,22 +51,6 @@ constexpr LocationRow kLocations[] = {
 };
 constexpr int32_t kDaysPerLocation = 10;
 
-using Lines = std::initializer_list<const char*>;
-
-// Message lines are joined with CR, none before the first or after the last.
-std::string JoinLines(Lines lines) {
-    std::string text;
-    bool first = true;
-    for (const char* line : lines) {
-        if (!first) {
-            text += '\r';
-        }
-        text += line;
-        first = false;
-    }
-    return text;
-}
-
 // The day-intro message of day d at location l.
 std::string BeginningMessage(int32_t l, int32_t d) {
     switch (d) {
@@ -248,6 +232,19 @@ void AppendAwards(const std::string& title, const AwardRow (&rows)[N]) {
 }
 
 }  // namespace
+
+std::string JoinLines(std::initializer_list<const char*> lines) {
+    std::string text;
+    bool first = true;
+    for (const char* line : lines) {
+        if (!first) {
+            text += '\r';
+        }
+        text += line;
+        first = false;
+    }
+    return text;
+}
 
 void TheGameCoreObject::Constructor(ScreenHost* window) {
     GameHandlerClass::Constructor(window);

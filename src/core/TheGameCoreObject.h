@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,10 @@ class TrashItem;
 class TrashProcessor;
 class TruckObject;
 class TutorialObject;
+
+// A message's lines joined with carriage returns (the line break of the
+// game's text), none before the first or after the last.
+std::string JoinLines(std::initializer_list<const char*> lines);
 
 // The game core: the plant screen's controller, one for the whole run, and
 // the owner of everything a working day needs: the locations and their days,

@@ -44,11 +44,6 @@ constexpr double kMultiplierFlight = 2000.0;
 constexpr double kMultiplierBurstScale = 2.0;
 constexpr double kBonusEffectTime = 3000.0;
 
-void play(const SoundEffectPtr& sound) {
-    if (sound) {
-        sound->Play();
-    }
-}
 
 // Copies src's pixels and mask levels into dst with src's corner at (x, y);
 // a src without a mask is copied as opaque.
@@ -102,7 +97,7 @@ constexpr const char* kChuteWrongTruck =
 void TheGameCoreObject::BonusClick(int32_t x, int32_t y) {
     CurrentGameSettings& game = *CurrentGame;
     if (game.HoldingCount() != -1) {
-        play(sharedSoundEffects::cantClick);
+        PlaySound(sharedSoundEffects::cantClick);
         return;
     }
     const auto bonus = std::dynamic_pointer_cast<BonusItem>(FindObject(x, y, true));
@@ -141,7 +136,7 @@ void TheGameCoreObject::BonusClick(int32_t x, int32_t y) {
                    kMultiplierBurstScale, kBonusEffectTime);
         AppendUpdateableObject(flyer);
     }
-    play(soundEffectMultiplier);
+    PlaySound(soundEffectMultiplier);
 }
 
 void TheGameCoreObject::PickGarbage(const std::shared_ptr<TrashableItem>& obj, int32_t x,
@@ -159,22 +154,22 @@ void TheGameCoreObject::PickGarbage(const std::shared_ptr<TrashableItem>& obj, i
             // Anything else is ignored without a sound.
             if (obj->Type == allowed || allowed == PickAnyType) {
                 take(obj);
-                play(sharedSoundEffects::click);
+                PlaySound(sharedSoundEffects::click);
             }
         } else if (UpdateDropLocations(obj) > 0) {
             take(obj);
-            play(sharedSoundEffects::click);
+            PlaySound(sharedSoundEffects::click);
         } else {
-            play(sharedSoundEffects::cantClick);
+            PlaySound(sharedSoundEffects::cantClick);
         }
         return;
     }
     const auto first = std::dynamic_pointer_cast<TrashItem>(game.CurrentlyHolding[0]);
     if (!first || first->Type != obj->Type || game.HoldingCount() >= kMostCarried - 1) {
-        play(sharedSoundEffects::cantClick);
+        PlaySound(sharedSoundEffects::cantClick);
         return;
     }
-    play(sharedSoundEffects::click);
+    PlaySound(sharedSoundEffects::click);
     std::shared_ptr<InGameItem> picked = take(obj);
     if (!picked) {
         picked = obj;
@@ -194,7 +189,7 @@ void TheGameCoreObject::PickGarbage(const std::shared_ptr<TrashableItem>& obj, i
 
 void TheGameCoreObject::PickBatch(const std::shared_ptr<InGameItem>& obj, int32_t x, int32_t y) {
     if (UpdateDropLocations(obj) <= 0) {
-        play(sharedSoundEffects::cantClick);
+        PlaySound(sharedSoundEffects::cantClick);
         return;
     }
     std::shared_ptr<InGameItem> lot = FindObject(x, y, true);
@@ -203,7 +198,7 @@ void TheGameCoreObject::PickBatch(const std::shared_ptr<InGameItem>& obj, int32_
     }
     lot->isHighLighted = false;
     CurrentGame->CurrentlyHolding.push_back(lot);
-    play(soundEffectPickUpProcessedGarbage);
+    PlaySound(soundEffectPickUpProcessedGarbage);
 }
 
 void TheGameCoreObject::OpenUpgradeShop() {
@@ -240,7 +235,7 @@ void TheGameCoreObject::DropHand(const NonTrashablePtr& obj, int32_t x, int32_t 
         dropped = obj->Action(hand);
     }
     if (!dropped) {
-        play(sharedSoundEffects::cantClick);
+        PlaySound(sharedSoundEffects::cantClick);
         return;
     }
     game.CurrentlyHolding.clear();

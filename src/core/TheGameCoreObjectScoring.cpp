@@ -57,11 +57,6 @@ void burst(TheGameCoreObject& core, const std::string& text) {
                 platform::toInt((height - pic->Height()) / 2.0));
 }
 
-void play(const SoundEffectPtr& sound) {
-    if (sound) {
-        sound->Play();
-    }
-}
 }  // namespace
 
 void TheGameCoreObject::IncrementScore(double amount, int32_t bonus, int32_t x, int32_t y,
@@ -93,7 +88,7 @@ void TheGameCoreObject::IncrementScore(double amount, int32_t bonus, int32_t x, 
             growAndFade(*this, pic, platform::toInt(cx - pic->Width() / 2.0),
                         platform::toInt(cy - pic->Height() / 2.0));
         }
-        play(total > 0 ? soundEffectMultiplier : soundEffectLostCash);
+        PlaySound(total > 0 ? soundEffectMultiplier : soundEffectLostCash);
     }
 
     if (scoreFont && BackgroundCache) {

@@ -74,6 +74,10 @@ std::string Space(int32_t n);
 // toSystemLog or when that file cannot be opened, the stamp, the
 // executable's name and the text to the system's debug log.
 void LogItem(const std::string& text, bool toSystemLog);
+// LogItem without toSystemLog.
+inline void Log(const std::string& text) {
+    LogItem(text, false);
+}
 // Tests: while set, each line LogItem would write (its text alone) is added
 // here instead of the log.
 extern std::vector<std::string>* RecordedLogItems;

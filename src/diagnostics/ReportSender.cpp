@@ -21,15 +21,15 @@ const char* const ReportSender::kPrefsName = "ErrorReporter";
 namespace {
 
 const char* const kTitle = "Error Report Sender";
-constexpr int kWidth = 500;
-constexpr int kHeight = 500;
+constexpr int kReportSenderWidth = 500;
+constexpr int kReportSenderHeight = 500;
 // The report field as laid out: it alone takes up what the window's height
 // gains or loses, so the window is never made shorter than leaves it this
 // high (everything below it keeps its size and moves with the lower edge).
 constexpr int kReportHeight = 153;
 constexpr int kReportMinimumHeight = 60;
 constexpr int kMinimumWidth = 500;
-constexpr int kMinimumHeight = kHeight - (kReportHeight - kReportMinimumHeight);
+constexpr int kMinimumHeight = kReportSenderHeight - (kReportHeight - kReportMinimumHeight);
 
 // The anchors of the layout, by the edges named.
 constexpr ControlAnchors kLeftRightBottom{true, false, true, true};
@@ -83,7 +83,7 @@ ControlSetup PushButton(int index, int left, int top, int width, const std::stri
 
 }  // namespace
 
-ReportSender::ReportSender() : window_(kTitle, kWidth, kHeight) {
+ReportSender::ReportSender() : window_(kTitle, kReportSenderWidth, kReportSenderHeight) {
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -154,7 +154,7 @@ SystemControl& ReportSender::ProgressWheel1() const {
 
 void ReportSender::Layout() {
     window_.SetTitle(kTitle);
-    window_.SetSize(kWidth, kHeight);
+    window_.SetSize(kReportSenderWidth, kReportSenderHeight);
     window_.SetMinimumSize(kMinimumWidth, kMinimumHeight);
     window_.SetMaximumSize(32000, 32000);
 }

@@ -24,10 +24,6 @@ std::string WithoutLineBreaks(std::string text) {
     return text;
 }
 
-void Log(const std::string& text) {
-    ErrorReporter::LogItem(text, false);
-}
-
 }  // namespace
 
 void ReportSender::pButt_Action(int index) {
@@ -112,7 +108,7 @@ void ReportSender::Send(bool* showForm) {
     status.SetLeft(wheel.Left() + wheel.Width() + 12);
     status.SetText(ConnectingCaption());
 
-    Log("ReportSender: Connecting to " + ServerAddr);
+    ErrorReporter::Log("ReportSender: Connecting to " + ServerAddr);
     Mailer.Post(ReportFormURL);
     *showForm = false;
 }
@@ -154,7 +150,7 @@ void ReportSender::Timer1_Action() {
 
 void ReportSender::Mailer_Connected() {
     sttext(0).SetText(ConnectedCaption());
-    Log("ReportSender: Connected to " + Mailer.RemoteAddress());
+    ErrorReporter::Log("ReportSender: Connected to " + Mailer.RemoteAddress());
 }
 
 bool ReportSender::Mailer_SendProgress(int64_t bytesSent, int64_t bytesLeft) {
@@ -190,14 +186,14 @@ void ReportSender::Mailer_PageReceived(const std::string&, int httpStatus,
             SendFailed("Error: " + std::to_string(httpStatus));
         }
     }
-    Log("ReportSender: Finished.");
+    ErrorReporter::Log("ReportSender: Finished.");
 }
 
 void ReportSender::Mailer_Error(int code) {
     if (SendStatus == 0) {
         SendFailed(ErrorText(code));
     }
-    Log("ReportSender: Error " + std::to_string(code));
+    ErrorReporter::Log("ReportSender: Error " + std::to_string(code));
 }
 
 std::string ReportSender::ErrorText(int code) {

@@ -8,7 +8,7 @@
 namespace {
 // Pictures keep this far from the window's left and right edges.
 constexpr int32_t kEdge = 10;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kExploderWhite = 0xFFFFFF;
 }  // namespace
 
 void Exploder::Explode(platform::PicturePtr pic, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
@@ -88,7 +88,7 @@ void Exploder::handleDrawforeground(platform::Graphics& g) {
     maskOfMask.ForeColor = platform::RGB(level, level, level);
     maskOfMask.FillRect(0, 0, Mask->Width(), Mask->Height());
     platform::Graphics mask = backgroundImage->MaskGraphics();
-    mask.ForeColor = kWhite;
+    mask.ForeColor = kExploderWhite;
     mask.FillRect(0, 0, Mask->Width(), Mask->Height());
     mask.DrawPicture(*Mask, 0, 0);
 

@@ -50,14 +50,6 @@ void TruckObject::ResetShared() {
     disableShadow = false;
 }
 
-namespace {
-void play(const SoundEffectPtr& sound) {
-    if (sound) {
-        sound->Play();
-    }
-}
-}  // namespace
-
 bool TruckObject::isParked() const {
     return Status == TruckStatusWaiting || Status == TruckStatusReminder ||
            Status == TruckStatusWarning;
@@ -89,7 +81,7 @@ void TruckObject::handleTimerUpdate(double dt) {
                 lastwheelupdate = 0;
             }
             if (reversingSoundPlayTime == 0) {
-                play(soundEffectArriving);
+                PlaySound(soundEffectArriving);
             }
             reversingSoundPlayTime += dt;
             if (reversingSoundPlayTime > kReversingSoundInterval) {
@@ -117,7 +109,7 @@ void TruckObject::handleTimerUpdate(double dt) {
                 Status = TruckStatusWarning;
                 UpdateInfoPanel(nullptr);
                 lastflashupdate = 0;
-                play(soundEffectWarning);
+                PlaySound(soundEffectWarning);
             }
             break;
         case TruckStatusWarning:
@@ -230,7 +222,7 @@ void TruckObject::RunLeavingRoutine() {
     DistancePerFrame = Width / kLeavingTime;
     plant.UpdateDropLocations(nullptr);
     UpdateImage(nullptr, true, true);
-    play(soundEffectLeaving);
+    PlaySound(soundEffectLeaving);
 }
 
 double TruckObject::LeavingTime() const {

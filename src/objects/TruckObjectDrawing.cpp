@@ -28,12 +28,12 @@ constexpr int32_t kShieldWidth = 205;
 constexpr int32_t kShieldHeight = 80;
 constexpr int32_t kShieldCorner = 16;
 constexpr uint32_t kShieldMask = 0x404040;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kTruckWhite = 0xFFFFFF;
 constexpr uint32_t kOrangeGlow = 0xFF8000;
 constexpr uint32_t kRedGlow = 0xFF0000;
 // The shield's columns: the time gauge, the material icon, the load figure.
 constexpr int32_t kGaugeColumn = 8;
-constexpr int32_t kGaugeSize = 48;
+constexpr int32_t kTruckGaugeSize = 48;
 constexpr int32_t kTypeColumn = 64;
 constexpr int32_t kTypeColumnWidth = 77;
 constexpr int32_t kIconTop = 12;
@@ -46,7 +46,7 @@ constexpr int32_t kLabelTop = 56;
 // below y 486; it gives that area back on career and tutorial days.
 constexpr int32_t kLowestTruck = 2;
 constexpr int32_t kDisplayRight = 594;
-constexpr int32_t kDisplayTop = 486;
+constexpr int32_t kTruckDisplayTop = 486;
 
 // A text of the font centred in a column, its baseline at y; nothing
 // without the font.
@@ -93,7 +93,7 @@ platform::PicturePtr clearPanel(uint32_t colour) {
     g.ForeColor = colour;
     g.FillRect(0, 0, kShieldWidth, kShieldHeight);
     platform::Graphics mask = picture->MaskGraphics();
-    mask.ForeColor = kWhite;
+    mask.ForeColor = kTruckWhite;
     mask.FillRect(0, 0, kShieldWidth, kShieldHeight);
     return picture;
 }
@@ -126,7 +126,7 @@ void TruckObject::handleDrawforeground(platform::Graphics& g) {
     }
     const int32_t style = Status == TruckStatusWaiting ? 0 : Status == TruckStatusReminder ? 1 : 2;
     Plant().DrawTimeGauge(g, Left + kShieldX + kGaugeColumn, Top + kShieldY + kGaugeColumn,
-                          kGaugeSize, kGaugeSize, platform::toInt(TotalTruckVisibleTime),
+                          kTruckGaugeSize, kTruckGaugeSize, platform::toInt(TotalTruckVisibleTime),
                           TotalTruckTime, style);
     if (flashOn && Status != TruckStatusWaiting) {
         drawPicture(g, Status == TruckStatusReminder ? orangeHighlight : redHighlight,
@@ -194,7 +194,7 @@ void TruckObject::UpdateImage(platform::Graphics* g, bool toBackground, bool era
         const SubLevelObjectPtr day = game ? game->CurrentLevel : nullptr;
         const bool endless = day && day->isFreePlay;
         if (Left < kDisplayRight && !endless) {
-            plant.RefreshBackgroundRect(Left, kDisplayTop, kDisplayRight - Left, Height);
+            plant.RefreshBackgroundRect(Left, kTruckDisplayTop, kDisplayRight - Left, Height);
             plant.DrawClockHand();
         }
     } else if (const TruckObjectPtr below = neighbour(1); below && below->standsStill()) {
@@ -290,17 +290,17 @@ void TruckObject::constructInfoShield() {
         return;
     }
     // A white, mostly opaque panel with rounded corners.
-    platform::PicturePtr shield = clearPanel(kWhite);
+    platform::PicturePtr shield = clearPanel(kTruckWhite);
     platform::Graphics g = shield->GetGraphics();
-    g.ForeColor = kWhite;
+    g.ForeColor = kTruckWhite;
     platform::Graphics mask = shield->MaskGraphics();
     mask.ForeColor = kShieldMask;
     mask.FillRoundRect(0, 0, kShieldWidth, kShieldHeight, kShieldCorner, kShieldCorner);
-    g.DrawOval(kGaugeColumn, kGaugeColumn, kGaugeSize, kGaugeSize);
+    g.DrawOval(kGaugeColumn, kGaugeColumn, kTruckGaugeSize, kTruckGaugeSize);
 
     const std::shared_ptr<bitMapTextEnginev2>& small = SharedGameFunctions::mainTextSmall;
     const int32_t baseline = kLabelTop + (small ? small->TextAscent() : 0);
-    drawCentred(g, small, "Time", kGaugeColumn, kGaugeSize, baseline);
+    drawCentred(g, small, "Time", kGaugeColumn, kTruckGaugeSize, baseline);
     drawCentred(g, small, "Type", kTypeColumn, kTypeColumnWidth, baseline);
     drawCentred(g, small, "REQ", kLoadColumn, kLoadColumnWidth, baseline);
 

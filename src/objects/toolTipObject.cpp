@@ -15,14 +15,14 @@ constexpr int32_t kMaxWidth = 200;
 constexpr int32_t kWrapWidth = 190;
 constexpr int32_t kShadow = 8;
 constexpr int32_t kCorner = 8;
-constexpr int32_t kEdge = 10;
+constexpr int32_t kToolTipEdge = 10;
 // The bar the panel collapses to.
 constexpr int32_t kBarHeight = 8;
 // Mask levels: the panel lets a quarter of the plant through, the shadow half.
 constexpr uint32_t kPanelMask = 0x404040;
 constexpr uint32_t kShadowMask = 0x808080;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kToolTipBlack = 0x000000;
+constexpr uint32_t kToolTipWhite = 0xFFFFFF;
 // How long each stage lasts, in milliseconds.
 constexpr double kShownTime = 4000;
 constexpr double kCollapseTime = 250;
@@ -49,13 +49,13 @@ void toolTipObject::Display(const std::string& text, int32_t x, int32_t y) {
 
     toolTipImage = platform::NewPicture(w, h + kShadow);
     platform::Graphics colour = toolTipImage->GetGraphics();
-    colour.ForeColor = kBlack;
+    colour.ForeColor = kToolTipBlack;
     colour.FillRect(0, 0, toolTipImage->Width(), toolTipImage->Height());
-    colour.ForeColor = kWhite;
+    colour.ForeColor = kToolTipWhite;
     colour.FillRoundRect(2, 2, w - 4, h - 4, kCorner, kCorner);
     font.DrawString(colour, text, 4, 4 + font.TextAscent(), drawWrap, 0);
     platform::Graphics mask = toolTipImage->MaskGraphics();
-    mask.ForeColor = kWhite;
+    mask.ForeColor = kToolTipWhite;
     mask.FillRect(0, 0, toolTipImage->Width(), toolTipImage->Height());
     mask.ForeColor = kShadowMask;
     mask.FillRoundRect(0, kShadow, w, h, kCorner, kCorner);
@@ -71,17 +71,17 @@ void toolTipObject::Display(const std::string& text, int32_t x, int32_t y) {
     Width = w;
     Height = h;
     Top = y - h;
-    if (Left < kEdge) {
-        Left = kEdge;
+    if (Left < kToolTipEdge) {
+        Left = kToolTipEdge;
     }
-    if (Top < kEdge) {
-        Top = kEdge;
+    if (Top < kToolTipEdge) {
+        Top = kToolTipEdge;
     }
-    if (Left + w > WindowWidth() - kEdge) {
-        Left = WindowWidth() - (w + kEdge);
+    if (Left + w > WindowWidth() - kToolTipEdge) {
+        Left = WindowWidth() - (w + kToolTipEdge);
     }
-    if (Top + h > WindowHeight() - kEdge) {
-        Top = WindowHeight() - (h + kEdge);
+    if (Top + h > WindowHeight() - kToolTipEdge) {
+        Top = WindowHeight() - (h + kToolTipEdge);
     }
 }
 

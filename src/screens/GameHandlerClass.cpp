@@ -11,8 +11,8 @@
 #include "platform/video/DisplayCapture.h"
 
 namespace {
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+constexpr int kHandlerScreenWidth = 800;
+constexpr int kHandlerScreenHeight = 600;
 }  // namespace
 
 void GameHandlerClass::Paint(platform::Graphics& g) {
@@ -46,7 +46,7 @@ void GameHandlerClass::TimerUpdate(double ms) {
 void GameHandlerClass::UpdateBackground() {
     if (!BackgroundCache) {
         platform::DebugLog::Write("Creating BackGroundCache");
-        BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+        BackgroundCache = platform::NewPicture(kHandlerScreenWidth, kHandlerScreenHeight);
     }
     platform::Graphics g = BackgroundCache->GetGraphics();
     if (backgroundImage) {
@@ -83,7 +83,7 @@ void GameHandlerClass::UpdateForeground(platform::Graphics& g, FrameOverlay* ove
 }
 
 void GameHandlerClass::drawCacheAnew() {
-    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
+    BackgroundCache = platform::NewPicture(kHandlerScreenWidth, kHandlerScreenHeight);
     UpdateBackground();
 }
 
@@ -126,13 +126,13 @@ void GameHandlerClass::composeCache(platform::Graphics& g) {
 }
 
 platform::PicturePtr GameHandlerClass::ScreenShot() {
-    platform::PicturePtr shot = platform::TryNewPicture(kScreenWidth, kScreenHeight);
+    platform::PicturePtr shot = platform::TryNewPicture(kHandlerScreenWidth, kHandlerScreenHeight);
     if (!shot) {
         using platform::DisplayCapture;
         ErrorReporter::CreateError(
             "NilObjectException",
-            "Unable to create picture (" + std::to_string(kScreenWidth) + " x " +
-                std::to_string(kScreenHeight) +
+            "Unable to create picture (" + std::to_string(kHandlerScreenWidth) + " x " +
+                std::to_string(kHandlerScreenHeight) +
                 " x 32) Screen Depth=" + std::to_string(DisplayCapture::MainScreenWidth()) + " x " +
                 std::to_string(DisplayCapture::MainScreenHeight()) + " x " +
                 std::to_string(DisplayCapture::MainScreenDepth()),
@@ -198,8 +198,8 @@ void GameHandlerClass::createBackground() {
     // The old layers go before the new ones are made.
     BackgroundCache.reset();
     backgroundImage.reset();
-    BackgroundCache = platform::NewPicture(kScreenWidth, kScreenHeight);
-    backgroundImage = platform::NewPicture(kScreenWidth, kScreenHeight);
+    BackgroundCache = platform::NewPicture(kHandlerScreenWidth, kHandlerScreenHeight);
+    backgroundImage = platform::NewPicture(kHandlerScreenWidth, kHandlerScreenHeight);
     platform::Graphics g = backgroundImage->GetGraphics();
     handleCreateBackground(g);
 }

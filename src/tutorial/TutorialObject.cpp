@@ -35,8 +35,8 @@ constexpr int kArrowSize = 224;
 // The panel's text area: a white rounded rectangle inside its frame.
 constexpr int kPanelInset = 8;
 constexpr int kPanelCorner = 32;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int32_t kTextLeft = 15;
+constexpr uint32_t kTutorialWhite = 0xFFFFFF;
+constexpr int32_t kTutorialTextLeft = 15;
 constexpr int32_t kTextTop = 25;
 // The samples' tops stand this far above the panel's bottom edge.
 constexpr int kSampleRise = 63;
@@ -86,18 +86,6 @@ double ArrowAngle(int32_t direction) {
         default:
             return 0;
     }
-}
-
-// Lines joined by carriage returns.
-std::string Lines(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) {
-        if (!text.empty()) {
-            text += '\r';
-        }
-        text += line;
-    }
-    return text;
 }
 
 }  // namespace
@@ -223,63 +211,63 @@ void TutorialObject::update() {
     switch (Stage) {
         case 0:
             text =
-                Lines({"Pick 3 or more Red", "(Metal) items from", "the conveyer on the", "left."});
+                JoinLines({"Pick 3 or more Red", "(Metal) items from", "the conveyer on the", "left."});
             pickMinCount = 3;
             pickRestriction = GarbageTypeMetal;
             arrowAt(4, 189, 238);
             break;
         case 1:
-            text = Lines({"Now drop the items", "into the washer."});
+            text = JoinLines({"Now drop the items", "into the washer."});
             pickRestriction = PickNothing;
             ringOn(core.Machines[0]);
             arrowAt(1, 183, 260);
             break;
         case 2:
-            text = Lines({"Please wait while", "the items are ", "cleaned."});
+            text = JoinLines({"Please wait while", "the items are ", "cleaned."});
             ringOff();
             break;
         case 4:
-            text = Lines({"Pick up the clean", "items from under", "the washer."});
+            text = JoinLines({"Pick up the clean", "items from under", "the washer."});
             canPickCleanTrash = true;
             arrowAt(1, 183, 260);
             break;
         case 5:
-            text = Lines({"Now drop the items", "into the compactor."});
+            text = JoinLines({"Now drop the items", "into the compactor."});
             canPickCleanTrash = false;
             pickRestriction = PickNothing;
             ringOn(core.Machines[1]);
             arrowAt(3, 183, 61);
             break;
         case 6:
-            text = Lines({"Please wait while", "the items are ", "compacted."});
+            text = JoinLines({"Please wait while", "the items are ", "compacted."});
             ringOff();
             break;
         case 7:
-            text = Lines({"Pick up the items", "from under the", "compactor."});
+            text = JoinLines({"Pick up the items", "from under the", "compactor."});
             canPickCompactedTrash = true;
             arrowAt(3, 183, 61);
             break;
         case 8:
-            text = Lines({"As the RED truck is", "not here right now,", "drop the items into",
+            text = JoinLines({"As the RED truck is", "not here right now,", "drop the items into",
                           "the storage to use", "later."});
             canPickCompactedTrash = false;
             ringOn(core.StorageAreas[0]);
             arrowAt(4, 561, 371);
             break;
         case 300:
-            text = Lines(
+            text = JoinLines(
                 {"While you wait,", "earn extra points by", "sorting the brown", "(food) items."});
             pickMinCount = 3;
             pickRestriction = GarbageTypeFood;
             arrowAt(4, 189, 238);
             break;
         case 301:
-            text = Lines({"Now Drop the food", "into the Waste Chute"});
+            text = JoinLines({"Now Drop the food", "into the Waste Chute"});
             ringOn(core.WasteChute);
             arrowAt(3, 28, 313);
             break;
         case 20:
-            text = Lines({"Here comes your", "First Customer..."});
+            text = JoinLines({"Here comes your", "First Customer..."});
             if (onlyDropHere) {
                 ringOff();
             }
@@ -296,13 +284,13 @@ void TutorialObject::update() {
             break;
         case 22:
             text =
-                Lines({"Pick 5 or more RED", "(Metal) items from", "the conveyer on the", "left."});
+                JoinLines({"Pick 5 or more RED", "(Metal) items from", "the conveyer on the", "left."});
             pickMinCount = 5;
             pickRestriction = GarbageTypeMetal;
             arrowAt(4, 189, 238);
             break;
         case 32:
-            text = Lines({"Now drop the items", "into the washer."});
+            text = JoinLines({"Now drop the items", "into the washer."});
             pickRestriction = PickNothing;
             ringOn(core.Machines[0]);
             clockQuarter();
@@ -311,20 +299,20 @@ void TutorialObject::update() {
             arrowAt(1, 183, 260);
             break;
         case 33:
-            text = Lines({"Please wait while", "the items are ", "cleaned."});
+            text = JoinLines({"Please wait while", "the items are ", "cleaned."});
             ringOff();
             clockQuarter();
             truck->UpdateInfoPanel(nullptr);
             break;
         case 34:
-            text = Lines({"Pick up the clean", "items from under", "the washer."});
+            text = JoinLines({"Pick up the clean", "items from under", "the washer."});
             canPickCleanTrash = true;
             clockQuarter();
             truck->UpdateInfoPanel(nullptr);
             arrowAt(1, 183, 260);
             break;
         case 35:
-            text = Lines({"Now drop the items", "into the compactor."});
+            text = JoinLines({"Now drop the items", "into the compactor."});
             canPickCleanTrash = false;
             pickRestriction = PickNothing;
             ringOn(core.Machines[1]);
@@ -334,11 +322,11 @@ void TutorialObject::update() {
             arrowAt(3, 183, 61);
             break;
         case 36:
-            text = Lines({"Please wait while", "the items are ", "compacted."});
+            text = JoinLines({"Please wait while", "the items are ", "compacted."});
             ringOff();
             break;
         case 37:
-            text = Lines({"Pick up the items", "from under the", "compactor."});
+            text = JoinLines({"Pick up the items", "from under the", "compactor."});
             canPickCompactedTrash = true;
             // Written straight in: the truck's own warning sound is not played.
             truck->Status = TruckStatusWarning;
@@ -347,7 +335,7 @@ void TutorialObject::update() {
             arrowAt(3, 183, 61);
             break;
         case 38:
-            text = Lines({"Now Drop the items", "into the truck to", "earn points."});
+            text = JoinLines({"Now Drop the items", "into the truck to", "earn points."});
             ringOn(core.Trucks[0]);
             arrowAt(2, 357, 92);
             break;
@@ -355,12 +343,12 @@ void TutorialObject::update() {
             showTruckPage(kTruckPageClock);
             break;
         case 40:
-            text = Lines({"pick up the red", "(metal) compressed", "item from storage."});
+            text = JoinLines({"pick up the red", "(metal) compressed", "item from storage."});
             canPickFromStorage = true;
             arrowAt(4, 561, 371);
             break;
         case 41:
-            text = Lines({"Now Drop The Items", "Into the truck to", "earn extra points."});
+            text = JoinLines({"Now Drop The Items", "Into the truck to", "earn extra points."});
             ringOn(core.Trucks[0]);
             arrowAt(2, 357, 92);
             break;
@@ -396,7 +384,7 @@ void TutorialObject::drawPanel(const std::string& text) {
     }
     platform::Picture& panel = *myDisplay->backgroundImage;
     platform::Graphics g = panel.GetGraphics();
-    g.ForeColor = kWhite;
+    g.ForeColor = kTutorialWhite;
     g.FillRoundRect(kPanelInset, kPanelInset, panel.Width() - 2 * kPanelInset,
                     panel.Height() - 2 * kPanelInset, kPanelCorner, kPanelCorner);
     if (text.empty()) {
@@ -405,7 +393,7 @@ void TutorialObject::drawPanel(const std::string& text) {
     }
     if (SharedGameFunctions::mainTextLarge) {
         const int32_t ascent = platform::toInt(g.TextAscent());
-        SharedGameFunctions::mainTextLarge->DrawString(g, text, kTextLeft, kTextTop + ascent,
+        SharedGameFunctions::mainTextLarge->DrawString(g, text, kTutorialTextLeft, kTextTop + ascent,
                                                        NoWrap, 0);
     }
     myDisplay->isHidden = false;

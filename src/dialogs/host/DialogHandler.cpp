@@ -10,7 +10,7 @@
 #include "screens/ScreenHost.h"
 
 namespace {
-const std::string kEscape(1, char(27));
+const std::string kHandlerEscape(1, char(27));
 const std::string kEnter(1, char(3));
 const std::string kReturn(1, char(13));
 }  // namespace
@@ -252,7 +252,7 @@ bool DialogHandler::handleKeyDown(const std::string& key) {
     if (Focus && Focus->KeyDown(key)) {
         return false;
     }
-    const bool cancel = key == kEscape;
+    const bool cancel = key == kHandlerEscape;
     if (!cancel && key != kEnter && key != kReturn) {
         return false;
     }

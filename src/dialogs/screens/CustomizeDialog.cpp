@@ -11,14 +11,14 @@
 #include "services/UserProfileObject.h"
 
 namespace {
-constexpr int32_t kInsetX = 21;
+constexpr int32_t kCustomizeInsetX = 21;
 constexpr int32_t kSliderInsetX = 381;
 // Rows 40 apart from the title's (row 0); the full-screen box is raised.
 constexpr int32_t kTitleInsetY = 75;
-constexpr int32_t kRowStep = 40;
+constexpr int32_t kCustomizeRowStep = 40;
 constexpr double kBoxRaise = 7.5;
-constexpr int32_t kBoxWidth = 600;
-constexpr int32_t kBoxHeight = 45;
+constexpr int32_t kCustomizeBoxWidth = 600;
+constexpr int32_t kCustomizeBoxHeight = 45;
 constexpr int32_t kLabelWidth = 200;
 constexpr int32_t kLabelHeight = 30;
 constexpr int32_t kSliderWidth = 200;
@@ -37,13 +37,13 @@ void BuildCustomizeDialog(DialogHandler& host) {
     const auto large = SharedGameFunctions::mainTextLarge;
 
     const DialogPicturePtr frame = AddLargeFrame(host);
-    const int32_t left = frame->Left + kInsetX;
-    const auto row = [&](int32_t n) { return frame->Top + kTitleInsetY + kRowStep * n; };
+    const int32_t left = frame->Left + kCustomizeInsetX;
+    const auto row = [&](int32_t n) { return frame->Top + kTitleInsetY + kCustomizeRowStep * n; };
     AddFramedTitle(host, *frame, "Customize Your settings");
     AddNameRow(host, *frame, profile->Name);
     host.Add(std::make_shared<DialogCheckBox>("FullScreen", "Play Game In Full Screen", left,
-                                              platform::toInt(row(2) - kBoxRaise), kBoxWidth,
-                                              kBoxHeight, profile->fullScreen, large));
+                                              platform::toInt(row(2) - kBoxRaise), kCustomizeBoxWidth,
+                                              kCustomizeBoxHeight, profile->fullScreen, large));
     const auto volumeRow = [&](const char* label, const char* labelText, const char* slider,
                                int32_t n, int32_t volume) {
         host.Add(std::make_shared<DialogText>(label, labelText, left, row(n), kLabelWidth,
@@ -55,7 +55,7 @@ void BuildCustomizeDialog(DialogHandler& host) {
     volumeRow("sttext2", "Sound Effect Volume:", "volSlider0", 3, profile->effectsVolume);
     volumeRow("sttext3", "Music Volume:", "volSlider1", 4, profile->musicVolume);
     host.Add(std::make_shared<DialogCheckBox>("iTunes", "Use iTunes for music", left, row(5),
-                                              kBoxWidth, kBoxHeight, profile->useiTunes, large));
+                                              kCustomizeBoxWidth, kCustomizeBoxHeight, profile->useiTunes, large));
     AddLargeRowButton(host, RowPlace::Default, "Save", "Save", C::ButtonIDOK, true, false);
     AddLargeRowButton(host, RowPlace::Cancel, "Cancel", "Cancel", C::ButtonIDCancel, false, true);
 

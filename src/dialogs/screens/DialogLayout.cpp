@@ -15,20 +15,20 @@ constexpr int32_t kSmallFrameHeight = 318;
 constexpr int32_t kLargeFrameHeight = 512;
 // The title's place inside a frame, and its size.
 constexpr int32_t kTitleInsetX = 21;
-constexpr int32_t kTitleInsetY = 75;
+constexpr int32_t kLayoutTitleInsetY = 75;
 constexpr int32_t kTitleWidth = 610;
 constexpr int32_t kTitleHeight = 30;
 constexpr int32_t kFullScreenTitleTop = 72;
 // Buttons are made 150 x 30 (and stand 31 high).
-constexpr int32_t kButtonWidth = 150;
-constexpr int32_t kButtonHeight = 30;
+constexpr int32_t kLayoutButtonWidth = 150;
+constexpr int32_t kLayoutButtonHeight = 30;
 constexpr int32_t kSmallRowTop = 285;
 constexpr int32_t kLargeRowTop = 480;
 constexpr int32_t kFullScreenButtonTop = 539;
 // The name row, from the frame's corner; the field stands further right.
 constexpr int32_t kNameRowInsetY = 115;
 constexpr int32_t kFieldInsetX = 121;
-constexpr int32_t kLabelWidth = 40;
+constexpr int32_t kLayoutLabelWidth = 40;
 constexpr int32_t kFieldWidth = 400;
 
 int32_t RowLeft(RowPlace place) {
@@ -68,8 +68,8 @@ DialogTextPtr AddTitle(DialogHandler& host, const std::string& name, const std::
 DialogButtonPtr AddButton(DialogHandler& host, int32_t left, int32_t top, const std::string& name,
                           const std::string& caption, int32_t buttonID, bool isDefault,
                           bool isCancel) {
-    auto button = std::make_shared<DialogButton>(name, caption, left, top, kButtonWidth,
-                                                 kButtonHeight, buttonID, isDefault, isCancel);
+    auto button = std::make_shared<DialogButton>(name, caption, left, top, kLayoutButtonWidth,
+                                                 kLayoutButtonHeight, buttonID, isDefault, isCancel);
     host.Add(button);
     return button;
 }
@@ -94,7 +94,7 @@ DialogPicturePtr AddFullScreenPicture(DialogHandler& host, platform::PicturePtr 
 
 DialogTextPtr AddFramedTitle(DialogHandler& host, const DialogPicture& frame,
                              const std::string& text, int32_t alignment, const std::string& name) {
-    return AddTitle(host, name, text, frame.Left + kTitleInsetX, frame.Top + kTitleInsetY,
+    return AddTitle(host, name, text, frame.Left + kTitleInsetX, frame.Top + kLayoutTitleInsetY,
                     kTitleWidth, alignment);
 }
 
@@ -104,7 +104,7 @@ DialogTextPtr AddFullScreenTitle(DialogHandler& host, const std::string& text) {
 
 void AddNameRow(DialogHandler& host, const DialogPicture& frame, const std::string& name) {
     const int32_t rowTop = frame.Top + kNameRowInsetY;
-    AddTitle(host, "sttext1", "Name:", frame.Left + kTitleInsetX, rowTop, kLabelWidth,
+    AddTitle(host, "sttext1", "Name:", frame.Left + kTitleInsetX, rowTop, kLayoutLabelWidth,
              DialogText::AlignLeft);
     auto field = std::make_shared<DialogEditField>("UserName", name, frame.Left + kFieldInsetX,
                                                    rowTop, kFieldWidth, kTitleHeight,

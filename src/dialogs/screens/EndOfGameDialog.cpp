@@ -29,8 +29,8 @@ const std::string CR(1, char(13));
 
 constexpr int32_t kFormLineSpacing = 28;
 constexpr int32_t kButtonTop = 539;
-constexpr int32_t kButtonWidth = 150;
-constexpr int32_t kButtonHeight = 30;
+constexpr int32_t kEndOfGameButtonWidth = 150;
+constexpr int32_t kEndOfGameButtonHeight = 30;
 constexpr int32_t kButtonLeftOfTwo = 390;
 constexpr int32_t kButtonAlone = 476;
 constexpr int32_t kButtonRightOfTwo = 563;
@@ -62,8 +62,8 @@ struct Form {
     }
     void Button(const std::string& name, const std::string& caption, int32_t left, int32_t buttonID,
                 bool isDefault, bool isCancel) {
-        host.Add(std::make_shared<DialogButton>(name, caption, left, kButtonTop, kButtonWidth,
-                                                kButtonHeight, buttonID, isDefault, isCancel));
+        host.Add(std::make_shared<DialogButton>(name, caption, left, kButtonTop, kEndOfGameButtonWidth,
+                                                kEndOfGameButtonHeight, buttonID, isDefault, isCancel));
     }
     void Quit(int32_t left) {
         Button("Quit", "Quit", left, DialogCodes::ButtonIDCancel, false, true);

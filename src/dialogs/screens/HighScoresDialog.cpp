@@ -16,7 +16,7 @@ constexpr int32_t kEndlessLeft = 416;
 constexpr int32_t kColumnWidth = 368;
 constexpr int32_t kHeaderTop = 127;
 constexpr int32_t kFirstRowTop = 165;
-constexpr int32_t kRowStep = 38;
+constexpr int32_t kHighScoresRowStep = 38;
 constexpr int32_t kRowHeight = 30;
 constexpr int32_t kRows = 10;
 // The least room between a name and its score.
@@ -36,7 +36,7 @@ void AddRow(DialogHandler& host, const Table& table, int32_t row, const std::str
             const std::string& scoreStem, int32_t left) {
     const size_t i = size_t(row);
     const HighScoreLineItem* line = i < table.size() ? table[i].get() : nullptr;
-    const int32_t top = kFirstRowTop + kRowStep * row;
+    const int32_t top = kFirstRowTop + kHighScoresRowStep * row;
     const std::string number = std::to_string(row);
     const std::string score =
         line ? SharedGameFunctions::CurrencySymbol() + std::to_string(line->Score) : "";

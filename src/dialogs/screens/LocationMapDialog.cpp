@@ -16,8 +16,8 @@
 using platform::toInt;
 
 namespace {
-constexpr int32_t kButtonWidth = 150;
-constexpr int32_t kButtonHeight = 100;
+constexpr int32_t kLocationMapButtonWidth = 150;
+constexpr int32_t kLocationMapButtonHeight = 100;
 }  // namespace
 
 void BuildLocationMapDialog(DialogHandler& host) {
@@ -38,13 +38,13 @@ void BuildLocationMapDialog(DialogHandler& host) {
     for (int32_t i = 0; i <= last; ++i) {
         const LevelObject& location = *locations[size_t(i)];
         auto button = std::make_shared<DialogPictureButton>(location.Name, nullptr, 0, 0,
-                                                            kButtonWidth, kButtonHeight, i);
+                                                            kLocationMapButtonWidth, kLocationMapButtonHeight, i);
         // A location without its picture still has its button.
         button->normalImage = SharedGameFunctions::OpenAsPNG(
             SharedGameFunctions::ResourcesFolder().Child(location.ID).Child("locationButton.png"),
             false);
-        button->Left = toInt(location.MapLocationX - kButtonWidth / 2.0);
-        button->Top = toInt(location.MapLocationY - kButtonHeight / 2.0);
+        button->Left = toInt(location.MapLocationX - kLocationMapButtonWidth / 2.0);
+        button->Top = toInt(location.MapLocationY - kLocationMapButtonHeight / 2.0);
         host.Add(button);
     }
 }

@@ -19,9 +19,9 @@ constexpr int32_t kColumnCentre = 240;
 // The greeting stays this far inside the screen's edges; a longer name ends
 // in "…".
 constexpr int32_t kGreetingMargin = 20;
-constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kMainMenuScreenWidth = 800;
 constexpr int32_t kFirstTop = 225;
-constexpr int32_t kRowStep = 50;
+constexpr int32_t kMainMenuRowStep = 50;
 // Where the buttons are made before they are centred on the column.
 constexpr int32_t kMadeLeft = 50;
 
@@ -38,14 +38,14 @@ void BuildMainMenuDialog(DialogHandler& host) {
     const std::string greeting =
         profile ? welcome + platform::Isolated(NameToFit(
                                 font, profile->Name,
-                                kScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome)))
+                                kMainMenuScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome)))
                 : "Welcome to Sortomatica";
     const std::string hint = profile ? "if this isn't you, then click on Change Player."
                                      : "Click on \"Play Full Game\" to get started.";
-    host.Add(std::make_shared<DialogText>("sttext0", greeting, 0, 0, kScreenWidth, 30,
+    host.Add(std::make_shared<DialogText>("sttext0", greeting, 0, 0, kMainMenuScreenWidth, 30,
                                           SharedGameFunctions::mainTextLarge,
                                           DialogText::AlignCenter));
-    host.Add(std::make_shared<DialogText>("sttext1", hint, 0, 30, kScreenWidth, 30,
+    host.Add(std::make_shared<DialogText>("sttext1", hint, 0, 30, kMainMenuScreenWidth, 30,
                                           SharedGameFunctions::mainTextSmall,
                                           DialogText::AlignCenter));
 
@@ -65,6 +65,6 @@ void BuildMainMenuDialog(DialogHandler& host) {
                                                      row.buttonID, isDefault, false);
         button->CenterX(kColumnCentre);
         host.Add(button);
-        top += kRowStep;
+        top += kMainMenuRowStep;
     }
 }

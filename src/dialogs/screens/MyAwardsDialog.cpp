@@ -12,11 +12,11 @@
 namespace {
 constexpr int32_t kColumns = 5;
 constexpr int32_t kColumnStep = 140;
-constexpr int32_t kRowStep = 110;
+constexpr int32_t kMyAwardsRowStep = 110;
 constexpr int32_t kFirstRowLeft = 48;
 // Every row after the first starts one pixel further right.
 constexpr int32_t kLaterRowLeft = 49;
-constexpr int32_t kFirstRowTop = 105;
+constexpr int32_t kMyAwardsFirstRowTop = 105;
 constexpr int32_t kThumbnailWidth = 130;
 constexpr int32_t kThumbnailHeight = 92;
 constexpr int32_t kCaptionInset = 65;
@@ -42,7 +42,7 @@ void BuildMyAwardsDialog(DialogHandler& host) {
         const int32_t row = int32_t(k) / kColumns;
         const int32_t column = int32_t(k) % kColumns;
         const int32_t x = (row == 0 ? kFirstRowLeft : kLaterRowLeft) + kColumnStep * column;
-        const int32_t y = kFirstRowTop + kRowStep * row;
+        const int32_t y = kMyAwardsFirstRowTop + kMyAwardsRowStep * row;
         // A thumbnail that cannot be read still has its button and caption.
         host.Add(std::make_shared<DialogPictureButton>(
             "Award", SharedGameFunctions::OpenAsPNG(award.thumbnail, false), x, y, kThumbnailWidth,

@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t kCustomizeLeft = 300;
 constexpr int32_t kCustomizeBelowTitle = 40;
 constexpr int32_t kCustomizeWidth = 200;
-constexpr int32_t kButtonHeight = 30;
+constexpr int32_t kPauseButtonHeight = 30;
 }  // namespace
 
 void BuildPauseDialog(DialogHandler& host) {
@@ -18,7 +18,7 @@ void BuildPauseDialog(DialogHandler& host) {
     const DialogTextPtr title = AddFramedTitle(host, *frame, "Game is Paused");
     host.Add(std::make_shared<DialogButton>(
         "options", "Customize", kCustomizeLeft, title->Top + kCustomizeBelowTitle, kCustomizeWidth,
-        kButtonHeight, C::ButtonIDPauseCustomize, false, false));
+        kPauseButtonHeight, C::ButtonIDPauseCustomize, false, false));
     AddSmallRowButton(host, RowPlace::Default, "resume", "Resume", C::ButtonIDOK, true, false);
     AddSmallRowButton(host, RowPlace::Cancel, "Quit", "Quit", C::ButtonIDCancel, false, true);
 }

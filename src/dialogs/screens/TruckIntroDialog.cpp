@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kCR(1, char(13));
+const std::string kTruckIntroCR(1, char(13));
 
 // Where the first truck's shield stands while it is parked, and where and
 // how large the layer shows it.
@@ -80,20 +80,20 @@ void BuildTruckIntroDialog(DialogHandler& host) {
         const std::string material = game ? game->GarbageTypeAsString(type) : "";
         const std::string load = std::to_string(TruckObject::minLoad);
         AddPageText(host, "sttext0",
-                    "The " + colour + " truck is here to collect" + kCR + colour +
+                    "The " + colour + " truck is here to collect" + kTruckIntroCR + colour +
                         " items. It asks for " + load + " items.",
                     151, 371, 35, large);
         AddPageText(host, "sttext1",
                     "as shown by the " + colour + " (" + material + ") symbol in the center and" +
-                        kCR + "the number " + load + ".",
+                        kTruckIntroCR + "the number " + load + ".",
                     175, 451, 35, small);
     } else if (page == 3) {
         AddPageText(host, "sttext0",
-                    "When the clock turns red, do not" + kCR + "Process Anymore recycling for" +
-                        kCR + "this truck because it is about" + kCR + "to leave.",
+                    "When the clock turns red, do not" + kTruckIntroCR + "Process Anymore recycling for" +
+                        kTruckIntroCR + "this truck because it is about" + kTruckIntroCR + "to leave.",
                     161, 371, 100, large);
         AddPageText(host, "sttext1",
-                    "Pay attention to the truck clock during the game" + kCR +
+                    "Pay attention to the truck clock during the game" + kTruckIntroCR +
                         "to know when trucks are leaving.",
                     191, 486, 35, small);
     }

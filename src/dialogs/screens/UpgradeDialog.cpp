@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kTextLeft = 85;
 constexpr int32_t kTextWidth = 610;
 constexpr int32_t kTextHeight = 30;
-constexpr int32_t kTitleTop = 155;
+constexpr int32_t kUpgradeTitleTop = 155;
 constexpr int32_t kCashTop = 420;
 constexpr int32_t kBuyTop = 195;
 constexpr int32_t kBuyStep = 160;
@@ -43,7 +43,7 @@ struct BuyButtonRow {
 };
 
 // In the order of UpgradeOffers(): belt, washer, compactor, shelf.
-const BuyButtonRow kRows[] = {
+const BuyButtonRow kUpgradeRows[] = {
     {"newCompactor", "Conveyer"},
     {"newWasher", "Washer"},
     {"newCompactor", "Compactor"},
@@ -128,14 +128,14 @@ void BuildUpgradeDialog(DialogHandler& host) {
     const auto& large = SharedGameFunctions::mainTextLarge;
 
     AddLargeFrame(host);
-    host.Add(std::make_shared<DialogText>("sttext0", "Upgrade Your Equipment", kTextLeft, kTitleTop,
+    host.Add(std::make_shared<DialogText>("sttext0", "Upgrade Your Equipment", kTextLeft, kUpgradeTitleTop,
                                           kTextWidth, kTextHeight, large, DialogText::AlignCenter));
     host.Add(std::make_shared<DialogText>("CashBalance", UpgradeCashLine(cash), kTextLeft, kCashTop,
                                           kTextWidth, kTextHeight, large, DialogText::AlignCenter));
     AddLargeRowButton(host, RowPlace::Single, "Cancel", "Done", C::ButtonIDOK, true, true);
     const auto& offers = UpgradeOffers();
-    for (size_t k = 0; k < offers.size() && k < std::size(kRows); ++k) {
-        host.Add(MakeBuyButton(offers[k], kRows[k], int32_t(k)));
+    for (size_t k = 0; k < offers.size() && k < std::size(kUpgradeRows); ++k) {
+        host.Add(MakeBuyButton(offers[k], kUpgradeRows[k], int32_t(k)));
     }
     host.UpgradeDialogAdjustEnabled();
 }

@@ -11,7 +11,7 @@ using platform::toInt;
 
 namespace {
 // Every button is this high, whatever its maker asks.
-constexpr int32_t kButtonHeight = 31;
+constexpr int32_t kDialogButtonHeight = 31;
 // The face reaches this far beyond the button on the left, right and top.
 constexpr int32_t kFaceMargin = 3;
 // Room on either side of the caption of a button fitted to it.
@@ -63,7 +63,7 @@ const platform::Picture& PlainFace(FaceState state) {
 DialogButton::DialogButton(const std::string& name, const std::string& caption, int32_t left,
                            int32_t top, int32_t width, int32_t /*height*/, int32_t buttonID,
                            bool isDefault, bool isCancel)
-    : DialogClickable(name, left, top, width, kButtonHeight, buttonID) {
+    : DialogClickable(name, left, top, width, kDialogButtonHeight, buttonID) {
     Caption(caption);
     Default = isDefault;
     Cancel = isCancel;

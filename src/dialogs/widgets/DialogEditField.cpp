@@ -14,10 +14,10 @@ using platform::toInt;
 
 namespace {
 constexpr char kTab = 9;
-constexpr char kEnter = 3;
-constexpr char kReturn = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+constexpr char kEditFieldEnter = 3;
+constexpr char kEditFieldReturn = 13;
+constexpr char kEditFieldEscape = 27;
+constexpr char kEditFieldBackspace = 8;
 // The track's columns: caps and the stretched middle are each this wide.
 constexpr int32_t kSlice = 20;
 // The text starts this far right of the field's left edge; the caret stands
@@ -58,10 +58,10 @@ bool DialogEditField::handleKeyDown(const std::string& key) {
         if (c == kTab && !AcceptTabs) {
             return false;
         }
-        if (c == kEnter || c == kReturn || c == kEscape) {
+        if (c == kEditFieldEnter || c == kEditFieldReturn || c == kEditFieldEscape) {
             return false;
         }
-        if (c == kBackspace) {
+        if (c == kEditFieldBackspace) {
             text.resize(WithoutLastCharacter(text));
             refusedLast_ = false;
             return true;

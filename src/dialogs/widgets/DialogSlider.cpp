@@ -7,7 +7,7 @@ using platform::toInt;
 
 namespace {
 // The track's columns: caps and the stretched middle are each this wide.
-constexpr int32_t kSlice = 20;
+constexpr int32_t kSliderSlice = 20;
 }  // namespace
 
 DialogSlider::DialogSlider(const std::string& name, int32_t maximum, int32_t minimum, int32_t value,
@@ -45,7 +45,7 @@ int32_t DialogSlider::KnobCentreX() const {
 
 void DialogSlider::handleDrawbackground(platform::Graphics* g) {
     if (g && sliderTrack) {
-        DrawThreeSlices(*g, *sliderTrack, Left, Top, Width, kSlice);
+        DrawThreeSlices(*g, *sliderTrack, Left, Top, Width, kSliderSlice);
     }
 }
 

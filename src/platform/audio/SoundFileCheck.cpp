@@ -25,15 +25,11 @@ uint32_t LittleEndian(std::string_view bytes, size_t at, int count) {
     return value;
 }
 
-std::string Number(uint64_t n) {
-    return std::to_string(n);
-}
-
 // The problem with a WAV's format chunk, or nothing; `blockAlign` and
 // `rate` are taken from it.
 std::string FormatProblem(std::string_view format, uint32_t& blockAlign, uint32_t& rate) {
     if (format.size() < 16) {
-        return "its format chunk has " + Number(format.size()) + " bytes";
+        return "its format chunk has " + std::to_string(format.size()) + " bytes";
     }
     uint32_t tag = LittleEndian(format, 0, 2);
     const uint32_t channels = LittleEndian(format, 2, 2);
@@ -42,25 +38,26 @@ std::string FormatProblem(std::string_view format, uint32_t& blockAlign, uint32_
     const uint32_t bits = LittleEndian(format, 14, 2);
     if (tag == kExtensible) {
         if (format.size() < 40) {
-            return "its extensible format chunk has " + Number(format.size()) + " bytes";
+            return "its extensible format chunk has " + std::to_string(format.size()) + " bytes";
         }
         tag = LittleEndian(format, 24, 2);
     }
     if (tag != kPcm && tag != kFloat) {
-        return "its samples are of format " + Number(tag) + ", neither plain nor floating-point";
+        return "its samples are of format " + std::to_string(tag) +
+               ", neither plain nor floating-point";
     }
     if (channels < 1 || channels > kMostChannels) {
-        return "it has " + Number(channels) + " channels";
+        return "it has " + std::to_string(channels) + " channels";
     }
     if (rate < kLowestRate || rate > kHighestRate) {
-        return "its sample rate is " + Number(rate) + " Hz, outside " + Number(kLowestRate) +
-               " to " + Number(kHighestRate);
+        return "its sample rate is " + std::to_string(rate) + " Hz, outside " +
+               std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate);
     }
     const bool bitsFit =
         tag == kFloat ? bits == 32 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
     if (!bitsFit || blockAlign != channels * bits / 8) {
-        return "its samples of " + Number(bits) + " bits do not fit blocks of " +
-               Number(blockAlign) + " bytes";
+        return "its samples of " + std::to_string(bits) + " bits do not fit blocks of " +
+               std::to_string(blockAlign) + " bytes";
     }
     return {};
 }
@@ -81,14 +78,14 @@ void CheckWav(std::string_view bytes, SoundFileCheck& check) {
         const std::string_view id = bytes.substr(at, 4);
         const uint32_t length = LittleEndian(bytes, at + 4, 4);
         if (length > bytes.size() - at - 8) {
-            check.problem = "the chunk at byte " + Number(at) + " declares " + Number(length) +
-                            " bytes, past the end";
+            check.problem = "the chunk at byte " + std::to_string(at) + " declares " +
+                            std::to_string(length) + " bytes, past the end";
             return;
         }
         const std::string_view body = bytes.substr(at + 8, length);
         if (id == "fmt ") {
             if (format) {
-                check.problem = "a second format chunk at byte " + Number(at);
+                check.problem = "a second format chunk at byte " + std::to_string(at);
                 return;
             }
             format = true;
@@ -102,7 +99,7 @@ void CheckWav(std::string_view bytes, SoundFileCheck& check) {
                 return;
             }
             if (samples) {
-                check.problem = "a second chunk of samples at byte " + Number(at);
+                check.problem = "a second chunk of samples at byte " + std::to_string(at);
                 return;
             }
             samples = true;
@@ -138,8 +135,8 @@ bool StartsLikeMp3(std::string_view bytes) {
 SoundFileCheck SoundFileCheck::Of(std::string_view bytes) {
     SoundFileCheck check;
     if (bytes.size() > kMostSoundFileBytes) {
-        check.problem =
-            "it has " + Number(bytes.size()) + " bytes, more than " + Number(kMostSoundFileBytes);
+        check.problem = "it has " + std::to_string(bytes.size()) + " bytes, more than " +
+                        std::to_string(kMostSoundFileBytes);
     } else if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") {
         CheckWav(bytes, check);
     } else if (StartsLikeMp3(bytes)) {

@@ -27,7 +27,7 @@ namespace {
 constexpr size_t kBoxLineCharacters = 60;
 
 bool gScripted = false;
-bool gEcho = false;
+bool gAlertEcho = false;
 // Never destroyed: a box may still come while the program ends.
 std::string& ApplicationName() {
     static auto* name = new std::string();
@@ -57,7 +57,7 @@ int Answered(const Alert::Shown& box) {
 int ShowScripted(Alert::Shown box) {
     box.beepsBefore = gBeepsSinceBox;
     gBeepsSinceBox = 0;
-    if (gEcho) {
+    if (gAlertEcho) {
         DebugLog::Print(WholeText(box));
     }
     gHistory.push_back(box);
@@ -237,7 +237,7 @@ void Alert::SetApplicationName(const std::string& name) {
 
 void Alert::UseScripted(bool echo) {
     gScripted = true;
-    gEcho = echo;
+    gAlertEcho = echo;
     gAnswers.clear();
     gHistory.clear();
     gBeeps = 0;
@@ -247,7 +247,7 @@ void Alert::UseScripted(bool echo) {
 
 void Alert::UseReal() {
     gScripted = false;
-    gEcho = false;
+    gAlertEcho = false;
     gAnswers.clear();
     gHistory.clear();
     gBeeps = 0;

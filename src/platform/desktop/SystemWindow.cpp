@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 bool gToolkit = false;
-bool gEcho = false;
+bool gScriptedEcho = false;
 
 // Never destroyed: a window may still close while the program ends.
 std::vector<SystemWindow*>& LiveWindows() {
@@ -203,7 +203,7 @@ SystemWindow::SystemWindow(const std::string& title, int width, int height)
         }
     }
     if (!backend_) {
-        backend_ = std::make_unique<ScriptedWindowBackend>(*this, gEcho);
+        backend_ = std::make_unique<ScriptedWindowBackend>(*this, gScriptedEcho);
     }
     LiveWindows().push_back(this);
 }
@@ -219,13 +219,13 @@ SystemWindow::~SystemWindow() {
 
 void SystemWindow::UseScripted(bool echo) {
     gToolkit = false;
-    gEcho = echo;
+    gScriptedEcho = echo;
     ScriptedWindowBackend::ResetScript();
 }
 
 void SystemWindow::UseToolkit() {
     gToolkit = true;
-    gEcho = false;
+    gScriptedEcho = false;
 }
 
 std::vector<SystemWindow*> SystemWindow::OpenWindows() {

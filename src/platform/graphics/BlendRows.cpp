@@ -5,7 +5,7 @@
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define SORTOMATICA_X86_BLEND 1
-#include <immintrin.h>
+#include "platform/graphics/SimdPixels.h"
 #endif
 
 namespace platform {
@@ -96,14 +96,6 @@ inline __m128i sseBlend4(__m128i s, __m128i d, __m128i aLo, __m128i mLo, __m128i
     return _mm_packus_epi16(lo, hi);
 }
 
-inline __m128i sseLoad(const uint32_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void sseStore(uint32_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
 // Four pixels through their four mask bytes (the first in the lowest byte).
 inline __m128i sseBlendMask4(__m128i s, __m128i d, uint32_t m4) {
     const __m128i zero = _mm_setzero_si128();
@@ -177,8 +169,6 @@ void sse2Row(uint32_t* dst, const uint32_t* src, const uint8_t* mask, int n) {
 // 128-bit lane, so the halves hold pixels 0, 1, 4, 5 and 2, 3, 6, 7; weights
 // made the same way line up with them.
 
-#define SORTOMATICA_AVX2 __attribute__((target("avx2")))
-
 SORTOMATICA_AVX2 inline __m256i avxHalf(__m256i s16, __m256i d16, __m256i a16, __m256i m16) {
     const __m256i t = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(s16, a16), _mm256_mullo_epi16(d16, m16)),
@@ -194,14 +184,6 @@ SORTOMATICA_AVX2 inline __m256i avxBlend8(__m256i s, __m256i d, __m256i aLo, __m
     const __m256i hi =
         avxHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), aHi, mHi);
     return _mm256_packus_epi16(lo, hi);
-}
-
-SORTOMATICA_AVX2 inline __m256i avxLoad(const uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-SORTOMATICA_AVX2 inline void avxStore(uint32_t* p, __m256i v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
 // Eight pixels through their eight mask bytes (the first in the lowest byte).
@@ -374,7 +356,6 @@ SORTOMATICA_AVX2 void avx2Row(uint32_t* dst, const uint32_t* src, const uint8_t*
     avx2Rect(dst, 0, src, mask, 0, n, 1);
 }
 
-#undef SORTOMATICA_AVX2
 
 #endif
 

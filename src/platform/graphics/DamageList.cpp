@@ -11,10 +11,6 @@
 namespace platform {
 
 namespace {
-int64_t area(const DamageList::Rect& r) {
-    return int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
-}
-
 DamageList::Rect joined(const DamageList::Rect& a, const DamageList::Rect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -94,7 +90,7 @@ void DamageList::Add(int x0, int y0, int x1, int y1) {
     size_t best = 0;
     int64_t bestGrowth = INT64_MAX;
     for (size_t i = 0; i < count_; ++i) {
-        const int64_t growth = area(joined(rects_[i], r)) - area(rects_[i]);
+        const int64_t growth = joined(rects_[i], r).Area() - rects_[i].Area();
         if (growth < bestGrowth) {
             bestGrowth = growth;
             best = i;

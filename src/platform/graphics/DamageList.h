@@ -19,6 +19,8 @@ public:
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
+
+        int64_t Area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
     };
     static constexpr size_t kCapacity = 48;
 

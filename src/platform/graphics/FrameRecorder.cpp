@@ -18,10 +18,6 @@ constexpr size_t kLookAhead = 8;
 constexpr size_t kRoomForDrawings = 256;
 constexpr size_t kRoomForPieces = 4 * DamageList::kCapacity;
 
-int64_t area(const DamageList::Rect& r) {
-    return int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
-}
-
 }  // namespace
 
 bool DrawOp::operator==(const DrawOp& other) const {
@@ -194,7 +190,7 @@ void FrameRecorder::addDifferences(DamageList& where) const {
         const DamageList::Rect& is = ops_[j].bounds;
         const DamageList::Rect both{std::min(was.x0, is.x0), std::min(was.y0, is.y0),
                                     std::max(was.x1, is.x1), std::max(was.y1, is.y1)};
-        if (area(both) <= 2 * (area(was) + area(is))) {
+        if (both.Area() <= 2 * (was.Area() + is.Area())) {
             add(both);
         } else {
             add(was);
@@ -242,7 +238,7 @@ void FrameRecorder::cutIntoPieces(const DamageList& where, int width, int height
 int64_t FrameRecorder::RedrawnPixels() const {
     int64_t n = 0;
     for (const DamageList::Rect& r : pieces_) {
-        n += area(r);
+        n += r.Area();
     }
     return n;
 }

@@ -13,10 +13,6 @@ constexpr int kMostOtherChunks = 1000;
 // Scans a JPEG may have; a progressive one has about ten.
 constexpr int kMostScans = 100;
 
-std::string Number(uint64_t n) {
-    return std::to_string(n);
-}
-
 uint32_t BigEndian(std::string_view bytes, size_t at, int count) {
     uint32_t value = 0;
     for (int i = 0; i < count; ++i) {
@@ -41,13 +37,13 @@ constexpr std::array<uint32_t, 256> kCrcTable = [] {
 // The problem with a declared size, or nothing.
 std::string SizeProblem(uint32_t width, uint32_t height) {
     if (width < 1 || height < 1) {
-        return "it declares " + Number(width) + " x " + Number(height) + " pixels";
+        return "it declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
     }
     if (width > kMostPicturePixelsOnASide || height > kMostPicturePixelsOnASide ||
         uint64_t(width) * height > kMostPicturePixels) {
-        return "it declares " + Number(width) + " x " + Number(height) + " pixels, more than " +
-               Number(kMostPicturePixelsOnASide) + " on a side or " + Number(kMostPicturePixels) +
-               " in all";
+        return "it declares " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, more than " + std::to_string(kMostPicturePixelsOnASide) +
+               " on a side or " + std::to_string(kMostPicturePixels) + " in all";
     }
     return {};
 }
@@ -75,14 +71,14 @@ void CheckPng(std::string_view bytes, PictureFileCheck& check) {
         }
         const uint32_t length = BigEndian(bytes, at, 4);
         const std::string_view type = bytes.substr(at + 4, 4);
-        const auto where = [at] { return " at byte " + Number(at); };
+        const auto where = [at] { return " at byte " + std::to_string(at); };
         if (!IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2]) || !IsLetter(type[3])) {
             check.problem = "the chunk" + where() + " has no name of four letters";
             return;
         }
         const auto name = [&] { return "the chunk " + std::string(type) + where(); };
         if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12) {
-            check.problem = name() + " declares " + Number(length) + " bytes, past the end";
+            check.problem = name() + " declares " + std::to_string(length) + " bytes, past the end";
             return;
         }
         // A lower-case first letter marks a chunk a decoder may pass over.
@@ -124,8 +120,8 @@ void CheckPng(std::string_view bytes, PictureFileCheck& check) {
         if (type == "IDAT") {
             pictureData = true;
         } else if (!header && ++others > kMostOtherChunks) {
-            check.problem =
-                "it has more than " + Number(kMostOtherChunks) + " chunks besides its picture data";
+            check.problem = "it has more than " + std::to_string(kMostOtherChunks) +
+                            " chunks besides its picture data";
             return;
         }
     }
@@ -177,7 +173,7 @@ void CheckJpeg(std::string_view bytes, PictureFileCheck& check) {
             return;
         }
         const size_t start = at;
-        const auto where = [start] { return " at byte " + Number(start); };
+        const auto where = [start] { return " at byte " + std::to_string(start); };
         if (uint8_t(bytes[at]) != 0xFF) {
             check.problem = "no marker" + where();
             return;
@@ -207,8 +203,8 @@ void CheckJpeg(std::string_view bytes, PictureFileCheck& check) {
         }
         const uint32_t length = BigEndian(bytes, at, 2);
         if (length < 2 || length > bytes.size() - at) {
-            check.problem =
-                "the segment" + where() + " declares " + Number(length) + " bytes, past the end";
+            check.problem = "the segment" + where() + " declares " + std::to_string(length) +
+                            " bytes, past the end";
             return;
         }
         if (IsFrame(marker)) {
@@ -218,7 +214,7 @@ void CheckJpeg(std::string_view bytes, PictureFileCheck& check) {
             }
             frame = true;
             if (length < 8) {
-                check.problem = "a frame header of " + Number(length) + " bytes" + where();
+                check.problem = "a frame header of " + std::to_string(length) + " bytes" + where();
                 return;
             }
             check.height = BigEndian(bytes, at + 3, 2);
@@ -229,8 +225,8 @@ void CheckJpeg(std::string_view bytes, PictureFileCheck& check) {
             }
             const uint32_t components = uint8_t(bytes[at + 7]);
             if (components < 1 || components > 4 || length != 8 + 3 * components) {
-                check.problem = "a frame header of " + Number(components) + " components in " +
-                                Number(length) + " bytes" + where();
+                check.problem = "a frame header of " + std::to_string(components) +
+                                " components in " + std::to_string(length) + " bytes" + where();
                 return;
             }
         } else if (marker == 0xDA) {
@@ -239,7 +235,7 @@ void CheckJpeg(std::string_view bytes, PictureFileCheck& check) {
                 return;
             }
             if (++scans > kMostScans) {
-                check.problem = "more than " + Number(kMostScans) + " scans";
+                check.problem = "more than " + std::to_string(kMostScans) + " scans";
                 return;
             }
             at = EndOfScanData(bytes, at + length);
@@ -269,8 +265,8 @@ PictureFileCheck PictureFileCheck::Of(std::string_view bytes) {
     if (bytes.empty()) {
         check.problem = "it is empty";
     } else if (bytes.size() > kMostPictureFileBytes) {
-        check.problem =
-            "it has " + Number(bytes.size()) + " bytes, more than " + Number(kMostPictureFileBytes);
+        check.problem = "it has " + std::to_string(bytes.size()) + " bytes, more than " +
+                        std::to_string(kMostPictureFileBytes);
     } else if (bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n") {
         CheckPng(bytes, check);
     } else if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8) {

@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 bool gRecordingUrls = false;
-bool gEcho = false;
+bool gLaunchEcho = false;
 std::vector<std::string> gOpened;
 }  // namespace
 
 bool Launcher::OpenURL(const std::string& url) {
     if (gRecordingUrls) {
-        if (gEcho) {
+        if (gLaunchEcho) {
             DebugLog::Print("Would open " + url);
         }
         gOpened.push_back(url);
@@ -38,13 +38,13 @@ bool Launcher::OpenURL(const std::string& url) {
 
 void Launcher::UseRecording(bool echo) {
     gRecordingUrls = true;
-    gEcho = echo;
+    gLaunchEcho = echo;
     gOpened.clear();
 }
 
 void Launcher::UseReal() {
     gRecordingUrls = false;
-    gEcho = false;
+    gLaunchEcho = false;
     gOpened.clear();
 }
 

@@ -5,7 +5,7 @@
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define SORTOMATICA_X86_SCALE 1
-#include <immintrin.h>
+#include "platform/graphics/SimdPixels.h"
 #endif
 
 namespace platform {
@@ -47,10 +47,6 @@ void plainMixRows(const uint32_t* top, const uint32_t* bottom, uint32_t weight, 
 
 // ---- SSE2 (every x86-64): each channel in 16 bits, where a channel times
 // a weight (at most 255 * 256) and the sum of two such fit.
-
-inline __m128i sseLoad(const void* p) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
 
 // Two output columns from x: each one's pair of input pixels weighed and
 // summed, divided by 256, as two pixels' channels in 16 bits.

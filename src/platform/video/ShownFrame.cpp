@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define SORTOMATICA_X86_TAKE 1
-#include <immintrin.h>
+#include "platform/graphics/SimdPixels.h"
 #endif
 
 namespace platform {
@@ -92,14 +92,6 @@ Change plainRow(const uint32_t* in, uint32_t* kept, uint32_t* shown, const Run* 
 
 // ---- SSE2: a chunk in two registers.
 
-inline __m128i sseLoad(const uint32_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void sseStore(uint32_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
 // Whether the chunk at x differs; when it does, it is copied and noted.
 inline void sseChunk(const uint32_t* in, uint32_t* kept, uint32_t* shown, int x, Change& change) {
     const __m128i a0 = sseLoad(in + x);
@@ -147,12 +139,6 @@ Change sse2Row(const uint32_t* in, uint32_t* kept, uint32_t* shown, const Run* r
 }
 
 // ---- AVX2: a chunk in one register; a stretch of four compared at once.
-
-#define SORTOMATICA_AVX2 __attribute__((target("avx2")))
-
-SORTOMATICA_AVX2 inline __m256i avxLoad(const uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
 
 // The chunk `pixels` at x, which differs from the kept one by `differ`:
 // copied and noted where it does.
@@ -204,12 +190,11 @@ SORTOMATICA_AVX2 __attribute__((flatten)) Change avx2Row(const uint32_t* in, uin
     return overRuns<avx2Run>(in, kept, shown, run, end);
 }
 
-#undef SORTOMATICA_AVX2
 
 #endif
 
 // The row in a form this processor has.
-ShownFrame::TakeRowFunction rowFunction(BlendForm form) {
+ShownFrame::TakeRowFunction takeRowFunction(BlendForm form) {
 #if defined(SORTOMATICA_X86_TAKE)
     return ForBlendForm<ShownFrame::TakeRowFunction>(form, plainRow, sse2Row, avx2Row);
 #else
@@ -222,7 +207,7 @@ ShownFrame::TakeRowFunction rowFunction(BlendForm form) {
 ShownFrame::ShownFrame(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       kept_(std::make_unique<Picture>(width, height)),
-      takeRow_(rowFunction(AvailableBlendForms().back())) {}
+      takeRow_(takeRowFunction(AvailableBlendForms().back())) {}
 
 void ShownFrame::KeepIn(uint32_t* pixels, size_t stride) {
     outside_ = pixels;
@@ -246,7 +231,7 @@ void ShownFrame::KeepOwn(bool copy) {
 }
 
 void ShownFrame::CompareAs(BlendForm form) {
-    takeRow_ = rowFunction(form);
+    takeRow_ = takeRowFunction(form);
 }
 
 void ShownFrame::Replace(const Picture& frame, DamageList* changes) {
