@@ -12,9 +12,6 @@ thread_local bool tCounting = false;
 thread_local uint64_t tCount = 0;
 thread_local bool tReporting = false;
 
-// How many of the counted allocations say where they came from.
-constexpr uint64_t kShown = 3;
-
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +25,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
                                                          void (*free_hook)(const volatile void*));
 
 namespace {
+
+// How many of the counted allocations say where they came from.
+constexpr uint64_t kShown = 3;
 
 void Counted(const volatile void*, size_t size) {
     if (!tCounting || tReporting) {

@@ -149,11 +149,12 @@ int pixelsOffTheBackdrop(const Picture& pic) {
     std::sort(byCount.rbegin(), byCount.rend());
     byCount.resize(std::min<size_t>(byCount.size(), 3));
     int count = 0;
-    for (const auto& [colour, n] : histogram) {
+    for (const auto& entry : histogram) {
+        const uint32_t colour = entry.first;
         const bool backdrop = std::any_of(byCount.begin(), byCount.end(), [&](const auto& common) {
             return colourDistance(colour, common.second) <= 40;
         });
-        if (!backdrop) count += n;
+        if (!backdrop) count += entry.second;
     }
     return count;
 }
