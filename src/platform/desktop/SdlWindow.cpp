@@ -8,15 +8,21 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/Termination.h"
 #include "platform/base/Text.h"
 #include "platform/desktop/SdlPresentPath.h"
 #include "platform/desktop/ToolkitModule.h"
 #include "platform/desktop/XDesktop.h"
+#include "platform/system/DebugLog.h"
 #include "platform/system/DesktopModules.h"
 #include "platform/video/FrameScaler.h"
 #include "platform/video/ShownFrame.h"
@@ -1449,6 +1455,64 @@ private:
 
 }  // namespace
 
+namespace {
+
+// SDL makes the window and then waits, without a limit and deaf to all else,
+// until the window manager has put it on the screen: a manager that hangs
+// would hold the game there without a word, and a signal asking it to end
+// would wait with it. While the window is made, a thread looks on: when the
+// wait grows long it says so once on standard error, and when a signal asks
+// the program to end meanwhile it ends the program at once, with the code a
+// signal's ending always has (nothing of the player's is open yet to close
+// or save). Where the signals are not caught, nobody looks on.
+class ShowWatch {
+public:
+    static constexpr std::chrono::seconds kLongWait{10};
+
+    ShowWatch() {
+        if (Termination::Catching()) {
+            thread_ = std::thread([this] { Watch(); });
+        }
+    }
+    ~ShowWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    ShowWatch(const ShowWatch&) = delete;
+    ShowWatch& operator=(const ShowWatch&) = delete;
+
+private:
+    void Watch() {
+        const auto start = std::chrono::steady_clock::now();
+        bool said = false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; })) {
+            if (Termination::Requested()) {
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+            if (!said && std::chrono::steady_clock::now() - start >= kLongWait) {
+                DebugLog::Write(
+                    "Sortomatica is still waiting for the window manager to show its window");
+                said = true;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
 bool Window::SdlShowsNothing() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr &&
@@ -1483,8 +1547,12 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
     }
     // Before the window is made: setting the filter drops the events waiting.
     SDL_SetEventFilter(&SdlWindow::KeepEvent, nullptr);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = nullptr;
+    {
+        const ShowWatch watch;
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_SHOWN);
+    }
     if (!window) {
         return fail(nullptr);
     }

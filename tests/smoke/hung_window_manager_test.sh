@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A window manager that hangs while the game starts (openbox stopped with
+# SIGSTOP): the window is not put on the screen, and the game says so once
+# on standard error rather than waiting without a word. A signal to end
+# still ends it, with exit code 0, while the manager hangs; and where the
+# manager comes back, the game carries on to its main menu as ever.
+#
+#   hung_window_manager_test.sh <program>
+set -u
+script="$0"
+bin="$1"
+. "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+start_window_manager openbox
+export XDG_CONFIG_HOME="$work/config"
+trace="$work/errors.log"
+message="Sortomatica is still waiting for the window manager to show its window"
+waiting() { grep -qxF "$message" "$trace"; }
+
+# start_with_the_manager_stopped: the game started while openbox hangs, up
+# to its message.
+start_with_the_manager_stopped() {
+    kill -STOP "$wm"
+    SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
+    pid=$!
+    wait_until "message that the window manager is awaited" waiting
+    [ "$(grep -cxF "$message" "$trace")" = 1 ] || fail "the message came more than once"
+}
+
+# A signal to end, while the manager hangs.
+start_with_the_manager_stopped
+kill -TERM "$pid"
+wait_for_exit "the end of the program after SIGTERM, the manager still stopped"
+[ "$code" = 0 ] || fail "SIGTERM ended the program with exit code $code, not 0"
+kill -CONT "$wm"
+echo "hung_window_manager: said it waits, and SIGTERM ended it with exit code 0"
+
+# The manager comes back: the main menu, and Ctrl+Q ends the game.
+start_with_the_manager_stopped
+kill -CONT "$wm"
+wait_until "the main menu after the manager came back" traced "screen DialogHandler MainMenuDialog"
+wait_until "the game's window" find_game_window
+wid=$found
+quit_with_ctrl_q
+echo "hung_window_manager: the main menu once the manager came back"
+exit 0
