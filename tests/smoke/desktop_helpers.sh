@@ -101,6 +101,32 @@ start_window_manager() {
     trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill -9 "$wm" 2>/dev/null; rm -rf "$work"' EXIT
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     wait_until "the window manager" wm_ready
+    # openbox may lose a window that asks to be shown in the first moments
+    # after it has claimed the screen (about one in seven, asked at once),
+    # and SDL would wait for that window without end. The manager is let
+    # take in a window of another program first (another one each few
+    # seconds until it does), which is closed, and gone from the manager's
+    # list, before the test goes on.
+    command -v xmessage >/dev/null || fail "xmessage is missing"
+    managing() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "0x"; }
+    idle() { ! managing; }
+    local probes=() tries=0 start
+    clock_us
+    start=$clock
+    while ! managing; do
+        if [ $((tries % 30)) -eq 0 ]; then
+            xmessage -name wm-probe "A window before the test's" 2>/dev/null &
+            probes+=($!)
+        fi
+        tries=$((tries + 1))
+        clock_us
+        [ $((clock - start)) -lt $((${limit%.*} * 1000000)) ] ||
+            fail "the window manager took in no window within $limit s"
+        pause
+    done
+    kill "${probes[@]}" 2>/dev/null
+    wait "${probes[@]}" 2>/dev/null
+    wait_until "the window manager's list of windows empty again" idle
 }
 
 # What a test of the game's window does first, called with the test's

@@ -28,14 +28,6 @@ start_with_the_manager_stopped() {
     [ "$(grep -cxF "$message" "$trace")" = 1 ] || fail "the message came more than once"
 }
 
-# A signal to end, while the manager hangs.
-start_with_the_manager_stopped
-kill -TERM "$pid"
-wait_for_exit "the end of the program after SIGTERM, the manager still stopped"
-[ "$code" = 0 ] || fail "SIGTERM ended the program with exit code $code, not 0"
-kill -CONT "$wm"
-echo "hung_window_manager: said it waits, and SIGTERM ended it with exit code 0"
-
 # The manager comes back: the main menu, and Ctrl+Q ends the game.
 start_with_the_manager_stopped
 kill -CONT "$wm"
@@ -44,4 +36,15 @@ wait_until "the game's window" find_game_window
 wid=$found
 quit_with_ctrl_q
 echo "hung_window_manager: the main menu once the manager came back"
+
+# A signal to end, while the manager hangs. Last, the manager left stopped:
+# a manager that comes back late still handles the requests of a window
+# that is gone, and the X server may have given that window's number to a
+# later program's window, which the manager would then take for it.
+start_with_the_manager_stopped
+kill -TERM "$pid"
+wait_for_exit "the end of the program after SIGTERM, the manager still stopped"
+[ "$code" = 0 ] || fail "SIGTERM ended the program with exit code $code, not 0"
+echo "hung_window_manager: said it waits, and SIGTERM ended it with exit code 0"
+
 exit 0
