@@ -110,20 +110,16 @@ start_window_manager() {
     command -v xmessage >/dev/null || fail "xmessage is missing"
     managing() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "0x"; }
     idle() { ! managing; }
-    local probes=() tries=0 start
-    clock_us
-    start=$clock
-    while ! managing; do
-        if [ $((tries % 30)) -eq 0 ]; then
+    local probes=() looks=0
+    # Another window every 30 looks (3 s), until the manager lists one.
+    taken_in() {
+        if [ $((looks++ % 30)) -eq 0 ]; then
             xmessage -name wm-probe "A window before the test's" 2>/dev/null &
             probes+=($!)
         fi
-        tries=$((tries + 1))
-        clock_us
-        [ $((clock - start)) -lt $((${limit%.*} * 1000000)) ] ||
-            fail "the window manager took in no window within $limit s"
-        pause
-    done
+        managing
+    }
+    wait_until "a window of another program taken in by the window manager" taken_in
     kill "${probes[@]}" 2>/dev/null
     wait "${probes[@]}" 2>/dev/null
     wait_until "the window manager's list of windows empty again" idle

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -136,6 +138,28 @@ std::set<pid_t> Termination::ChildProcesses() {
     }
     ::closedir(proc);
     return children;
+}
+
+Lookout::Lookout(std::function<void()> look) : look_(std::move(look)) {
+    if (Termination::Catching()) {
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; })) {
+                look_();
+            }
+        });
+    }
+}
+
+Lookout::~Lookout() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 }  // namespace platform

@@ -2,7 +2,11 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace platform {
 
@@ -36,6 +40,26 @@ public:
 
     // The processes whose parent is this program, by id.
     static std::set<pid_t> ChildProcesses();
+};
+
+// While the program's own thread is held inside a library's call that
+// hears nothing (SDL waiting for its message box, or for the window manager
+// to show a new window), a thread looks out: it calls `look` every 20 ms
+// until the lookout is destroyed, which ends it at once. Only where the
+// signals are caught: otherwise nobody looks out.
+class Lookout {
+public:
+    explicit Lookout(std::function<void()> look);
+    ~Lookout();
+    Lookout(const Lookout&) = delete;
+    Lookout& operator=(const Lookout&) = delete;
+
+private:
+    std::function<void()> look_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 }  // namespace platform

@@ -4,12 +4,9 @@
 
 #include <signal.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <set>
-#include <thread>
 
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
@@ -82,38 +79,21 @@ int Unanswered(const Alert::Shown& box) {
 // from a box that failed.
 class SdlBoxWatch {
 public:
-    SdlBoxWatch() {
-        if (Termination::Catching()) {
-            before_ = Termination::ChildProcesses();
-            thread_ = std::thread([this] { Watch(); });
-        }
-    }
-    ~SdlBoxWatch() {
-        done_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    SdlBoxWatch(const SdlBoxWatch&) = delete;
-    SdlBoxWatch& operator=(const SdlBoxWatch&) = delete;
+    SdlBoxWatch() : before_(Termination::ChildProcesses()), lookout_([this] { Look(); }) {}
 
 private:
-    void Watch() {
-        while (!done_) {
-            if (Termination::Requested()) {
-                for (const pid_t child : Termination::ChildProcesses()) {
-                    if (before_.count(child) == 0) {
-                        ::kill(child, SIGKILL);
-                    }
+    void Look() const {
+        if (Termination::Requested()) {
+            for (const pid_t child : Termination::ChildProcesses()) {
+                if (before_.count(child) == 0) {
+                    ::kill(child, SIGKILL);
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
-    std::set<pid_t> before_;
-    std::atomic<bool> done_{false};
-    std::thread thread_;
+    const std::set<pid_t> before_;
+    const Lookout lookout_;
 };
 
 // SDL's own box, where the toolkit cannot open a display; False when SDL

@@ -8,10 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1469,46 +1467,24 @@ class ShowWatch {
 public:
     static constexpr std::chrono::seconds kLongWait{10};
 
-    ShowWatch() {
-        if (Termination::Catching()) {
-            thread_ = std::thread([this] { Watch(); });
-        }
-    }
-    ~ShowWatch() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_one();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    ShowWatch(const ShowWatch&) = delete;
-    ShowWatch& operator=(const ShowWatch&) = delete;
+    ShowWatch() : lookout_([this] { Look(); }) {}
 
 private:
-    void Watch() {
-        const auto start = std::chrono::steady_clock::now();
-        bool said = false;
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; })) {
-            if (Termination::Requested()) {
-                std::fflush(stderr);
-                std::_Exit(0);
-            }
-            if (!said && std::chrono::steady_clock::now() - start >= kLongWait) {
-                DebugLog::Write(
-                    "Sortomatica is still waiting for the window manager to show its window");
-                said = true;
-            }
+    void Look() {
+        if (Termination::Requested()) {
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
+        if (!said_ && std::chrono::steady_clock::now() - start_ >= kLongWait) {
+            DebugLog::Write(
+                "Sortomatica is still waiting for the window manager to show its window");
+            said_ = true;
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool said_ = false;
+    const Lookout lookout_;
 };
 
 }  // namespace
