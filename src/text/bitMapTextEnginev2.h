@@ -118,11 +118,17 @@ public:
     // The text as it fits a place `width` pixels wide when drawn on one line,
     // its glyphs' margins included: the text itself when it fits, else as
     // much of its beginning as fits with "…" after it (never cutting a
-    // letter from its marks), or "" when not even "…" fits. A cut text
-    // stands apart from what is drawn beside it (platform::Isolated), in
-    // its own direction: "…" ends a right-to-left name at its left.
+    // letter from its marks), or "" when not even "…" fits. Either stands
+    // apart from what is drawn beside it (platform::Isolated), in its own
+    // direction, the same wherever it is drawn: "…" ends a right-to-left
+    // name at its left, and follows the letters it was cut in (the Latin
+    // end of a name that starts right to left). What the system font does
+    // not draw (what joins past the limit in a row) is left out, and a text
+    // however long is measured no further than its first few thousand
+    // characters: past them it does not fit.
     std::string CutToWidth(platform::Graphics& g, const std::string& text, int32_t width) const;
-    // The same from the end: "…" and as much of the text's end as fits.
+    // The same from the end: the text itself when it fits, else "…" and as
+    // much of the text's end as fits, set apart.
     std::string CutToWidthFromStart(platform::Graphics& g, const std::string& text,
                                     int32_t width) const;
     // How far right of the left edge a caret after the text's last character
@@ -181,6 +187,11 @@ private:
     // with "…" where it was cut; see CutToWidth.
     std::string cut(platform::Graphics& g, const std::string& text, int32_t width,
                     bool fromStart) const;
+    // The direction mark that gives the "…" of a cut text (isolated, the
+    // "…" its last character but the isolate's ends) the direction of the
+    // letter before it, where the text holds writing of both directions; 0
+    // where the "…" takes the text's own direction anyway.
+    static char32_t ellipsisDirection(const std::string& kept);
     // Renders one created glyph into Glymphs and maps the character to it.
     void appendCreatedGlyph(platform::Graphics& measure, char32_t codePoint, int32_t padding,
                             bool oldRenderer);

@@ -23,6 +23,13 @@ constexpr char32_t kZeroWidthJoiner = 0x200D;
 // Marks and joiners all lie above this; below it a character stands alone.
 constexpr char32_t kFirstMark = 0x300;
 constexpr const char* kEllipsis = "\u2026";
+constexpr char32_t kEllipsisCharacter = 0x2026;
+constexpr char32_t kLeftToRightMark = 0x200E;
+constexpr char32_t kRightToLeftMark = 0x200F;
+// A cut looks at no more than this many characters from the end it keeps:
+// far more than the widest place of the game holds (joined marks and all),
+// so that a text of any length costs a cut no more than a long name.
+constexpr size_t kMostLookedAtInACut = 4096;
 
 bool isLineBreak(char32_t c) {
     return c == kCR || c == kLF;
@@ -58,13 +65,16 @@ private:
     bool borrowed_ = false;
 };
 
-// The code points of a text.
+// The code points of a text as it is laid out: without what joins past the
+// limit in a row (platform::kMostJoinedInARow), which the system font does
+// not draw.
 class CodePointsOf {
 public:
     explicit CodePointsOf(std::string_view text) {
         for (size_t pos = 0; pos < text.size();) {
             points_->push_back(platform::DecodeUtf8(text, pos));
         }
+        *points_ = platform::WithinJoinLimit(std::move(*points_));
     }
     const std::vector<char32_t>& operator*() { return *points_; }
 
@@ -745,21 +755,50 @@ std::string bitMapTextEnginev2::cut(Graphics& g, const std::string& text, int32_
     const auto fitsIn = [&](const std::string& candidate) {
         return int64_t(StringWidth(g, candidate)) + Padding <= width;
     };
-    if (fitsIn(text)) {
-        return text;
+    // The text as it is drawn: what joins past the limit is left out.
+    std::vector<char32_t> chars = platform::WithinJoinLimit(platform::CodePoints(text));
+    const auto utf8Of = [&](size_t from, size_t to) {
+        std::string out;
+        for (size_t k = from; k < to; ++k) {
+            platform::AppendUtf8(out, chars[k]);
+        }
+        return out;
+    };
+    if (chars.size() <= kMostLookedAtInACut) {
+        std::string whole = utf8Of(0, chars.size());
+        if (fitsIn(whole)) {
+            return fromStart ? whole : platform::Isolated(whole);
+        }
     }
-    const std::vector<char32_t> chars = platform::CodePoints(text);
+    // Only the end kept is looked at, whole characters as read from the
+    // first that begins inside it.
+    const bool longer = chars.size() > kMostLookedAtInACut;
+    if (longer && fromStart) {
+        size_t first = chars.size() - kMostLookedAtInACut;
+        while (first < chars.size() && platform::JoinsPrevious(chars[first - 1], chars[first])) {
+            ++first;
+        }
+        chars.erase(chars.begin(), chars.begin() + std::ptrdiff_t(first));
+    } else if (longer) {
+        chars.resize(kMostLookedAtInACut);
+    }
     std::vector<bool> starts;
     platform::SystemFont::ClusterStarts(chars.data(), chars.size(), starts);
+    // Where the text may be cut, from the cut that keeps least to the one
+    // that keeps most but all that is looked at.
     std::vector<size_t> cuts;
     for (size_t k = 0; k <= chars.size(); ++k) {
-        if (starts[k]) cuts.push_back(k);
+        if (starts[k] && (fromStart ? k > 0 : k < chars.size())) cuts.push_back(k);
     }
+    if (fromStart) std::reverse(cuts.begin(), cuts.end());
+
     // The text kept when cut at `at`, with the ellipsis where it was cut and
     // no spaces beside it. The two stand apart from what is around them in
     // the direction of the text kept, so that the ellipsis takes that
     // direction: after the kept start of a right-to-left name it stands at
-    // the name's left end, where the cut is.
+    // the name's left end, where the cut is. After the kept start, the
+    // ellipsis takes the direction of the letters it follows: where a name
+    // that starts right to left is cut in Latin letters, it ends those.
     const auto keptAt = [&](size_t at) {
         size_t from = fromStart ? at : 0;
         size_t to = fromStart ? chars.size() : at;
@@ -767,32 +806,65 @@ std::string bitMapTextEnginev2::cut(Graphics& g, const std::string& text, int32_
             ++from;
         while (!fromStart && to > from && chars[to - 1] == kSpace)
             --to;
-        std::string kept = fromStart ? kEllipsis : "";
-        for (size_t k = from; k < to; ++k) {
-            platform::AppendUtf8(kept, chars[k]);
+        if (fromStart) {
+            return platform::Isolated(kEllipsis + utf8Of(from, to));
         }
-        if (!fromStart) kept += kEllipsis;
-        return platform::Isolated(kept);
+        std::string kept = platform::Isolated(utf8Of(from, to) + kEllipsis);
+        if (const char32_t mark = ellipsisDirection(kept)) {
+            kept = platform::Isolated(utf8Of(from, to) + kEllipsis + platform::ToUtf8(mark));
+        }
+        return kept;
     };
-    // The cuts from the one that keeps least to the one that keeps most
-    // but the whole text: keeping more never makes the text narrower, so
-    // the kept texts that fit come first. The last of them wins.
-    const size_t count = cuts.size() - 1;
-    const auto cutAt = [&](size_t k) { return fromStart ? cuts[count - k] : cuts[k]; };
-    std::string best;
+    // Keeping more never makes the text narrower: the kept texts that fit
+    // come first, and the last of them wins. It is sought from the least
+    // kept in steps that double, then between the last two, so that a cut
+    // measures little more than it keeps.
+    if (cuts.empty()) {
+        return "";
+    }
+    std::string best = keptAt(cuts[0]);
+    if (!fitsIn(best)) {
+        return "";
+    }
     size_t lo = 0;
-    size_t hi = count;
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        std::string candidate = keptAt(cutAt(mid));
+    size_t hi = cuts.size();
+    for (size_t step = 1; lo + step < hi; step *= 2) {
+        std::string candidate = keptAt(cuts[lo + step]);
+        if (!fitsIn(candidate)) {
+            hi = lo + step;
+            break;
+        }
+        best = std::move(candidate);
+        lo += step;
+    }
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        std::string candidate = keptAt(cuts[mid]);
         if (fitsIn(candidate)) {
             best = std::move(candidate);
-            lo = mid + 1;
+            lo = mid;
         } else {
             hi = mid;
         }
     }
     return best;
+}
+
+char32_t bitMapTextEnginev2::ellipsisDirection(const std::string& kept) {
+    const std::vector<char32_t> chars = platform::CodePoints(kept);
+    std::vector<uint8_t> levels(chars.size());
+    if (!platform::SystemFont::EmbeddingLevels(chars.data(), chars.size(), levels.data())) {
+        return 0;
+    }
+    size_t k = chars.size();
+    while (k > 0 && chars[k - 1] != kEllipsisCharacter)
+        --k;
+    while (k > 0 && !platform::IsLetter(chars[k - 1]))
+        --k;
+    if (k == 0) {
+        return 0;
+    }
+    return (levels[k - 1] & 1) ? kRightToLeftMark : kLeftToRightMark;
 }
 
 PicturePtr bitMapTextEnginev2::asPicture(const std::string& text, int32_t wrapWidth) const {

@@ -172,7 +172,9 @@ TEST_F(LongNamesTest, ThePlayerListKeepsTheNameInItsRowAndTheFileKeepsItWhole) {
     Click("remove");
     const std::string message = TextOf("sttext0");
     const std::string line = message.substr(message.find('\r') + 1);
-    const std::string end = "…\u2069\u2069\"?";  // the cut's isolate, then the name's
+    // "…" after the last letter kept (Cyrillic or Latin: left to right),
+    // then the end of the name set apart.
+    const std::string end = "…\u200E\u2069\"?";
     EXPECT_EQ(line.substr(line.size() - end.size()), end);
     EXPECT_LE(WidthIn(*SharedGameFunctions::mainTextLarge, line), 610);
     Click("Cancel");
@@ -230,7 +232,7 @@ TEST_F(LongNamesTest, TheGreetingStaysInsideTheScreen) {
     EXPECT_GE(drawn.left, 20);
     EXPECT_LT(drawn.right, 780);
     EXPECT_LT(drawn.bottom, 40);
-    EXPECT_EQ(TextOf("sttext0").rfind("Welcome \u2068\u2068Łukasz Zoë", 0), 0u);
+    EXPECT_EQ(TextOf("sttext0").rfind("Welcome \u2068Łukasz Zoë", 0), 0u);
     EXPECT_EQ(pixelsOf(*shown, kEllipsisMark, 0, 40).right, drawn.right) << "\"…\" ends the name";
 }
 

@@ -294,10 +294,11 @@ TEST_F(MenuScreensTest, TheHighScoresShowBothTablesAndEveryWayOutLeadsToTheMenu)
         ASSERT_EQ(Shows(), C::HighScoresDialog);
         EXPECT_EQ(Current()->MyObjects.size(), 45u);
         EXPECT_EQ(TextOf("sttext0"), "Top Recyclers");
-        EXPECT_EQ(TextOf("career0"), "Bottle Baron");
+        // A name stands apart in its own direction, as everywhere.
+        EXPECT_EQ(TextOf("career0"), "\u2068Bottle Baron\u2069");
         EXPECT_EQ(TextOf("careerScore0"), sign + "10000");
         EXPECT_EQ(TextOf("careerScore9"), sign + "500");
-        EXPECT_EQ(TextOf("endless0"), "Bottle Baron");
+        EXPECT_EQ(TextOf("endless0"), "\u2068Bottle Baron\u2069");
         EXPECT_EQ(TextOf("endlessScore0"), sign + "12000");
         // A short table shows its missing rows empty.
         EXPECT_EQ(TextOf("endless6"), "");

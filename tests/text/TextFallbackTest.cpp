@@ -148,7 +148,8 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
     Graphics g = scratch.GetGraphics();
     const std::string name = "Zoe\u0301 👩‍💻 अनुष्का سارة";
     const int whole = font.StringWidth(g, name) + font.Padding;
-    EXPECT_EQ(font.CutToWidth(g, name, whole), name);
+    EXPECT_EQ(font.CutToWidth(g, name, whole), "\u2068" + name + "\u2069")
+        << "set apart, as a cut name is";
     EXPECT_EQ(font.CutToWidth(g, "", 0), "");
     EXPECT_EQ(font.CutToWidth(g, name, 3), "") << "not even the ellipsis fits";
 
@@ -172,6 +173,12 @@ TEST(TextFallbackTest, CutToWidthKeepsWholeCharactersInsideThePlace) {
                 EXPECT_EQ(name.substr(name.size() - kept.size()), kept);
                 EXPECT_TRUE(kept.empty() || kept.front() != ' ');
             } else {
+                // The ellipsis takes the direction of the letters before
+                // it: after the Arabic letters, right to left.
+                const std::string rightToLeft = "\u200F";
+                const bool arabic = cut.find("س") != std::string::npos;
+                ASSERT_EQ(cut.substr(cut.size() - rightToLeft.size()) == rightToLeft, arabic);
+                if (arabic) cut.resize(cut.size() - rightToLeft.size());
                 ASSERT_GE(cut.size(), ellipsis.size());
                 ASSERT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis);
                 const std::string kept = cut.substr(0, cut.size() - ellipsis.size());

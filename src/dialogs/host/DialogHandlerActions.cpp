@@ -181,8 +181,8 @@ void DialogHandler::ChangePlayerDialogOpen(int32_t buttonID) {
         case ButtonIDRemovePlayer:
             data->SetValue("Message",
                            "Are you sure you wish to remove \r\"" +
-                               platform::Isolated(NameToFit(
-                                   font, currentName, kPromptWidth - WidthIn(font, "\"\"?"))) +
+                               NameToFit(font, currentName,
+                                         kPromptWidth - WidthIn(font, "\"\"?")) +
                                "\"?");
             data->SetValue("defaultCaption", "Remove");
             data->SetValue("cancel", true);

@@ -2,6 +2,7 @@
 
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogEditField.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/ImageFile.h"
 #include "services/SharedGameFunctions.h"
 #include "text/bitMapTextEnginev2.h"
@@ -137,7 +138,7 @@ DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name
 
 std::string NameToFit(const bitMapTextEnginev2* font, const std::string& name, int32_t width) {
     if (!font) {
-        return name;
+        return platform::Isolated(name);
     }
     platform::Picture scratch(1, 1);
     platform::Graphics g = scratch.GetGraphics();

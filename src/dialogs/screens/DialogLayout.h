@@ -55,9 +55,11 @@ DialogButtonPtr AddFullScreenButton(DialogHandler& host, const std::string& name
                                     const std::string& caption, int32_t buttonID, bool isDefault,
                                     bool isCancel);
 
-// A player's name as it fits `width` pixels in the font on one line, cut with
-// "…" where it does not (the name itself stays whole where it is kept); the
-// name as it is without a font.
+// A player's name as it is shown wherever it is shown, fitted to `width`
+// pixels in the font on one line (bitMapTextEnginev2::CutToWidth): set apart
+// from the words around it in its own direction, cut with "…" where it does
+// not fit (the name itself stays whole where it is kept); without a font,
+// the name set apart.
 std::string NameToFit(const bitMapTextEnginev2* font, const std::string& name, int32_t width);
 // The width of a text on one line in the font; 0 without a font.
 int32_t WidthIn(const bitMapTextEnginev2* font, const std::string& text);

@@ -3,7 +3,6 @@
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/screens/DialogBuilders.h"
 #include "dialogs/screens/DialogLayout.h"
-#include "platform/base/Text.h"
 #include "services/SharedGameFunctions.h"
 #include "services/UserProfileObject.h"
 
@@ -36,9 +35,9 @@ void BuildMainMenuDialog(DialogHandler& host) {
     const std::string welcome = "Welcome ";
     // The name stands apart from the greeting's words, in its own direction.
     const std::string greeting =
-        profile ? welcome + platform::Isolated(NameToFit(
-                                font, profile->Name,
-                                kMainMenuScreenWidth - 2 * kGreetingMargin - WidthIn(font, welcome)))
+        profile ? welcome + NameToFit(font, profile->Name,
+                                      kMainMenuScreenWidth - 2 * kGreetingMargin -
+                                          WidthIn(font, welcome))
                 : "Welcome to Sortomatica";
     const std::string hint = profile ? "if this isn't you, then click on Change Player."
                                      : "Click on \"Play Full Game\" to get started.";

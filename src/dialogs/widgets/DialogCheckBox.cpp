@@ -46,8 +46,9 @@ void DialogCheckBox::handleDrawbackground(platform::Graphics* g) {
     if (bitmapFont) {
         const int32_t y =
             toInt((kRowHeight - bitmapFont->TextHeight()) / 2.0 + bitmapFont->TextAscent());
-        // A caption too long for the box (a player's name from a file
-        // written by hand) ends in "…" at its right edge.
+        // The caption (a player's name) as a name is shown everywhere: set
+        // apart in its own direction, and where it is too long for the box
+        // (a file written by hand) cut with "…".
         bitmapFont->DrawString(*g, bitmapFont->CutToWidth(*g, IntCaption, Width - kCaptionInset), x,
                                Top + y, NoWrap, 0);
     } else {

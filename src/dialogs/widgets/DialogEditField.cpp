@@ -77,6 +77,10 @@ bool DialogEditField::handleKeyDown(const std::string& key) {
         }
         std::string longer = text;
         platform::AppendUtf8(longer, c);
+        if (platform::JoinedAtEnd(longer) > platform::kMostJoinedInARow ||
+            platform::CharacterCount(longer) > kMaxCodePoints) {
+            continue;
+        }
         const size_t seen = CharactersSeen(longer);
         const bool joins = seen == CharactersSeen(text);
         refusedLast_ = joins ? refusedLast_ : seen > kMaxCharacters;
@@ -108,20 +112,13 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
     int32_t caretX = 0;
     int32_t lineHeight = 0;
     if (bitmapFont) {
-        // A text longer than the field (a name given to start with) shows
-        // its end, after "…", with room for the caret.
-        const int32_t room = Width - kTextInset - kCaretGap - kCaretPen;
-        const bool fits = bitmapFont->StringWidth(*g, text) + bitmapFont->Padding <= room;
-        const std::string cut =
-            fits ? std::string() : bitmapFont->CutToWidthFromStart(*g, text, room);
-        const std::string& shown = fits ? text : cut;
-        bitmapFont->DrawString(*g, shown, Left + kTextInset, Top + bitmapFont->TextAscent(), NoWrap,
-                               0);
+        const Shown& shown = shownWith(*g);
+        bitmapFont->DrawString(*g, shown.text, Left + kTextInset, Top + bitmapFont->TextAscent(),
+                               NoWrap, 0);
         // After the last character typed: right of it, or left of it where
         // the text ends in right-to-left writing.
-        const int32_t caret = bitmapFont->CaretOffset(*g, shown);
-        caretX = caret < bitmapFont->StringWidth(*g, shown) ? Left + kTextInset + caret - kCaretPen
-                                                            : Left + caret + kCaretGap;
+        caretX = shown.caret < shown.width ? Left + kTextInset + shown.caret - kCaretPen
+                                           : Left + shown.caret + kCaretGap;
         lineHeight = bitmapFont->TextHeight();
     } else {
         look.emplace(*g, TextFont, TextSize, TextColor);
@@ -136,4 +133,20 @@ void DialogEditField::handleDrawforeground(platform::Graphics* g) {
         g->DrawLine(x, Top, x, Top + lineHeight);
         g->PenWidth = savedPen;
     }
+}
+
+const DialogEditField::Shown& DialogEditField::shownWith(platform::Graphics& g) {
+    // A text longer than the field (a name given to start with) shows its
+    // end, after "…", with room for the caret.
+    const int32_t room = Width - kTextInset - kCaretGap - kCaretPen;
+    if (shownFont_ == bitmapFont.get() && shownRoom_ == room && shownOf_ == text) {
+        return shown_;
+    }
+    shownFont_ = bitmapFont.get();
+    shownRoom_ = room;
+    shownOf_ = text;
+    shown_.text = bitmapFont->CutToWidthFromStart(g, text, room);
+    shown_.caret = bitmapFont->CaretOffset(g, shown_.text);
+    shown_.width = bitmapFont->StringWidth(g, shown_.text);
+    return shown_;
 }

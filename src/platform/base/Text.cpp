@@ -302,8 +302,129 @@ std::u32string CompatibilityForm(std::u32string_view text) {
     return out;
 }
 
+bool IsLetter(char32_t c) {
+    switch (g_unichar_type(gunichar(c))) {
+        case G_UNICODE_LOWERCASE_LETTER:
+        case G_UNICODE_MODIFIER_LETTER:
+        case G_UNICODE_OTHER_LETTER:
+        case G_UNICODE_TITLECASE_LETTER:
+        case G_UNICODE_UPPERCASE_LETTER:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsMark(char32_t c) {
     return g_unichar_ismark(gunichar(c));
+}
+
+namespace {
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+// Below this no character joins the one before it, nor the one after.
+constexpr char32_t kFirstJoining = 0x0300;
+
+// The signs that join the character after them (Unicode's Prepend).
+bool JoinsNext(char32_t c) {
+    return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 ||
+           c == 0x0891 || c == 0x08E2 || c == 0x110BD || c == 0x110CD;
+}
+
+bool IsLeadingJamo(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0xA960 && c <= 0xA97F);
+}
+
+// An invisible sign that shaping passes over between a letter and its
+// marks (a direction mark, a zero-width space): it neither joins nor ends
+// a row of characters that join. The joiners, the emoji tags and the signs
+// that join the next character are not among them.
+bool PassedOver(char32_t c) {
+    return g_unichar_type(gunichar(c)) == G_UNICODE_FORMAT && c != 0x200C &&
+           c != kZeroWidthJoiner && !(c >= 0xE0020 && c <= 0xE007F) && !JoinsNext(c);
+}
+
+// Counts the characters in a row that join the one before them, one
+// character at a time.
+class JoinCounter {
+public:
+    // Whether the character is within the limit: false for one that joins
+    // past it.
+    bool Keeps(char32_t c) {
+        if (c < kFirstJoining && previous_ < kFirstJoining) {
+            joined_ = 0;
+        } else if (!PassedOver(c)) {
+            joined_ = JoinsPrevious(previous_, c) ? joined_ + 1 : 0;
+        }
+        previous_ = c;
+        return joined_ <= kMostJoinedInARow;
+    }
+    size_t Joined() const { return joined_; }
+
+private:
+    char32_t previous_ = 0;
+    size_t joined_ = 0;
+};
+
+}  // namespace
+
+bool JoinsPrevious(char32_t previous, char32_t c) {
+    if (previous == kZeroWidthJoiner || JoinsNext(previous)) {
+        return true;
+    }
+    if (c < kFirstJoining) {
+        return false;
+    }
+    return IsMark(c) || c == 0x200C || c == kZeroWidthJoiner || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F) || c == 0xFF9E || c == 0xFF9F || c == 0x0E33 ||
+           c == 0x0EB3 || (c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF) ||
+           (IsLeadingJamo(c) && IsLeadingJamo(previous));
+}
+
+std::vector<char32_t> WithinJoinLimit(std::vector<char32_t> text) {
+    JoinCounter counter;
+    size_t kept = 0;
+    for (const char32_t c : text) {
+        if (counter.Keeps(c)) {
+            text[kept++] = c;
+        }
+    }
+    text.resize(kept);
+    return text;
+}
+
+std::string WithinJoinLimit(std::string_view text) {
+    if (!PastJoinLimit(text)) {
+        return std::string(text);
+    }
+    JoinCounter counter;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        if (counter.Keeps(DecodeUtf8(text, pos))) {
+            out.append(text.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
+bool PastJoinLimit(std::string_view text) {
+    JoinCounter counter;
+    for (size_t pos = 0; pos < text.size();) {
+        if (!counter.Keeps(DecodeUtf8(text, pos))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t JoinedAtEnd(std::string_view text) {
+    JoinCounter counter;
+    for (size_t pos = 0; pos < text.size();) {
+        counter.Keeps(DecodeUtf8(text, pos));
+    }
+    return counter.Joined();
 }
 
 char32_t MirroredCharacter(char32_t c) {

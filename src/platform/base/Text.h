@@ -49,9 +49,32 @@ size_t HashIgnoreCase(std::string_view text);
 // The characters in their compatibility form (Unicode's NFKC, GLib's): "￥"
 // becomes "¥", "ﬁ" becomes "fi" and "e" with a combining acute "é".
 std::u32string CompatibilityForm(std::u32string_view text);
+// Whether the character is a letter of any script (Unicode's categories L).
+bool IsLetter(char32_t c);
 // Whether the character is a combining mark (Unicode's categories Mn, Mc
 // and Me), which belongs with the character before it.
 bool IsMark(char32_t c);
+// At most this many characters in a row join the one before them into one
+// character as it is read (Unicode's stream-safe text format allows 30 marks
+// in a row, more than any script needs): what joins past them is neither
+// drawn nor typed. The invisible signs that shaping passes over (direction
+// marks, zero-width spaces) neither count in a row nor end it.
+constexpr size_t kMostJoinedInARow = 30;
+// Whether the character joins the one before it into one character as it is
+// read: a combining mark, a variation selector, an emoji modifier or tag, a
+// joiner and what a zero-width joiner joins, the vowels and finals of a
+// Hangul syllable spelled in parts, and the character after one that joins
+// the next (Arabic's number signs).
+bool JoinsPrevious(char32_t previous, char32_t c);
+// The text without the characters that join past kMostJoinedInARow in a
+// row; a text within the limit (nearly every one) stays as it is.
+std::vector<char32_t> WithinJoinLimit(std::vector<char32_t> text);
+std::string WithinJoinLimit(std::string_view text);
+// Whether the text holds more characters in a row that join the one before
+// them than kMostJoinedInARow. Reads the text without allocating.
+bool PastJoinLimit(std::string_view text);
+// How many characters in a row at the text's end join the one before them.
+size_t JoinedAtEnd(std::string_view text);
 // The mirror image of a character in right-to-left text (")" for "("), or
 // the character itself when it has none.
 char32_t MirroredCharacter(char32_t c);

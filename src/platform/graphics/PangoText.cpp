@@ -25,6 +25,14 @@ constexpr double kDefaultSize = 12;
 constexpr double kMaxSize = 1024;
 // Shaped texts kept before the cache starts over.
 constexpr size_t kMaxShapedTexts = 4096;
+// A text longer than this (bytes) is shaped anew each time rather than kept.
+constexpr size_t kMostKeptBytes = 4096;
+// A stretch of one font and direction is shaped in pieces of about this many
+// characters, cut between characters as they are read: longer than any word
+// of any script, and each piece's work for the shaping library stays small
+// however long the text (what joins the letters across a cut, the letters
+// beside it, is shaped with the piece as its context).
+constexpr int kPieceCharacters = 256;
 // Pen positions beyond this many pixels are off any picture we will ever make.
 constexpr double kFarAway = 1e7;
 // Room around a text's ink box for antialiasing and the rounding of glyph places.
@@ -109,6 +117,7 @@ public:
 
     ~TextEngine() {
         shaped_.clear();
+        unkept_.reset();
         for (auto& [key, description] : descriptions_)
             pango_font_description_free(description);
         if (context_) g_object_unref(context_);
@@ -171,6 +180,10 @@ public:
         cacheKey += utf8;
         auto it = shaped_.find(cacheKey);
         if (it != shaped_.end()) return *it->second;
+        if (utf8.size() > kMostKeptBytes) {
+            unkept_ = shape(key, validUtf8(utf8));
+            return *unkept_;
+        }
         if (shaped_.size() >= kMaxShapedTexts) shaped_.clear();
         auto& slot = shaped_[cacheKey];
         slot = shape(key, validUtf8(utf8));
@@ -300,40 +313,74 @@ private:
                                                 : PANGO_FONT(g_object_ref(item->analysis.font));
             PangoAnalysis analysis = item->analysis;
             analysis.font = font;
-            PangoGlyphString* glyphs = pango_glyph_string_new();
-            pango_shape_with_flags(text.c_str() + item->offset, item->length, text.c_str(),
-                                   int(text.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
-            showMissingAsTheFacesBox(font, glyphs);
-
-            PangoRectangle ink;
-            pango_glyph_string_extents(glyphs, font, &ink, nullptr);
-            if (ink.width > 0 && ink.height > 0) {
-                const int left = int(std::floor(pixels(pen + ink.x)));
-                const int top = int(std::floor(pixels(ink.y)));
-                const int right = int(std::ceil(pixels(pen + ink.x + ink.width)));
-                const int bottom = int(std::ceil(pixels(ink.y + ink.height)));
-                if (!out->hasInk) {
-                    out->inkLeft = left;
-                    out->inkTop = top;
-                    out->inkRight = right;
-                    out->inkBottom = bottom;
-                    out->hasInk = true;
-                } else {
-                    out->inkLeft = std::min(out->inkLeft, left);
-                    out->inkTop = std::min(out->inkTop, top);
-                    out->inkRight = std::max(out->inkRight, right);
-                    out->inkBottom = std::max(out->inkBottom, bottom);
-                }
+            // The pieces stand in the order of the stretch's direction.
+            std::vector<int> cuts = pieceCuts(text, item->offset, item->length);
+            if (analysis.level & 1) std::reverse(cuts.begin(), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const int from = std::min(cuts[k], cuts[k + 1]);
+                const int to = std::max(cuts[k], cuts[k + 1]);
+                PangoGlyphString* glyphs = pango_glyph_string_new();
+                pango_shape_with_flags(text.c_str() + from, to - from, text.c_str(),
+                                       int(text.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
+                showMissingAsTheFacesBox(font, glyphs);
+                addInk(*out, font, glyphs, pen);
+                const bool colour = isColourFont(font);
+                out->runs.push_back(Run{PANGO_FONT(g_object_ref(font)), glyphs, pen, colour});
+                (colour ? out->hasColourRuns : out->hasPlainRuns) = true;
+                pen += pango_glyph_string_get_width(glyphs);
             }
-            const bool colour = isColourFont(font);
-            out->runs.push_back(Run{font, glyphs, pen, colour});
-            (colour ? out->hasColourRuns : out->hasPlainRuns) = true;
-            pen += pango_glyph_string_get_width(glyphs);
+            g_object_unref(font);
         }
         g_list_free(visual);
         g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
         out->width = pixels(pen);
         return out;
+    }
+
+    // Where the stretch [offset, offset + length) of the text is cut into
+    // pieces (byte offsets, its two ends among them): after every
+    // kPieceCharacters characters, at the next character that joins none
+    // before it.
+    static std::vector<int> pieceCuts(const std::string& text, int offset, int length) {
+        std::vector<int> cuts{offset};
+        const std::string_view stretch(text.data() + offset, size_t(length));
+        int count = 0;
+        char32_t previous = 0;
+        for (size_t pos = 0; pos < stretch.size();) {
+            const size_t start = pos;
+            const char32_t c = DecodeUtf8(stretch, pos);
+            if (count >= kPieceCharacters && !JoinsPrevious(previous, c)) {
+                cuts.push_back(offset + int(start));
+                count = 0;
+            }
+            previous = c;
+            ++count;
+        }
+        cuts.push_back(offset + length);
+        return cuts;
+    }
+
+    // Widens the text's ink box by the glyphs' ink, their pen at `pen`.
+    static void addInk(ShapedText& out, PangoFont* font, PangoGlyphString* glyphs, int64_t pen) {
+        PangoRectangle ink;
+        pango_glyph_string_extents(glyphs, font, &ink, nullptr);
+        if (ink.width <= 0 || ink.height <= 0) return;
+        const int left = int(std::floor(pixels(pen + ink.x)));
+        const int top = int(std::floor(pixels(ink.y)));
+        const int right = int(std::ceil(pixels(pen + ink.x + ink.width)));
+        const int bottom = int(std::ceil(pixels(ink.y + ink.height)));
+        if (!out.hasInk) {
+            out.inkLeft = left;
+            out.inkTop = top;
+            out.inkRight = right;
+            out.inkBottom = bottom;
+            out.hasInk = true;
+        } else {
+            out.inkLeft = std::min(out.inkLeft, left);
+            out.inkTop = std::min(out.inkTop, top);
+            out.inkRight = std::max(out.inkRight, right);
+            out.inkBottom = std::max(out.inkBottom, bottom);
+        }
     }
 
     // A character that no installed font has is drawn as the face's own
@@ -360,6 +407,8 @@ private:
     std::map<FontKey, Measures> measures_;
     std::map<std::string, double> capitalRatios_;
     std::unordered_map<std::string, std::unique_ptr<ShapedText>> shaped_;
+    // The last text too long to keep.
+    std::unique_ptr<ShapedText> unkept_;
 };
 
 // A double to an int, with values far off any picture pinned well outside it.

@@ -34,9 +34,23 @@ bool mayTurnDirection(char32_t c) {
 constexpr char32_t kFirstJoining = 0x0300;
 constexpr char32_t kCarriageReturn = 13;
 
+// The text as it is shaped: without what joins past the limit in a row (a
+// letter with thousands of marks, from a file written by hand, is shaped
+// with its first 30), which the shaping library need not and cannot take.
+// `bounded` holds it where it is not the text itself.
+const std::string& Shapeable(const std::string& utf8, std::string& bounded) {
+    if (!PastJoinLimit(utf8)) {
+        return utf8;
+    }
+    bounded = WithinJoinLimit(std::string_view(utf8));
+    return bounded;
+}
+
 }  // namespace
 
-double SystemFont::StringWidth(const std::string& utf8, const Style& style) {
+double SystemFont::StringWidth(const std::string& text, const Style& style) {
+    std::string bounded;
+    const std::string& utf8 = Shapeable(text, bounded);
     const FontModule* fonts = DesktopModules::Fonts();
     return fonts != nullptr ? fonts->stringWidth(utf8, style)
                             : text_placeholders::StringWidth(utf8, style);
@@ -52,14 +66,16 @@ double SystemFont::LineHeight(const Style& style) {
     return fonts != nullptr ? fonts->lineHeight(style) : text_placeholders::LineHeight(style);
 }
 
-void SystemFont::Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
+void SystemFont::Draw(Picture& target, bool mask, const std::string& text, double x, double y,
                       uint32_t colour, const Style& style) {
     if (mask) {
         target.EnsureMask();
     }
-    if (utf8.empty()) {
+    if (text.empty()) {
         return;
     }
+    std::string bounded;
+    const std::string& utf8 = Shapeable(text, bounded);
     TextPlane plane;
     if (mask) {
         plane.mask = target.MaskPixels();

@@ -16,7 +16,9 @@ namespace platform {
 // is asked for by name; an unknown name, "" or "System" falls back to
 // "DejaVu Sans". Characters the family lacks come from another installed font
 // that has them (emoji from a colour emoji font where one is installed, in
-// its own colours), scripts that join or stack their letters are shaped, and
+// its own colours), scripts that join or stack their letters are shaped
+// (with no more than kMostJoinedInARow characters in a row that join the
+// one before them: the rest are not drawn and take no room, Text.h), and
 // a line's runs of either direction stand in the order the Unicode
 // bidirectional algorithm gives them; a character that no installed font
 // has shows as the face's "missing" box. Where the font module cannot be

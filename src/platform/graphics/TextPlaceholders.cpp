@@ -42,12 +42,6 @@ Box BoxOf(const SystemFont::Style& style) {
     return box;
 }
 
-// A character that belongs with the one before it.
-bool Continues(char32_t c) {
-    return IsMark(c) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
-           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) || c == 0x200D;
-}
-
 bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == 0xA0 || c == 0x3000;
 }
@@ -117,7 +111,7 @@ void Draw(const TextPlane& target, const std::string& utf8, double x, double y, 
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {
     starts.assign(count + 1, true);
     for (size_t i = 1; i < count; ++i) {
-        starts[i] = !Continues(text[i]) && text[i - 1] != 0x200D;
+        starts[i] = !JoinsPrevious(text[i - 1], text[i]);
     }
 }
 

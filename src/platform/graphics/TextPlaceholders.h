@@ -21,9 +21,8 @@ double LineHeight(const SystemFont::Style& style);
 void Draw(const TextPlane& target, const std::string& utf8, double x, double y, uint32_t colour,
           const SystemFont::Style& style);
 // Where a character as it is read begins (see SystemFont::ClusterStarts),
-// as far as it can be told without the fonts' shaping: a combining mark,
-// a variation selector, an emoji modifier or tag, a joiner and the
-// character it joins belong with the character before them.
+// as far as it can be told without the fonts' shaping: a character that
+// joins the one before it (platform::JoinsPrevious) belongs with it.
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);
 
 }  // namespace platform::text_placeholders
