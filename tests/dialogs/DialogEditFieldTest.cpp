@@ -48,6 +48,8 @@ TEST_F(DialogEditFieldTest, WhatEachKeyDoesToTheText) {
     };
     const std::string sixteen = Repeat("x", 16);
     const std::string twenty = Repeat("w", 20);
+    const std::string family = "👨‍👩‍👧‍👦";  // seven code points
+    const std::string acute = "\u0301";
     const Case cases[] = {
         {"a letter types", "", "a", "a", true},
         {"a 17th character is not added", sixteen, "y", sixteen, true},
@@ -56,6 +58,12 @@ TEST_F(DialogEditFieldTest, WhatEachKeyDoesToTheText) {
         {"a NUL is not typed", "Zo", std::string(1, '\0'), "Zo", true},
         {"an accented letter counts as one character", Repeat("é", 15), "é", Repeat("é", 16), true},
         {"Backspace removes the whole last character", "Zoë", Key(8), "Zo", true},
+        // No more marks on a letter than are drawn; the next letter takes its own.
+        {"40 marks after a letter keep 30", "Z", Repeat(acute, 40) + "o",
+         "Z" + Repeat(acute, 30) + "o", true},
+        {"a mark past 30 behind a direction mark", "Z" + Repeat(acute, 30), "\u200F" + acute,
+         "Z" + Repeat(acute, 30) + "\u200F", true},
+        {"16 family emoji are kept whole", "", Repeat(family, 17), Repeat(family, 16), true},
         {"Backspace on an empty field", "", Key(8), "", true},
         {"a long initial name takes nothing more", twenty, "a", twenty, true},
         {"Backspace shortens a long initial name", twenty, Key(8), Repeat("w", 19), true},

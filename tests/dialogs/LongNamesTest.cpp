@@ -298,3 +298,106 @@ TEST_F(LongNamesTest, ACutHebrewNameEndsAtItsLeftInEveryPlace) {
         }
     }
 }
+
+namespace {
+
+// 32 Hebrew letters, a space and 100 Latin letters: a name that starts right
+// to left and goes on in Latin letters, cut among those.
+std::string HebrewThenLatin() {
+    const std::string hebrew[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח"};
+    std::string name;
+    for (int i = 0; i < 32; ++i) name += hebrew[i % 8];
+    name += ' ';
+    for (int i = 0; i < 100; ++i) name += char('a' + i % 26);
+    return name;
+}
+
+// The font draws the character's glyph as a block of the colour (inside the
+// glyph's margins, over the middle third of its height), as MarkEllipsis
+// does "…".
+void PaintGlyph(bitMapTextEnginev2& font, const std::string& character, uint32_t colour) {
+    const platform::PicturePtr glyph = font.Glymph(character);
+    ASSERT_TRUE(glyph) << "the font has no " << character;
+    const int margin = font.Padding / 2;
+    const int w = glyph->Width(), h = glyph->Height();
+    platform::PicturePtr block = Solid(w, h, colour);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= margin && x < w - margin && y >= h / 3 && y < h - h / 3;
+            block->SetMaskValue(x, y, inside ? 0 : 255);
+        }
+    }
+    font.Glymph(character, block);
+}
+
+}  // namespace
+
+// Where the name was cut in its Latin letters, "…" ends them: it stands
+// right of the Latin part, beside the space and the Hebrew start (which the
+// fonts lack, drawn in green), not at the far left where the Latin part
+// begins; in the greeting, the player list and the Remove prompt alike.
+TEST_F(LongNamesTest, ACutNameThatStartsRightToLeftEndsWhereItsLatinLettersWereCut) {
+    const std::string name = HebrewThenLatin();
+    struct Place {
+        const char* what;
+        platform::PicturePtr blank, shown;
+        int top, bottom;
+    };
+    const Place places[] = {
+        {"the greeting", Greeting(""), Greeting(name), 0, 40},
+        {"the player list", PlayerList(""), PlayerList(name), 187, 187 + 45},
+        {"the Remove prompt", RemovePrompt(""), RemovePrompt(name), 190, 230},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        const Box mark = pixelsOf(*place.shown, kEllipsisMark, place.top, place.bottom);
+        const Box hebrew = pixelsOf(*place.shown, 0, place.top, place.bottom, kGreen);
+        const Box drawn = differences(*place.blank, *place.shown);
+        ASSERT_FALSE(mark.Empty()) << "no \"…\"";
+        ASSERT_FALSE(hebrew.Empty());
+        EXPECT_LT(mark.right, hebrew.left) << "\"…\" left of the Hebrew start";
+        EXPECT_LT(hebrew.left - mark.right, 20) << "\"…\" beside the space before it";
+        EXPECT_GT(mark.left - drawn.left, 100) << "the Latin part left of \"…\"";
+    }
+}
+
+// A name that begins with a right-to-left mark (or Arabic's letter mark)
+// reads right to left wherever it stands: "Ann 123" with the digits on the
+// right, as the isolated name's own direction gives it, in the greeting, the
+// player list, the Remove prompt and the high scores. The fonts draw "1" as
+// a blue block and "A" as a yellow one.
+TEST_F(LongNamesTest, ANameThatBeginsRightToLeftReadsAlikeInEveryPlace) {
+    constexpr uint32_t kDigit = 0x0000FF, kLetter = 0xFFFF00;
+    for (bitMapTextEnginev2* font :
+         {SharedGameFunctions::mainTextLarge.get(), SharedGameFunctions::engraved20font.get()}) {
+        PaintGlyph(*font, "1", kDigit);
+        PaintGlyph(*font, "A", kLetter);
+    }
+    for (const char* lead : {"\u200F", "\u061C"}) {
+        const std::string name = lead + std::string("123 Ann");
+        SCOPED_TRACE(platform::EscapeControls(name));
+        struct Place {
+            const char* what;
+            platform::PicturePtr shown;
+            int left, right, top, bottom;
+        };
+        const Place places[] = {
+            {"the greeting", Greeting(name), 0, 800, 0, 40},
+            {"the player list", PlayerList(name), 0, 800, 187, 187 + 45},
+            {"the Remove prompt", RemovePrompt(name), 0, 800, 190, 230},
+            {"the career's high scores", HighScores(name), 16, 16 + 368, 161, 203},
+        };
+        for (const Place& place : places) {
+            SCOPED_TRACE(place.what);
+            platform::Picture part(place.right - place.left, place.bottom - place.top);
+            platform::Graphics g = part.GetGraphics();
+            g.DrawPicture(*place.shown, 0, 0, part.Width(), part.Height(), place.left, place.top,
+                          part.Width(), part.Height());
+            const Box digit = pixelsOf(part, kDigit, 0, part.Height());
+            const Box letter = pixelsOf(part, kLetter, 0, part.Height());
+            ASSERT_FALSE(digit.Empty());
+            ASSERT_FALSE(letter.Empty());
+            EXPECT_LT(letter.right, digit.left) << "\"Ann\" left of \"123\"";
+        }
+    }
+}

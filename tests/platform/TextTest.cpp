@@ -169,3 +169,50 @@ TEST(TextTest, AnIsolatedNameLeavesTheWordsRoundItInPlace) {
         EXPECT_NE(levels.back(), 0) << "the name alone turns the question mark";
     }
 }
+
+// What a file may hold beyond what any script needs: no more than 30
+// characters in a row that join the one before them are kept for drawing
+// (Unicode's stream-safe form allows 30 marks), counted across the kinds
+// of joining and past the invisible signs that shaping passes over; a row
+// begins again at a character that joins nothing before it.
+TEST(TextTest, NoMoreThanThirtyJoinedCharactersInARowAreKept) {
+    const auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string acute = "\u0301";
+    const std::string family = "👨‍👩‍👧‍👦";  // seven code points
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string kept;
+        size_t joinedAtEnd;
+    };
+    const Case cases[] = {
+        {"a plain name", "Ann", "Ann", 0},
+        {"30 marks on a letter", "a" + times(acute, 30), "a" + times(acute, 30), 30},
+        {"40 marks on a letter", "a" + times(acute, 40) + "b", "a" + times(acute, 30) + "b", 0},
+        {"marks with no letter before them", times(acute, 40), times(acute, 30), 40},
+        {"each letter its own 30", times("e" + times(acute, 31), 2),
+         times("e" + times(acute, 30), 2), 31},
+        {"marks between direction marks", "a" + times("\u200F" + acute, 40),
+         "a" + times("\u200F" + acute, 30) + times("\u200F", 10), 40},
+        {"marks and joiners together", "a" + times("\u200D" + acute, 20),
+         "a" + times("\u200D" + acute, 15), 40},
+        {"emoji joined without end", times("😀\u200D", 20), times("😀\u200D", 15) + "😀", 39},
+        {"sixteen families", times(family, 16), times(family, 16), 6},
+        {"a flag of tags", "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
+         "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", 6},
+        {"Hangul spelled in 40 leading parts", times("\u1100", 40), times("\u1100", 31), 39},
+        {"Arabic number signs", times("\u0600", 40) + "1", times("\u0600", 31), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WithinJoinLimit(c.text), c.kept);
+        EXPECT_EQ(PastJoinLimit(c.text), c.kept != c.text);
+        std::vector<char32_t> kept = WithinJoinLimit(CodePoints(c.text));
+        EXPECT_EQ(kept, CodePoints(c.kept)) << "the code points alike";
+        EXPECT_EQ(JoinedAtEnd(c.text), c.joinedAtEnd);
+    }
+}

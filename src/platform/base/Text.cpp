@@ -351,13 +351,14 @@ public:
     // Whether the character is within the limit: false for one that joins
     // past it.
     bool Keeps(char32_t c) {
+        const bool passedOver = c >= kFirstJoining && PassedOver(c);
         if (c < kFirstJoining && previous_ < kFirstJoining) {
             joined_ = 0;
-        } else if (!PassedOver(c)) {
+        } else if (!passedOver) {
             joined_ = JoinsPrevious(previous_, c) ? joined_ + 1 : 0;
         }
         previous_ = c;
-        return joined_ <= kMostJoinedInARow;
+        return passedOver || joined_ <= kMostJoinedInARow;
     }
     size_t Joined() const { return joined_; }
 
