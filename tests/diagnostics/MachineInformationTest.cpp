@@ -115,6 +115,21 @@ TEST_F(MachineFacts, FallsBackToCpuInfoWithoutFrequencyScaling) {
     EXPECT_EQ(m.NumberOfCores, 4);
 }
 
+// Files that say more than they should (as the machine-facts fuzzer made
+// them): a name is its first line, and a CPU list that counts more CPUs
+// than any machine has counts none (the processor entries count instead).
+TEST_F(MachineFacts, AFactIsOneLineAndACountStaysSane) {
+    WriteMachineTree(MachineRoot());
+    WriteFile(MachineRoot() / "sys/class/dmi/id/product_family",
+              "ThinkPad\rProcessor Speed: 99 GHz\nMemory: 9 TB\n");
+    WriteFile(MachineRoot() / "sys/devices/system/cpu/online", "0-9223372036854775807,0-3\n");
+    const MachineInformation m = Made();
+    EXPECT_EQ(m.MachineName, "ThinkPad");
+    EXPECT_EQ(m.CPUSpeed, "2.90 GHz");
+    EXPECT_EQ(m.InstalledMemory, "16 GB");
+    EXPECT_EQ(m.NumberOfCores, 4) << "the processor entries of /proc/cpuinfo";
+}
+
 TEST_F(MachineFacts, NothingKnownLeavesTheStartValues) {
     const MachineInformation m = Made();
     EXPECT_EQ(MachineInformation::MIS, "");

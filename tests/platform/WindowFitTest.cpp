@@ -27,6 +27,12 @@ TEST(WindowFitTest, AWindowTooLargeForTheAreaShrinksWithItsShapeIntoItsMiddle) {
         {"fits exactly", {0, 0, 800, 600}, 0, 0, 800, 600, {0, 0, 800, 600}},
         // No area known: nothing to fit.
         {"no area", {5, 5, 800, 600}, 0, 0, 0, 0, {5, 5, 800, 600}},
+        // Rooms no desktop leaves, as a window manager's properties may
+        // say: a pixel wide still gives a window, and an area at the end
+        // of the numbers gives one there.
+        {"a pixel wide", {0, 0, 800, 600}, 10, 10, 1, 1000, {10, 509, 1, 1}},
+        {"at the end of the numbers", {0, 0, 800, 600}, 2147483000, 0, 2000, 300,
+         {2147483647, 0, 400, 300}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

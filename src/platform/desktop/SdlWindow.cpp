@@ -1272,13 +1272,8 @@ private:
 
     // Whether the window manager still shows the window in full screen.
     static bool HeldInFullScreen(Display* x, ::Window self) {
-        const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        for (const unsigned long state : x_desktop::PropertyItems(x, self, "_NET_WM_STATE")) {
-            if (state == fullScreen) {
-                return true;
-            }
-        }
-        return false;
+        return x_desktop::HoldsAtom(x_desktop::PropertyItems(x, self, "_NET_WM_STATE"),
+                                    XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
     }
 
     // A window too large for the screen's work area (the screen less the
@@ -1300,10 +1295,10 @@ private:
             area.w < 1 || area.h < 1) {
             return;
         }
-        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
-        const WindowBounds fitted =
-            FittedIn(placed_, width_, height_, area.x + frame.left, area.y + frame.top,
-                     area.w - frame.left - frame.right, area.h - frame.top - frame.bottom);
+        const WindowBounds content = x_desktop::ContentArea(
+            WindowBounds{area.x, area.y, area.w, area.h}, x_desktop::FrameExtents(x, self));
+        const WindowBounds fitted = FittedIn(placed_, width_, height_, content.left, content.top,
+                                             content.width, content.height);
         if (fitted.width != placed_.width || fitted.height != placed_.height) {
             placed_ = fitted;
         }

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::x_desktop {
@@ -130,14 +132,9 @@ bool WindowManagerRuns(Display* x) {
 }
 
 bool Supports(Display* x, const char* name) {
-    const Atom wanted = XInternAtom(x, name, False);
     // Managers list a few hundred at the most.
-    for (const unsigned long atom : Read(x, DefaultRootWindow(x), "_NET_SUPPORTED", 1024).items) {
-        if (atom == wanted) {
-            return true;
-        }
-    }
-    return false;
+    return HoldsAtom(Read(x, DefaultRootWindow(x), "_NET_SUPPORTED", 1024).items,
+                     XInternAtom(x, name, False));
 }
 
 bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* width, int* height) {
@@ -154,14 +151,41 @@ bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* widt
     return true;
 }
 
+bool FrameSidesFrom(const std::vector<unsigned long>& items, FrameSides* sides) {
+    if (items.size() != 4) {
+        return false;
+    }
+    // A 32-bit number each, as the manager wrote it: a negative one is none.
+    const auto side = [](unsigned long item) {
+        return std::clamp(int(int32_t(uint32_t(item))), 0, kMostFrameSide);
+    };
+    sides->left = side(items[0]);
+    sides->right = side(items[1]);
+    sides->top = side(items[2]);
+    sides->bottom = side(items[3]);
+    return true;
+}
+
+bool HoldsAtom(const std::vector<unsigned long>& atoms, unsigned long atom) {
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame) {
+    // In 64 bits: the work area's right end may lie near the end of an int.
+    const auto inRange = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const int64_t width = std::max<int64_t>(0, int64_t(workArea.width));
+    const int64_t height = std::max<int64_t>(0, int64_t(workArea.height));
+    WindowBounds area;
+    area.left = inRange(int64_t(workArea.left) + std::min<int64_t>(frame.left, width));
+    area.top = inRange(int64_t(workArea.top) + std::min<int64_t>(frame.top, height));
+    area.width = int(std::max<int64_t>(0, width - frame.left - frame.right));
+    area.height = int(std::max<int64_t>(0, height - frame.top - frame.bottom));
+    return area;
+}
+
 FrameSides FrameExtents(Display* x, ::Window window) {
     FrameSides sides;
-    const std::vector<unsigned long> extents = PropertyItems(x, window, "_NET_FRAME_EXTENTS");
-    if (extents.size() == 4) {
-        sides.left = int(extents[0]);
-        sides.right = int(extents[1]);
-        sides.top = int(extents[2]);
-        sides.bottom = int(extents[3]);
+    if (FrameSidesFrom(PropertyItems(x, window, "_NET_FRAME_EXTENTS"), &sides)) {
         return sides;
     }
     int left = 0;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/video/Window.h"
+
 namespace platform::x_desktop {
 
 // Who holds the keyboard focus.
@@ -68,6 +70,22 @@ struct FrameSides {
     int bottom = 0;
 };
 FrameSides FrameExtents(Display* x, ::Window window);
+
+// What the properties the window manager sets say, read from their items
+// as Xlib hands them over (no display needed):
+// The widest a side of a frame is taken to be, in pixels.
+constexpr int kMostFrameSide = 4096;
+// The sides of a frame from _NET_FRAME_EXTENTS (left, right, top, bottom:
+// 32-bit numbers), each within 0 and kMostFrameSide whatever the property
+// holds; false unless it holds four.
+bool FrameSidesFrom(const std::vector<unsigned long>& items, FrameSides* sides);
+// Whether a list of atoms (_NET_WM_STATE, _NET_SUPPORTED) holds the atom.
+bool HoldsAtom(const std::vector<unsigned long>& atoms, unsigned long atom);
+// Where a window's content may lie in the screen's work area (the screen
+// less the desktop's panels, _NET_WORKAREA) with its frame around it:
+// inside the work area, empty (0 wide or high) where the frame leaves no
+// room.
+WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame);
 
 // Asks the window manager to draw its frame and title bar around the window,
 // or nothing at all (the Motif hints every manager reads).

@@ -104,9 +104,19 @@ int64_t LeadingInteger(const std::string& text) {
     return value;
 }
 
-// Counts the CPUs of a list such as "0-3,6,8-9".
+// The first line of a text (up to a CR or LF), trimmed: a fact is one line,
+// whatever else the file holds.
+std::string FirstLine(const std::string& text) {
+    return Trimmed(text.substr(0, text.find_first_of("\r\n")));
+}
+
+// No machine has more CPUs than this; a list that counts more says nothing.
+constexpr int64_t kMostCpus = int64_t(1) << 20;
+
+// Counts the CPUs of a list such as "0-3,6,8-9"; 0 for a list that counts
+// more than any machine has.
 int32_t CountCpuList(const std::string& list) {
-    int32_t count = 0;
+    int64_t count = 0;
     size_t start = 0;
     const std::string t = Trimmed(list);
     while (start < t.size()) {
@@ -121,13 +131,17 @@ int32_t CountCpuList(const std::string& list) {
         } else {
             const int64_t first = LeadingInteger(part.substr(0, dash));
             const int64_t last = LeadingInteger(part.substr(dash + 1));
+            // Never below 0: a range's first number holds no "-".
             if (last >= first) {
-                count += static_cast<int32_t>(last - first + 1);
+                count += last - first < kMostCpus ? last - first + 1 : kMostCpus + 1;
             }
+        }
+        if (count > kMostCpus) {
+            return 0;
         }
         start = end + 1;
     }
-    return count;
+    return static_cast<int32_t>(count);
 }
 
 // What /proc/cpuinfo says: the first model name and speed, the distinct
@@ -153,7 +167,7 @@ void ReadCpuInfo(const std::string& text, MachineFacts& facts, int32_t& entries)
         if (key == "processor") {
             ++entries;
         } else if (key == "model name" && facts.processorName.empty()) {
-            facts.processorName = value;
+            facts.processorName = FirstLine(value);
         } else if (key == "physical id") {
             physicalIds.insert(value);
         } else if (key == "cpu MHz" && mhz == 0) {
@@ -181,9 +195,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 MachineFacts SystemInfo::Machine(const std::string& root) {
     MachineFacts facts;
-    facts.productFamily = Trimmed(ReadBelow(root, "sys/class/dmi/id/product_family"));
-    facts.vendor = Trimmed(ReadBelow(root, "sys/class/dmi/id/sys_vendor"));
-    facts.productName = Trimmed(ReadBelow(root, "sys/class/dmi/id/product_name"));
+    facts.productFamily = FirstLine(ReadBelow(root, "sys/class/dmi/id/product_family"));
+    facts.vendor = FirstLine(ReadBelow(root, "sys/class/dmi/id/sys_vendor"));
+    facts.productName = FirstLine(ReadBelow(root, "sys/class/dmi/id/product_name"));
     facts.processorKHz =
         LeadingInteger(ReadBelow(root, "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"));
     int32_t entries = 0;
@@ -201,8 +215,7 @@ std::string SystemInfo::TimeZoneName(const std::string& root) {
     if (tz && *tz) {
         return tz[0] == ':' ? std::string(tz + 1) : std::string(tz);
     }
-    const std::string file = ReadBelow(root, "etc/timezone");
-    const std::string line = Trimmed(file.substr(0, file.find('\n')));
+    const std::string line = FirstLine(ReadBelow(root, "etc/timezone"));
     if (!line.empty()) {
         return line;
     }

@@ -1,9 +1,11 @@
 #include "platform/video/Window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/Numbers.h"
 #include "platform/base/Termination.h"
 
 namespace platform {
@@ -65,13 +67,13 @@ WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalH
     WindowBounds fitted;
     if (int64_t(areaWidth) * logicalHeight <= int64_t(areaHeight) * logicalWidth) {
         fitted.width = areaWidth;
-        fitted.height = int(int64_t(areaWidth) * logicalHeight / logicalWidth);
+        fitted.height = std::max(1, int(int64_t(areaWidth) * logicalHeight / logicalWidth));
     } else {
         fitted.height = areaHeight;
-        fitted.width = int(int64_t(areaHeight) * logicalWidth / logicalHeight);
+        fitted.width = std::max(1, int(int64_t(areaHeight) * logicalWidth / logicalHeight));
     }
-    fitted.left = areaLeft + (areaWidth - fitted.width) / 2;
-    fitted.top = areaTop + (areaHeight - fitted.height) / 2;
+    fitted.left = clampToInt32(int64_t(areaLeft) + (areaWidth - fitted.width) / 2);
+    fitted.top = clampToInt32(int64_t(areaTop) + (areaHeight - fitted.height) / 2);
     return fitted;
 }
 

@@ -52,7 +52,8 @@ struct WindowBounds {
 
 // The window's place and size made to fit an area of the screen (where the
 // content may lie): unchanged when its size fits; else as large as fits with
-// the shape logicalWidth x logicalHeight, in the middle of the area.
+// the shape logicalWidth x logicalHeight (at least a pixel each way), in the
+// middle of the area.
 WindowBounds FittedIn(const WindowBounds& window, int logicalWidth, int logicalHeight, int areaLeft,
                       int areaTop, int areaWidth, int areaHeight);
 
