@@ -303,11 +303,8 @@ private:
             context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(), 0,
             int(text.size()), attributes, nullptr);
         pango_attr_list_unref(attributes);
-        GList* visual = pango_reorder_items(items);
-
         int64_t pen = 0;
-        for (GList* at = visual; at; at = at->next) {
-            auto* item = static_cast<PangoItem*>(at->data);
+        for (PangoItem* item : visualOrder(items)) {
             if (!item->analysis.font) continue;
             PangoFont* font = key.capital64 > 0 ? sizedForCapitals(item->analysis.font, key)
                                                 : PANGO_FONT(g_object_ref(item->analysis.font));
@@ -331,10 +328,40 @@ private:
             }
             g_object_unref(font);
         }
-        g_list_free(visual);
         g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
         out->width = pixels(pen);
         return out;
+    }
+
+    // The items in the order they stand on the line: from the highest
+    // level down to the lowest odd one, every stretch of items at that
+    // level or above turns round (Unicode's rule L2). Pango's own does the
+    // same in time that grows with the square of the items, which a text
+    // of many short stretches of both directions makes long.
+    static std::vector<PangoItem*> visualOrder(GList* items) {
+        std::vector<PangoItem*> order;
+        int highest = 0;
+        int lowest = 255;
+        for (GList* at = items; at; at = at->next) {
+            auto* item = static_cast<PangoItem*>(at->data);
+            order.push_back(item);
+            highest = std::max(highest, int(item->analysis.level));
+            lowest = std::min(lowest, int(item->analysis.level));
+        }
+        for (int level = highest; level >= std::max(1, lowest | 1); --level) {
+            for (size_t k = 0; k < order.size();) {
+                if (order[k]->analysis.level < level) {
+                    ++k;
+                    continue;
+                }
+                size_t end = k;
+                while (end < order.size() && order[end]->analysis.level >= level)
+                    ++end;
+                std::reverse(order.begin() + std::ptrdiff_t(k), order.begin() + std::ptrdiff_t(end));
+                k = end;
+            }
+        }
+        return order;
     }
 
     // Where the stretch [offset, offset + length) of the text is cut into
