@@ -78,8 +78,8 @@ less_than "$took" "$(awk -v a="$ann" 'BEGIN { print a * 1.5 }')" ||
 settled_shot menu-long
 
 # The player list: Ann's box and then the long name's, at (96, 187 + 40 i),
-# each caption 52 right of its box. The name's ink is cut out of it; the
-# empty third row has none.
+# each caption 52 right of its box. The name's ink, "á" (its marks past 30
+# not drawn), is cut out of it; the empty third row has none.
 lists=$(screen_count "DialogHandler ChangePlayerDialog")
 click_at 240 490
 wait_for_screen "DialogHandler ChangePlayerDialog" "$lists"
@@ -89,7 +89,9 @@ ink_size() {
     convert "$work/list.png" -crop "$1" +repage -fuzz 10% -trim -format '%wx%h' info: 2>/dev/null
 }
 [ "$(ink_size 100x45+140+267)" = 1x1 ] || fail "ink in the player list's third row, where no one stands"
-[ "$(ink_size 100x45+140+227)" != 1x1 ] || fail "no name in the player list's second row"
+# The letter with its accents stands taller than a "…" alone would.
+size=$(ink_size 100x45+140+227)
+[ "${size#*x}" -ge 12 ] || fail "no letter in the player list's second row (its ink: $size)"
 convert "$work/list.png" -crop 100x45+140+227 +repage -fuzz 10% -trim +repage "$work/name.png"
 shows_name "the greeting" 800x30+0+0 "$work/menu-long.png"
 
