@@ -83,23 +83,28 @@ inline std::shared_ptr<bitMapTextEnginev2> BlockFont(int width, int height = 20,
 constexpr uint32_t kEllipsisMark = 0xFF00FF;
 constexpr uint32_t kLettersInk = 0x00FF00;
 
-// The font draws "…" as a block of kEllipsisMark as wide as its own glyph
-// (inside the glyph's margins) over the middle third of its height, and the
-// letters it lacks in kLettersInk, so that a test can find each on the
-// screen.
-inline void MarkEllipsis(bitMapTextEnginev2& font) {
-    const platform::PicturePtr ellipsis = font.Glymph("…");
-    ASSERT_TRUE(ellipsis) << "the font has no \"…\"";
+// The font draws the character as a block of the colour as wide as its own
+// glyph (inside the glyph's margins) over the middle third of its height.
+inline void PaintGlyph(bitMapTextEnginev2& font, const std::string& character, uint32_t colour) {
+    const platform::PicturePtr glyph = font.Glymph(character);
+    ASSERT_TRUE(glyph) << "the font has no \"" << character << "\"";
     const int margin = font.Padding / 2;
-    const int w = ellipsis->Width(), h = ellipsis->Height();
-    platform::PicturePtr mark = Solid(w, h, kEllipsisMark);
+    const int w = glyph->Width(), h = glyph->Height();
+    platform::PicturePtr block = Solid(w, h, colour);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool inside = x >= margin && x < w - margin && y >= h / 3 && y < h - h / 3;
-            mark->SetMaskValue(x, y, inside ? 0 : 255);
+            block->SetMaskValue(x, y, inside ? 0 : 255);
         }
     }
-    font.Glymph("…", mark);
+    font.Glymph(character, block);
+}
+
+// The font draws "…" as a block of kEllipsisMark (PaintGlyph), and the
+// letters it lacks in kLettersInk, so that a test can find each on the
+// screen.
+inline void MarkEllipsis(bitMapTextEnginev2& font) {
+    PaintGlyph(font, "…", kEllipsisMark);
     font.InkColor = kLettersInk;
 }
 

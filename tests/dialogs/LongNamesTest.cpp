@@ -312,24 +312,6 @@ std::string HebrewThenLatin() {
     return name;
 }
 
-// The font draws the character's glyph as a block of the colour (inside the
-// glyph's margins, over the middle third of its height), as MarkEllipsis
-// does "…".
-void PaintGlyph(bitMapTextEnginev2& font, const std::string& character, uint32_t colour) {
-    const platform::PicturePtr glyph = font.Glymph(character);
-    ASSERT_TRUE(glyph) << "the font has no " << character;
-    const int margin = font.Padding / 2;
-    const int w = glyph->Width(), h = glyph->Height();
-    platform::PicturePtr block = Solid(w, h, colour);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool inside = x >= margin && x < w - margin && y >= h / 3 && y < h - h / 3;
-            block->SetMaskValue(x, y, inside ? 0 : 255);
-        }
-    }
-    font.Glymph(character, block);
-}
-
 }  // namespace
 
 // Where the name was cut in its Latin letters, "…" ends them: it stands
@@ -365,7 +347,7 @@ TEST_F(LongNamesTest, ACutNameThatStartsRightToLeftEndsWhereItsLatinLettersWereC
 // reads right to left wherever it stands: "Ann 123" with the digits on the
 // right, as the isolated name's own direction gives it, in the greeting, the
 // player list, the Remove prompt and the high scores. The fonts draw "1" as
-// a blue block and "A" as a yellow one.
+// a blue block and "A" as a yellow one (PaintGlyph).
 TEST_F(LongNamesTest, ANameThatBeginsRightToLeftReadsAlikeInEveryPlace) {
     constexpr uint32_t kDigit = 0x0000FF, kLetter = 0xFFFF00;
     for (bitMapTextEnginev2* font :
