@@ -187,32 +187,40 @@ TEST(TextTest, NoMoreThanThirtyJoinedCharactersInARowAreKept) {
         const char* what;
         std::string text;
         std::string kept;
-        size_t joinedAtEnd;
+        bool lastLeftOut;
     };
     const Case cases[] = {
-        {"a plain name", "Ann", "Ann", 0},
-        {"30 marks on a letter", "a" + times(acute, 30), "a" + times(acute, 30), 30},
-        {"40 marks on a letter", "a" + times(acute, 40) + "b", "a" + times(acute, 30) + "b", 0},
-        {"marks with no letter before them", times(acute, 40), times(acute, 30), 40},
+        {"a plain name", "Ann", "Ann", false},
+        {"30 marks on a letter", "a" + times(acute, 30), "a" + times(acute, 30), false},
+        {"40 marks on a letter", "a" + times(acute, 40) + "b", "a" + times(acute, 30) + "b", false},
+        {"marks with no letter before them", times(acute, 40), times(acute, 30), true},
         {"each letter its own 30", times("e" + times(acute, 31), 2),
-         times("e" + times(acute, 30), 2), 31},
+         times("e" + times(acute, 30), 2), true},
         {"marks between direction marks", "a" + times("\u200F" + acute, 40),
-         "a" + times("\u200F" + acute, 30) + times("\u200F", 10), 40},
+         "a" + times("\u200F" + acute, 30) + times("\u200F", 10), true},
         {"marks and joiners together", "a" + times("\u200D" + acute, 20),
-         "a" + times("\u200D" + acute, 15), 40},
-        {"emoji joined without end", times("😀\u200D", 20), times("😀\u200D", 15) + "😀", 39},
-        {"sixteen families", times(family, 16), times(family, 16), 6},
+         "a" + times("\u200D" + acute, 15), true},
+        // The emoji after the joiner left out joins nothing kept: a new row.
+        {"emoji joined without end", times("😀\u200D", 20),
+         times("😀\u200D", 15) + "😀" + times("😀\u200D", 4), false},
+        {"sixteen families", times(family, 16), times(family, 16), false},
         {"a flag of tags", "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
-         "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", 6},
-        {"Hangul spelled in 40 leading parts", times("\u1100", 40), times("\u1100", 31), 39},
-        {"Arabic number signs", times("\u0600", 40) + "1", times("\u0600", 31), 40},
+         "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", false},
+        {"Hangul spelled in 40 leading parts", times("\u1100", 40), times("\u1100", 31), true},
+        // A sign that joins the next is kept with room for that one: the
+        // row ends with the character it joins, and what follows stands
+        // apart again.
+        {"Arabic number signs", times("\u0600", 40) + "12", times("\u0600", 30) + "12", false},
+        {"joiners without end", "a" + times("\u200D", 40) + "bc", "a" + times("\u200D", 29) + "bc",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WithinJoinLimit(c.text), c.kept);
         EXPECT_EQ(PastJoinLimit(c.text), c.kept != c.text);
+        EXPECT_FALSE(PastJoinLimit(c.kept)) << "what is kept is within the limit";
         std::vector<char32_t> kept = WithinJoinLimit(CodePoints(c.text));
         EXPECT_EQ(kept, CodePoints(c.kept)) << "the code points alike";
-        EXPECT_EQ(JoinedAtEnd(c.text), c.joinedAtEnd);
+        EXPECT_EQ(LastPastJoinLimit(c.text), c.lastLeftOut);
     }
 }

@@ -77,7 +77,7 @@ bool DialogEditField::handleKeyDown(const std::string& key) {
         }
         std::string longer = text;
         platform::AppendUtf8(longer, c);
-        if (platform::JoinedAtEnd(longer) > platform::kMostJoinedInARow ||
+        if (platform::LastPastJoinLimit(longer) ||
             platform::CharacterCount(longer) > kMaxCodePoints) {
             continue;
         }

@@ -345,22 +345,31 @@ bool PassedOver(char32_t c) {
 }
 
 // Counts the characters in a row that join the one before them, one
-// character at a time.
+// character at a time, among those it keeps: whether a character joins is
+// told by the character kept before it, so that the text kept holds the
+// same rows when it is counted again.
 class JoinCounter {
 public:
-    // Whether the character is within the limit: false for one that joins
-    // past it.
+    // Whether the character is kept: false for one that joins past the limit.
     bool Keeps(char32_t c) {
-        const bool passedOver = c >= kFirstJoining && PassedOver(c);
-        if (c < kFirstJoining && previous_ < kFirstJoining) {
-            joined_ = 0;
-        } else if (!passedOver) {
-            joined_ = JoinsPrevious(previous_, c) ? joined_ + 1 : 0;
+        if ((c < kFirstJoining && previous_ < kFirstJoining) ||
+            (c >= kFirstJoining && PassedOver(c))) {
+            joined_ = c < kFirstJoining ? 0 : joined_;
+            previous_ = c;
+            return true;
         }
+        // A character that the next one joins (a zero-width joiner, a sign
+        // that joins the next) is kept only with room for that one: kept
+        // last in a full row, it would join all that follows to it.
+        const size_t joined = JoinsPrevious(previous_, c) ? joined_ + 1 : 0;
+        const bool joinsNext = c == kZeroWidthJoiner || JoinsNext(c);
+        if (joined + (joinsNext ? 1 : 0) > kMostJoinedInARow) {
+            return false;
+        }
+        joined_ = joined;
         previous_ = c;
-        return passedOver || joined_ <= kMostJoinedInARow;
+        return true;
     }
-    size_t Joined() const { return joined_; }
 
 private:
     char32_t previous_ = 0;
@@ -420,12 +429,13 @@ bool PastJoinLimit(std::string_view text) {
     return false;
 }
 
-size_t JoinedAtEnd(std::string_view text) {
+bool LastPastJoinLimit(std::string_view text) {
     JoinCounter counter;
+    bool kept = true;
     for (size_t pos = 0; pos < text.size();) {
-        counter.Keeps(DecodeUtf8(text, pos));
+        kept = counter.Keeps(DecodeUtf8(text, pos));
     }
-    return counter.Joined();
+    return !kept;
 }
 
 char32_t MirroredCharacter(char32_t c) {

@@ -67,14 +67,16 @@ constexpr size_t kMostJoinedInARow = 30;
 // the next (Arabic's number signs).
 bool JoinsPrevious(char32_t previous, char32_t c);
 // The text without the characters that join past kMostJoinedInARow in a
-// row; a text within the limit (nearly every one) stays as it is.
+// row (whether a character joins is told by the character kept before it,
+// so the text kept is within the limit); a text within the limit (nearly
+// every one) stays as it is.
 std::vector<char32_t> WithinJoinLimit(std::vector<char32_t> text);
 std::string WithinJoinLimit(std::string_view text);
 // Whether the text holds more characters in a row that join the one before
 // them than kMostJoinedInARow. Reads the text without allocating.
 bool PastJoinLimit(std::string_view text);
-// How many characters in a row at the text's end join the one before them.
-size_t JoinedAtEnd(std::string_view text);
+// Whether the text's last character is one that joins past the limit.
+bool LastPastJoinLimit(std::string_view text);
 // The mirror image of a character in right-to-left text (")" for "("), or
 // the character itself when it has none.
 char32_t MirroredCharacter(char32_t c);

@@ -27,6 +27,8 @@ constexpr double kMaxSize = 1024;
 constexpr size_t kMaxShapedTexts = 4096;
 // A text longer than this (bytes) is shaped anew each time rather than kept.
 constexpr size_t kMostKeptBytes = 4096;
+// The texts kept hold no more than this many bytes together, either.
+constexpr size_t kMostBytesKept = size_t(1) << 20;
 // A stretch of one font and direction is shaped in pieces of about this many
 // characters, cut between characters as they are read: longer than any word
 // of any script, and each piece's work for the shaping library stays small
@@ -184,7 +186,11 @@ public:
             unkept_ = shape(key, validUtf8(utf8));
             return *unkept_;
         }
-        if (shaped_.size() >= kMaxShapedTexts) shaped_.clear();
+        if (shaped_.size() >= kMaxShapedTexts || bytesKept_ + utf8.size() > kMostBytesKept) {
+            shaped_.clear();
+            bytesKept_ = 0;
+        }
+        bytesKept_ += utf8.size();
         auto& slot = shaped_[cacheKey];
         slot = shape(key, validUtf8(utf8));
         return *slot;
@@ -434,6 +440,8 @@ private:
     std::map<FontKey, Measures> measures_;
     std::map<std::string, double> capitalRatios_;
     std::unordered_map<std::string, std::unique_ptr<ShapedText>> shaped_;
+    // The bytes of the texts in shaped_.
+    size_t bytesKept_ = 0;
     // The last text too long to keep.
     std::unique_ptr<ShapedText> unkept_;
 };
