@@ -351,7 +351,13 @@ public:
             fullScreen_ = true;
             covering_ = true;
             coverSteps_ = 0;
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // SDL hands the request to the window manager and waits up to a
+            // tenth of a second for its answer. Where no manager runs nobody
+            // answers: the window covers the screen by itself (CoverScreen),
+            // and SDL, never told, has nothing to undo when it leaves.
+            if (ManagerRuns()) {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             AwaitManager(true);
             CoverScreen();
         } else {
@@ -620,7 +626,7 @@ private:
             }
             frame = veiledSurface_;
         }
-        // Without a window manager a full-screen request changes only what
+        // A full-screen request no window manager takes changes only what
         // SDL believes: its surface takes the screen's size while the window
         // keeps its own, and the part beyond it is never seen. The frame goes
         // into the part the window really shows.
@@ -939,6 +945,14 @@ private:
 
     // The X display and this window on it; false where SDL does not run
     // on X.
+    // Whether a window manager runs on the window's X display (or the
+    // window is elsewhere, where the system always places windows).
+    bool ManagerRuns() const {
+        Display* x = nullptr;
+        ::Window self = None;
+        return !OnX(&x, &self) || x_desktop::WindowManagerRuns(x);
+    }
+
     bool OnX(Display** x, ::Window* self) const {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
