@@ -9,7 +9,7 @@
 # alternating from pair to pair. Prints every pair, the medians, the ratio
 # of the medians and the median of the pairs' own ratios, and the load.
 #
-#   first_frame.sh BUILD-FOLDER [PAIRS [PROCESSOR]]
+#   [GAME=PROGRAM] first_frame.sh BUILD-FOLDER [PAIRS [PROCESSOR]]
 set -u
 build=$(cd "$1" && pwd)
 pairs="${2:-12}"
@@ -18,7 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 watch="$build/bench/first_frame_watch"
 bare="$build/bench/bare_sdl_window"
-game="$build/bin/sortomatica"
+# GAME: another build of the game (a RelWithDebInfo one, as `make run` makes)
+# set against this build's bare program.
+game="${GAME:-$build/bin/sortomatica}"
 logo="$build/Resources/shared/publisherLogo.jpg"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }

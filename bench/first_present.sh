@@ -22,7 +22,7 @@
 # Prints every run, the medians and the ratios, how busy the machine was,
 # and which of the heavier libraries each program had mapped.
 #
-#   first_present.sh BUILD-FOLDER [PAIRS [SECONDS [PROCESSOR]]]
+#   [GAME=PROGRAM] first_present.sh BUILD-FOLDER [PAIRS [SECONDS [PROCESSOR]]]
 set -u
 build=$(cd "$1" && pwd)
 pairs="${2:-10}"
@@ -32,7 +32,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 watch="$build/bench/first_present_watch"
 bare="$build/bench/bare_sdl_window"
-game="$build/bin/sortomatica"
+# GAME: another build of the game (a RelWithDebInfo one, as `make run` makes)
+# set against this build's bare program.
+game="${GAME:-$build/bin/sortomatica}"
 cover="$build/Resources/shared/loadingCover.png"
 logo="$build/Resources/shared/publisherLogo.jpg"
 
