@@ -383,6 +383,7 @@ public:
     void Show() override {
         OwnKept(true);
         SDL_ShowWindow(window_);
+        AwaitViewable();
         ShowAgain();
     }
     void Hide() override {
@@ -945,6 +946,27 @@ private:
 
     // The X display and this window on it; false where SDL does not run
     // on X.
+    // SDL says a window is shown once the X server has mapped it; a window
+    // manager maps the frame it puts around it a moment later, and until
+    // then nothing drawn into the window is seen, nor kept: the first
+    // picture would wait for the next frame, which at the start comes only
+    // once the game has loaded. So the window waits for its frame, a tenth
+    // of a second at the most.
+    void AwaitViewable() const {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        const SteadyClock::time_point due = SteadyClock::now() + std::chrono::milliseconds(100);
+        XWindowAttributes attributes{};
+        while (XGetWindowAttributes(x, self, &attributes) != 0 &&
+               attributes.map_state == IsUnviewable && SteadyClock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     // Whether a window manager runs on the window's X display (or the
     // window is elsewhere, where the system always places windows).
     bool ManagerRuns() const {
