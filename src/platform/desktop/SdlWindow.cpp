@@ -1491,10 +1491,10 @@ private:
 
 namespace {
 
-// SDL makes the window and then waits, without a limit and deaf to all else,
+// SDL shows the window and then waits, without a limit and deaf to all else,
 // until the window manager has put it on the screen: a manager that hangs
 // would hold the game there without a word, and a signal asking it to end
-// would wait with it. While the window is made, a thread looks on: when the
+// would wait with it. While the window is shown, a thread looks on: when the
 // wait grows long it says so once on standard error, and when a signal asks
 // the program to end meanwhile it ends the program at once, with the code a
 // signal's ending always has (nothing of the player's is open yet to close
@@ -1532,7 +1532,8 @@ bool Window::SdlShowsNothing() {
 }
 
 std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
-                                          std::string* error, PresentPath path) {
+                                          std::string* error, PresentPath path,
+                                          const Picture* icon) {
     // The window class lets window managers and tests find us.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "sortomatica", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "sortomatica");
@@ -1559,12 +1560,11 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
     }
     // Before the window is made: setting the filter drops the events waiting.
     SDL_SetEventFilter(&SdlWindow::KeepEvent, nullptr);
-    SDL_Window* window = nullptr;
-    {
-        const ShowWatch watch;
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_SHOWN);
-    }
+    // Made hidden and shown once it has its icon: a window manager takes in
+    // the name and the icon as it maps the window, and draws its frame once,
+    // while the game draws its first picture.
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (!window) {
         return fail(nullptr);
     }
@@ -1590,6 +1590,13 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
     SDL_StartTextInput();
     auto made =
         std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
+    if (icon) {
+        made->SetIcon(*icon);
+    }
+    {
+        const ShowWatch watch;
+        SDL_ShowWindow(window);
+    }
     made->Centre();
     return made;
 }
