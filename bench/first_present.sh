@@ -115,6 +115,7 @@ first_presents() {
     local game_run=${2:-run_game}
     : >"$work/game.ms"
     : >"$work/bare.ms"
+    : >"$work/pair.ratios"
     for i in $(seq "$pairs"); do
         # The watcher may miss a picture that shows only briefly on a machine
         # this busy (the game's cover stays only while it loads): such a pair
@@ -135,11 +136,14 @@ first_presents() {
         fi
         echo "$g" >>"$work/game.ms"
         echo "$b" >>"$work/bare.ms"
+        ratio "$g" "$b" >>"$work/pair.ratios"
+        echo >>"$work/pair.ratios"
         echo "pair $i ($1): game $g ms, bare SDL $b ms"
     done
     gm=$(median <"$work/game.ms")
     bm=$(median <"$work/bare.ms")
-    echo "first present ($1), median of $pairs: game $gm ms, bare SDL $bm ms, ratio $(ratio "$gm" "$bm")"
+    echo "first present ($1), median of $pairs: game $gm ms, bare SDL $bm ms, ratio $(ratio "$gm" "$bm")," \
+        "median of the pairs' ratios $(median <"$work/pair.ratios")"
 }
 
 first_presents "no window manager"
