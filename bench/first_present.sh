@@ -22,7 +22,7 @@
 # Prints every run, the medians and the ratios, how busy the machine was,
 # and which of the heavier libraries each program had mapped.
 #
-#   first_present.sh BUILD-FOLDER [PAIRS [SECONDS [PROCESSOR]]]
+#   [GAME=PROGRAM] first_present.sh BUILD-FOLDER [PAIRS [SECONDS [PROCESSOR]]]
 set -u
 build=$(cd "$1" && pwd)
 pairs="${2:-10}"
@@ -32,7 +32,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 watch="$build/bench/first_present_watch"
 bare="$build/bench/bare_sdl_window"
-game="$build/bin/sortomatica"
+# GAME: another build of the game (a RelWithDebInfo one, as `make run` makes)
+# set against this build's bare program.
+game="${GAME:-$build/bin/sortomatica}"
 cover="$build/Resources/shared/loadingCover.png"
 logo="$build/Resources/shared/publisherLogo.jpg"
 
@@ -113,6 +115,7 @@ first_presents() {
     local game_run=${2:-run_game}
     : >"$work/game.ms"
     : >"$work/bare.ms"
+    : >"$work/pair.ratios"
     for i in $(seq "$pairs"); do
         # The watcher may miss a picture that shows only briefly on a machine
         # this busy (the game's cover stays only while it loads): such a pair
@@ -133,11 +136,14 @@ first_presents() {
         fi
         echo "$g" >>"$work/game.ms"
         echo "$b" >>"$work/bare.ms"
+        ratio "$g" "$b" >>"$work/pair.ratios"
+        echo >>"$work/pair.ratios"
         echo "pair $i ($1): game $g ms, bare SDL $b ms"
     done
     gm=$(median <"$work/game.ms")
     bm=$(median <"$work/bare.ms")
-    echo "first present ($1), median of $pairs: game $gm ms, bare SDL $bm ms, ratio $(ratio "$gm" "$bm")"
+    echo "first present ($1), median of $pairs: game $gm ms, bare SDL $bm ms, ratio $(ratio "$gm" "$bm")," \
+        "median of the pairs' ratios $(median <"$work/pair.ratios")"
 }
 
 first_presents "no window manager"

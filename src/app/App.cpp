@@ -309,11 +309,15 @@ namespace {
 // The main window's name on the desktop: its title bar and task list read it.
 const char* const kWindowTitle = "Sortomatica";
 
+// The game's icon; null when it cannot be read.
+platform::PicturePtr Icon() {
+    return platform::ImageFile::ReadBytes(std::string(GameIcon::PngBytes()));
+}
+
 // Gives the window its name and the game's icon.
 void Dress(platform::Window& window) {
     window.SetTitle(kWindowTitle);
-    const std::string_view png = GameIcon::PngBytes();
-    if (const platform::PicturePtr icon = platform::ImageFile::ReadBytes(std::string(png))) {
+    if (const platform::PicturePtr icon = Icon()) {
         window.SetIcon(*icon);
     }
 }
@@ -327,7 +331,10 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
         return window;
     }
     std::string error;
-    auto window = platform::Window::CreateSdl(kWindowTitle, width, height, &error);
+    // The window is shown with its name and icon from the start.
+    const platform::PicturePtr icon = Icon();
+    auto window = platform::Window::CreateSdl(kWindowTitle, width, height, &error,
+                                              platform::Window::PresentPath::Automatic, icon.get());
     if (!window) {
         std::fprintf(stderr, "Sortomatica cannot open its window: %s\n", error.c_str());
         std::fprintf(stderr, "It needs a graphical display (X11 or Wayland).\n");
@@ -339,7 +346,6 @@ std::unique_ptr<platform::Window> App::MakePlatformWindow(int width, int height)
         window.reset();
         std::exit(NoDisplay());
     }
-    Dress(*window);
     return window;
 }
 

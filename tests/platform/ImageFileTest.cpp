@@ -191,7 +191,10 @@ TEST_F(ImageFileTest, PictureWithoutAlphaLoadsWithoutMask) {
         ImageFile::ReadBytes(TestPng::Make(2, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 251, 252}));
     ASSERT_NE(pic, nullptr);
     EXPECT_FALSE(pic->HasMask());
+    // Every pixel: the three bytes of each are widened to four in place.
     EXPECT_EQ(pic->Pixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(pic->Pixel(1, 0), RGB(4, 5, 6));
+    EXPECT_EQ(pic->Pixel(0, 1), RGB(7, 8, 9));
     EXPECT_EQ(pic->Pixel(1, 1), RGB(250, 251, 252));
 }
 

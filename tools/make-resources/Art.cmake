@@ -19,17 +19,22 @@ set(ART_HELPER_ENV
 add_executable(MakeSounds ${CMAKE_CURRENT_LIST_DIR}/art/MakeSounds.cpp)
 add_executable(PngToJpeg ${CMAKE_CURRENT_LIST_DIR}/art/PngToJpeg.cpp)
 target_link_libraries(PngToJpeg PRIVATE platform)
-set_target_properties(MakeSounds PngToJpeg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ART_WORK})
+add_executable(PngUnfiltered ${CMAKE_CURRENT_LIST_DIR}/art/PngUnfiltered.cpp)
+target_link_libraries(PngUnfiltered PRIVATE PkgConfig::SPNG)
+set_target_properties(MakeSounds PngToJpeg PngUnfiltered PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${ART_WORK})
 
 # Renders svg to Resources/<folder>/<name>.<ext> (png or jpg) at exactly
 # width x height; a JPEG is rendered to a PNG in the work folder and stored
 # by our converter. Options:
+#   UNFILTERED              a PNG stored again with its rows unfiltered
+#                           (PngUnfiltered): quicker to read
 #   WORK <dir>              the work folder (art/<folder> unless given)
 #   RSVG_OPTIONS <args...>  further rsvg-convert arguments
 #   PREPARE COMMAND ...     commands run before rendering
 #   DEPENDS <files...>      the inputs (svg unless given)
 function(sortomatica_art_render svg folder name ext width height)
-    cmake_parse_arguments(ARG "" "WORK" "RSVG_OPTIONS;PREPARE;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "UNFILTERED" "WORK" "RSVG_OPTIONS;PREPARE;DEPENDS" ${ARGN})
     if(NOT ARG_WORK)
         set(ARG_WORK ${ART_WORK}/${folder})
     endif()
@@ -41,6 +46,10 @@ function(sortomatica_art_render svg folder name ext width height)
         set(png ${ARG_WORK}/${name}.png)
         set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngToJpeg> ${png} ${out} 90)
         list(APPEND ARG_DEPENDS PngToJpeg)
+    elseif(ARG_UNFILTERED)
+        set(png ${ARG_WORK}/${name}.png)
+        set(convert COMMAND ${CMAKE_COMMAND} -E env ${ART_HELPER_ENV} $<TARGET_FILE:PngUnfiltered> ${png} ${out})
+        list(APPEND ARG_DEPENDS PngUnfiltered)
     else()
         set(png ${out})
         set(convert)
@@ -57,9 +66,11 @@ function(sortomatica_art_render svg folder name ext width height)
     set(ART_OUTPUTS ${ART_OUTPUTS} ${out} PARENT_SCOPE)
 endfunction()
 
-# Renders assets/<folder>/<name>.svg to Resources/<folder>/<name>.png.
+# Renders assets/<folder>/<name>.svg to Resources/<folder>/<name>.png
+# (further arguments as sortomatica_art_render's).
 function(sortomatica_art_png folder name width height)
-    sortomatica_art_render(${ART_ASSETS}/${folder}/${name}.svg ${folder} ${name} png ${width} ${height})
+    sortomatica_art_render(${ART_ASSETS}/${folder}/${name}.svg ${folder} ${name} png ${width} ${height}
+        ${ARGN})
     set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
 endfunction()
 

@@ -351,7 +351,13 @@ public:
             fullScreen_ = true;
             covering_ = true;
             coverSteps_ = 0;
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // SDL hands the request to the window manager and waits up to a
+            // tenth of a second for its answer. Where no manager runs nobody
+            // answers: the window covers the screen by itself (CoverScreen),
+            // and SDL, never told, has nothing to undo when it leaves.
+            if (ManagerRuns()) {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             AwaitManager(true);
             CoverScreen();
         } else {
@@ -377,6 +383,7 @@ public:
     void Show() override {
         OwnKept(true);
         SDL_ShowWindow(window_);
+        AwaitViewable();
         ShowAgain();
     }
     void Hide() override {
@@ -620,7 +627,7 @@ private:
             }
             frame = veiledSurface_;
         }
-        // Without a window manager a full-screen request changes only what
+        // A full-screen request no window manager takes changes only what
         // SDL believes: its surface takes the screen's size while the window
         // keeps its own, and the part beyond it is never seen. The frame goes
         // into the part the window really shows.
@@ -939,6 +946,35 @@ private:
 
     // The X display and this window on it; false where SDL does not run
     // on X.
+    // SDL says a window is shown once the X server has mapped it; a window
+    // manager maps the frame it puts around it a moment later, and until
+    // then nothing drawn into the window is seen, nor kept: the first
+    // picture would wait for the next frame, which at the start comes only
+    // once the game has loaded. So the window waits for its frame, a tenth
+    // of a second at the most.
+    void AwaitViewable() const {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        const SteadyClock::time_point due = SteadyClock::now() + std::chrono::milliseconds(100);
+        XWindowAttributes attributes{};
+        while (XGetWindowAttributes(x, self, &attributes) != 0 &&
+               attributes.map_state == IsUnviewable && SteadyClock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Whether a window manager runs on the window's X display (or the
+    // window is elsewhere, where the system always places windows).
+    bool ManagerRuns() const {
+        Display* x = nullptr;
+        ::Window self = None;
+        return !OnX(&x, &self) || x_desktop::WindowManagerRuns(x);
+    }
+
     bool OnX(Display** x, ::Window* self) const {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -1450,10 +1486,10 @@ private:
 
 namespace {
 
-// SDL makes the window and then waits, without a limit and deaf to all else,
+// SDL shows the window and then waits, without a limit and deaf to all else,
 // until the window manager has put it on the screen: a manager that hangs
 // would hold the game there without a word, and a signal asking it to end
-// would wait with it. While the window is made, a thread looks on: when the
+// would wait with it. While the window is shown, a thread looks on: when the
 // wait grows long it says so once on standard error, and when a signal asks
 // the program to end meanwhile it ends the program at once, with the code a
 // signal's ending always has (nothing of the player's is open yet to close
@@ -1491,7 +1527,8 @@ bool Window::SdlShowsNothing() {
 }
 
 std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, int height,
-                                          std::string* error, PresentPath path) {
+                                          std::string* error, PresentPath path,
+                                          const Picture* icon) {
     // The window class lets window managers and tests find us.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "sortomatica", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "sortomatica");
@@ -1518,12 +1555,11 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
     }
     // Before the window is made: setting the filter drops the events waiting.
     SDL_SetEventFilter(&SdlWindow::KeepEvent, nullptr);
-    SDL_Window* window = nullptr;
-    {
-        const ShowWatch watch;
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_SHOWN);
-    }
+    // Made hidden and shown once it has its icon: a window manager takes in
+    // the name and the icon as it maps the window, and draws its frame once,
+    // while the game draws its first picture.
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (!window) {
         return fail(nullptr);
     }
@@ -1549,6 +1585,13 @@ std::unique_ptr<Window> Window::CreateSdl(const std::string& title, int width, i
     SDL_StartTextInput();
     auto made =
         std::make_unique<SdlWindow>(window, renderer, texture, width, height, rendererSyncs);
+    if (icon) {
+        made->SetIcon(*icon);
+    }
+    {
+        const ShowWatch watch;
+        SDL_ShowWindow(window);
+    }
     made->Centre();
     return made;
 }

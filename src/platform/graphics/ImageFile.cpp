@@ -239,6 +239,21 @@ PicturePtr DecodePng(const PictureFileCheck& check, bool ignoreMask, Refusal& re
         return nullptr;
     }
     uint32_t* colour = pic->Pixels();
+    if (!transparent && header.color_type == SPNG_COLOR_TYPE_TRUECOLOR && header.bit_depth == 8) {
+        // An opaque picture of three bytes a pixel (a screen's background,
+        // the loading cover) is decoded as it is stored, into the front of
+        // the colour plane, and widened to four bytes from the back, each
+        // pixel read before anything is written over it.
+        if (int error = spng_decode_image(decoder.ctx, colour, pixels * 3, SPNG_FMT_RGB8, 0)) {
+            return failed(error);
+        }
+        const auto* rgb = reinterpret_cast<const uint8_t*>(colour);
+        for (size_t at = pixels; at-- > 0;) {
+            const uint8_t* p = &rgb[at * 3];
+            colour[at] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+        return pic;
+    }
     if (int error =
             spng_decode_image(decoder.ctx, colour, size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
         return failed(error);

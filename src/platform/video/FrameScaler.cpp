@@ -14,6 +14,19 @@ namespace {
 
 // Pixels in a cache line (of 64 bytes, as on every x86-64).
 constexpr size_t kPixelsPerLine = 64 / sizeof(uint32_t);
+// Output rows asked for ahead of the one being written.
+constexpr int kRowsAhead = 3;
+
+// Asks for the cache lines of the pixels [x0, x1) of an output row, to be
+// written: a full-screen window's surface is large, a frame's changes
+// scattered over it, and each line written would otherwise be read from
+// memory first, one after the other.
+inline void FetchForWriting(uint32_t* row, int x0, int x1) {
+    for (int x = x0; x < x1; x += int(kPixelsPerLine)) {
+        __builtin_prefetch(row + x, 1, 3);
+    }
+    __builtin_prefetch(row + x1 - 1, 1, 3);
+}
 
 // a and b mixed, b weighing `weight` 256ths: two channels at a time. Each
 // channel comes out as (a * (256 - weight) + b * weight) / 256, rounded
@@ -95,6 +108,65 @@ void sse2MixRows(const uint32_t* top, const uint32_t* bottom, uint32_t weight, u
     plainMixRows(top, bottom, weight, out, x, x1);
 }
 
+// ---- AVX2: the same sums, eight output pixels a step.
+
+// Four output columns from x, as sseWidenTwo's twice: columns x and x + 2 in
+// the low lane, x + 1 and x + 3 in the high one.
+SORTOMATICA_AVX2 inline __m256i avxWidenFour(const uint32_t* line, const FrameScaler::Tap* columns,
+                                             const uint16_t* weights, int x) {
+    const auto pair = [&](int at) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + columns[at].first));
+    };
+    // Each column's two input pixels, a channel in 16 bits: columns x and
+    // x + 1 in `low` (a lane each), x + 2 and x + 3 in `high`.
+    const __m256i low = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x), pair(x + 1)));
+    const __m256i high = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x + 2), pair(x + 3)));
+    const __m256i wl = _mm256_mullo_epi16(low, avxLoad(weights + 8 * size_t(x)));
+    const __m256i wh = _mm256_mullo_epi16(high, avxLoad(weights + 8 * size_t(x + 2)));
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_unpacklo_epi64(wl, wh), _mm256_unpackhi_epi64(wl, wh)), 8);
+}
+
+SORTOMATICA_AVX2 void avx2Widen(const uint32_t* line, const FrameScaler::Tap* columns,
+                                const uint16_t* weights, int paired, uint32_t* out, int x0,
+                                int x1) {
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    // The packed columns come as x, x + 2, x + 4, x + 6 | x + 1, x + 3, ...
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const int end = std::min(x1, paired);
+    int x = x0;
+    for (; x + 8 <= end; x += 8) {
+        const __m256i pixels = _mm256_packus_epi16(avxWidenFour(line, columns, weights, x),
+                                                   avxWidenFour(line, columns, weights, x + 4));
+        avxStore(out + x,
+                 _mm256_and_si256(_mm256_permutevar8x32_epi32(pixels, order), colour));
+    }
+    sse2Widen(line, columns, weights, paired, out, x, x1);
+}
+
+SORTOMATICA_AVX2 void avx2MixRows(const uint32_t* top, const uint32_t* bottom, uint32_t weight,
+                                  uint32_t* out, int x0, int x1) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keep = _mm256_set1_epi16(short(256 - weight));
+    const __m256i take = _mm256_set1_epi16(short(weight));
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256i a = avxLoad(top + x);
+        const __m256i b = avxLoad(bottom + x);
+        const __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), take));
+        const __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), take));
+        const __m256i pixels =
+            _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+        avxStore(out + x, _mm256_and_si256(pixels, colour));
+    }
+    sse2MixRows(top, bottom, weight, out, x, x1);
+}
+
 #endif
 
 }  // namespace
@@ -105,9 +177,8 @@ FrameScaler::FrameScaler() {
 
 void FrameScaler::ScaleAs(BlendForm form) {
 #if defined(SORTOMATICA_X86_SCALE)
-    // Wider registers gain little here: the AVX2 form is the SSE2 one.
-    widen_ = ForBlendForm<WidenFunction>(form, plainWiden, sse2Widen, sse2Widen);
-    mixRows_ = ForBlendForm<MixRowsFunction>(form, plainMixRows, sse2MixRows, sse2MixRows);
+    widen_ = ForBlendForm<WidenFunction>(form, plainWiden, sse2Widen, avx2Widen);
+    mixRows_ = ForBlendForm<MixRowsFunction>(form, plainMixRows, sse2MixRows, avx2MixRows);
 #else
     (void)form;
     widen_ = plainWiden;
@@ -234,9 +305,15 @@ void FrameScaler::Scale(const uint32_t* from, size_t fromStride, uint32_t* to, s
     // Rows widened for another rectangle, or from another frame, are not
     // this one's.
     widenedRow_[0] = widenedRow_[1] = -1;
+    for (int y = y0; y < std::min(y1, y0 + kRowsAhead); ++y) {
+        FetchForWriting(to + size_t(y) * toStride, x0, x1);
+    }
     for (int y = y0; y < y1; ++y) {
         const Tap& row = rows_[size_t(y)];
         uint32_t* target = to + size_t(y) * toStride;
+        if (y + kRowsAhead < y1) {
+            FetchForWriting(target + size_t(kRowsAhead) * toStride, x0, x1);
+        }
         const uint32_t* upper = Widened(from, fromStride, row.first, row.second, x0, x1);
         if (row.weight == 0) {
             std::memcpy(target + x0, upper + x0, size_t(x1 - x0) * sizeof(uint32_t));

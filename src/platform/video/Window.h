@@ -69,11 +69,13 @@ public:
 
     // A real window (SDL2): fixed size, not resizable, centred, system cursor
     // hidden, its frames kept at the display's rate (see Present) and scaled
-    // to the window's size when it is not the logical one. Returns nullptr
-    // (with the reason in `error`) when no display can be opened.
+    // to the window's size when it is not the logical one; shown with its
+    // title and, when given, its icon. Returns nullptr (with the reason in
+    // `error`) when no display can be opened.
     static std::unique_ptr<Window> CreateSdl(const std::string& title, int width, int height,
                                              std::string* error = nullptr,
-                                             PresentPath path = PresentPath::Automatic);
+                                             PresentPath path = PresentPath::Automatic,
+                                             const Picture* icon = nullptr);
     // A window without a display: input is injected, frames are kept.
     static std::unique_ptr<Window> CreateHeadless(int width, int height);
     // True when SDL's video runs on one of its drivers that show nothing on

@@ -1,7 +1,8 @@
 # The loading screen, the splash logos, the pointers and the dialog widgets.
 
-# Loading screen and splash logos.
-sortomatica_art_png(shared loadingCover 800 600)
+# Loading screen and splash logos. The loading cover is the first picture the
+# game shows: stored unfiltered, it decodes in a third of the time.
+sortomatica_art_png(shared loadingCover 800 600 UNFILTERED)
 sortomatica_art_jpg(shared publisherLogo 800 600)
 sortomatica_art_jpg(shared developerLogo 800 600)
 
