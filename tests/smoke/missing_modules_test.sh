@@ -84,7 +84,8 @@ told_once "$work/save-errors.log"
 
 # The console, asked for on a day started straight into the plant.
 rm -rf "$XDG_CONFIG_HOME"
-SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$trace" &
+: >"$trace"
+SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>>"$trace" &
 pid=$!
 wait_until "the plant" traced "screen TheGameCoreObject"
 wait_until "the game's window" find_game_window
