@@ -74,6 +74,16 @@ void App::Open() {
 
     SharedGameFunctions::ApplicationName = "Sortomatica";
     platform::Alert::SetApplicationName(SharedGameFunctions::ApplicationName);
+    // The trace names each message box as it comes up, with its text on
+    // one line.
+    if (options_.trace) {
+        platform::Alert::WhenShown([this](const platform::Alert::Shown& box) {
+            std::string text = box.message + " " + box.detail;
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            Trace("message box " + text);
+        });
+    }
     SharedGameFunctions::SetApplicationPublisher("Pellworks");
     SharedGameFunctions::SupportEmailAddress = BuildSettings::SupportEmail();
     SharedGameFunctions::SupportPageURL = BuildSettings::SupportPage();

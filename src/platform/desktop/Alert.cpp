@@ -158,7 +158,14 @@ int Present(Alert::Shown box, const SystemWindow* parent) {
     if (box.title.empty()) {
         box.title = ApplicationName();
     }
-    return gScripted ? ShowScripted(std::move(box)) : ShowReal(box, parent);
+    if (gScripted) {
+        return ShowScripted(std::move(box));
+    }
+    if (gObserver) {
+        const auto observer = gObserver;
+        observer(box);
+    }
+    return ShowReal(box, parent);
 }
 
 }  // namespace
