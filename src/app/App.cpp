@@ -420,20 +420,24 @@ const char* const kHelpSignals =
 // The help's items of the installed folders the game reads, each named as
 // the build installs it.
 std::string InstalledFolders(const App::Installed& installed) {
+    const struct {
+        const char* named;
+        const char* description;
+    } folders[] = {
+        {installed.resourcesNamed,
+         "                             the game's pictures, sounds, music and fonts,\n"
+         "                             found from the program's own folder (another\n"
+         "                             with SORTOMATICA_RESOURCES)\n"},
+        {installed.modulesNamed,
+         "                             the modules the game loads when it first needs\n"
+         "                             them (toolkit.so, fonts.so, http.so, sound.so),\n"
+         "                             found from the program's own folder alone\n"},
+    };
     std::string items;
-    if (installed.resourcesNamed != nullptr) {
-        items += std::string("  ") + installed.resourcesNamed +
-                 "\n"
-                 "                             the game's pictures, sounds, music and fonts,\n"
-                 "                             found from the program's own folder (another\n"
-                 "                             with SORTOMATICA_RESOURCES)\n";
-    }
-    if (installed.modulesNamed != nullptr) {
-        items += std::string("  ") + installed.modulesNamed +
-                 "\n"
-                 "                             the modules the game loads when it first needs\n"
-                 "                             them (toolkit.so, fonts.so, http.so, sound.so),\n"
-                 "                             found from the program's own folder alone\n";
+    for (const auto& folder : folders) {
+        if (folder.named != nullptr) {
+            items += std::string("  ") + folder.named + "\n" + folder.description;
+        }
     }
     return items;
 }
