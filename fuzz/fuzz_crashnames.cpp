@@ -2,7 +2,9 @@
 // program (or a player) may leave anything in the game's state folder: the
 // names, one a line, are made as files there, then a report is kept. Only
 // names the game reads as its reports' may count; the newest ten reports
-// stay, the new one among them, and every other file is left alone.
+// stay, the new one among them, and every other file is left alone. The
+// line that says where the report is kept goes to the test back ends'
+// memory, not to the terminal on every run.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,9 +16,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ScratchFile.h"
 #include "diagnostics/ErrorReporter.h"
+#include "platform/Backends.h"
+#include "platform/system/DebugLog.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +43,7 @@ bool UsableName(const std::string& name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("XDG_STATE_HOME", fuzz_support::ScratchFile("state").c_str(), 1);
+    platform::Backends::Install(platform::BackendChoice::Test());
     return 0;
 }
 
@@ -66,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : names) {
         std::ofstream(folder / name) << "left here";
     }
+    platform::DebugLog::ClearRecorded();
     const platform::FolderItem kept = ErrorReporter::KeepReport("the report");
     Must(kept.IsValid());
+    const std::vector<std::string>& said = platform::DebugLog::Recorded();
+    Must(said.size() == 1 && said[0] == "The crash report is kept as " + kept.Path());
     size_t reports = 0;
     bool keptIsThere = false;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {

@@ -3,11 +3,14 @@
 # (its start under the sanitizers costs far more than most cases), and one
 # entry per case for the suites named in ISOLATE, whose cases each need a
 # process of their own (a display or toolkit that a process opens once).
+# The cases named in APART (Suite.Case) are entries of their own, left out
+# of their suite's: a case that skips where the rest runs (one that cannot
+# run as root, say) then does not make its whole suite count as skipped.
 # Every entry has the time limit TIMEOUT in seconds, or the one LIMITS gives
 # its suite (a list of Suite=seconds).
 #
 #   cmake -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DTEST_ENV=... -DTIMEOUT=...
-#         [-DISOLATE=...] [-DLIMITS=...] -P SuiteTests.cmake
+#         [-DISOLATE=...] [-DAPART=...] [-DLIMITS=...] -P SuiteTests.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT TIMEOUT GREATER 0)
@@ -54,6 +57,7 @@ quoted(program "${TEST_EXECUTABLE}")
 quoted(environment "${TEST_ENV}")
 set(entries "")
 set(seen_suites "")
+set(found_apart "")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
 foreach(line IN LISTS lines)
@@ -74,17 +78,40 @@ foreach(line IN LISTS lines)
                 message(FATAL_ERROR "${suite} is listed twice by ${TEST_EXECUTABLE}")
             endif()
             list(APPEND seen_suites "${suite}")
+            # The suite's cases but those that are entries of their own.
+            set(left_out "")
+            foreach(apart IN LISTS APART)
+                if(apart MATCHES "^([^.]+)\\." AND CMAKE_MATCH_1 STREQUAL suite)
+                    list(APPEND left_out "${apart}")
+                endif()
+            endforeach()
+            list(JOIN left_out ":" left_out)
             quoted(name "${suite}")
-            quoted(filter "--gtest_filter=${suite}.*")
+            if(left_out STREQUAL "")
+                quoted(filter "--gtest_filter=${suite}.*")
+            else()
+                quoted(filter "--gtest_filter=${suite}.*-${left_out}")
+            endif()
             # Skipped when a case skipped and none failed (the program's
             # main then ends with 77).
             add_entry("${suite}" "${name}" "${filter}")
         endif()
-    elseif(NOT suite STREQUAL "" AND suite IN_LIST ISOLATE)
+    elseif(NOT suite STREQUAL "")
         string(STRIP "${line}" case)
-        quoted(name "${suite}.${case}")
-        quoted(filter "--gtest_filter=${suite}.${case}")
-        add_entry("${suite}" "${name}" "${filter}")
+        if(suite IN_LIST ISOLATE OR "${suite}.${case}" IN_LIST APART)
+            list(APPEND found_apart "${suite}.${case}")
+            quoted(name "${suite}.${case}")
+            quoted(filter "--gtest_filter=${suite}.${case}")
+            add_entry("${suite}" "${name}" "${filter}")
+        endif()
+    endif()
+endforeach()
+# A case named apart that the program does not have (renamed, say) would
+# quietly run nowhere.
+foreach(apart IN LISTS APART)
+    if(NOT apart IN_LIST found_apart)
+        file(REMOVE "${CTEST_FILE}")
+        message(FATAL_ERROR "${TEST_EXECUTABLE} has no case ${apart} to run apart")
     endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${entries}")

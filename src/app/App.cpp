@@ -74,6 +74,16 @@ void App::Open() {
 
     SharedGameFunctions::ApplicationName = "Sortomatica";
     platform::Alert::SetApplicationName(SharedGameFunctions::ApplicationName);
+    // The trace names each message box as it comes up, with its text on
+    // one line.
+    if (options_.trace) {
+        platform::Alert::WhenShown([this](const platform::Alert::Shown& box) {
+            std::string text = box.message + " " + box.detail;
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            Trace("message box " + text);
+        });
+    }
     SharedGameFunctions::SetApplicationPublisher("Pellworks");
     SharedGameFunctions::SupportEmailAddress = BuildSettings::SupportEmail();
     SharedGameFunctions::SupportPageURL = BuildSettings::SupportPage();
@@ -354,9 +364,10 @@ namespace {
 const char* const kUsage = "usage: sortomatica [--headless [--ticks N]] [--help] [--version]\n";
 
 // What `sortomatica --help` prints: the options, the environment variables
-// the game reads, the files it keeps and the signals it answers. The manual
-// page is written from it at build time, and the README's "Where files live"
-// must name the same files (a test holds them together).
+// the game reads, the files it keeps (then the installed folders it reads,
+// see InstalledFolders) and the signals it answers. The manual page is
+// written from it at build time, and the README's "Where files live" must
+// name the same files (a test holds them together).
 const char* const kHelp =
     "Sortomatica: run a recycling plant. Sort, wash, compact and load the garbage.\n"
     "\n"
@@ -403,11 +414,39 @@ const char* const kHelp =
     "  $TMPDIR/sortomatica-<uid>/sortomatica.log\n"
     "                             the debug log, in the game's private temporary\n"
     "                             folder (/tmp/sortomatica-<uid> when TMPDIR is\n"
-    "                             unset)\n"
+    "                             unset)\n";
+
+// The help's end, after the installed folders.
+const char* const kHelpSignals =
     "\n"
     "Signals:\n"
     "  SIGTERM, SIGINT, SIGHUP    end the game as quitting does (exit code 0),\n"
     "                             whatever box is up\n";
+
+// The help's items of the installed folders the game reads, each named as
+// the build installs it.
+std::string InstalledFolders(const App::Installed& installed) {
+    const struct {
+        const char* named;
+        const char* description;
+    } folders[] = {
+        {installed.resourcesNamed,
+         "                             the game's pictures, sounds, music and fonts,\n"
+         "                             found from the program's own folder (another\n"
+         "                             with SORTOMATICA_RESOURCES)\n"},
+        {installed.modulesNamed,
+         "                             the modules the game loads when it first needs\n"
+         "                             them (toolkit.so, fonts.so, http.so, sound.so),\n"
+         "                             found from the program's own folder alone\n"},
+    };
+    std::string items;
+    for (const auto& folder : folders) {
+        if (folder.named != nullptr) {
+            items += std::string("  ") + folder.named + "\n" + folder.description;
+        }
+    }
+    return items;
+}
 
 // The exit code of an answer printed on standard output: 0 once it is all
 // written, 1 (said on standard error) when it could not be, as on a full disk.
@@ -467,12 +506,13 @@ App::CommandLine App::ReadCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-int App::Main(int argc, char** argv, const char* installedData, const char* installedModules) {
+int App::Main(int argc, char** argv, const Installed& installed) {
     const CommandLine line = ReadCommandLine(
         std::vector<std::string>(argv + std::min(argc, 1), argv + std::max(argc, 0)));
     switch (line.action) {
         case CommandLine::Action::Help:
-            std::printf("%s\n%s", kUsage, kHelp);
+            std::printf("%s\n%s%s%s", kUsage, kHelp, InstalledFolders(installed).c_str(),
+                        kHelpSignals);
             return Written();
         case CommandLine::Action::Version:
             std::printf("Sortomatica %s (build %d)\n", ShortVersion.c_str(), NonReleaseVersion);
@@ -490,11 +530,11 @@ int App::Main(int argc, char** argv, const char* installedData, const char* inst
     const char* trace = std::getenv("SORTOMATICA_TRACE");
     options.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
 
-    if (installedData != nullptr) {
-        SharedGameFunctions::SetInstalledDataFolder(installedData);
+    if (installed.data != nullptr) {
+        SharedGameFunctions::SetInstalledDataFolder(installed.data);
     }
-    if (installedModules != nullptr) {
-        platform::DesktopModules::SetInstalledFolder(installedModules);
+    if (installed.modules != nullptr) {
+        platform::DesktopModules::SetInstalledFolder(installed.modules);
     }
 
     platform::BackendChoice choice =

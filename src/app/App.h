@@ -38,12 +38,22 @@ public:
     //   --help          the options and the environment variables; 0
     //   --version       the version and the build number; 0
     // Anything else prints the usage on standard error and gives 2.
-    // installedData: where the installed game keeps its data, relative to
-    // the program's folder (nullptr: the default, ../share/sortomatica);
-    // installedModules: where its modules are (see DesktopModules), relative
-    // to the same folder.
-    static int Main(int argc, char** argv, const char* installedData = nullptr,
-                    const char* installedModules = nullptr);
+    // Where the installed game keeps its data and its modules, as the build
+    // sets them from its install folders.
+    struct Installed {
+        // Relative to the program's folder, where the program looks: the
+        // data (nullptr: the default, ../share/sortomatica) and the modules
+        // (see DesktopModules).
+        const char* data = nullptr;
+        const char* modules = nullptr;
+        // The Resources folder and the modules' folder as --help (and so the
+        // manual page) names them: under the install prefix, "<prefix>/...",
+        // or where the build put them for good. nullptr: not named.
+        const char* resourcesNamed = nullptr;
+        const char* modulesNamed = nullptr;
+    };
+    static int Main(int argc, char** argv, const Installed& installed);
+    static int Main(int argc, char** argv) { return Main(argc, argv, Installed()); }
 
     // What the command line asks for, read as Main reads it.
     struct CommandLine {

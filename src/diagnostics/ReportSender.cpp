@@ -9,6 +9,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/RuntimeException.h"
 #include "platform/data/Dictionary.h"
+#include "platform/desktop/Alert.h"
 
 using platform::ControlAnchors;
 using platform::ControlKind;
@@ -212,8 +213,26 @@ void ReportSender::AddMenuHandlers() {
     window_.AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 }
 
+void ReportSender::Show() {
+    window_.Show();
+    if (prefsKeptAs_.empty()) {
+        return;
+    }
+    // Told once the window is there to stand over: the name and address the
+    // player typed before are gone from its fields.
+    platform::AlertRequest box;
+    box.icon = platform::AlertIcon::Caution;
+    box.title = AppName;
+    box.message = "Your name and e-mail address for error reports could not be read.";
+    box.detail = "The file they were in is kept as " + prefsKeptAs_ +
+                 ", untouched. Type them in again; sending a report saves them afresh.";
+    box.parent = &window_;
+    prefsKeptAs_.clear();
+    platform::Alert::Run(box);
+}
+
 void ReportSender::Event_Open() {
-    const platform::DictionaryPtr prefs = LoadPrefs(kPrefsFolder, kPrefsName);
+    const platform::DictionaryPtr prefs = LoadPrefs(kPrefsFolder, kPrefsName, &prefsKeptAs_);
     if (prefs->HasKey("UserName")) {
         edtext(2).SetText(prefs->Value("UserName").StringValue());
     }

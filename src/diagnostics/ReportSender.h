@@ -81,7 +81,9 @@ public:
     // The window closed (by any of its ways).
     std::function<void()> Closed;
 
-    void Show() { window_.Show(); }
+    // Shows the window; where its preferences file was moved aside when it
+    // opened, a message box over it then says so, once.
+    void Show();
     void Close() { window_.Close(); }
 
     // The window's initial properties.
@@ -148,11 +150,15 @@ public:
     // The report sender's own preferences file: a big-endian typed
     // dictionary behind "TDBPF", in <preferences>/<folder>/<name>.prefs.
     // Saved whole and atomically; a file that cannot be written shows a
-    // message box and keeps what it held.
+    // message box (over the window given, else on its own) and keeps what
+    // it held.
     static void SavePrefs(const platform::DictionaryPtr& prefs, const std::string& folder,
-                          const std::string& name);
-    // The file's entries, or an empty dictionary (never nullptr).
-    static platform::DictionaryPtr LoadPrefs(const std::string& folder, const std::string& name);
+                          const std::string& name, const platform::SystemWindow* over = nullptr);
+    // The file's entries, or an empty dictionary (never nullptr). Where what
+    // stands in the file's place was moved aside unread, `keptAs` (when
+    // given) is where it went, else "".
+    static platform::DictionaryPtr LoadPrefs(const std::string& folder, const std::string& name,
+                                             std::string* keptAs = nullptr);
     // The bytes of such a file, and the entries of such bytes.
     static std::string PrefsBytes(const platform::DictionaryPtr& prefs, const std::string& folder,
                                   const std::string& name);
@@ -227,6 +233,9 @@ private:
     int laidOutWheelLeft_ = 0;
     // The screenshot this window wrote, deleted when it closes.
     platform::FolderItem screenshot_;
+    // Where the preferences file was moved aside when the window opened,
+    // until the player is told ("" for nothing to tell).
+    std::string prefsKeptAs_;
 
     platform::SystemWindow window_;
 };

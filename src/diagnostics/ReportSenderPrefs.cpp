@@ -171,13 +171,15 @@ platform::FolderItem PrefsFolder(const std::string& folder) {
 }
 
 // Moves what stands in the file's place aside, as the game keeps a damaged
-// preferences file, and says in one line why and where it went.
-void KeepAside(const platform::FolderItem& file, const std::string& why) {
+// preferences file, and says in one line why and where it went; the path it
+// is kept under comes back ("" when it could not be moved).
+std::string KeepAside(const platform::FolderItem& file, const std::string& why) {
     platform::FolderItem aside;
     const std::string kept = file.MoveAsideAsDamaged(aside);
     platform::DebugLog::Write(
         "Preferences file " + file.Path() + " " + why +
         (kept.empty() ? "; it is kept as " + aside.Path() : ", nor moved aside: " + kept));
+    return kept.empty() ? aside.Path() : "";
 }
 
 platform::Random& Generator() {
@@ -237,7 +239,7 @@ platform::DictionaryPtr ReportSender::ReadPrefsBytes(const std::string& bytes,
 }
 
 void ReportSender::SavePrefs(const platform::DictionaryPtr& prefs, const std::string& folder,
-                             const std::string& name) {
+                             const std::string& name, const platform::SystemWindow* over) {
     const platform::FolderItem file = PrefsFolder(folder).Child(name + ".prefs");
     // Never through what is no file of ours (a pipe, a device, a link to one,
     // a loop of links) that took the file's place after loading: it goes
@@ -254,12 +256,18 @@ void ReportSender::SavePrefs(const platform::DictionaryPtr& prefs, const std::st
         return;
     }
     const std::string fileName = file.IsValid() ? file.Name() : name + ".prefs";
-    platform::Alert::Show(name + " Preferences Error" + "\r\r" +
-                          "Unable to create/access the prefernces file " + fileName);
+    platform::AlertRequest box;
+    box.message = name + " Preferences Error" + "\r\r" +
+                  "Unable to create/access the prefernces file " + fileName;
+    box.parent = over;
+    platform::Alert::Run(box);
 }
 
-platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder,
-                                                const std::string& name) {
+platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder, const std::string& name,
+                                                std::string* keptAs) {
+    if (keptAs != nullptr) {
+        keptAs->clear();
+    }
     const platform::FolderItem file = PrefsFolder(folder).Child(name + ".prefs");
     if (!file.IsValid()) {
         return platform::Dictionary::Create();
@@ -273,7 +281,10 @@ platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder,
         const int error = errno;
         const std::string why = platform::FolderItem::WhyNotRead(error, kMostPrefsFileBytes);
         if (error == EFBIG || error == EINVAL || error == EISDIR || error == ELOOP) {
-            KeepAside(file, "not read (" + why + ")");
+            const std::string kept = KeepAside(file, "not read (" + why + ")");
+            if (keptAs != nullptr) {
+                *keptAs = kept;
+            }
         } else if (error != ENOENT) {
             platform::DebugLog::Write("Preferences file " + file.Path() + " not read: " + why);
         }

@@ -96,7 +96,7 @@ void ReportSender::Send(bool* showForm) {
     prefs->SetValue("Width", window_.Width());
     prefs->SetValue("height", window_.Height());
     prefs->SetValue("GeneratorID", GeneratorID);
-    SavePrefs(prefs, kPrefsFolder, kPrefsName);
+    SavePrefs(prefs, kPrefsFolder, kPrefsName, &window_);
 
     SmoothResize(window_, 500, 54, 4);
     Status = 1;

@@ -101,6 +101,8 @@ void Backends::Install(const BackendChoice& choice) {
     }
     FolderItem::UseExecutable(choice.executable);
     FolderItem::FailWritesWith(0);
+    FolderItem::SaveWithoutExchange(false);
+    FolderItem::WhileSaving(nullptr);
     Picture::LimitMemory(choice.pictureMemoryLimit);
     Termination::Catch(choice.quitOnSignals);
 }

@@ -1,6 +1,7 @@
 #include "services/Preferences.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,31 +124,53 @@ void TellUntoldFailure() {
     platform::Alert::Run(box);
 }
 
-// A save failed: the player is told between two frames, where a modal box
-// cannot cut a frame or a dialog's answer in half. Failures that come before
-// the box share it, and the newest cause is the one it names.
+// Tells the player between two frames, where a modal box cannot cut a frame
+// or a dialog's answer in half (at once where no loop runs); not at all
+// once a new run of the program has begun.
+void TellBetweenFrames(std::function<void()> tell) {
+    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
+        loop->AddTimer(0, [run = gRun, tell = std::move(tell)] {
+            if (run == gRun) {
+                tell();
+            }
+        });
+    } else {
+        tell();
+    }
+}
+
+// A save failed: the player is told between two frames. Failures that come
+// before the box share it, and the newest cause is the one it names.
 void TellSaveFailed(const XMLDictionary::SaveFailure& failure) {
     const bool boxComing = !gUntoldFailure.empty();
     gUntoldFailure =
         "Your progress could not be saved to " + failure.folder + ": " + failure.reason + ".";
-    if (boxComing) {
-        return;
+    if (!boxComing) {
+        TellBetweenFrames(TellUntoldFailure);
     }
-    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
-        loop->AddTimer(0, [run = gRun] {
-            if (run == gRun) {
-                TellUntoldFailure();
-            }
-        });
-    } else {
-        TellUntoldFailure();
-    }
+}
+
+// The file could not be read at the start and is kept under another name:
+// the player, who now sees the game as on its first day, is told why and
+// where the file is, between two frames.
+void TellKeptAside(const std::string& keptAs) {
+    platform::AlertRequest box;
+    box.icon = platform::AlertIcon::Caution;
+    box.title = ApplicationName;
+    box.message = "Your saved players could not be read.";
+    box.detail = "The file they were in is kept as " + keptAs +
+                 ", untouched. The game starts afresh, with no players, awards or high scores.";
+    TellBetweenFrames([box] { platform::Alert::Run(box); });
 }
 
 }  // namespace
 
 void LoadPrefs() {
-    LoadPrefsFrom(XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName));
+    std::string keptAs;
+    LoadPrefsFrom(XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName, &keptAs));
+    if (!keptAs.empty()) {
+        TellKeptAside(keptAs);
+    }
 }
 
 void LoadPrefsFrom(const DictionaryPtr& prefs) {

@@ -11,7 +11,10 @@ namespace SharedGameFunctions {
 // the one stored by its ID (in any letter case; none when none matches) and
 // each table the file holds. A table comes back with exactly
 // ten rows: missing rows are the default rows of those places, extra rows are
-// dropped. Entries that are no dictionaries are skipped.
+// dropped. Entries that are no dictionaries are skipped. A file that cannot
+// be read is moved aside (see PreferencesDataLoad), and the player is told
+// so in a message box between two frames (at once where no loop runs),
+// naming where it is kept.
 void LoadPrefs();
 // LoadPrefs from a tree as the file holds it.
 void LoadPrefsFrom(const platform::DictionaryPtr& prefs);

@@ -42,10 +42,11 @@ std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const F
 }
 
 // Moves the damaged file aside and says so (and why it could not be read)
-// in the debug log. When it cannot be moved, it is remembered, so that no
-// save takes its place, and the reason comes back ("" when it moved).
-std::string KeepDamagedFile(const FolderItem& file, const std::string& damage) {
-    FolderItem aside;
+// in the debug log; `aside` is then where it went. When it cannot be moved,
+// it is remembered, so that no save takes its place, and the reason comes
+// back ("" when it moved).
+std::string KeepDamagedFile(const FolderItem& file, const std::string& damage,
+                            FolderItem& aside) {
     const std::string why = file.MoveAsideAsDamaged(aside);
     if (why.empty()) {
         gLeftInPlace.erase(file.Path());
@@ -63,8 +64,9 @@ std::string KeepDamagedFile(const FolderItem& file, const std::string& damage) {
 // regular file (a pipe, a device, a loop of links, however late it came),
 // which is moved aside first. "" when it may, else why not.
 std::string WhyNotReplace(const FolderItem& file) {
+    FolderItem aside;
     if (const int refusal = file.WhyNotSavable(); refusal != 0) {
-        return KeepDamagedFile(file, WhyNotRead(refusal));
+        return KeepDamagedFile(file, WhyNotRead(refusal), aside);
     }
     if (gLeftInPlace.count(file.Path()) == 0) {
         return "";
@@ -74,15 +76,19 @@ std::string WhyNotReplace(const FolderItem& file) {
         gLeftInPlace.erase(file.Path());
         return "";
     }
-    return KeepDamagedFile(file, *damage);
+    return KeepDamagedFile(file, *damage, aside);
 }
 
 }  // namespace
 
 // --- The preferences file ---
 
-DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string& folderName) {
+DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string& folderName,
+                                  std::string* keptAs) {
     DictionaryPtr dictionary = Dictionary::Create();
+    if (keptAs != nullptr) {
+        keptAs->clear();
+    }
     const FolderItem folder = FolderItem::PreferencesFolder().Child(folderName);
     if (!folder.IsValid() || !folder.Exists()) {
         return dictionary;
@@ -97,7 +103,11 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
         return dictionary;
     }
     // Read as missing, but kept: the next save must not wipe what the player had.
-    const std::string why = KeepDamagedFile(file, *damage);
+    FolderItem aside;
+    const std::string why = KeepDamagedFile(file, *damage, aside);
+    if (why.empty() && keptAs != nullptr) {
+        *keptAs = aside.Path();
+    }
     if (!why.empty()) {
         platform::DebugLog::Write("Preferences file " + file.Path() +
                                   " could not be read, nor moved aside: " + why +

@@ -82,9 +82,11 @@ std::string NodeContents(const platform::XmlNode& node);
 // is larger than 16 MB, which is never read whole) is moved aside to the first free name of
 // <baseName>.xml.bad, .bad-2, .bad-3,
 // ..., so that the next save does not wipe it and no earlier damaged file is
-// replaced. One that cannot be moved stays, and no save replaces it.
+// replaced; `keptAs`, when given, is then the path it is kept under ("" when
+// nothing was moved). One that cannot be moved stays, and no save replaces it.
 platform::DictionaryPtr PreferencesDataLoad(const std::string& baseName,
-                                            const std::string& folderName);
+                                            const std::string& folderName,
+                                            std::string* keptAs = nullptr);
 // Why a preferences document was not saved, as the player is told: the
 // folder it was to go into, and the cause.
 struct SaveFailure {

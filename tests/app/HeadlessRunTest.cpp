@@ -58,14 +58,14 @@ protected:
         ::setenv(name.c_str(), value.c_str(), 1);
     }
 
-    int Main(std::vector<std::string> arguments) {
+    int Main(std::vector<std::string> arguments, const App::Installed& installed = {}) {
         arguments.insert(arguments.begin(), "sortomatica");
         std::vector<char*> argv;
         for (std::string& a : arguments) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        return App::Main(int(arguments.size()), argv.data());
+        return App::Main(int(arguments.size()), argv.data(), installed);
     }
 
     // Runs the headless game until the signal, sent once its first frame is
@@ -311,19 +311,29 @@ std::string ReadmeSection(const std::string& heading) {
 
 }  // namespace
 
-// The files the help lists (and the manual page, written from the help)
-// are the ones the README's "Where files live" names, each way round, and
-// every variable the help lists is explained in the README or the
-// developers' page: the three cannot say different things.
+// The files the help lists (and the manual page, written from the help),
+// the installed Resources and modules' folders among them as the game's
+// program names them, are the ones the README's "Where files live" names,
+// each way round, and every variable the help lists is explained in the
+// README or the developers' page: the three cannot say different things.
 TEST_F(HeadlessRunTest, TheHelpListsTheFilesAndVariablesTheReadmeExplains) {
     Keep("DISPLAY", "");
     Keep("WAYLAND_DISPLAY", "");
+    App::Installed installed;
+    installed.resourcesNamed = SORTOMATICA_RESOURCES_NAMED;
+    installed.modulesNamed = SORTOMATICA_MODULES_NAMED;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(Main({"--help"}), 0);
+    ASSERT_EQ(Main({"--help"}, installed), 0);
     const std::string help = testing::internal::GetCapturedStdout();
 
     const auto files = HelpItems(help, "Files:");
-    ASSERT_GE(files.size(), 4u) << help;
+    ASSERT_GE(files.size(), 6u) << help;
+    for (const char* folder : {SORTOMATICA_RESOURCES_NAMED, SORTOMATICA_MODULES_NAMED}) {
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                [&](const auto& item) { return item.first == folder; }))
+            << folder << "\n"
+            << help;
+    }
     std::string filesText;
     for (const auto& [term, description] : files) {
         EXPECT_FALSE(description.empty()) << term;
@@ -347,7 +357,7 @@ TEST_F(HeadlessRunTest, TheHelpListsTheFilesAndVariablesTheReadmeExplains) {
             EXPECT_NE(filesText.find(name), std::string::npos) << name << "\n" << filesText;
         }
     }
-    EXPECT_GE(named, 6);
+    EXPECT_GE(named, 8);
 
     const auto variables = HelpItems(help, "Environment:");
     ASSERT_GE(variables.size(), 8u) << help;

@@ -337,6 +337,35 @@ TEST_F(ReportSenderPrefs, WhatIsNoFileOfOursIsKeptAsideAndNeverSavedThrough) {
     EXPECT_TRUE(!device || fs::is_character_file(*device));
 }
 
+// What was moved aside as the sender opened is told once its window is
+// shown, in a box over it naming where the file went; a sender whose file
+// read (or that had none) says nothing.
+TEST_F(ReportSenderPrefs, AFileKeptAsideAsTheSenderOpensIsToldOverItsWindow) {
+    const auto& boxes = platform::Alert::History();
+    {
+        ReportSender sender;
+        sender.Show();
+        EXPECT_TRUE(boxes.empty());
+    }
+    ReportSender::SavePrefs(SentEntries(), "Dunhollow", "ErrorReporter");
+    fs::resize_file(PrefsFile(), uintmax_t(2) << 20);
+    const fs::path aside = PrefsFile().string() + ".bad";
+    ReportSender sender;
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(boxes.empty());
+    sender.Show();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].parentTitle, "Error Report Sender");
+    EXPECT_EQ(boxes[0].icon, platform::AlertIcon::Caution);
+    EXPECT_EQ(boxes[0].message,
+              "Your name and e-mail address for error reports could not be read.");
+    EXPECT_EQ(boxes[0].detail, "The file they were in is kept as " + aside.string() +
+                                   ", untouched. Type them in again; sending a report saves "
+                                   "them afresh.");
+    sender.Show();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 // The file size limit stands for a disk that fills up during the write.
 class FileSizeLimit {
 public:

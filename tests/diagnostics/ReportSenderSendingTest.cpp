@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -8,6 +9,7 @@
 #include "ReportSenderFixture.h"
 #include "app/App.h"
 #include "platform/desktop/EventLoop.h"
+#include "platform/system/FolderItem.h"
 #include "platform/video/Window.h"
 
 namespace diag_test {
@@ -107,6 +109,24 @@ protected:
 };
 
 const std::regex kSubject(R"(Sortomatica Error Report \[id:[0-9A-Z-]{36}\])");
+
+// A send whose preferences cannot be saved says so in its box, in the words
+// it ever had, over the sender's window; the report goes out all the same.
+TEST_F(ReportSenderSending, APrefsFileThatCannotBeSavedIsToldOverTheWindow) {
+    auto server = Serve();
+    platform::FolderItem::FailWritesWith(ENOSPC);
+    auto sender = OpenAndSend();
+    platform::FolderItem::FailWritesWith(0);
+    ASSERT_EQ(platform::Alert::History().size(), 1u);
+    const platform::Alert::Shown& box = platform::Alert::History()[0];
+    EXPECT_EQ(box.message,
+              "ErrorReporter Preferences Error\r\rUnable to create/access the prefernces file "
+              "ErrorReporter.prefs");
+    EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(box.parentTitle, "Error Report Sender");
+    ASSERT_TRUE(RunToOutcome(*sender));
+    EXPECT_EQ(PostedForm(*server).size(), 3u);
+}
 
 TEST_F(ReportSenderSending, EmptyAddressAskedThenPostedAsTyped) {
     auto server = Serve();

@@ -3,8 +3,9 @@
 # each suite as it went: a suite whose every case fails is a failure, one
 # whose every case is skipped is skipped, so is one with a skip beside a
 # pass (so that CTest's summary lists it), and a skip beside a failure
-# fails; a suite run a case per process counts each. Every entry has its
-# time limit: the program's, or its suite's own.
+# fails; a suite run a case per process counts each, and so does a case run
+# apart, its suite then counting without it. Every entry has its time
+# limit: the program's, or its suite's own.
 #
 #   suite_outcomes_test.sh <outcomes program> <SuiteTests.cmake>
 set -u
@@ -14,7 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -DTEST_EXECUTABLE="$program" -DCTEST_FILE="$work/entries.cmake" -DTEST_ENV="" -DTIMEOUT=60 \
-    -DLIMITS="EveryCasePasses=7;OneCaseAlone=9" -DISOLATE=OneCaseAlone -P "$writer" ||
+    -DLIMITS="EveryCasePasses=7;OneCaseAlone=9" -DISOLATE=OneCaseAlone -DAPART=OneCaseApart.Skips \
+    -P "$writer" ||
     { echo "the entries were not written"; exit 1; }
 echo "include([==[$work/entries.cmake]==])" >"$work/CTestTestfile.cmake"
 ctest --test-dir "$work" >"$work/ctest.log" 2>&1
@@ -36,6 +38,23 @@ expect 'SkipBesideAFailure' '\*\*\*Failed'
 expect 'OneCaseAlone\.Fails' '\*\*\*Failed'
 expect 'OneCaseAlone\.Skips' '\*\*\*Skipped'
 expect 'OneCaseAlone\.Passes' ' Passed'
+expect 'OneCaseApart' ' Passed'
+expect 'OneCaseApart\.Skips' '\*\*\*Skipped'
+[ "$(grep -cE 'Test +#[0-9]+: OneCaseApart' "$work/ctest.log")" = 2 ] || {
+    echo "OneCaseApart: not two entries, its suite and its case apart"
+    status=1
+}
+# Its suite's entry runs the cases left in it.
+grep -q 'OneCaseApart.*AlsoPasses' "$work/entries.cmake" && {
+    echo "OneCaseApart.AlsoPasses has an entry of its own"
+    status=1
+}
+# A case named apart that the program lacks stops the writing.
+if cmake -DTEST_EXECUTABLE="$program" -DCTEST_FILE="$work/none.cmake" -DTEST_ENV="" -DTIMEOUT=60 \
+    -DAPART=OneCaseApart.Gone -P "$writer" >"$work/gone.log" 2>&1; then
+    echo "a case named apart that is not there was taken"
+    status=1
+fi
 
 # The time limit of an entry as CTest reads it.
 limit() {

@@ -555,6 +555,76 @@ TEST_F(FolderItemSaveTest, AnInjectedWriteFailureFailsEveryWriteWithItsError) {
     EXPECT_EQ(readFile(file.Path()), "new content");
 }
 
+// How saves put their file in place, for the life of a test: as on a file
+// system that cannot swap two names or as on this one, with what happens to
+// the folder while a save writes.
+class ScopedSaving {
+public:
+    ScopedSaving(bool withoutExchange, std::function<void()> meanwhile) {
+        FolderItem::SaveWithoutExchange(withoutExchange);
+        FolderItem::WhileSaving(std::move(meanwhile));
+    }
+    ~ScopedSaving() {
+        FolderItem::SaveWithoutExchange(false);
+        FolderItem::WhileSaving(nullptr);
+    }
+    ScopedSaving(const ScopedSaving&) = delete;
+    ScopedSaving& operator=(const ScopedSaving&) = delete;
+};
+
+// Another program puts a pipe or a folder in the file's place while a save
+// writes: on a file system that swaps two names and on one that cannot
+// (the rename alone), the save is refused with the error such a thing gives
+// and leaves it as it is, with no temporary file beside it; with nothing in
+// the way a save replaces the file, or makes it, either way.
+TEST_F(FolderItemSaveTest, WhatTakesTheNameWhileASaveWritesIsNeverReplaced) {
+    const std::string path = at("Preferences.xml");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        int error;  // 0: saved
+    } cases[] = {
+        {"nothing in the way", nullptr, 0},
+        {"a pipe",
+         [&] {
+             ::unlink(path.c_str());
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         EINVAL},
+        {"a folder",
+         [&] {
+             ::unlink(path.c_str());
+             ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+         },
+         EISDIR},
+    };
+    for (const bool withoutExchange : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withoutExchange ? ", without" : ", with") +
+                         " the exchange");
+            for (const bool fileThere : {true, false}) {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+                if (fileThere) {
+                    writeFile(path, "old");
+                }
+                const ScopedSaving saving(withoutExchange, c.meanwhile);
+                errno = 0;
+                EXPECT_EQ(root.Child("Preferences.xml").SaveAtomically("new"), c.error == 0);
+                if (c.error == 0) {
+                    EXPECT_EQ(readFile(path), "new");
+                } else {
+                    EXPECT_EQ(errno, c.error);
+                    EXPECT_EQ(c.error == EINVAL ? fs::is_fifo(fs::symlink_status(path))
+                                                : fs::is_directory(fs::symlink_status(path)),
+                              true);
+                }
+                EXPECT_EQ(namesOf(root.Children()), std::vector<std::string>{"Preferences.xml"});
+            }
+        }
+    }
+}
+
 // A private save makes a file this user's alone, from the temporary file on
 // (with no umask at all, nothing else would take the other bits away), and
 // never gives an existing file more readers than it had.

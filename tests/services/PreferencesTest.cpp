@@ -297,6 +297,8 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
          nullptr},
         {"invalid UTF-8", Replace(good, "Player 1", "Play\xFF\xFEr 1"), true, nullptr},
         {"a bare ampersand", Replace(good, "Player 1", "Salt&Pepper"), true, nullptr},
+        {"a reference to the character 0", Replace(good, "Player 1", "Player&#0;1"), true,
+         nullptr},
         {"another root name",
          Replace(Replace(good, "<xmldict", "<settings"), "</xmldict>", "</settings>"), false,
          [] {
@@ -354,7 +356,9 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
         prefs_test::WriteFile(BadFile(), "an older broken file");
         fs::remove(secondBad);
         platform::DebugLog::ClearRecorded();
+        platform::Alert::ClearHistory();
         Restart();
+        const auto& boxes = platform::Alert::History();
 
         if (c.keptAside) {
             EXPECT_TRUE(UserProfiles.empty());
@@ -371,6 +375,14 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
             EXPECT_NE(LogText().find("(" + std::string(c.why)), std::string::npos) << LogText();
             EXPECT_NE(LogText().find("kept as " + secondBad.string()), std::string::npos)
                 << LogText();
+            // The player, who sees the game start afresh, is told where
+            // the file went (at once: no loop runs).
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].icon, platform::AlertIcon::Caution);
+            EXPECT_EQ(boxes[0].message, "Your saved players could not be read.");
+            EXPECT_EQ(boxes[0].detail, "The file they were in is kept as " + secondBad.string() +
+                                           ", untouched. The game starts afresh, with no "
+                                           "players, awards or high scores.");
             // The next save writes a fresh file and leaves the broken ones alone.
             EXPECT_TRUE(SavePrefs());
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PrefsFile())));
@@ -378,6 +390,7 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
             EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
         } else {
             c.check();
+            EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(prefs_test::ReadFile(BadFile()), "an older broken file");
             EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), c.content);
         }
@@ -740,6 +753,26 @@ TEST_F(PreferencesTest, AFailedSaveIsToldOnceBetweenFramesAndAGoodOneSaysNothing
     FullDisk fullAgain;
     frames.SaveInTheNextFrame(loop);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// A file kept aside at the start is told once, between two frames: the box
+// waits for the loop's first turn, and later turns and saves bring no other.
+TEST_F(PreferencesTest, AFileKeptAsideAtTheStartIsToldOnceBetweenFrames) {
+    platform::EventLoop loop;
+    loop.MakeCurrent();
+    prefs_test::WriteFile(PrefsFile(), "not a document");
+    Restart();
+    const auto& boxes = platform::Alert::History();
+    EXPECT_TRUE(boxes.empty());
+    loop.RunOnce();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].detail.find("kept as " + BadFile().string() + ","), std::string::npos)
+        << boxes[0].detail;
+    EXPECT_TRUE(SavePrefs());
+    loop.RunOnce();
+    loop.RunOnce();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(prefs_test::ReadFile(BadFile()), "not a document");
 }
 
 // A failure saved over before its box could come is no loss to tell of.

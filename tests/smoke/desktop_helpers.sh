@@ -160,10 +160,14 @@ screen_looks_like() {
 # waits until its window is up and the trace names that screen; sets `pid`
 # and `wid` (the window). Then the pointer is moved out of the way (the game
 # draws its own where it last saw the mouse); the main menu is waited for on
-# the screen too and its window given the focus.
+# the screen too and its window given the focus. The trace file is emptied
+# by the test before the start and the program appends to it: a look at it
+# never finds an earlier run's lines, nor a file the program is still
+# opening and emptying.
 start_game() {
     local day="${1:-}"
-    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$day" "$bin" 2>"$trace" &
+    : >"$trace"
+    SORTOMATICA_TRACE=1 SORTOMATICA_DAY="$day" "$bin" 2>>"$trace" &
     pid=$!
     wait_until "the game's window" find_game_window
     wid=$found
@@ -264,9 +268,13 @@ END
 
 fail() {
     echo "$(basename "$script"): $*"
-    if [ -n "${work:-}" ] && [ -f "$work/errors.log" ]; then
+    # What the program said: the trace file of the run at hand, else the
+    # usual file.
+    local said="${trace:-}"
+    [ -n "$said" ] && [ -f "$said" ] || said="${work:-}/errors.log"
+    if [ -n "${work:-}" ] && [ -f "$said" ]; then
         echo "the program said:"
-        sed 's/^/    /' "$work/errors.log" | head -n 60
+        sed 's/^/    /' "$said" | head -n 60
     fi
     keep_pictures
     exit 1

@@ -21,7 +21,8 @@ full_screen_test_start() {
 # Starts the program with its trace, up to its main menu and its window, in
 # `wid`; the pointer goes to the screen's bottom-right corner.
 start_to_menu() {
-    SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
+    : >"$trace"
+    SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
     pid=$!
     wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
     wait_until "a window of class sortomatica" find_game_window

@@ -129,7 +129,7 @@ display="406x118+188+482"
 crop "$work/headless.png" "$display" "$work/headless-hud.png"
 crop "$work/headless.png" 800x6+0+594 "$work/headless-bottom.png"
 : >"$trace"
-SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$trace" &
+SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>>"$trace" &
 pid=$!
 wait_until "the plant in the trace" screen_reached TheGameCoreObject
 xdotool mousemove $((screen_width - 1)) 0

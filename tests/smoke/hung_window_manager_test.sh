@@ -14,22 +14,25 @@ inside_xvfb "$@"
 make_work
 start_window_manager openbox
 export XDG_CONFIG_HOME="$work/config"
-trace="$work/errors.log"
 message="Sortomatica is still waiting for the window manager to show its window"
 waiting() { grep -qxF "$message" "$trace"; }
 
-# start_with_the_manager_stopped: the game started while openbox hangs, up
-# to its message.
+# start_with_the_manager_stopped PHASE: the game started while openbox
+# hangs, up to its message; its standard error in a file of the phase's own
+# ($work/PHASE.log, in `trace`), made before the game starts, so that no
+# look at it finds an earlier game's lines or a file still being emptied.
 start_with_the_manager_stopped() {
+    trace="$work/$1.log"
+    : >"$trace"
     kill -STOP "$wm"
-    SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
+    SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
     pid=$!
     wait_until "message that the window manager is awaited" waiting
     [ "$(grep -cxF "$message" "$trace")" = 1 ] || fail "the message came more than once"
 }
 
 # The manager comes back: the main menu, and Ctrl+Q ends the game.
-start_with_the_manager_stopped
+start_with_the_manager_stopped manager-back
 kill -CONT "$wm"
 wait_until "the main menu after the manager came back" traced "screen DialogHandler MainMenuDialog"
 wait_until "the game's window" find_game_window
@@ -41,7 +44,7 @@ echo "hung_window_manager: the main menu once the manager came back"
 # a manager that comes back late still handles the requests of a window
 # that is gone, and the X server may have given that window's number to a
 # later program's window, which the manager would then take for it.
-start_with_the_manager_stopped
+start_with_the_manager_stopped manager-hung
 kill -TERM "$pid"
 wait_for_exit "the end of the program after SIGTERM, the manager still stopped"
 [ "$code" = 0 ] || fail "SIGTERM ended the program with exit code $code, not 0"

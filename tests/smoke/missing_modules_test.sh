@@ -5,7 +5,9 @@
 # standard error names the module and the reason in one line, once, and
 # says nothing else about it.
 # - Without the toolkit (toolkit.so): a save into a full disk is still told,
-#   in SDL's own message box titled "Sortomatica" (save_failure_test.sh);
+#   in SDL's own message box titled "Sortomatica" (save_failure_test.sh), and
+#   so is a player's file that cannot be read, kept aside at the start
+#   (damaged_preferences_test.sh);
 #   the developer console says in such a box that it cannot open, Return
 #   closes the box and the day goes on.
 # - Without system-font text (fonts.so): the greeting "Welcome 王小明 Ann"
@@ -81,10 +83,14 @@ without toolkit
 bash "$(dirname "$0")/save_failure_test.sh" "$bin" "$work/save-errors.log" "$play" ||
     fail "without toolkit.so the failed save was not told in a box"
 told_once "$work/save-errors.log"
+bash "$(dirname "$0")/damaged_preferences_test.sh" "$bin" "" "$work/damaged-errors.log" ||
+    fail "without toolkit.so the player's file kept aside was not told in a box"
+told_once "$work/damaged-errors.log"
 
 # The console, asked for on a day started straight into the plant.
 rm -rf "$XDG_CONFIG_HOME"
-SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>"$trace" &
+: >"$trace"
+SORTOMATICA_TRACE=1 SORTOMATICA_DAY=1-1 "$bin" 2>>"$trace" &
 pid=$!
 wait_until "the plant" traced "screen TheGameCoreObject"
 wait_until "the game's window" find_game_window

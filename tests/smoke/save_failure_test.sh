@@ -84,7 +84,9 @@ close_the_player_list
 wait_until "the main menu a third time" menu_shown 3
 box && fail "a message box came up after a save that worked"
 grep -q "careerHighScores" "$prefs" || fail "the save with room again did not write the file"
-[ "$(times_said "could not be saved")" = 1 ] || fail "more than one save failed"
+[ "$(times_said "^Preferences could not be saved")" = 1 ] || fail "more than one save failed"
+[ "$(times_said "^sortomatica trace: message box Your progress could not be saved to ")" = 1 ] ||
+    fail "not one message box said that the progress could not be saved"
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null

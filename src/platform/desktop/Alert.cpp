@@ -96,6 +96,38 @@ private:
     const Lookout lookout_;
 };
 
+// Holds the callbacks of every open sound device while SDL's box is up. SDL
+// shows the box from a copy of the program made by fork(), which copies
+// every lock as it stands at that moment: a mixer caught allocating on the
+// sound thread would leave the copy's allocator locked for good (so it is
+// with the sanitizers' allocator), and the box would never come.
+class SoundHeld {
+public:
+    SoundHeld() {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            return;
+        }
+        // SDL numbers open devices from 1, and keeps 16 at the most.
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                SDL_LockAudioDevice(id);
+                held_.push_back(id);
+            }
+        }
+        SDL_ClearError();
+    }
+    ~SoundHeld() {
+        for (const SDL_AudioDeviceID id : held_) {
+            SDL_UnlockAudioDevice(id);
+        }
+    }
+    SoundHeld(const SoundHeld&) = delete;
+    SoundHeld& operator=(const SoundHeld&) = delete;
+
+private:
+    std::vector<SDL_AudioDeviceID> held_;
+};
+
 // SDL's own box, where the toolkit cannot open a display; False when SDL
 // cannot show one either.
 bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
@@ -124,6 +156,7 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
     int answer = -1;
     int shown = -1;
     if (!Termination::Requested()) {
+        const SoundHeld sound;
         const SdlBoxWatch watch;
         shown = SDL_ShowMessageBox(&sdlBox, &answer);
     }
@@ -158,7 +191,14 @@ int Present(Alert::Shown box, const SystemWindow* parent) {
     if (box.title.empty()) {
         box.title = ApplicationName();
     }
-    return gScripted ? ShowScripted(std::move(box)) : ShowReal(box, parent);
+    if (gScripted) {
+        return ShowScripted(std::move(box));
+    }
+    if (gObserver) {
+        const auto observer = gObserver;
+        observer(box);
+    }
+    return ShowReal(box, parent);
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ public:
     static void ClearHistory();
     // Beeps sounded since the back ends were installed.
     static int Beeps();
-    // Called with every scripted box as it is shown, before it is answered,
-    // to look at the program at that moment.
+    // Called with every box as it is shown (a scripted one before it is
+    // answered, a real one just before it comes up), to look at the program
+    // at that moment. Installing the back ends takes it away.
     static void WhenShown(std::function<void(const Shown&)> observer);
 
 private:

@@ -93,6 +93,10 @@ std::string configFolder() {
 
 // The error every write into a file fails with while a test asks so (0: none).
 int gWriteFailure = 0;
+// Whether saves go as on a file system that cannot swap two names, and what
+// a test has happen while a save writes (see WhileSaving).
+bool gWithoutExchange = false;
+std::function<void()> gWhileSaving;
 
 // Writes every byte, going on after short writes and interruptions.
 bool writeAll(int fd, const std::string& bytes) {
@@ -612,6 +616,14 @@ void FolderItem::FailWritesWith(int error) {
     gWriteFailure = error;
 }
 
+void FolderItem::SaveWithoutExchange(bool without) {
+    gWithoutExchange = without;
+}
+
+void FolderItem::WhileSaving(std::function<void()> meanwhile) {
+    gWhileSaving = std::move(meanwhile);
+}
+
 int FolderItem::WhyNotSavable() const {
     struct stat info {};
     if (!IsValid() || ::stat(path_.c_str(), &info) != 0) {
@@ -643,7 +655,10 @@ int whyNotReplaced(const std::string& path) {
 // regular file (or a link) goes, anything else is swapped back. Elsewhere
 // the target is looked at just before the rename.
 bool putInPlace(const std::string& temp, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (gWithoutExchange) {
+        errno = EINVAL;
+    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+               0) {
         const int refusal = whyNotReplaced(temp);
         if (refusal == 0) {
             ::unlink(temp.c_str());
@@ -733,6 +748,9 @@ bool FolderItem::SaveAtomically(const std::string& bytes, Access access) const {
     }
     const int closed = ::close(fd);
     fd = -1;
+    if (gWhileSaving) {
+        gWhileSaving();
+    }
     if (closed != 0 || !putInPlace(temp, target)) {
         return fail();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,14 @@ public:
     // as on a full disk), or, given 0, writes work again. Installing the back
     // ends puts it back to 0.
     static void FailWritesWith(int error);
+    // Tests: from now on saves put their file in place as on a file system
+    // that cannot swap two names (true: the rename alone, after a last look
+    // at what bears the name), or as this one can (false).
+    static void SaveWithoutExchange(bool without);
+    // Tests: from now on this runs in every save between the writing of the
+    // temporary file and putting it in place, as another program may change
+    // the folder then (nothing runs when it is empty).
+    static void WhileSaving(std::function<void()> meanwhile);
 
     // Where the game keeps its preferences: $XDG_CONFIG_HOME when it is set and
     // absolute, else ~/.config.

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A player's file that the game cannot read, in the real program: "&#0;" in
+# the one player's name. The game starts afresh and says so on screen: a
+# message box titled "Sortomatica" comes up once, its text naming the file
+# the old one is kept as (garbageGame.xml.bad, which holds its bytes as they
+# were), and standard error says so in its line too. Return closes the box
+# and the first run's main menu comes; Ctrl+Q ends the game, and nothing
+# was written over the kept file.
+#
+#   damaged_preferences_test.sh <the game's program file> [openbox|fluxbox
+#                               [a file for its standard error]]
+#
+# With a window manager named, the test starts it; without one it runs on
+# whatever the display has (a caller's manager, or none). The program's
+# standard error is copied to the file given, for a caller that looks
+# further at it.
+set -u
+script="$0"
+bin="$1"
+manager="${2:-}"
+keep_errors="${3:-}"
+. "$(dirname "$0")/desktop_helpers.sh"
+inside_xvfb "$@"
+make_work
+[ -z "$manager" ] || start_window_manager "$manager"
+export XDG_CONFIG_HOME="$work/config"
+
+prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+write_one_player "$prefs" false
+sed -i 's|<string>Ann</string>|<string>Ann\&#0;</string>|' "$prefs"
+grep -qF 'Ann&#0;' "$prefs" || fail "the damaged name was not written"
+cp "$prefs" "$work/written.xml"
+
+trace="$work/errors.log"
+: >"$trace"
+SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
+pid=$!
+
+box() { not_the_game_window $(windows_named Sortomatica); }
+box_gone() { ! box; }
+boxes_traced() { grep -c "^sortomatica trace: message box " "$trace"; }
+wait_until "a message box in the trace" traced "message box "
+wait_until "a message box titled Sortomatica on the screen" box
+message_box=$found
+shoot "$work/damaged-box.png"
+window_geometry "$message_box"
+share=$(dark_share "$work/damaged-box.png" "${WIDTH}x${HEIGHT}+${X}+${Y}")
+less_than 0.01 "$share" || fail "hardly any text in the message box (dark share $share)"
+grep -qF "sortomatica trace: message box Your saved players could not be read." "$trace" ||
+    fail "the box does not say that the saved players could not be read"
+grep -qF "kept as $prefs.bad," "$trace" || fail "the box does not name $prefs.bad"
+grep -qF "Preferences file $prefs could not be read (" "$trace" ||
+    fail "standard error has no line about the file"
+grep -qF "it is kept as $prefs.bad" "$trace" || fail "standard error does not name $prefs.bad"
+cmp -s "$work/written.xml" "$prefs.bad" || fail "$prefs.bad does not hold the file's bytes"
+
+xdotool windowfocus --sync "$message_box" 2>/dev/null
+xdotool key --window "$message_box" Return
+wait_until "the message box closed by Return" box_gone
+wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"
+wait_until "the game's window" find_game_window
+wid=$found
+quit_with_ctrl_q
+[ "$(boxes_traced)" = 1 ] || fail "$(boxes_traced) message boxes, not 1"
+cmp -s "$work/written.xml" "$prefs.bad" || fail "$prefs.bad changed while the game ran"
+[ ! -e "$prefs.bad-2" ] || fail "a second copy was kept aside"
+[ -z "$keep_errors" ] || cp "$trace" "$keep_errors"
+echo "damaged preferences: one message box naming $prefs.bad${manager:+ under $manager}," \
+    "which holds the file's bytes; Return led to the first run's main menu"
+keep_pictures
