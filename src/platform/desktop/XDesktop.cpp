@@ -154,14 +154,31 @@ bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* widt
     return true;
 }
 
+namespace {
+// The frame's sides as _NET_FRAME_EXTENTS gives them; false where the window
+// has no such property.
+bool ReadFrameExtents(Display* x, ::Window window, FrameSides* sides) {
+    const std::vector<unsigned long> extents = PropertyItems(x, window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) {
+        return false;
+    }
+    sides->left = int(extents[0]);
+    sides->right = int(extents[1]);
+    sides->top = int(extents[2]);
+    sides->bottom = int(extents[3]);
+    return true;
+}
+}  // namespace
+
+FrameSides SaidFrameExtents(Display* x, ::Window window) {
+    FrameSides sides;
+    ReadFrameExtents(x, window, &sides);
+    return sides;
+}
+
 FrameSides FrameExtents(Display* x, ::Window window) {
     FrameSides sides;
-    const std::vector<unsigned long> extents = PropertyItems(x, window, "_NET_FRAME_EXTENTS");
-    if (extents.size() == 4) {
-        sides.left = int(extents[0]);
-        sides.right = int(extents[1]);
-        sides.top = int(extents[2]);
-        sides.bottom = int(extents[3]);
+    if (ReadFrameExtents(x, window, &sides)) {
         return sides;
     }
     int left = 0;
@@ -179,6 +196,51 @@ FrameSides FrameExtents(Display* x, ::Window window) {
         sides.bottom = attributes.y + attributes.height - (top + height);
     }
     return sides;
+}
+
+bool HeldInFullScreen(Display* x, ::Window window) {
+    const Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    for (const unsigned long state : PropertyItems(x, window, "_NET_WM_STATE")) {
+        if (state == fullScreen) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AskFullScreen(Display* x, ::Window window, bool on) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    // Add (1) or remove (0) the one state; a request of the application's
+    // own (source 1).
+    event.xclient.data.l[0] = on ? 1 : 0;
+    event.xclient.data.l[1] = long(XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x);
+}
+
+void SetSizeFixed(Display* x, ::Window window, bool fixed, int width, int height) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr) {
+        return;
+    }
+    long given = 0;
+    XGetWMNormalHints(x, window, hints, &given);
+    if (fixed) {
+        hints->flags |= PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+    } else {
+        hints->flags &= ~(PMinSize | PMaxSize);
+    }
+    XSetWMNormalHints(x, window, hints);
+    XFree(hints);
 }
 
 void SetDecorated(Display* x, ::Window window, bool decorated) {
