@@ -545,6 +545,13 @@ void TheMainWindow::Deactivate() {
 void TheMainWindow::FullScreenAsked(bool on) {
     stir();
     if (on != window_->IsFullScreen()) {
+        // The desktop has switched the window already: no fade to black
+        // around it, and the setting is saved at once.
+        struct NoFades {
+            ScreenResizer& resizer;
+            explicit NoFades(ScreenResizer& r) : resizer(r) { resizer.fades = false; }
+            ~NoFades() { resizer.fades = true; }
+        } noFades(myScreenResizer);
         if (on) {
             myScreenResizer.captureScreen(kMainWindowWidth, kMainWindowHeight);
         } else {

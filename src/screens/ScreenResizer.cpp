@@ -33,12 +33,12 @@ bool ScreenResizer::captureScreen(int32_t width, int32_t height) {
             }
         }
         if (found) {
-            DisplayCapture::FadeAllToBlack(kFadeTicks);
+            fadeDisplay(&DisplayCapture::FadeAllToBlack);
             capturedScreens = DisplayCapture::Capture(choice);
             if (capturedScreens) {
-                DisplayCapture::FadeFromBlack(kFadeTicks);
+                fadeDisplay(&DisplayCapture::FadeFromBlack);
             } else {
-                DisplayCapture::FadeAllFromBlack(kFadeTicks);
+                fadeDisplay(&DisplayCapture::FadeAllFromBlack);
                 ErrorHappened("Unable to capture screens to resize.");
             }
         }
@@ -60,9 +60,9 @@ void ScreenResizer::releaseScreen() {
     if (!capturedScreens) {
         return;
     }
-    DisplayCapture::FadeToBlack(kFadeTicks);
+    fadeDisplay(&DisplayCapture::FadeToBlack);
     DisplayCapture::Release();
-    DisplayCapture::FadeAllFromBlack(kFadeTicks);
+    fadeDisplay(&DisplayCapture::FadeAllFromBlack);
     const int32_t code = DisplayCapture::ShutDown();
     if (code != 0) {
         ErrorHappened("DOVError on Shutdown: " + std::to_string(code));
@@ -111,6 +111,12 @@ std::string ScreenResizer::retValAsString(int32_t code) {
             return "DISP_CHANGE_BADPARAM";
         default:
             return "";
+    }
+}
+
+void ScreenResizer::fadeDisplay(void (*fade)(int ticks)) const {
+    if (fades) {
+        fade(kFadeTicks);
     }
 }
 

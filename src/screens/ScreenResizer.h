@@ -22,6 +22,9 @@ public:
     std::string ErrorMessage;
     // Full screen holds without a mode change: the display had the size.
     bool pSuedoCaptured = false;
+    // A real capture or release fades the display to black and back; not
+    // while the window follows the desktop's own switch, made already.
+    bool fades = true;
 
     // Events, handled by the owner; an unhandled one is skipped.
     // screenResized(width, height, fullScreen): full screen began or ended.
@@ -47,5 +50,7 @@ public:
     virtual ~ScreenResizer() = default;
 
 private:
+    // One of the display's fades, where the resizer fades.
+    void fadeDisplay(void (*fade)(int ticks)) const;
     void RaiseScreenResized(int32_t width, int32_t height, bool fullScreen);
 };

@@ -215,14 +215,16 @@ TEST_F(ScreenResizerTest, TheDesktopsRequestSwitchesAsTheSettingsBoxAndTheSettin
                    : text.substr(at + key.size(), end - at - key.size());
     };
 
+    // The desktop has switched the window already: the display does not
+    // fade to black and back around it.
     struct Step {
         bool on;
         Lines calls;
         const char* saved;
     };
     const Step steps[] = {
-        {true, {"Startup", "FadeAllToBlack 20", "Capture 800x600@60", "FadeFromBlack 20"}, "true"},
-        {false, {"FadeToBlack 20", "Release", "FadeAllFromBlack 20", "ShutDown"}, "false"},
+        {true, {"Startup", "Capture 800x600@60"}, "true"},
+        {false, {"Release", "ShutDown"}, "false"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.on);
@@ -237,8 +239,12 @@ TEST_F(ScreenResizerTest, TheDesktopsRequestSwitchesAsTheSettingsBoxAndTheSettin
         EXPECT_EQ(box->Value(), s.on);
         EXPECT_EQ(saved(), s.saved);
     }
-    // Asked for the state it is in, the display stays as it is.
+    // Asked for the state it is in, the display stays as it is; the game's
+    // own switch fades again.
     Screen().InjectFullScreenRequest(false);
     EXPECT_TRUE(TakeCalls().empty());
     ExpectWindowed();
+    Resizer().captureScreen(800, 600);
+    EXPECT_EQ(TakeCalls(),
+              (Lines{"Startup", "FadeAllToBlack 20", "Capture 800x600@60", "FadeFromBlack 20"}));
 }

@@ -7,7 +7,7 @@
 #                       77 where Xvfb, xdotool, ImageMagick or xdpyinfo is missing),
 #                       its screen 800 x 600 unless `xvfb_screen` says otherwise,
 #                       with a core font where `xvfb_core_font` is set
-#   start_window_manager [openbox|fluxbox]
+#   start_window_manager [openbox|fluxbox|i3]
 #                       a window manager on that display, as a player's desktop
 #                       has one: openbox unless named (exit 77 where it or
 #                       xprop is missing)
@@ -92,6 +92,12 @@ start_window_manager() {
         mkdir -p "$work/fluxbox-home/.fluxbox"
         echo "background: unset" >"$work/fluxbox-home/.fluxbox/overlay"
         HOME="$work/fluxbox-home" fluxbox >"$work/$name.log" 2>&1 &
+        ;;
+    i3)
+        # A tiling manager, with a settings file of its own: else it would
+        # start its first-run wizard, and a bar along the screen's edge.
+        printf '%s\n' '# i3 config file (v4)' 'font pango:DejaVu Sans 8' >"$work/i3.config"
+        i3 -c "$work/i3.config" >"$work/$name.log" 2>&1 &
         ;;
     *) fail "no window manager called $name" ;;
     esac

@@ -256,6 +256,23 @@ gboolean OnFocusChange(GtkWidget*, GdkEvent*, gpointer) {
     return FALSE;
 }
 
+// A message box lost the focus while it waits: where the main window took
+// back a switch of full screen that the desktop made meanwhile (see
+// Window::HoldDesktopRequest), the box takes the focus again.
+gboolean OnBoxFocusLost(GtkWidget* box, GdkEvent*, gpointer) {
+    platform::Window* main = MainWindow();
+    if (main == nullptr || !main->HoldDesktopRequest()) {
+        return FALSE;
+    }
+    GdkWindow* window = gtk_widget_get_window(box);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gtk_window_present_with_time(GTK_WINDOW(box), gdk_x11_get_server_time(window));
+    } else {
+        gtk_window_present(GTK_WINDOW(box));
+    }
+    return FALSE;
+}
+
 void OnDestroyed(GtkWidget* widget, gpointer) {
     auto& toplevels = TrackedToplevels();
     toplevels.erase(std::remove_if(toplevels.begin(), toplevels.end(),
@@ -474,6 +491,7 @@ bool ShowAlert(const Alert::Shown& box, const SystemWindow* owner, int* pressed)
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     }
     Track(dialog);
+    g_signal_connect(dialog, "focus-out-event", G_CALLBACK(OnBoxFocusLost), nullptr);
     int response = GTK_RESPONSE_DELETE_EVENT;
     {
         // Closed as by its close box when the program is asked to end.

@@ -230,13 +230,7 @@ public:
             placeDue_ = false;
             GoOnPlacing();
         }
-        if (desktopAsks_) {
-            const bool on = *desktopAsks_;
-            desktopAsks_.reset();
-            if (on != fullScreen_ && listener_ && !closed_) {
-                listener_->FullScreenAsked(on);
-            }
-        }
+        SettleFullScreen();
     }
 
     // SDL's event filter. Of the X display's own events, which SDL hands
@@ -315,7 +309,17 @@ public:
         if (heldByDesktop_ && windowed_.width > 0) {
             return windowed_;
         }
+        // As the X server has it: a manager's own word (fluxbox's) on where
+        // the window went, which SDL takes, may be off by its border.
         WindowBounds b;
+        Display* x = nullptr;
+        ::Window self = None;
+        if (OnX(&x, &self)) {
+            x_desktop::IgnoredErrors ignored(x);
+            if (x_desktop::ContentOnScreen(x, self, &b.left, &b.top, &b.width, &b.height)) {
+                return b;
+            }
+        }
         SDL_GetWindowPosition(window_, &b.left, &b.top);
         SDL_GetWindowSize(window_, &b.width, &b.height);
         return b;
@@ -351,14 +355,7 @@ public:
             fullScreen_ = true;
             covering_ = true;
             coverSteps_ = 0;
-            // SDL hands the request to the window manager and waits up to a
-            // tenth of a second for its answer. Where no manager runs nobody
-            // answers: the window covers the screen by itself (CoverScreen),
-            // and SDL, never told, has nothing to undo when it leaves.
-            if (ManagerRuns()) {
-                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            AwaitManager(true);
+            SwitchWindowSystem(true);
             CoverScreen();
         } else {
             fullScreen_ = false;
@@ -369,8 +366,7 @@ public:
                 x_desktop::SetDecorated(x, self, true);
             }
             undecorated_ = false;
-            SDL_SetWindowFullscreen(window_, 0);
-            AwaitManager(false);
+            SwitchWindowSystem(false);
             Place();
         }
         period_ = DisplayPeriod(window_);
@@ -380,6 +376,24 @@ public:
         ShowAgain();
     }
     bool IsFullScreen() const override { return fullScreen_; }
+    bool HoldDesktopRequest() override {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (closed_ || awaited_ || !OnX(&x, &self)) {
+            return false;
+        }
+        x_desktop::IgnoredErrors ignored(x);
+        if (!x_desktop::WindowManagerRuns(x)) {
+            return false;
+        }
+        const bool held = x_desktop::HeldInFullScreen(x, self);
+        if (held == fullScreen_) {
+            return false;
+        }
+        heldAsk_ = held;
+        AskManager(x, self, fullScreen_);
+        return true;
+    }
     void Show() override {
         OwnKept(true);
         SDL_ShowWindow(window_);
@@ -627,10 +641,10 @@ private:
             }
             frame = veiledSurface_;
         }
-        // A full-screen request no window manager takes changes only what
-        // SDL believes: its surface takes the screen's size while the window
-        // keeps its own, and the part beyond it is never seen. The frame goes
-        // into the part the window really shows.
+        // SDL's surface follows the size SDL believes in, which may run
+        // ahead of the window's real size on the X server: the part beyond
+        // it is never seen. The frame goes into the part the window really
+        // shows.
         int outWidth = screen->w;
         int outHeight = screen->h;
         ShownPart(outWidth, outHeight);
@@ -944,8 +958,6 @@ private:
         return false;
     }
 
-    // The X display and this window on it; false where SDL does not run
-    // on X.
     // SDL says a window is shown once the X server has mapped it; a window
     // manager maps the frame it puts around it a moment later, and until
     // then nothing drawn into the window is seen, nor kept: the first
@@ -967,14 +979,8 @@ private:
         }
     }
 
-    // Whether a window manager runs on the window's X display (or the
-    // window is elsewhere, where the system always places windows).
-    bool ManagerRuns() const {
-        Display* x = nullptr;
-        ::Window self = None;
-        return !OnX(&x, &self) || x_desktop::WindowManagerRuns(x);
-    }
-
+    // The X display and this window on it; false where SDL does not run
+    // on X.
     bool OnX(Display** x, ::Window* self) const {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -1078,7 +1084,7 @@ private:
         // At least one move of our own, answered, before the place counts
         // as reached: SDL may have asked for one of its own before.
         placeMoves_ = 0;
-        sizeAsked_ = false;
+        sizeAsks_ = 0;
         // The first step waits for the end of the turn: the place and the
         // size often change one after the other.
         placeDue_ = true;
@@ -1124,7 +1130,7 @@ private:
         }
         const bool managed = x_desktop::WindowManagerRuns(x);
         const bool requestTaken = managed && x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN");
-        if (requestTaken && coverSteps_ == 0 && !HeldInFullScreen(x, self)) {
+        if (requestTaken && coverSteps_ == 0 && !x_desktop::HeldInFullScreen(x, self)) {
             // The manager has not answered yet.
             return;
         }
@@ -1147,10 +1153,10 @@ private:
     // answered (the window's configuration or state changed): nothing while
     // it still holds the window in full screen, has not yet shown it, or has
     // not answered the last request; then the size, when it differs; then a
-    // move of the frame to where the content lands on the place (the window
-    // manager puts the frame's top-left corner where a client asks, the
-    // content inside it by its frame extents). The place is reached when
-    // the content stands there after an answered move of ours.
+    // move of the frame to where the content lands on the place (a window
+    // manager that says its frame extents puts the frame's top-left corner
+    // where a client asks, the content inside it by those). The place is
+    // reached when the content stands there after an answered move of ours.
     void GoOnPlacing() {
         Display* x = nullptr;
         ::Window self = None;
@@ -1160,15 +1166,21 @@ private:
         x_desktop::IgnoredErrors ignored(x);
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(x, self, &attributes) == 0 || attributes.map_state != IsViewable ||
-            HeldInFullScreen(x, self)) {
+            x_desktop::HeldInFullScreen(x, self)) {
             return;
         }
         FitWorkArea(x, self);
-        if ((attributes.width != placed_.width || attributes.height != placed_.height) &&
-            !sizeAsked_) {
-            sizeAsked_ = true;
-            answerAwaited_ = true;
-            SDL_SetWindowSize(window_, placed_.width, placed_.height);
+        // The size is fixed at the place's (SDL would move the window as
+        // well, by frame sides of its own reading). A manager that is still
+        // taking the window out of full screen may give it a size of its
+        // own after the one asked for: asked again.
+        const bool sized = attributes.width == placed_.width && attributes.height == placed_.height;
+        if (!sized && sizeAsks_ < kMostPlaceMoves) {
+            ++sizeAsks_;
+            AwaitAnswer(x);
+            x_desktop::SetSizeFixed(x, self, true, placed_.width, placed_.height);
+            XResizeWindow(x, self, unsigned(placed_.width), unsigned(placed_.height));
+            XFlush(x);
             realKnown_ = false;
             return;
         }
@@ -1176,7 +1188,7 @@ private:
         int top = 0;
         ::Window child = None;
         XTranslateCoordinates(x, self, DefaultRootWindow(x), 0, 0, &left, &top, &child);
-        if (left == placed_.left && top == placed_.top && placeMoves_ > 0) {
+        if (sized && left == placed_.left && top == placed_.top && placeMoves_ > 0) {
             StopPlacing();
             NoteWindowed();
             return;
@@ -1187,11 +1199,24 @@ private:
             NoteWindowed();
             return;
         }
-        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
+        // By the frame's sides as the manager says them, and only so: one
+        // that says none (i3) puts the content where the frame is asked to
+        // go, and sides worked out from its frame would move the window by
+        // them at every move.
+        const x_desktop::FrameSides frame = x_desktop::SaidFrameExtents(x, self);
+        AwaitAnswer(x);
         XMoveWindow(x, self, placed_.left - frame.left, placed_.top - frame.top);
         XFlush(x);
         ++placeMoves_;
+    }
+
+    // The window manager's answer to the next request is awaited: a change
+    // of the window's configuration that the X server made after it had
+    // that request. One made before (the manager still busy with an earlier
+    // change of its own) answers nothing.
+    void AwaitAnswer(Display* x) {
         answerAwaited_ = true;
+        answerSerial_ = NextRequest(x);
     }
 
     // An event of the X display (see KeepEvent): the window manager answered
@@ -1215,7 +1240,9 @@ private:
                 if (event.xconfigure.window != self) {
                     return;
                 }
-                answerAwaited_ = false;
+                if (event.xconfigure.serial >= answerSerial_) {
+                    answerAwaited_ = false;
+                }
                 break;
             case MapNotify:
             case PropertyNotify:
@@ -1234,20 +1261,25 @@ private:
     }
 
     // Full screen as the window manager holds it, looked at whenever its
-    // state of the window changes. After a request of ours (AwaitManager) a
-    // change is its answer until the state is the one asked for. Else a
-    // state that differs from the game's is the desktop's own request (the
-    // manager's full-screen key, a task bar's menu): the listener hears of
-    // it at the end of the turn and switches as the game's own switch does.
+    // state of the window changes (the state as it is when looked at: it
+    // may have changed again since, and then another look follows). After a
+    // request of ours (AskManager) a change is its answer until the state
+    // is the one asked for. Else a state that differs from the game's is
+    // the desktop's own request (the manager's full-screen key, a task
+    // bar's menu): the listener hears of it at the end of the turn and
+    // switches as the game's own switch does, asking the manager nothing
+    // (see SettleFullScreen). The game thus follows the manager's last
+    // state, however fast the requests come.
     void ManagerStateChanged(Display* x, ::Window self) {
-        const bool held = HeldInFullScreen(x, self);
+        const bool held = x_desktop::HeldInFullScreen(x, self);
         if (awaited_) {
-            if (held == *awaited_) {
-                awaited_.reset();
+            if (held != *awaited_) {
+                return;
             }
-            return;
+            awaited_.reset();
         }
-        if (held == fullScreen_ || !x_desktop::WindowManagerRuns(x)) {
+        if (held == fullScreen_ || !x_desktop::WindowManagerRuns(x) ||
+            !x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN")) {
             heldByDesktop_ = false;
             desktopAsks_.reset();
             return;
@@ -1256,22 +1288,87 @@ private:
         // moved it (see NoteWindowed): it goes back there.
         heldByDesktop_ = held;
         desktopAsks_ = held;
+        // A newer request of the desktop's than one held while a box was up.
+        heldAsk_.reset();
     }
 
-    // A request of ours went to the window manager (SDL asks it to put the
-    // window into full screen or take it out): its state changes that follow
-    // are its answer, not a request of the desktop's, until it holds the
-    // window as asked. Where it does already, nothing is awaited.
-    void AwaitManager(bool on) {
+    // The state the manager holds the window in, looked at now.
+    void LookAtManager() {
         Display* x = nullptr;
         ::Window self = None;
-        awaited_.reset();
+        if (OnX(&x, &self)) {
+            x_desktop::IgnoredErrors ignored(x);
+            ManagerStateChanged(x, self);
+        }
+    }
+
+    // Full screen as the window system has it. On X the window's size is
+    // let free for full screen (fixed again at its place's size after it),
+    // and the window manager is asked, unless the window follows the
+    // desktop's own switch: the manager has switched already, and a request
+    // now could undo a later one of the player's. Elsewhere SDL switches.
+    void SwitchWindowSystem(bool on) {
+        Display* x = nullptr;
+        ::Window self = None;
         if (!OnX(&x, &self)) {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             return;
         }
         x_desktop::IgnoredErrors ignored(x);
-        if (HeldInFullScreen(x, self) != on) {
-            awaited_ = on;
+        x_desktop::SetSizeFixed(x, self, !on, placed_.width, placed_.height);
+        if (!following_) {
+            AskManager(x, self, on);
+        }
+        XFlush(x);
+    }
+
+    // Asks the window manager to put the window into full screen or take it
+    // out: its state changes that follow are its answer, not a request of
+    // the desktop's, until it holds the window as asked, or for
+    // kAnswerWait at the most (a manager that refuses, or a request of the
+    // player's that crossed ours). Nothing is asked where it holds the
+    // window so already or no manager takes the request.
+    void AskManager(Display* x, ::Window self, bool on) {
+        awaited_.reset();
+        if (!x_desktop::WindowManagerRuns(x) ||
+            !x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN") ||
+            x_desktop::HeldInFullScreen(x, self) == on) {
+            return;
+        }
+        x_desktop::AskFullScreen(x, self, on);
+        awaited_ = on;
+        awaitedUntil_ = SteadyClock::now() + kAnswerWait;
+    }
+
+    // At the end of each turn: a request of ours unanswered for too long
+    // counts as answered, and the state the manager holds is looked at
+    // again; the desktop's request is handed to the listener, as one the
+    // window follows (see SwitchWindowSystem); a request held while a box
+    // was up (see HoldDesktopRequest), once the manager has answered our
+    // taking it back, is handed on as a request to make.
+    void SettleFullScreen() {
+        if (awaited_ && SteadyClock::now() >= awaitedUntil_) {
+            awaited_.reset();
+            LookAtManager();
+        }
+        if (desktopAsks_) {
+            const bool on = *desktopAsks_;
+            desktopAsks_.reset();
+            if (on != fullScreen_ && listener_ && !closed_) {
+                struct Following {
+                    bool& flag;
+                    explicit Following(bool& f) : flag(f) { flag = true; }
+                    ~Following() { flag = false; }
+                } following(following_);
+                listener_->FullScreenAsked(on);
+            }
+        }
+        if (heldAsk_ && !awaited_) {
+            const bool on = *heldAsk_;
+            heldAsk_.reset();
+            if (on != fullScreen_ && listener_ && !closed_) {
+                listener_->FullScreenAsked(on);
+            }
         }
     }
 
@@ -1283,7 +1380,9 @@ private:
     // screen's top-left corner: managers take the frame off and move the
     // window there on their way into full screen, some a good while before
     // they say so (a window the player puts in that corner goes back to its
-    // place before).
+    // place before). Nor when only the frame's border has changed: the frame
+    // stands where it stood, the content a border's width away (fluxbox
+    // takes its border off on its way into full screen).
     void NoteWindowed() {
         Display* x = nullptr;
         ::Window self = None;
@@ -1293,7 +1392,7 @@ private:
         x_desktop::IgnoredErrors ignored(x);
         WindowBounds b;
         SDL_Rect screen{};
-        if (HeldInFullScreen(x, self) ||
+        if (x_desktop::HeldInFullScreen(x, self) ||
             !x_desktop::ContentOnScreen(x, self, &b.left, &b.top, &b.width, &b.height) ||
             SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) {
             return;
@@ -1303,13 +1402,18 @@ private:
             (b.left - frame.left <= screen.x && b.top - frame.top <= screen.y)) {
             return;
         }
+        XWindowAttributes outer{};
+        const ::Window top = x_desktop::TopLevelOf(x, self);
+        if (top == None || XGetWindowAttributes(x, top, &outer) == 0) {
+            return;
+        }
+        if (windowed_.width == b.width && windowed_.height == b.height &&
+            windowedFrameLeft_ == outer.x && windowedFrameTop_ == outer.y) {
+            return;
+        }
         windowed_ = b;
-    }
-
-    // Whether the window manager still shows the window in full screen.
-    static bool HeldInFullScreen(Display* x, ::Window self) {
-        return x_desktop::HoldsAtom(x_desktop::PropertyItems(x, self, "_NET_WM_STATE"),
-                                    XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+        windowedFrameLeft_ = outer.x;
+        windowedFrameTop_ = outer.y;
     }
 
     // A window too large for the screen's work area (the screen less the
@@ -1445,7 +1549,7 @@ private:
     // and size); in full screen, where it goes back to.
     WindowBounds placed_;
     // Placing the window (see GoOnPlacing): under way, an answer of the
-    // window manager awaited, the size asked for, the moves asked for.
+    // window manager awaited, the sizes and the moves asked for.
     static constexpr int kMostPlaceMoves = 4;
     bool placing_ = false;
     bool placeDue_ = false;
@@ -1460,19 +1564,29 @@ private:
     ::Window xSelf_ = None;
     Atom wmState_ = None;
     // The full screen asked of the window manager whose answer has not come
-    // yet (see AwaitManager); the desktop's own request, to be handed to the
-    // listener at the end of the turn (see ManagerStateChanged); whether the
-    // manager holds the window in full screen on the desktop's request
-    // while the game has not switched, and the window's place and size
-    // before (see NoteWindowed).
+    // yet, and until when it is awaited (see AskManager); the desktop's own
+    // request, to be handed to the listener at the end of the turn (see
+    // ManagerStateChanged), and whether the listener is handling one (see
+    // SwitchWindowSystem); a request of the desktop's held while a box of
+    // ours was up (see HoldDesktopRequest); whether the manager holds the
+    // window in full screen on the desktop's request while the game has not
+    // switched, and the window's place and size before (see NoteWindowed).
+    static constexpr std::chrono::seconds kAnswerWait{2};
     std::optional<bool> awaited_;
+    SteadyClock::time_point awaitedUntil_;
     std::optional<bool> desktopAsks_;
+    bool following_ = false;
+    std::optional<bool> heldAsk_;
     bool heldByDesktop_ = false;
     WindowBounds windowed_;
+    // Where the manager's frame stood around it then (its outer corner).
+    int windowedFrameLeft_ = 0;
+    int windowedFrameTop_ = 0;
     // Whether the screen saver is held off (see KeepScreenAwake).
     bool screenAwake_ = false;
     bool answerAwaited_ = false;
-    bool sizeAsked_ = false;
+    unsigned long answerSerial_ = 0;
+    int sizeAsks_ = 0;
     int placeMoves_ = 0;
     // The focus has left our windows and has not settled yet (see
     // SettleFocus); the focus window judged last, and the turns since.

@@ -183,6 +183,12 @@ WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame) 
     return area;
 }
 
+FrameSides SaidFrameExtents(Display* x, ::Window window) {
+    FrameSides sides;
+    FrameSidesFrom(PropertyItems(x, window, "_NET_FRAME_EXTENTS"), &sides);
+    return sides;
+}
+
 FrameSides FrameExtents(Display* x, ::Window window) {
     FrameSides sides;
     if (FrameSidesFrom(PropertyItems(x, window, "_NET_FRAME_EXTENTS"), &sides)) {
@@ -203,6 +209,46 @@ FrameSides FrameExtents(Display* x, ::Window window) {
         sides.bottom = attributes.y + attributes.height - (top + height);
     }
     return sides;
+}
+
+bool HeldInFullScreen(Display* x, ::Window window) {
+    return HoldsAtom(PropertyItems(x, window, "_NET_WM_STATE"),
+                     XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+void AskFullScreen(Display* x, ::Window window, bool on) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    // Add (1) or remove (0) the one state; a request of the application's
+    // own (source 1).
+    event.xclient.data.l[0] = on ? 1 : 0;
+    event.xclient.data.l[1] = long(XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x);
+}
+
+void SetSizeFixed(Display* x, ::Window window, bool fixed, int width, int height) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr) {
+        return;
+    }
+    long given = 0;
+    XGetWMNormalHints(x, window, hints, &given);
+    if (fixed) {
+        hints->flags |= PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+    } else {
+        hints->flags &= ~(PMinSize | PMaxSize);
+    }
+    XSetWMNormalHints(x, window, hints);
+    XFree(hints);
 }
 
 void SetDecorated(Display* x, ::Window window, bool decorated) {

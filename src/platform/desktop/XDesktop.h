@@ -70,6 +70,22 @@ struct FrameSides {
     int bottom = 0;
 };
 FrameSides FrameExtents(Display* x, ::Window window);
+// The frame's sides as the manager says them (_NET_FRAME_EXTENTS), and only
+// so; all 0 where it says nothing. A manager that says them puts a frame
+// where the window asks to be moved; one that does not (i3) may put the
+// window's content there instead.
+FrameSides SaidFrameExtents(Display* x, ::Window window);
+
+// Whether the window manager holds the window in full screen
+// (_NET_WM_STATE_FULLSCREEN in its _NET_WM_STATE).
+bool HeldInFullScreen(Display* x, ::Window window);
+// Asks the window manager to put the window into full screen or take it out
+// of it, as an application does (the desktop's request to change
+// _NET_WM_STATE_FULLSCREEN, sent to the root window).
+void AskFullScreen(Display* x, ::Window window, bool on);
+// Lets the window manager give the window any size (for full screen), or
+// fixes its size at width x height (its minimum and maximum size hints).
+void SetSizeFixed(Display* x, ::Window window, bool fixed, int width, int height);
 
 // What the properties the window manager sets say, read from their items
 // as Xlib hands them over (no display needed):

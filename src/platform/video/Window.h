@@ -143,6 +143,16 @@ public:
     // to fit and letterboxed.
     virtual void SetFullScreen(bool on) = 0;
     virtual bool IsFullScreen() const = 0;
+    // A message box of ours waits for an answer and has lost the focus. A
+    // window manager that focuses a window it makes full screen (i3) takes
+    // the focus from the box when the desktop asks for full screen
+    // meanwhile, and gives it back only by leaving full screen again, the
+    // request lost. Where the desktop has switched this window into or out
+    // of full screen without the game, the window takes the switch back and
+    // keeps the request: it is made, and heard by the listener, once the
+    // game's loop turns again. True when it did so: the box may take the
+    // focus back.
+    virtual bool HoldDesktopRequest() { return false; }
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsVisible() const = 0;

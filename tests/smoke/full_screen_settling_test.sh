@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The desktop's full-screen requests at a held key's pace, and while a
+# message box is up, in a real window under a window manager, on a screen
+# of the size given: the game settles where the manager's last state is.
+#
+#   full_screen_settling_test.sh <program> <Resources folder>
+#                                <full_screen_request program>
+#                                <openbox|fluxbox|i3> <screen, WxH>
+#
+# A player who plays in a window (the window's frame, title bar and all,
+# on the screen from the start, its content centred where the screen holds
+# it at its own size) cannot save: the player list's Done brings
+# up the message box that says so. Room again, the player asks the window
+# manager for full screen while the box is up: the box keeps the keyboard
+# focus (Return closes it), and once it has closed the game switches to
+# full screen and saves the setting on. Then five rounds of 21 presses of
+# the manager's full-screen key 50 ms apart, each ending (once the game
+# has settled) with the manager, the window and the saved setting agreeing:
+# the manager holds the window in full screen exactly when the window
+# covers the screen and the setting is saved on; in a window it stands
+# where it stood at the start. Three more round trips at a player's pace
+# bring it back there too.
+set -u
+script="$0"
+request="$3"
+source "$(dirname "$0")/desktop_helpers.sh"
+source "$(dirname "$0")/full_screen_helpers.sh"
+full_screen_test_start "$@"
+command -v wmctrl >/dev/null || {
+    echo "wmctrl missing: test skipped"
+    exit 77
+}
+
+prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+write_one_player "$prefs" false
+saved_setting() {
+    tr -d ' \t\n' <"$prefs" | sed -n 's|.*<key>FullScreen</key><\([a-z]*\)/>.*|\1|p'
+}
+
+# The program may write no more than a kilobyte into any file (a file size
+# limit, its signal ignored, stands for a full disk); its standard error
+# reaches the trace through a pipe, which no such limit holds back.
+(
+    trap '' XFSZ
+    ulimit -S -f 1
+    SORTOMATICA_TRACE=1 exec "$bin"
+) 2> >(cat >"$trace") &
+pid=$!
+wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
+wait_until "a window of class sortomatica" find_game_window
+wid=$found
+xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+wait_until "the main menu in a window" menu_seen
+
+# The window manager's outermost frame around the window (its ancestor
+# right below the root): where it stands, as "x,y".
+frame_at() {
+    local w=$wid tree
+    while tree=$(xwininfo -tree -id "$w" 2>/dev/null) &&
+        ! grep -q "Parent window id: .*(the root window)" <<<"$tree"; do
+        w=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        [ -n "$w" ] || return 1
+    done
+    xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
+}
+# The window and its frame settled in a window: the window stays still for
+# a tenth of a second.
+settled_window() {
+    local before
+    before=$(content)
+    pause
+    ! full_screen && [ "$(content)" = "$before" ]
+}
+wait_until "the window settled" settled_window
+windowed_at=$(content)
+frame=$(frame_at)
+echo "full_screen_settling_test: under $manager the window's content at $windowed_at," \
+    "its frame at $frame"
+[ "${frame%,*}" -ge 0 ] && [ "${frame#*,}" -ge 0 ] ||
+    fail "the window's frame (its title bar) is off the screen: at $frame, the content at $windowed_at"
+# Where the screen holds the window at its own size, the content is centred.
+centred="$(((screen_width - 800) / 2)),$(((screen_height - 600) / 2)) 800x600"
+[ "$screen_width" -lt 1024 ] || [ "$windowed_at" = "$centred" ] ||
+    fail "the window's content at $windowed_at at the start, not centred at $centred"
+
+# Whether the manager holds the window in full screen: true or false.
+held() {
+    if xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; then
+        echo true
+    else
+        echo false
+    fi
+}
+# The window as the state given (true: full screen) has it: covering the
+# screen, or where it stood at the start.
+shows() { if [ "$1" = true ]; then full_screen; else [ "$(content)" = "$windowed_at" ]; fi; }
+# The manager, the window and the saved setting agree on the state given.
+agree() { [ "$(held)" = "$1" ] && shows "$1" && [ "$(saved_setting)" = "$1" ]; }
+wait_agreeing() {
+    try_until agree "$1" && return 0
+    local now_held
+    now_held=$(held)
+    if agree "$now_held"; then
+        fail "$2: the game settled with the manager's full screen $now_held, but the player asked" \
+            "for $1: the game's own requests undid the player's"
+    fi
+    fail "$2: the manager's full screen $now_held, the window's content at $(content)," \
+        "the setting saved $(saved_setting); $1 for all three awaited"
+}
+
+# The player list's Done saves, which fails: the message box.
+lists=$(screen_count "DialogHandler ChangePlayerDialog")
+click_frame 240 490
+wait_until "the player list" screen_reached "DialogHandler ChangePlayerDialog" "$lists"
+xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key --window "$wid" Return
+box() { not_the_game_window $(windows_named Sortomatica); }
+wait_until "the message box saying the progress could not be saved" box
+message_box=$found
+focus_in_box() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$message_box" ]; }
+wait_until "keyboard focus in the message box" focus_in_box
+
+# Room again, and the manager asked for full screen while the box is up:
+# the box keeps (or takes back) the focus, and the game saves nothing yet.
+prlimit --pid "$pid" --fsize=unlimited || fail "the file size limit could not be lifted"
+"$request" add "$wid" --answered || fail "the manager did not answer the request for full screen"
+wait_until "keyboard focus in the message box after the request" focus_in_box
+box || fail "the message box went with the request"
+[ "$(saved_setting)" = false ] || fail "the setting saved $(saved_setting) while the box is up"
+shoot "$work/box.png"
+xdotool key --clearmodifiers Return
+box_gone() { ! box; }
+wait_until "the message box closed by Return" box_gone
+wait_agreeing true "after the box closed"
+echo "full_screen_settling_test: the request made while the box was up switched the game to" \
+    "full screen once Return had closed the box"
+
+# Presses of the manager's full-screen key, 21 in a row 50 ms apart: each
+# round changes the state, and ends in agreement once the game has settled.
+[ -n "${pause_fd:-}" ] || pause
+press_fast() {
+    local i
+    for i in $(seq 21); do
+        [ "$i" -eq 1 ] || read -rt 0.05 -u "$pause_fd" || true
+        wmctrl -i -r "$wid" -b toggle,fullscreen || fail "the manager's key could not be pressed"
+    done
+}
+state=true
+for round in 1 2 3 4 5; do
+    press_fast
+    pressed=$(now)
+    [ "$state" = true ] && state=false || state=true
+    wait_agreeing $state "round $round of 21 presses"
+    # When the setting was saved last, from the last press (before it where
+    # the last presses came before the game had looked).
+    saved_at=$(awk -v a="$(stat -c %.9Y "$prefs")" -v b="$pressed" 'BEGIN { printf "%.3f", a - b }')
+    echo "full_screen_settling_test: round $round ends with full screen $state, the setting" \
+        "last saved at $saved_at s from the last press"
+done
+
+# Three round trips at a player's pace: in a window the game stands where
+# it did.
+for trip in 1 2 3; do
+    wmctrl -i -r "$wid" -b add,fullscreen
+    wait_agreeing true "full screen on round trip $trip"
+    wmctrl -i -r "$wid" -b remove,fullscreen
+    wait_agreeing false "back in the window on round trip $trip"
+done
+[ "$(frame_at)" = "$frame" ] ||
+    fail "the window's frame at $(frame_at) after the round trips, at $frame before"
+shoot "$work/window.png"
+keep_pictures
+kill "$pid" 2>/dev/null
+echo "full_screen_settling_test: under $manager the game settled with the manager after every" \
+    "round; in a window its content at $windowed_at every time"
+echo "full_screen_settling_test: passed"
