@@ -144,10 +144,14 @@ Lookout::Lookout(std::function<void()> look) : look_(std::move(look)) {
     if (Termination::Catching()) {
         thread_ = std::thread([this] {
             std::unique_lock<std::mutex> lock(mutex_);
+            started_ = true;
+            wake_.notify_all();
             while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; })) {
                 look_();
             }
         });
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return started_; });
     }
 }
 

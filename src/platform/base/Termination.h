@@ -46,7 +46,10 @@ public:
 // hears nothing (SDL waiting for its message box, or for the window manager
 // to show a new window), a thread looks out: it calls `look` every 20 ms
 // until the lookout is destroyed, which ends it at once. Only where the
-// signals are caught: otherwise nobody looks out.
+// signals are caught: otherwise nobody looks out. The lookout is made only
+// once its thread has started: a library that copies the program with
+// fork() (SDL's message box) never copies a thread caught halfway through
+// its start, holding the allocator's locks for good in the copy.
 class Lookout {
 public:
     explicit Lookout(std::function<void()> look);
@@ -58,6 +61,7 @@ private:
     std::function<void()> look_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    bool started_ = false;
     bool done_ = false;
     std::thread thread_;
 };
