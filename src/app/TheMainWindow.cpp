@@ -106,21 +106,28 @@ TheMainWindow::~TheMainWindow() {
 
 void TheMainWindow::Open() {
     // The window is fixed at 800 x 600 (the platform window is made so). The
-    // screen buffer and the random generator come first.
-    ScreenBuffer = platform::NewPicture(kMainWindowWidth, kMainWindowHeight);
+    // screen buffer and the random generator come first. The first use of
+    // the resources: without them the program ends here.
+    const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
+    // The loading cover is the first frame. Where it fills the window and is
+    // opaque, the picture it was read into is the screen buffer itself: the
+    // start fills, copies and holds one whole frame fewer.
+    const platform::PicturePtr cover = shared.IsValid() ? readLoadingCover() : nullptr;
+    const bool coverIsFrame = cover && cover->Width() == kMainWindowWidth &&
+                              cover->Height() == kMainWindowHeight && !cover->HasMask();
+    ScreenBuffer =
+        coverIsFrame ? cover : platform::NewPicture(kMainWindowWidth, kMainWindowHeight);
     // Everything that draws the frame draws through a Graphics, which notes
     // where: the window compares only there.
     ScreenBuffer->TrackChangesSinceShown();
     rng = std::make_unique<platform::Random>();
-
-    // The first use of the resources: without them the program ends here.
-    const platform::FolderItem shared = SharedGameFunctions::mySharedFolder();
     if (!shared.IsValid()) {
         return;
     }
 
     // The loading cover, on screen at once, while the rest loads.
-    showLoadingCover();
+    stir();
+    presentLoadingCover(coverIsFrame ? nullptr : cover);
 
     // The four bitmap fonts; the dialog buttons share the engraved one.
     SharedGameFunctions::LoadFonts();
@@ -217,8 +224,15 @@ void TheMainWindow::keepScreenAwakeWhilePlaying() {
 
 void TheMainWindow::showLoadingCover() {
     stir();
-    const platform::PicturePtr cover = SharedGameFunctions::OpenAsPNG(
+    presentLoadingCover(readLoadingCover());
+}
+
+platform::PicturePtr TheMainWindow::readLoadingCover() {
+    return SharedGameFunctions::OpenAsPNG(
         SharedGameFunctions::mySharedFolder().Child("loadingCover.png"), false);
+}
+
+void TheMainWindow::presentLoadingCover(const platform::PicturePtr& cover) {
     if (cover) {
         platform::Graphics g = ScreenBuffer->GetGraphics();
         g.DrawPicture(*cover, 0, 0);

@@ -138,6 +138,10 @@ private:
     // shows it while there is none (missing or unreadable), so that the
     // player always has a pointer.
     void matchSystemPointer(const customCursorObject* drawn);
+    // The loading cover, read anew; nullptr when it cannot be read.
+    static platform::PicturePtr readLoadingCover();
+    // Draws the cover into the frame (unless null) and shows the frame at once.
+    void presentLoadingCover(const platform::PicturePtr& cover);
     // The screen saver is held off only while a day is played in front: the
     // plant is the screen (no dialog, pause screen or menu over it), its
     // frames run, the window is not minimised and no window of ours is up.

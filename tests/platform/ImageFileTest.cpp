@@ -529,6 +529,8 @@ TEST_F(ImageFileTest, DecodersSayNothingOnStandardErrorAndRefuseWithOneLine) {
     const std::string escapes = "\x1b]0;owned\x07\x1b[2J\x1b[31m";
     const std::string profile = TestPng::Chunk(
         "iCCP", escapes + std::string(1, '\0') + '\0' + Deflated(std::string(500, 'x')));
+    // The sound picture's two rows.
+    const std::string row = '\0' + std::string(6, '\xC8');
     const struct {
         const char* name;
         std::string png;
@@ -542,6 +544,7 @@ TEST_F(ImageFileTest, DecodersSayNothingOnStandardErrorAndRefuseWithOneLine) {
         {"100 damaged ancillary chunks", PngWith(badAncillaries), true},
         {"a text chunk whose CRC is wrong", PngWith(crcWrong), true},
         {"a colour profile named with escape sequences", PngWith(profile), true},
+        {"picture data cut short", PngWith("", "", Deflated(row + row).substr(0, 6)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

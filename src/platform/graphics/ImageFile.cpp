@@ -6,6 +6,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
@@ -175,10 +176,18 @@ int ReadPngChunks(spng_ctx*, void* user, void* destination, size_t length) {
     return 0;
 }
 
-// Frees the PNG decoder when it goes out of scope.
+// Frees the PNG decoder when it goes out of scope. The check has proved the
+// CRC of every chunk the decoder gets, so the decoder proves none again, nor
+// sums the unpacked picture for the compressed stream's own checksum (which
+// it never compares: it stops reading at the last row). Summing was 5 of the
+// 104 million instructions the game ran to its first picture.
 struct PngDecoder {
-    spng_ctx* ctx = spng_ctx_new(0);
-    PngDecoder() = default;
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
+    PngDecoder() {
+        if (ctx != nullptr) {
+            spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
+        }
+    }
     PngDecoder(const PngDecoder&) = delete;
     PngDecoder& operator=(const PngDecoder&) = delete;
     ~PngDecoder() { spng_ctx_free(ctx); }
@@ -250,7 +259,16 @@ PicturePtr DecodePng(const PictureFileCheck& check, bool ignoreMask, Refusal& re
         const auto* rgb = reinterpret_cast<const uint8_t*>(colour);
         for (size_t at = pixels; at-- > 0;) {
             const uint8_t* p = &rgb[at * 3];
-            colour[at] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four bytes read at once (the fourth is the next pixel's,
+                // or the plane's own past the last one, and not yet
+                // written over): red, green and blue turned round.
+                uint32_t bytes = 0;
+                std::memcpy(&bytes, p, sizeof bytes);
+                colour[at] = __builtin_bswap32(bytes) >> 8;
+            } else {
+                colour[at] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
         }
         return pic;
     }
