@@ -1,14 +1,16 @@
 // The lookout: a thread that watches while a library holds the program's
 // own thread.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/base/Termination.h"
@@ -22,21 +24,30 @@ constexpr size_t kSize = 152;
 constexpr int kBlocks = 2000;
 constexpr int kTakenEachRound = 100;
 
-// Waits up to `limit` for the child to end; kills it when it does not.
-// True when it ended by itself with exit code 0.
-bool EndsWithin(pid_t child, std::chrono::seconds limit) {
-    const auto due = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < due) {
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Waits up to `limit` for the child to end (told by its process file
+// descriptor, no polling); kills it when it does not. True when it ended by
+// itself with exit code 0.
+bool EndsWithin(pid_t child, std::chrono::milliseconds limit) {
+    // By number: the C library's own header for it lacks C linkage in
+    // some versions.
+    const int ends = int(::syscall(SYS_pidfd_open, child, 0));
+    if (ends >= 0) {
+        pollfd watch{ends, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = ::poll(&watch, 1, int(limit.count()));
+        } while (ready < 0 && errno == EINTR);
+        const bool ended = ready == 1;
+        ::close(ends);
+        if (!ended) {
+            ::kill(child, SIGKILL);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ::kill(child, SIGKILL);
+    // Without process file descriptors (a kernel before 5.3) the wait has
+    // only the test's own time limit.
+    int status = 0;
     ::waitpid(child, &status, 0);
-    return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
