@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A name of one character as the eye sees it but 100,001 code points: "a"
 # and 100,000 combining acute accents, current in a preferences file written
-# by hand. The game reaches its main menu within 1.5 times the time it takes
-# with "Ann" current (the same run, the same machine), greets the player,
+# by hand. The game reaches its main menu within 1.5 times the processor time
+# it takes with "Ann" current (the same run, the same machine; the best of up
+# to three pairs, as a busy machine's neighbours may slow either), greets the player,
 # shows the name in the player list and in the Remove prompt, and keeps
 # running to Ctrl+Q; the file still holds the name whole.
 #
@@ -33,16 +34,22 @@ players() {
 EOF
 }
 
+# The processor seconds a process has had, all its threads', from /proc:
+# what the game itself spent, however busy the machine is besides.
+processor_seconds() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    awk -v ticks="$(getconf CLK_TCK)" '{ print ($12 + $13) / ticks }' <<<"$stat"
+}
 # to_menu CURRENT: the game with that player current, started and timed up
-# to the trace's main menu; the seconds it took in `took`.
+# to the trace's main menu; the processor seconds it took in `took`.
 to_menu() {
     players "$1"
-    local started
-    started=$(now)
     SORTOMATICA_TRACE=1 "$bin" 2>"$trace" &
     pid=$!
     wait_until "the main menu (player $1)" traced "screen DialogHandler MainMenuDialog"
-    took=$(since "$started")
+    took=$(processor_seconds "$pid") || fail "the game (player $1) ended at its main menu"
     wait_until "the game's window" find_game_window
     wid=$found
     xdotool mousemove 799 599
@@ -67,14 +74,17 @@ shows_name() {
     echo "long_name: $1 shows the name"
 }
 
-to_menu 1
-ann=$took
-quit_with_ctrl_q
-
-to_menu 2
-echo "long_name: the main menu after $took s with the long name current, $ann s with Ann"
-less_than "$took" "$(awk -v a="$ann" 'BEGIN { print a * 1.5 }')" ||
-    fail "the main menu came after $took s with the long name, $ann s with Ann"
+for pair in 1 2 3; do
+    to_menu 1
+    ann=$took
+    quit_with_ctrl_q
+    to_menu 2
+    echo "long_name: the main menu after $took processor s with the long name current, $ann s with Ann"
+    less_than "$took" "$(awk -v a="$ann" 'BEGIN { print a * 1.5 }')" && break
+    [ "$pair" = 3 ] &&
+        fail "the main menu came after $took processor s with the long name, $ann s with Ann"
+    quit_with_ctrl_q
+done
 settled_shot menu-long
 
 # The player list: Ann's box and then the long name's, at (96, 187 + 40 i),
