@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's first frame against the bare SDL program's (bare_sdl_window
-# showing the first JPEG the game shows), timed by first_frame_watch: from
+# showing the first picture the game shows, the loading cover, a PNG), timed by first_frame_watch: from
 # the fork to the first damage of the program's window after which it holds
 # more than a plain fill, knowing nothing of either picture; with it the
 # processor time of all the program's threads by then. PAIRS pairs on an
@@ -21,7 +21,7 @@ bare="$build/bench/bare_sdl_window"
 # GAME: another build of the game (a RelWithDebInfo one, as `make run` makes)
 # set against this build's bare program.
 game="${GAME:-$build/bin/sortomatica}"
-logo="$build/Resources/shared/publisherLogo.jpg"
+cover="$build/Resources/shared/loadingCover.png"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
@@ -52,7 +52,7 @@ run_game() {
     mkdir -p "$work/config"
     XDG_CONFIG_HOME="$work/config" "$watch" "$pin" -c "$cpu" "$game" 2>>"$work/errors"
 }
-run_bare() { "$watch" "$pin" -c "$cpu" "$bare" "$logo" 2>>"$work/errors"; }
+run_bare() { "$watch" "$pin" -c "$cpu" "$bare" "$cover" 2>>"$work/errors"; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The wall and processor milliseconds of a watcher's line.
