@@ -57,9 +57,10 @@ void cursorPositions(std::string_view utf8, size_t count, std::vector<bool>& sta
         starts[i] = attributes[i].is_cursor_position;
 }
 
-// Whether a virama before character i (a joiner between them or not) joins
-// it into a conjunct: the shaping library forms one only with both in one
-// call, though Pango's cursor stops between them.
+// Whether character i follows a virama (a joiner between them or not): the
+// shaping library joins a consonant there with the one before the virama
+// into a conjunct only with both in one call, though Pango's cursor stops
+// between them.
 bool joinedByVirama(const std::vector<char32_t>& characters, size_t i) {
     constexpr guint kViramaClass = 9;
     size_t before = i;
@@ -230,6 +231,7 @@ public:
         return *slot;
     }
 
+    // What the text last asked for took to shape.
     pango_text::ShapingLoad LastLoad() const { return lastLoad_; }
 
 private:
