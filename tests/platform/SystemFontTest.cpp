@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Text.h"
 #include "platform/graphics/FontModule.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageFile.h"
+#include "platform/graphics/PangoText.h"
 #include "platform/graphics/SystemFont.h"
 #include "platform/system/DesktopModules.h"
 
@@ -494,4 +499,54 @@ TEST(SystemFontTest, EmojiKeepTheirColours) {
     const double joined = SystemFont::StringWidth(woman + "\xE2\x80\x8D" + laptop, style);
     EXPECT_LT(joined,
               SystemFont::StringWidth(woman, style) + SystemFont::StringWidth(laptop, style) - 5);
+}
+
+// What reaches the shaping library through the system font itself (and the
+// pictures' Graphics on it) is bounded there, whatever a name from a file
+// holds, with nothing in front of it that trims first: a letter with 100,000 marks is
+// handed over with its first 30, and a long text of such letters in pieces
+// of a few hundred characters, each letter whole with its 30. The
+// shaping's own count of what it was handed says so, not the time it took.
+TEST(SystemFontTest, ShapingIsHandedBoundedTextsFromEveryCaller) {
+    constexpr size_t kMarks = 100000;
+    std::string marked = "e";
+    for (size_t i = 0; i < kMarks; ++i)
+        marked += "\xCC\x81";
+    const size_t kept = 1 + kMostJoinedInARow;
+    SystemFont::Style style = styleOf(19);
+    auto pic = NewPicture(80, 60);
+    Graphics g = pic->GetGraphics();
+    g.TextSize = 19;
+    const std::vector<std::pair<const char*, std::function<void()>>> callers = {
+        {"SystemFont::StringWidth", [&] { SystemFont::StringWidth(marked, style); }},
+        {"SystemFont::Draw", [&] { SystemFont::Draw(*pic, false, marked, 10, 50, 0, style); }},
+        {"Graphics::StringWidth", [&] { g.StringWidth(marked); }},
+        {"Graphics::DrawString", [&] { g.DrawString(marked, 10, 50); }},
+    };
+    for (const auto& [name, call] : callers) {
+        SCOPED_TRACE(name);
+        call();
+        const pango_text::ShapingLoad load = pango_text::LastShapingLoad();
+        EXPECT_EQ(load.characters, kept);
+        EXPECT_EQ(load.mostInOneCall, kept);
+    }
+    std::string thirty = "e";
+    for (size_t i = 0; i < kMostJoinedInARow; ++i)
+        thirty += "\xCC\x81";
+    EXPECT_EQ(SystemFont::StringWidth(marked, style), SystemFont::StringWidth(thirty, style));
+
+    // A megabyte of letters, each with 40 marks.
+    std::string letter = "e";
+    for (int i = 0; i < 40; ++i)
+        letter += "\xCC\x81";
+    constexpr size_t kLetters = (size_t(1) << 20) / 81;
+    std::string name;
+    for (size_t i = 0; i < kLetters; ++i)
+        name += letter;
+    g.StringWidth(name);
+    const pango_text::ShapingLoad load = pango_text::LastShapingLoad();
+    EXPECT_EQ(load.characters, kLetters * kept);
+    // Cut at the first letter after a piece's characters.
+    const size_t lettersInAPiece = (size_t(pango_text::kPieceCharacters) + kept - 1) / kept;
+    EXPECT_EQ(load.mostInOneCall, lettersInAPiece * kept);
 }

@@ -179,8 +179,8 @@ int ReadPngChunks(spng_ctx*, void* user, void* destination, size_t length) {
 // Frees the PNG decoder when it goes out of scope. The check has proved the
 // CRC of every chunk the decoder gets, so the decoder proves none again, nor
 // sums the unpacked picture for the compressed stream's own checksum (which
-// it never compares: it stops reading at the last row). Summing was 5 of the
-// 104 million instructions the game ran to its first picture.
+// it never compares: it stops reading at the last row): work on the way to
+// the first picture that nothing reads (docs/performance.md has what it cost).
 struct PngDecoder {
     spng_ctx* ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
     PngDecoder() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,18 +24,17 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 constexpr double kDefaultSize = 12;
 // Text larger than this is drawn at this size; nothing in the game comes near it.
 constexpr double kMaxSize = 1024;
-// Shaped texts kept before the cache starts over.
-constexpr size_t kMaxShapedTexts = 4096;
-// A text longer than this (bytes) is shaped anew each time rather than kept.
-constexpr size_t kMostKeptBytes = 4096;
-// The texts kept hold no more than this many bytes together, either.
-constexpr size_t kMostBytesKept = size_t(1) << 20;
-// A stretch of one font and direction is shaped in pieces of about this many
-// characters, cut between characters as they are read: longer than any word
-// of any script, and each piece's work for the shaping library stays small
-// however long the text (what joins the letters across a cut, the letters
-// beside it, is shaped with the piece as its context).
-constexpr int kPieceCharacters = 256;
+// The cache of shaped texts keeps no more than this many texts; it starts
+// over when one more would pass this or kMostBytesKeptInAll.
+constexpr size_t kMostTextsKept = 4096;
+// A text longer than this many bytes is shaped anew each time, never kept.
+constexpr size_t kLongestTextKept = 4096;
+// The texts the cache keeps hold no more than this many bytes together.
+constexpr size_t kMostBytesKeptInAll = size_t(1) << 20;
+// A stretch that has no place to cut for this many characters past
+// kPieceCharacters is cut all the same (no text within the join limit
+// comes near it), so that every shaping call's work stays bounded.
+constexpr int kLongestPiece = 2 * pango_text::kPieceCharacters;
 // Pen positions beyond this many pixels are off any picture we will ever make.
 constexpr double kFarAway = 1e7;
 // Room around a text's ink box for antialiasing and the rounding of glyph places.
@@ -42,6 +42,31 @@ constexpr int kInkMargin = 2;
 
 double pixels(int64_t pangoUnits) {
     return double(pangoUnits) / PANGO_SCALE;
+}
+
+// Pango's cursor positions in `count` characters of valid UTF-8: starts[i]
+// is true where a character as it is read begins at character i (the first
+// and the end always). The name field counts characters by them.
+void cursorPositions(std::string_view utf8, size_t count, std::vector<bool>& starts) {
+    starts.assign(count + 1, true);
+    if (count == 0) return;
+    std::vector<PangoLogAttr> attributes(count + 1);
+    pango_get_log_attrs(utf8.data(), int(utf8.size()), -1, pango_language_get_default(),
+                        attributes.data(), int(attributes.size()));
+    for (size_t i = 1; i < count; i++)
+        starts[i] = attributes[i].is_cursor_position;
+}
+
+// Whether character i follows a virama (a joiner between them or not): the
+// shaping library joins a consonant there with the one before the virama
+// into a conjunct only with both in one call, though Pango's cursor stops
+// between them.
+bool joinedByVirama(const std::vector<char32_t>& characters, size_t i) {
+    constexpr guint kViramaClass = 9;
+    size_t before = i;
+    if (before > 0 && (characters[before - 1] == 0x200C || characters[before - 1] == 0x200D))
+        --before;
+    return before > 0 && g_unichar_combining_class(characters[before - 1]) == kViramaClass;
 }
 
 // A style as Pango is asked for it: a family that is installed, the size in
@@ -104,6 +129,8 @@ struct ShapedText {
     int inkTop = 0;
     int inkRight = 0;
     int inkBottom = 0;
+    // What shaping it was handed.
+    pango_text::ShapingLoad load;
 };
 
 // The one Pango context with every font description, measure and shaped text
@@ -166,8 +193,15 @@ public:
         return m;
     }
 
-    // The text shaped in the style; valid until the next call.
+    // The text shaped in the style; valid until the next call. A text too
+    // long to keep is shaped before anything of it is copied.
     const ShapedText& Shape(const FontKey& key, const std::string& utf8) {
+        if (utf8.size() > kLongestTextKept) {
+            std::string repaired;
+            unkept_ = shape(key, validUtf8(utf8, repaired));
+            lastLoad_ = unkept_->load;
+            return *unkept_;
+        }
         std::string cacheKey = key.family;
         cacheKey += '\x01';
         cacheKey += std::to_string(key.size64);
@@ -181,20 +215,24 @@ public:
         cacheKey += '\x01';
         cacheKey += utf8;
         auto it = shaped_.find(cacheKey);
-        if (it != shaped_.end()) return *it->second;
-        if (utf8.size() > kMostKeptBytes) {
-            unkept_ = shape(key, validUtf8(utf8));
-            return *unkept_;
+        if (it != shaped_.end()) {
+            lastLoad_ = it->second->load;
+            return *it->second;
         }
-        if (shaped_.size() >= kMaxShapedTexts || bytesKept_ + utf8.size() > kMostBytesKept) {
+        if (shaped_.size() >= kMostTextsKept || bytesKept_ + utf8.size() > kMostBytesKeptInAll) {
             shaped_.clear();
             bytesKept_ = 0;
         }
         bytesKept_ += utf8.size();
         auto& slot = shaped_[cacheKey];
-        slot = shape(key, validUtf8(utf8));
+        std::string repaired;
+        slot = shape(key, validUtf8(utf8, repaired));
+        lastLoad_ = slot->load;
         return *slot;
     }
+
+    // What the text last asked for took to shape.
+    pango_text::ShapingLoad LastLoad() const { return lastLoad_; }
 
 private:
     TextEngine() {
@@ -237,13 +275,12 @@ private:
     }
 
     // The text as Pango takes it: every byte that is no part of UTF-8 (and a
-    // NUL) becomes U+FFFD.
-    static std::string validUtf8(const std::string& utf8) {
+    // NUL) becomes U+FFFD, in `repaired`; a valid text is not copied.
+    static const std::string& validUtf8(const std::string& utf8, std::string& repaired) {
         if (g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) return utf8;
-        std::string out;
         for (char32_t c : CodePoints(utf8))
-            AppendUtf8(out, c == 0 ? 0xFFFD : c);
-        return out;
+            AppendUtf8(repaired, c == 0 ? 0xFFFD : c);
+        return repaired;
     }
 
     // How tall a font's capital "H" is for each pixel of its size; 0 when
@@ -309,19 +346,34 @@ private:
             context_, key.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.c_str(), 0,
             int(text.size()), attributes, nullptr);
         pango_attr_list_unref(attributes);
+        std::vector<PangoItem*> inOrder;
+        std::vector<uint8_t> levels;
+        for (GList* at = items; at; at = at->next) {
+            inOrder.push_back(static_cast<PangoItem*>(at->data));
+            levels.push_back(inOrder.back()->analysis.level);
+        }
         int64_t pen = 0;
-        for (PangoItem* item : visualOrder(items)) {
+        for (size_t index : pango_text::VisualOrder(levels)) {
+            PangoItem* item = inOrder[index];
             if (!item->analysis.font) continue;
             PangoFont* font = key.capital64 > 0 ? sizedForCapitals(item->analysis.font, key)
                                                 : PANGO_FONT(g_object_ref(item->analysis.font));
             PangoAnalysis analysis = item->analysis;
             analysis.font = font;
             // The pieces stand in the order of the stretch's direction.
-            std::vector<int> cuts = pieceCuts(text, item->offset, item->length);
+            std::vector<int> cuts{item->offset, item->offset + item->length};
+            if (item->num_chars > pango_text::kPieceCharacters) {
+                cuts = pango_text::PieceCuts(text, item->offset, item->length);
+            }
             if (analysis.level & 1) std::reverse(cuts.begin(), cuts.end());
             for (size_t k = 0; k + 1 < cuts.size(); ++k) {
                 const int from = std::min(cuts[k], cuts[k + 1]);
                 const int to = std::max(cuts[k], cuts[k + 1]);
+                const size_t characters =
+                    cuts.size() == 2 ? size_t(item->num_chars)
+                                     : size_t(g_utf8_strlen(text.c_str() + from, to - from));
+                out->load.characters += characters;
+                out->load.mostInOneCall = std::max(out->load.mostInOneCall, characters);
                 PangoGlyphString* glyphs = pango_glyph_string_new();
                 pango_shape_with_flags(text.c_str() + from, to - from, text.c_str(),
                                        int(text.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
@@ -337,60 +389,6 @@ private:
         g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
         out->width = pixels(pen);
         return out;
-    }
-
-    // The items in the order they stand on the line: from the highest
-    // level down to the lowest odd one, every stretch of items at that
-    // level or above turns round (Unicode's rule L2). Pango's own does the
-    // same in time that grows with the square of the items, which a text
-    // of many short stretches of both directions makes long.
-    static std::vector<PangoItem*> visualOrder(GList* items) {
-        std::vector<PangoItem*> order;
-        int highest = 0;
-        int lowest = 255;
-        for (GList* at = items; at; at = at->next) {
-            auto* item = static_cast<PangoItem*>(at->data);
-            order.push_back(item);
-            highest = std::max(highest, int(item->analysis.level));
-            lowest = std::min(lowest, int(item->analysis.level));
-        }
-        for (int level = highest; level >= std::max(1, lowest | 1); --level) {
-            for (size_t k = 0; k < order.size();) {
-                if (order[k]->analysis.level < level) {
-                    ++k;
-                    continue;
-                }
-                size_t end = k;
-                while (end < order.size() && order[end]->analysis.level >= level)
-                    ++end;
-                std::reverse(order.begin() + std::ptrdiff_t(k), order.begin() + std::ptrdiff_t(end));
-                k = end;
-            }
-        }
-        return order;
-    }
-
-    // Where the stretch [offset, offset + length) of the text is cut into
-    // pieces (byte offsets, its two ends among them): after every
-    // kPieceCharacters characters, at the next character that joins none
-    // before it.
-    static std::vector<int> pieceCuts(const std::string& text, int offset, int length) {
-        std::vector<int> cuts{offset};
-        const std::string_view stretch(text.data() + offset, size_t(length));
-        int count = 0;
-        char32_t previous = 0;
-        for (size_t pos = 0; pos < stretch.size();) {
-            const size_t start = pos;
-            const char32_t c = DecodeUtf8(stretch, pos);
-            if (count >= kPieceCharacters && !JoinsPrevious(previous, c)) {
-                cuts.push_back(offset + int(start));
-                count = 0;
-            }
-            previous = c;
-            ++count;
-        }
-        cuts.push_back(offset + length);
-        return cuts;
     }
 
     // Widens the text's ink box by the glyphs' ink, their pen at `pen`.
@@ -444,6 +442,8 @@ private:
     size_t bytesKept_ = 0;
     // The last text too long to keep.
     std::unique_ptr<ShapedText> unkept_;
+    // What the text last asked for took to shape.
+    pango_text::ShapingLoad lastLoad_;
 };
 
 // A double to an int, with values far off any picture pinned well outside it.
@@ -616,15 +616,66 @@ bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {
 }
 
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts) {
-    starts.assign(count + 1, true);
-    if (count == 0) return;
     const std::string utf8 = pangoText(text, count);
-    std::vector<PangoLogAttr> attributes(count + 1);
-    pango_get_log_attrs(utf8.c_str(), int(utf8.size()), -1, pango_language_get_default(),
-                        attributes.data(), int(attributes.size()));
-    for (size_t i = 0; i < count; i++)
-        starts[i] = attributes[i].is_cursor_position;
-    starts[0] = true;
+    cursorPositions(utf8, count, starts);
+}
+
+std::vector<int> PieceCuts(std::string_view text, int offset, int length) {
+    const std::string_view stretch = text.substr(size_t(offset), size_t(length));
+    std::vector<int> begins;
+    std::vector<char32_t> characters;
+    for (size_t pos = 0; pos < stretch.size();) {
+        begins.push_back(int(pos));
+        characters.push_back(DecodeUtf8(stretch, pos));
+    }
+    std::vector<int> cuts{offset};
+    if (characters.size() > size_t(kPieceCharacters)) {
+        std::vector<bool> starts;
+        cursorPositions(stretch, characters.size(), starts);
+        int inPiece = 0;
+        for (size_t i = 0; i < characters.size(); ++i) {
+            const bool free = starts[i] && !joinedByVirama(characters, i);
+            if ((inPiece >= kPieceCharacters && free) || inPiece >= kLongestPiece) {
+                cuts.push_back(offset + begins[i]);
+                inPiece = 0;
+            }
+            ++inPiece;
+        }
+    }
+    cuts.push_back(offset + length);
+    return cuts;
+}
+
+std::vector<size_t> VisualOrder(const std::vector<uint8_t>& levels) {
+    std::vector<size_t> order(levels.size());
+    int highest = 0;
+    int lowest = 255;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        order[k] = k;
+        highest = std::max(highest, int(levels[k]));
+        lowest = std::min(lowest, int(levels[k]));
+    }
+    // Pango's own reordering does the same in time that grows with the
+    // square of the stretches, which a text of many short stretches of both
+    // directions makes long.
+    for (int level = highest; level >= std::max(1, lowest | 1); --level) {
+        for (size_t k = 0; k < order.size();) {
+            if (levels[order[k]] < level) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < order.size() && levels[order[end]] >= level)
+                ++end;
+            std::reverse(order.begin() + std::ptrdiff_t(k), order.begin() + std::ptrdiff_t(end));
+            k = end;
+        }
+    }
+    return order;
+}
+
+ShapingLoad LastShapingLoad() {
+    return TextEngine::Get().LastLoad();
 }
 
 }  // namespace pango_text
