@@ -113,11 +113,43 @@ TEST(TextTest, WrapsLinesAtBlanksAndInsideWordsLongerThanALine) {
         {"the quick brown fox jumps", 10, "the quick\nbrown fox\njumps"},
         {"two  blanks   between", 10, "two blanks\nbetween"},
         {"keeps\nits own\n\nbreaks", 20, "keeps\nits own\n\nbreaks"},
-        {"see https://example.org/a/long/path here", 10,
-         "see\nhttps://ex\nample.org/\na/long/pat\nh here"},
+        {"see examplewordlongerthanaline here", 10, "see\nexamplewor\ndlongertha\nnaline\nhere"},
         // Characters, not bytes: five two-byte letters fit in five.
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9", 5,
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapLines(c.text, c.width), c.wrapped) << c.text;
+    }
+}
+
+// A message box names files by their paths: a path broken inside a name
+// would name another file ("garbageGame.xml.ba" and "d").
+TEST(TextTest, BreaksAPathLongerThanALineOnlyAfterASlash) {
+    struct Case {
+        std::string text;
+        size_t width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        // The damaged file's message as a player with a long home sees it.
+        {"The file they were in is kept as "
+         "/home/annemarie/.config/Pellworks/garbageGame.xml.bad, untouched.",
+         30,
+         "The file they were in is kept\nas /home/annemarie/.config/\n"
+         "Pellworks/garbageGame.xml.bad,\nuntouched."},
+        // A path that fits a line moves to the next one whole.
+        {"kept as /tmp/a/garbageGame.xml.bad", 26, "kept as\n/tmp/a/garbageGame.xml.bad"},
+        // A name longer than a line stands alone, whole; the path goes on
+        // after it on a line of its own.
+        {"at /x/averyveryverylongfoldername/b.xml now", 12,
+         "at /x/\naveryveryverylongfoldername/\nb.xml now"},
+        // A run of slashes is one place to break, after its last slash.
+        {"see https://example.org/a/long/path here", 10,
+         "see\nhttps://\nexample.org/\na/long/\npath here"},
+        // Characters, not bytes, count: "éééé/x" is 6 of 8.
+        {"/\xC3\xA9\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/x", 8,
+         "/\xC3\xA9\xC3\xA9\xC3\xA9/\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapLines(c.text, c.width), c.wrapped) << c.text;

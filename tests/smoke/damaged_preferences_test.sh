@@ -26,9 +26,7 @@ make_work
 export XDG_CONFIG_HOME="$work/config"
 
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-write_one_player "$prefs" false
-sed -i 's|<string>Ann</string>|<string>Ann\&#0;</string>|' "$prefs"
-grep -qF 'Ann&#0;' "$prefs" || fail "the damaged name was not written"
+write_damaged_player "$prefs" false
 cp "$prefs" "$work/written.xml"
 
 trace="$work/errors.log"

@@ -76,6 +76,14 @@ write_one_player() {
 EOF
 }
 
+# Writes a player's file that the game cannot read to the path given: the
+# one player's (as write_one_player) with "&#0;" in the name.
+write_damaged_player() {
+    write_one_player "$1" "$2"
+    sed -i 's|<string>Ann</string>|<string>Ann\&#0;</string>|' "$1"
+    grep -qF 'Ann&#0;' "$1" || fail "the damaged name was not written"
+}
+
 start_window_manager() {
     local name="${1:-openbox}"
     if ! command -v "$name" >/dev/null || ! command -v xprop >/dev/null; then

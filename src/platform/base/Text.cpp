@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -231,6 +232,28 @@ size_t HashIgnoreCase(std::string_view text) {
     return std::hash<std::string>{}(FoldCase(text));
 }
 
+namespace {
+
+// A path's pieces: each ends after a run of slashes, so that a line may end
+// after one and nowhere else inside the path.
+std::vector<std::string_view> PathPieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) {
+            slash = path.size();
+        }
+        size_t end = path.find_first_not_of('/', slash);
+        end = end == std::string_view::npos ? path.size() : end;
+        pieces.push_back(path.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 std::string WrapLines(std::string_view text, size_t maxCharacters) {
     maxCharacters = std::max<size_t>(maxCharacters, 1);
     std::string out;
@@ -242,6 +265,21 @@ std::string WrapLines(std::string_view text, size_t maxCharacters) {
         }
         std::string line;
         size_t lineCount = 0;
+        const auto breakLine = [&] {
+            out += line + '\n';
+            line.clear();
+            lineCount = 0;
+        };
+        // Puts the text on the line, a blank before it where asked and the
+        // line holds something.
+        const auto put = [&](std::string_view piece, size_t count, bool blank) {
+            if (blank && lineCount > 0) {
+                line += ' ';
+                lineCount += 1;
+            }
+            line += piece;
+            lineCount += count;
+        };
         size_t wordStart = lineStart;
         while (wordStart < lineEnd) {
             if (text[wordStart] == ' ') {
@@ -252,15 +290,32 @@ std::string WrapLines(std::string_view text, size_t maxCharacters) {
             wordEnd = std::min(wordEnd == std::string_view::npos ? lineEnd : wordEnd, lineEnd);
             std::string_view word = text.substr(wordStart, wordEnd - wordStart);
             size_t wordCount = CharacterCount(word);
+            wordStart = wordEnd;
             if (lineCount > 0 && lineCount + 1 + wordCount <= maxCharacters) {
-                line += ' ';
-                lineCount += 1;
-            } else if (lineCount > 0) {
-                out += line + '\n';
-                line.clear();
-                lineCount = 0;
+                put(word, wordCount, true);
+                continue;
             }
-            // A word longer than a line fills whole lines of its own first.
+            if (wordCount > maxCharacters && word.find('/') != std::string_view::npos) {
+                // A path longer than a line breaks after a slash only: a
+                // name cut in two would read as another file. A piece
+                // longer than a line stands on a line of its own.
+                bool first = true;
+                for (const std::string_view piece : PathPieces(word)) {
+                    const size_t count = CharacterCount(piece);
+                    const size_t blank = first && lineCount > 0 ? 1 : 0;
+                    if (lineCount > 0 && lineCount + blank + count > maxCharacters) {
+                        breakLine();
+                    }
+                    put(piece, count, first);
+                    first = false;
+                }
+                continue;
+            }
+            if (lineCount > 0) {
+                breakLine();
+            }
+            // Any other word longer than a line fills whole lines of its own
+            // first.
             while (wordCount > maxCharacters) {
                 size_t pos = 0;
                 for (size_t n = 0; n < maxCharacters; ++n) {
@@ -270,9 +325,7 @@ std::string WrapLines(std::string_view text, size_t maxCharacters) {
                 word.remove_prefix(pos);
                 wordCount -= maxCharacters;
             }
-            line += word;
-            lineCount += wordCount;
-            wordStart = wordEnd;
+            put(word, wordCount, false);
         }
         out += line;
         if (lineEnd == text.size()) {

@@ -28,7 +28,10 @@ std::string Trimmed(std::string_view text);
 std::string EscapeControls(std::string_view text, bool keepLineFeeds = false);
 // The text broken into lines of at most `maxCharacters` characters: at
 // blanks where it can, inside a word only where the word alone is longer.
-// Line breaks of the text stay; blanks where a line breaks go.
+// A path (a word with a "/") longer than a line breaks only after a slash,
+// and a piece of it between two slashes that is longer than a line stands
+// whole on a line of its own. Line breaks of the text stay; blanks where a
+// line breaks go.
 std::string WrapLines(std::string_view text, size_t maxCharacters);
 // The text with the game's CR line breaks (and CR LF pairs) as LF, as the
 // desktop's toolkits and the console break lines.

@@ -10,10 +10,13 @@
 
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/EventLoop.h"
+#include "platform/desktop/SdlBoxFocus.h"
 #include "platform/desktop/SystemWindow.h"
 #include "platform/desktop/ToolkitModule.h"
 #include "platform/system/DebugLog.h"
 #include "platform/system/DesktopModules.h"
+#include "platform/video/Window.h"
 
 namespace platform {
 
@@ -71,18 +74,23 @@ int Unanswered(const Alert::Shown& box) {
     return box.cancelButton >= 0 ? box.cancelButton : box.defaultButton;
 }
 
-// Ends SDL's message box when a signal asks the program to end while it is
-// up. SDL shows the box from a child process of ours (a copy of the program,
-// or a helper it runs) and waits for that child, with no loop of its own to
-// notice anything: while the box is up, a thread looks out for the request
-// and then ends the children that came with the box, and SDL comes back as
-// from a box that failed.
+// Looks after SDL's message box while it is up. SDL shows the box from a
+// child process of ours (a copy of the program, or a helper it runs) and
+// waits for that child, with no loop of its own to notice anything: a
+// thread looks out, brings the box to the front with the keyboard focus
+// (see SdlBoxFocus), and when a signal asks the program to end ends the
+// children that came with the box, and SDL comes back as from a box that
+// failed.
 class SdlBoxWatch {
 public:
-    SdlBoxWatch() : before_(Termination::ChildProcesses()), lookout_([this] { Look(); }) {}
+    SdlBoxWatch(SDL_Window* parent, const std::string& title)
+        : before_(Termination::ChildProcesses()),
+          focus_(parent, title),
+          lookout_([this] { Look(); }) {}
 
 private:
-    void Look() const {
+    void Look() {
+        focus_.Look();
         if (Termination::Requested()) {
             for (const pid_t child : Termination::ChildProcesses()) {
                 if (before_.count(child) == 0) {
@@ -93,6 +101,8 @@ private:
     }
 
     const std::set<pid_t> before_;
+    SdlBoxFocus focus_;
+    // Last: it stops before what it looks at goes.
     const Lookout lookout_;
 };
 
@@ -128,6 +138,17 @@ private:
     std::vector<SDL_AudioDeviceID> held_;
 };
 
+// The game's window, for SDL's box to stand over as its dialogue (a window
+// manager keeps it in front of the window, in full screen too); nullptr
+// before the window is there.
+SDL_Window* SdlParent() {
+    const EventLoop* loop = EventLoop::Current();
+    const Window* main = loop != nullptr ? loop->GetWindow() : nullptr;
+    return main != nullptr && !main->IsHeadless() && !main->IsClosed()
+               ? SdlBoxFocus::ParentFor(main->NativeHandle())
+               : nullptr;
+}
+
 // SDL's own box, where the toolkit cannot open a display; False when SDL
 // cannot show one either.
 bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
@@ -153,11 +174,12 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
     sdlBox.message = text.c_str();
     sdlBox.numbuttons = static_cast<int>(data.size());
     sdlBox.buttons = data.data();
+    sdlBox.window = SdlParent();
     int answer = -1;
     int shown = -1;
     if (!Termination::Requested()) {
         const SoundHeld sound;
-        const SdlBoxWatch watch;
+        const SdlBoxWatch watch(sdlBox.window, title);
         shown = SDL_ShowMessageBox(&sdlBox, &answer);
     }
     // A box ended (or never shown) because the program is ending counts as

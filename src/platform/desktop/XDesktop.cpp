@@ -353,6 +353,70 @@ Holder WhoHasFocus(Display* x, const std::vector<::Window>& ours) {
     return Holder::Foreign;
 }
 
+::Window FindBox(Display* x, ::Window parent, const char* title) {
+    const ::Window root = DefaultRootWindow(x);
+    std::vector<::Window> candidates;
+    if (WindowManagerRuns(x)) {
+        for (const unsigned long client : Read(x, root, "_NET_CLIENT_LIST", 4096).items) {
+            candidates.push_back(::Window(client));
+        }
+    } else {
+        ::Window rootReturn = None;
+        ::Window parentReturn = None;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x, root, &rootReturn, &parentReturn, &children, &count) != 0 &&
+            children != nullptr) {
+            candidates.assign(children, children + count);
+            XFree(children);
+        }
+    }
+    for (const ::Window window : candidates) {
+        XWindowAttributes attributes{};
+        if (window == parent || XGetWindowAttributes(x, window, &attributes) == 0 ||
+            attributes.map_state != IsViewable || attributes.override_redirect) {
+            continue;
+        }
+        if (parent != None) {
+            ::Window over = None;
+            if (XGetTransientForHint(x, window, &over) != 0 && over == parent) {
+                return window;
+            }
+            continue;
+        }
+        char* name = nullptr;
+        const bool titled = XFetchName(x, window, &name) != 0 && name != nullptr &&
+                            std::strcmp(name, title) == 0;
+        if (name != nullptr) {
+            XFree(name);
+        }
+        if (titled && !HasProperty(x, window, "_NET_WM_PID")) {
+            return window;
+        }
+    }
+    return None;
+}
+
+void Activate(Display* x, ::Window window) {
+    if (WindowManagerRuns(x)) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        // As a pager asks (source 2): managers that hold back an
+        // application's own request to take the focus grant this one.
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, DefaultRootWindow(x), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        XRaiseWindow(x, window);
+        XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+    }
+    XFlush(x);
+}
+
 void NoteFocusLeft() {
     gFocusLeft = true;
 }

@@ -114,6 +114,18 @@ void SetDecorated(Display* x, ::Window window, bool decorated);
 // is loaded.
 bool OffersDirectRendering(Display* x);
 
+// A message box that another process put up for us (SDL's own box is
+// shown by a copy of the program): a window on the screen that stands over
+// the parent given (WM_TRANSIENT_FOR), or without a parent one titled as
+// given that no program of ours claims (_NET_WM_PID); None while there is
+// none. Looked for among the window manager's clients where one runs, else
+// among the top-level windows.
+::Window FindBox(Display* x, ::Window parent, const char* title);
+// Brings the window to the front with the keyboard focus: a window manager
+// is asked as a task bar asks it (_NET_ACTIVE_WINDOW); without one the
+// window is raised and given the focus itself.
+void Activate(Display* x, ::Window window);
+
 // One of the program's windows other than the main window lost the focus
 // to a window not yet known. The main window takes the note and asks
 // WhoHasFocus at each turn of the loop until the answer is settled.
