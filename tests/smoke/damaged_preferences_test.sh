@@ -7,14 +7,14 @@
 # and the first run's main menu comes; Ctrl+Q ends the game, and nothing
 # was written over the kept file.
 #
-# With "misspelt" the file is well-formed but not of the game's shape: the
-# players' <dict> misspelt <dictionary> by a hand edit. It reads as no
-# player, and is kept aside and told in the same way, before anything is
-# saved; a new player is then made for the endless game, and the save that
-# brings leaves the kept file as it was.
+# With PREFS_DAMAGE=misspelt the file is well-formed but not of the game's
+# shape: the players' <dict> misspelt <dictionary> by a hand edit. It reads
+# as no player, and is kept aside and told in the same way, before anything
+# is saved; a new player is then made for the endless game, and the save
+# that brings leaves the kept file as it was.
 #
-#   damaged_preferences_test.sh <the game's program file> [openbox|fluxbox
-#                               [a file for its standard error [misspelt]]]
+#   [PREFS_DAMAGE=misspelt] damaged_preferences_test.sh <the game's program file>
+#                               [openbox|fluxbox [a file for its standard error]]
 #
 # With a window manager named, the test starts it; without one it runs on
 # whatever the display has (a caller's manager, or none). The program's
@@ -25,7 +25,7 @@ script="$0"
 bin="$1"
 manager="${2:-}"
 keep_errors="${3:-}"
-damage="${4:-name}"
+damage="${PREFS_DAMAGE:-name}"
 . "$(dirname "$0")/desktop_helpers.sh"
 inside_xvfb "$@"
 make_work
