@@ -155,16 +155,19 @@ public:
     static void SavePrefs(const platform::DictionaryPtr& prefs, const std::string& folder,
                           const std::string& name, const platform::SystemWindow* over = nullptr);
     // The file's entries, or an empty dictionary (never nullptr). Where what
-    // stands in the file's place was moved aside unread, `keptAs` (when
-    // given) is where it went, else "".
+    // stands in the file's place was moved aside unread (one that cannot be
+    // ours, or whose header is not ours), `keptAs` (when given) is where it
+    // went, else "".
     static platform::DictionaryPtr LoadPrefs(const std::string& folder, const std::string& name,
                                              std::string* keptAs = nullptr);
-    // The bytes of such a file, and the entries of such bytes.
+    // The bytes of such a file, and the entries of such bytes; `ours`, when
+    // given, is False where there are bytes but their header is not ours
+    // (another magic, version, folder or name), which then read as none.
     static std::string PrefsBytes(const platform::DictionaryPtr& prefs, const std::string& folder,
                                   const std::string& name);
     static platform::DictionaryPtr ReadPrefsBytes(const std::string& bytes,
                                                   const std::string& folder,
-                                                  const std::string& name);
+                                                  const std::string& name, bool* ours = nullptr);
     // A new identifier of 36 characters: 16 pairs of hexadecimal digits
     // from "41" to "58" in groups of 8, 4, 4, 8 and 8, between dashes.
     static std::string UniqueID();

@@ -211,16 +211,22 @@ std::string ReportSender::PrefsBytes(const platform::DictionaryPtr& prefs,
 
 platform::DictionaryPtr ReportSender::ReadPrefsBytes(const std::string& bytes,
                                                      const std::string& folder,
-                                                     const std::string& name) {
+                                                     const std::string& name, bool* ours) {
     platform::DictionaryPtr prefs = platform::Dictionary::Create();
+    if (ours != nullptr) {
+        *ours = true;
+    }
     platform::BinaryInputStream in(bytes);
     in.LittleEndian = false;
-    if (!platform::EqualsIgnoreCase(in.ReadBytes(5), kMagic)) {
-        return prefs;
-    }
+    const std::string magic = in.ReadBytes(5);
     const uint8_t first = in.ReadUInt8();
     const uint8_t second = in.ReadUInt8();
-    if (first != 0x01 || second != 0x00 || !ReadName(in, folder) || !ReadName(in, name)) {
+    if (!platform::EqualsIgnoreCase(magic, kMagic) || first != 0x01 || second != 0x00 ||
+        !ReadName(in, folder) || !ReadName(in, name)) {
+        // No bytes at all hold nothing to lose.
+        if (ours != nullptr) {
+            *ours = bytes.empty();
+        }
         return prefs;
     }
     const uint16_t count = in.ReadUInt16();
@@ -290,7 +296,17 @@ platform::DictionaryPtr ReportSender::LoadPrefs(const std::string& folder, const
         }
         return platform::Dictionary::Create();
     }
-    return ReadPrefsBytes(*bytes, folder, name);
+    bool ours = true;
+    platform::DictionaryPtr prefs = ReadPrefsBytes(*bytes, folder, name, &ours);
+    if (!ours) {
+        // Another version's file, or another program's: read as missing, and
+        // kept aside the same way before a save writes ours in its place.
+        const std::string kept = KeepAside(file, "not read (its header is not this version's)");
+        if (keptAs != nullptr) {
+            *keptAs = kept;
+        }
+    }
+    return prefs;
 }
 
 std::string ReportSender::UniqueID() {

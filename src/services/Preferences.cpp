@@ -150,16 +150,70 @@ void TellSaveFailed(const XMLDictionary::SaveFailure& failure) {
     }
 }
 
-// The file could not be read at the start and is kept under another name:
-// the player, who now sees the game as on its first day, is told why and
-// where the file is, between two frames.
-void TellKeptAside(const std::string& keptAs) {
+// How the game takes a tree read from the file: whether it takes any
+// profile or row of it, and whether it takes all of it. It takes its four
+// keys with values of their kinds, the entries of a section that are
+// dictionaries, and in those the keys a profile or a row writes itself (in
+// any letter case).
+struct Taken {
+    bool some = false;
+    bool all = true;
+};
+
+Taken TakenFrom(const DictionaryPtr& prefs) {
+    static const DictionaryPtr profileKeys = UserProfileObject().AsDictionary();
+    static const DictionaryPtr rowKeys = DefaultHighScoreRow(0)->asDictionary();
+    Taken taken;
+    // A section: a dictionary of entries, each a dictionary of known keys.
+    const auto takeSection = [&taken](const Variant& value, const DictionaryPtr& keys) {
+        const DictionaryPtr section = value.DictionaryValue();
+        if (!section) {
+            return false;
+        }
+        bool all = true;
+        for (int i = 0; i < section->Count(); ++i) {
+            const DictionaryPtr entry = section->ValueAt(i).DictionaryValue();
+            if (!entry) {
+                all = false;
+                continue;
+            }
+            taken.some = true;
+            for (int k = 0; k < entry->Count(); ++k) {
+                all = all && keys->HasKey(entry->Key(k));
+            }
+        }
+        return all;
+    };
+    for (int i = 0; i < prefs->Count(); ++i) {
+        const std::string key = prefs->Key(i).StringValue();
+        const Variant& value = prefs->ValueAt(i);
+        bool took = false;
+        if (platform::EqualsIgnoreCase(key, "UserProfiles")) {
+            took = takeSection(value, profileKeys);
+        } else if (platform::EqualsIgnoreCase(key, "careerHighScores") ||
+                   platform::EqualsIgnoreCase(key, "endlessHighScores")) {
+            took = takeSection(value, rowKeys);
+        } else if (platform::EqualsIgnoreCase(key, "CurrentProfile")) {
+            took = !value.IsNil() && !value.DictionaryValue() && !value.CollectionValue();
+        }
+        taken.all = taken.all && took;
+    }
+    return taken;
+}
+
+// The file could not be read, or only in part, at the start and is kept
+// under another name: the player, who now sees the game as on its first day
+// or with only part of what they had, is told why and where the file is,
+// between two frames.
+void TellKeptAside(const std::string& keptAs, bool afresh) {
     platform::AlertRequest box;
     box.icon = platform::AlertIcon::Caution;
     box.title = ApplicationName;
     box.message = "Your saved players could not be read.";
-    box.detail = "The file they were in is kept as " + keptAs +
-                 ", untouched. The game starts afresh, with no players, awards or high scores.";
+    box.detail = "The file they were in is kept as " + keptAs + ", untouched. " +
+                 (afresh ? "The game starts afresh, with no players, awards or high scores."
+                         : "The game could read only part of it, and goes on with that part, "
+                           "which it saves in the file's place.");
     TellBetweenFrames([box] { platform::Alert::Run(box); });
 }
 
@@ -167,9 +221,19 @@ void TellKeptAside(const std::string& keptAs) {
 
 void LoadPrefs() {
     std::string keptAs;
-    LoadPrefsFrom(XMLDictionary::PreferencesDataLoad(kBaseName, kFolderName, &keptAs));
-    if (!keptAs.empty()) {
-        TellKeptAside(keptAs);
+    const DictionaryPtr prefs = XMLDictionary::PreferencesDataLoad(
+        kBaseName, kFolderName, &keptAs,
+        [](const DictionaryPtr& read) { return TakenFrom(read).all; });
+    LoadPrefsFrom(prefs);
+    if (keptAs.empty()) {
+        return;
+    }
+    const bool afresh = !TakenFrom(prefs).some;
+    TellKeptAside(keptAs, afresh);
+    if (!afresh) {
+        // What could be read takes the file's place at once, so that the
+        // next start finds it there too.
+        SavePrefs();
     }
 }
 

@@ -14,7 +14,10 @@ namespace SharedGameFunctions {
 // dropped. Entries that are no dictionaries are skipped. A file that cannot
 // be read is moved aside (see PreferencesDataLoad), and the player is told
 // so in a message box between two frames (at once where no loop runs),
-// naming where it is kept.
+// naming where it is kept. So is one read only in part: one that holds
+// elements the reader does not know, or entries, or keys of a profile or
+// row, that the game does not take; what was read of it is then saved in
+// its place at once.
 void LoadPrefs();
 // LoadPrefs from a tree as the file holds it.
 void LoadPrefsFrom(const platform::DictionaryPtr& prefs);

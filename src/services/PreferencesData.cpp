@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <set>
+#include <map>
 
 #include "platform/system/DebugLog.h"
 #include "services/XMLDictionary.h"
@@ -17,8 +17,9 @@ namespace XMLDictionary {
 namespace {
 
 // Damaged preferences files that could be neither read nor moved aside in
-// this run: a save over one would lose what the player had.
-std::set<std::string> gLeftInPlace;
+// this run, with what judged them: a save over one would lose what the
+// player had.
+std::map<std::string, TakesWhole> gLeftInPlace;
 
 // Why the file cannot be read, in words, from ReadAll's error.
 std::string WhyNotRead(int error) {
@@ -26,10 +27,15 @@ std::string WhyNotRead(int error) {
                           : FolderItem::WhyNotRead(error, kLargestDocumentFile);
 }
 
-// Reads the document in the file into the dictionary; "" when it did, else
-// why not, and nothing when there is no file at all (nor one a link leads
-// to). A loop of links is there, and cannot be read.
-std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file) {
+// Reads the document in the file into the dictionary; "" when it did, and
+// whole, else why not, and nothing when there is no file at all (nor one a
+// link leads to). A loop of links is there, and cannot be read. A document
+// that reads but yields less than it holds (the reader passed over part of
+// it, or the game cannot take all of it) stays in the dictionary as far as
+// it was read, and is as damaged as one that cannot be read: a save would
+// lose the rest.
+std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const FolderItem& file,
+                                        const TakesWhole& takesWhole) {
     const std::optional<std::string> text = file.ReadAll(kLargestDocumentFile);
     if (!text) {
         const int error = errno;
@@ -38,7 +44,18 @@ std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const F
         }
         return WhyNotRead(error);
     }
-    return LoadXML(dictionary, *text) ? "" : "it holds no document the game can read";
+    Skipped skipped;
+    if (!LoadXML(dictionary, *text, &skipped)) {
+        return "it holds no document the game can read";
+    }
+    if (skipped.count > 0) {
+        return "the game reads only part of it: it does not know <" + skipped.first + ">" +
+               (skipped.count > 1 ? " and " + std::to_string(skipped.count - 1) + " more" : "");
+    }
+    if (takesWhole && !takesWhole(dictionary)) {
+        return "the game reads only part of it: it does not know some of its entries";
+    }
+    return "";
 }
 
 // Moves the damaged file aside and says so (and why it could not be read)
@@ -46,14 +63,14 @@ std::optional<std::string> ReadDocument(const DictionaryPtr& dictionary, const F
 // it is remembered, so that no save takes its place, and the reason comes
 // back ("" when it moved).
 std::string KeepDamagedFile(const FolderItem& file, const std::string& damage,
-                            FolderItem& aside) {
+                            FolderItem& aside, const TakesWhole& takesWhole = {}) {
     const std::string why = file.MoveAsideAsDamaged(aside);
     if (why.empty()) {
         gLeftInPlace.erase(file.Path());
         platform::DebugLog::Write("Preferences file " + file.Path() + " could not be read (" +
                                   damage + "); it is kept as " + aside.Path());
     } else {
-        gLeftInPlace.insert(file.Path());
+        gLeftInPlace[file.Path()] = takesWhole;
     }
     return why;
 }
@@ -68,15 +85,17 @@ std::string WhyNotReplace(const FolderItem& file) {
     if (const int refusal = file.WhyNotSavable(); refusal != 0) {
         return KeepDamagedFile(file, WhyNotRead(refusal), aside);
     }
-    if (gLeftInPlace.count(file.Path()) == 0) {
+    const auto left = gLeftInPlace.find(file.Path());
+    if (left == gLeftInPlace.end()) {
         return "";
     }
-    const std::optional<std::string> damage = ReadDocument(Dictionary::Create(), file);
+    const TakesWhole takesWhole = left->second;
+    const std::optional<std::string> damage = ReadDocument(Dictionary::Create(), file, takesWhole);
     if (!damage || damage->empty()) {
         gLeftInPlace.erase(file.Path());
         return "";
     }
-    return KeepDamagedFile(file, *damage, aside);
+    return KeepDamagedFile(file, *damage, aside, takesWhole);
 }
 
 }  // namespace
@@ -84,7 +103,7 @@ std::string WhyNotReplace(const FolderItem& file) {
 // --- The preferences file ---
 
 DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string& folderName,
-                                  std::string* keptAs) {
+                                  std::string* keptAs, const TakesWhole& takesWhole) {
     DictionaryPtr dictionary = Dictionary::Create();
     if (keptAs != nullptr) {
         keptAs->clear();
@@ -97,14 +116,15 @@ DictionaryPtr PreferencesDataLoad(const std::string& baseName, const std::string
     if (!file.IsValid()) {
         return dictionary;
     }
-    const std::optional<std::string> damage = ReadDocument(dictionary, file);
+    const std::optional<std::string> damage = ReadDocument(dictionary, file, takesWhole);
     if (!damage || damage->empty()) {
         gLeftInPlace.erase(file.Path());
         return dictionary;
     }
-    // Read as missing, but kept: the next save must not wipe what the player had.
+    // Read as missing (or as far as it could be), but kept: the next save
+    // must not wipe what the player had.
     FolderItem aside;
-    const std::string why = KeepDamagedFile(file, *damage, aside);
+    const std::string why = KeepDamagedFile(file, *damage, aside, takesWhole);
     if (why.empty() && keptAs != nullptr) {
         *keptAs = aside.Path();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -61,21 +62,36 @@ void StoreValue(const platform::Variant& key, const platform::Variant& value,
 // never read whole.
 constexpr int64_t kLargestDocumentFile = 16LL * 1024 * 1024;
 
+// What the lenient reader passed over in a document it read: elements it
+// does not know, and what does not pair up in a dictionary (a second key in
+// a row, a value without a key, a key without a value), at any depth.
+struct Skipped {
+    int32_t count = 0;
+    std::string first;  // the name of the first element passed over
+};
+
 // Reads a document file into the dictionary; False when the file cannot be
 // read (see kLargestDocumentFile) or the document is refused.
 bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::FolderItem& file);
 // Cleans the text up, parses it and reads it into the dictionary. A text that
-// is not well-formed writes one line to the debug log and gives False.
-bool LoadXML(const platform::DictionaryPtr& dictionary, const std::string& text);
+// is not well-formed writes one line to the debug log and gives False. What
+// was passed over is added to `skipped` when given.
+bool LoadXML(const platform::DictionaryPtr& dictionary, const std::string& text,
+             Skipped* skipped = nullptr);
 // Reads a parsed document of either kind into the dictionary; False when its
 // root or version is refused.
-bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::XmlNode& document);
+bool LoadXML(const platform::DictionaryPtr& dictionary, const platform::XmlNode& document,
+             Skipped* skipped = nullptr);
 // Fills a dictionary or collection from the pairs among the element's children.
-void ParseXML(const platform::XmlNode& element, const platform::Variant& storage);
+void ParseXML(const platform::XmlNode& element, const platform::Variant& storage,
+              Skipped* skipped = nullptr);
 // A node's text: its text children as they read, any other child as XML.
 std::string NodeContents(const platform::XmlNode& node);
 
 // --- The preferences file ---
+
+// Whether the program that reads a preferences tree takes every entry of it.
+using TakesWhole = std::function<bool(const platform::DictionaryPtr&)>;
 
 // The tree stored in <preferences folder>/<folderName>/<baseName>.xml; an empty
 // dictionary when there is none. A file that is there but cannot be read (or
@@ -84,9 +100,13 @@ std::string NodeContents(const platform::XmlNode& node);
 // ..., so that the next save does not wipe it and no earlier damaged file is
 // replaced; `keptAs`, when given, is then the path it is kept under ("" when
 // nothing was moved). One that cannot be moved stays, and no save replaces it.
+// A file that reads but yields less than it holds (the reader passed over
+// part of it, or `takesWhole`, when given, says the tree holds more than the
+// caller takes) is kept in the same way, and what was read of it comes back.
 platform::DictionaryPtr PreferencesDataLoad(const std::string& baseName,
                                             const std::string& folderName,
-                                            std::string* keptAs = nullptr);
+                                            std::string* keptAs = nullptr,
+                                            const TakesWhole& takesWhole = {});
 // Why a preferences document was not saved, as the player is told: the
 // folder it was to go into, and the cause.
 struct SaveFailure {

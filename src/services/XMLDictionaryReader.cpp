@@ -108,6 +108,16 @@ bool NameIs(const XmlNode& node, const char* name) {
     return platform::EqualsIgnoreCase(node.Name(), name);
 }
 
+// Notes an element that the reader passed over.
+void Skip(Skipped* skipped, const XmlNode& element) {
+    if (skipped == nullptr) {
+        return;
+    }
+    if (skipped->count++ == 0) {
+        skipped->first = element.Name();
+    }
+}
+
 }  // namespace
 
 // --- Reading ---
@@ -123,7 +133,7 @@ bool LoadXML(const DictionaryPtr& dictionary, const platform::FolderItem& file) 
     return LoadXML(dictionary, *text);
 }
 
-bool LoadXML(const DictionaryPtr& dictionary, const std::string& text) {
+bool LoadXML(const DictionaryPtr& dictionary, const std::string& text, Skipped* skipped) {
     if (!dictionary) {
         return false;
     }
@@ -136,10 +146,10 @@ bool LoadXML(const DictionaryPtr& dictionary, const std::string& text) {
         platform::DebugLog::Write(ParseErrorEntry(error.Position(), error.message, cleaned));
         return false;
     }
-    return LoadXML(dictionary, *document);
+    return LoadXML(dictionary, *document, skipped);
 }
 
-bool LoadXML(const DictionaryPtr& dictionary, const XmlNode& document) {
+bool LoadXML(const DictionaryPtr& dictionary, const XmlNode& document, Skipped* skipped) {
     if (!dictionary) {
         return false;
     }
@@ -155,24 +165,35 @@ bool LoadXML(const DictionaryPtr& dictionary, const XmlNode& document) {
         if (VersionOf(*root) > 1.0) {
             return false;
         }
-        ParseXML(*first, Variant(dictionary));
+        ParseXML(*first, Variant(dictionary), skipped);
+        // Only the first dictionary of a property list is read.
+        for (const XmlNodePtr& child : root->Children()) {
+            if (child->IsElement() && child != first) {
+                Skip(skipped, *child);
+            }
+        }
         return true;
     }
     if (VersionOf(*root) > 1.1) {
         return false;
     }
-    ParseXML(*root, Variant(dictionary));
+    ParseXML(*root, Variant(dictionary), skipped);
     return true;
 }
 
-void ParseXML(const XmlNode& element, const Variant& storage) {
+void ParseXML(const XmlNode& element, const Variant& storage, Skipped* skipped) {
+    // A collection takes values without keys and ignores keys; a dictionary
+    // drops what does not pair up.
+    const bool keyed = storage.DictionaryValue() != nullptr;
     Variant pendingKey;
+    XmlNodePtr pendingKeyElement;
     for (const XmlNodePtr& child : element.Children()) {
         if (!child->IsElement()) {
             continue;
         }
         if (NameIs(*child, "key") && pendingKey.IsNil()) {
             pendingKey = Variant(NodeContents(*child));
+            pendingKeyElement = child;
             continue;
         }
         Variant value;
@@ -192,11 +213,11 @@ void ParseXML(const XmlNode& element, const Variant& storage) {
             if (!dict) {
                 dict = Dictionary::Create();
             }
-            ParseXML(*child, Variant(dict));
+            ParseXML(*child, Variant(dict), skipped);
             value = Variant(dict);
         } else if (NameIs(*child, "array")) {
             const CollectionPtr collection = Collection::Create();
-            ParseXML(*child, Variant(collection));
+            ParseXML(*child, Variant(collection), skipped);
             value = Variant(collection);
         } else if (NameIs(*child, "data")) {
             std::string bytes = platform::Base64::Decode(NodeContents(*child));
@@ -215,10 +236,16 @@ void ParseXML(const XmlNode& element, const Variant& storage) {
         } else {
             store = false;
         }
-        if (store) {
+        if (store && (!keyed || !pendingKey.IsNil())) {
             StoreValue(pendingKey, value, storage);
+        } else if (keyed || !NameIs(*child, "key")) {
+            Skip(skipped, *child);
         }
         pendingKey = Variant();
+        pendingKeyElement.reset();
+    }
+    if (pendingKeyElement && keyed) {
+        Skip(skipped, *pendingKeyElement);
     }
 }
 

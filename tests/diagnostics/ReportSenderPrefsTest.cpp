@@ -101,12 +101,16 @@ TEST_F(ReportSenderPrefs, EveryItemTypeComesBack) {
     EXPECT_TRUE(otherBack->Value("single").IsNil());
 }
 
+// The header decides whether the file is ours; bytes with another header
+// are none of ours and read as nothing (and are not to be saved over), while
+// no bytes at all hold nothing to lose.
 TEST_F(ReportSenderPrefs, TheHeaderDecidesWhetherTheFileIsOurs) {
     const std::string good = ReportSender::PrefsBytes(SentEntries(), "Dunhollow", "ErrorReporter");
     struct Case {
         const char* what;
         std::string bytes;
         int entries;
+        bool ours;
     };
     std::string lowerMagic = good;
     lowerMagic.replace(0, 5, "tdbpf");
@@ -118,19 +122,27 @@ TEST_F(ReportSenderPrefs, TheHeaderDecidesWhetherTheFileIsOurs) {
     duplicate[34] = 0x06;  // one entry more: "UserName" again
     duplicate += Bytes({0x08, 0x00, 0x08}) + "USERNAME" + Bytes({0x08, 0x00, 0x03}) + "Bob";
     const Case cases[] = {
-        {"as written", good, 5},
-        {"magic in small letters", lowerMagic, 5},
+        {"as written", good, 5, true},
+        {"magic in small letters", lowerMagic, 5, true},
         {"names in other cases",
-         ReportSender::PrefsBytes(SentEntries(), "DUNHOLLOW", "errorreporter"), 5},
-        {"another magic", otherMagic, 0},
-        {"other bytes after the magic", otherVersion, 0},
+         ReportSender::PrefsBytes(SentEntries(), "DUNHOLLOW", "errorreporter"), 5, true},
+        {"another magic", otherMagic, 0, false},
+        {"other bytes after the magic", otherVersion, 0, false},
         {"another folder", ReportSender::PrefsBytes(SentEntries(), "Elsewhere", "ErrorReporter"),
-         0},
-        {"another name", ReportSender::PrefsBytes(SentEntries(), "Dunhollow", "Reporter"), 0},
-        {"a key twice", duplicate, 5},
+         0, false},
+        {"another name", ReportSender::PrefsBytes(SentEntries(), "Dunhollow", "Reporter"), 0,
+         false},
+        {"cut short in the header", good.substr(0, 9), 0, false},
+        {"no bytes", "", 0, true},
+        {"a key twice", duplicate, 5, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Read(c.bytes)->Count(), c.entries) << c.what;
+        bool ours = !c.ours;
+        EXPECT_EQ(ReportSender::ReadPrefsBytes(c.bytes, "Dunhollow", "ErrorReporter", &ours)
+                      ->Count(),
+                  c.entries)
+            << c.what;
+        EXPECT_EQ(ours, c.ours) << c.what;
     }
     EXPECT_EQ(Read(duplicate)->Value("username").StringValue(), "Bob");
 }

@@ -215,6 +215,61 @@ TEST_F(ReportSenderSending, SendSavesTheSizeThenShrinksToTheStatusStrip) {
     EXPECT_TRUE(sender->Mailer.IsConnected());
 }
 
+// A file whose header the sender cannot read (another version's, another
+// program's, one made for another folder) is kept aside, byte for byte, as
+// the sender opens and told in a box over its window; the fields stay empty,
+// and the send that saves afresh leaves the kept file as it was.
+TEST_F(ReportSenderSending, AFileWithAHeaderNotOursIsKeptAsideBeforeTheSendSaves) {
+    const platform::DictionaryPtr theirs = Entries({{"UserName", "Bob"},
+                                                    {"UsereMail", "bob@example.org"},
+                                                    {"GeneratorID", "the installation's ID"}});
+    const std::string written = ReportSender::PrefsBytes(theirs, "Dunhollow", "ErrorReporter");
+    std::string otherVersion = written;
+    otherVersion[5] = 0x02;
+    std::string otherMagic = written;
+    otherMagic.replace(0, 5, "XDBPF");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"another version", otherVersion},
+        {"another magic", otherMagic},
+        {"another folder's name", ReportSender::PrefsBytes(theirs, "Elsewhere", "ErrorReporter")},
+    };
+    const fs::path aside = PrefsFile().string() + ".bad";
+    auto server = Serve();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(PrefsFile().parent_path());
+        WriteFile(PrefsFile(), c.bytes);
+        platform::Alert::ClearHistory();
+        auto sender = OpenSender();
+        EXPECT_EQ(ReadFile(aside), c.bytes);
+        const auto& boxes = platform::Alert::History();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].parentTitle, "Error Report Sender");
+        EXPECT_EQ(boxes[0].message,
+                  "Your name and e-mail address for error reports could not be read.");
+        EXPECT_NE(boxes[0].detail.find("kept as " + aside.string() + ", untouched."),
+                  std::string::npos)
+            << boxes[0].detail;
+        EXPECT_EQ(sender->edtext(2).Text(), "");
+        EXPECT_EQ(sender->edtext(3).Text(), "");
+        EXPECT_NE(sender->GeneratorID, "the installation's ID");
+
+        sender->edtext(3).SetText("ann@example.org");
+        sender->pButt(0).UserPressed();
+        ASSERT_TRUE(RunToOutcome(*sender));
+        PostedForm(*server);
+        EXPECT_EQ(ReadFile(aside), c.bytes);
+        EXPECT_FALSE(fs::exists(aside.string() + "-2"));
+        EXPECT_EQ(ReportSender::LoadPrefs("Dunhollow", "ErrorReporter")->Value("UsereMail"),
+                  platform::Variant("ann@example.org"));
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+}
+
 TEST_F(ReportSenderSending, DecliningTheQuestionSendsNothing) {
     auto server = Serve();
     auto sender = OpenSender();

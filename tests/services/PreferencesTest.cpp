@@ -400,6 +400,96 @@ TEST_F(PreferencesTest, BrokenFilesLoadSafelyAndAreKeptAside) {
     EXPECT_TRUE(!device || fs::is_character_file(*device));
 }
 
+// Files of the wrong shape, which read but yield less than they hold, beside
+// the game's own: what each loads, whether it is kept aside (before anything
+// is saved, so that the next save cannot wipe it) and what the player is
+// told. A file the game takes nothing of starts the game afresh; one it takes
+// part of goes on with that part, which is saved in the file's place at once.
+TEST_F(PreferencesTest, FilesOfTheWrongShapeAreKeptAsideAndTold) {
+    UserProfiles = {MakeProfile(1)};
+    CurrentProfile = UserProfiles[0];
+    highScoreCareer[0]->Name = "Best";
+    ASSERT_TRUE(SavePrefs());
+    const std::string good = prefs_test::ReadFile(PrefsFile());
+    const std::string profilesOpen = "<key>UserProfiles</key>\n\t<dict>";
+    const std::string profilesClose = "\n\t</dict>\n\t<key>CurrentProfile</key>";
+    const auto profilesAs = [&](const std::string& container) {
+        return Replace(Replace(good, profilesOpen, "<key>UserProfiles</key>\n\t<" + container + ">"),
+                       profilesClose,
+                       "\n\t</" + container + ">\n\t<key>CurrentProfile</key>");
+    };
+    const std::string lastKey = "<key>tempECOpoints</key>";
+    const std::string lastValue = lastKey + "\n\t\t\t<integer>1</integer>";
+
+    enum class Told { Nothing, Afresh, Part };
+    struct Case {
+        const char* what;
+        std::string content;
+        size_t profiles;   // loaded
+        bool careerTable;  // loaded
+        Told told;         // and kept aside unless Nothing
+    };
+    const Case cases[] = {
+        {"the game's own file", good, 1, true, Told::Nothing},
+        {"a wrong root", "<?xml version=\"1.0\"?>\n<notes><note>Remember the milk</note></notes>\n",
+         0, false, Told::Afresh},
+        {"entries of no game's keys",
+         "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\"><key>milk</key><true/></xmldict>\n",
+         0, false, Told::Afresh},
+        {"the players' container misspelt", profilesAs("dictionary"), 0, true, Told::Part},
+        {"an array for the players' dictionary", profilesAs("array"), 0, true, Told::Part},
+        {"a key without a value", Replace(good, lastValue, lastKey), 1, true, Told::Part},
+        {"a newer version's element in a profile",
+         Replace(good, lastValue, lastValue + "<key>hat</key><set><string>red</string></set>"), 1,
+         true, Told::Part},
+        {"a newer version's key in a profile",
+         Replace(good, lastValue, lastValue + "<key>hat</key><string>red</string>"), 1, true,
+         Told::Part},
+        {"a newer version's section",
+         Replace(good, profilesOpen, "<key>seasons</key><dict/>" + profilesOpen), 1, true,
+         Told::Part},
+    };
+    const auto& boxes = platform::Alert::History();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(PrefsFile().parent_path());
+        prefs_test::WriteFile(PrefsFile(), c.content);
+        platform::Alert::ClearHistory();
+        Restart();
+        EXPECT_EQ(UserProfiles.size(), c.profiles);
+        EXPECT_EQ(CurrentProfile != nullptr, c.profiles > 0);
+        EXPECT_EQ(highScoreCareer[0]->Name, c.careerTable ? "Best" : DefaultHighScoreRow(0)->Name);
+        if (c.told == Told::Nothing) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(fs::exists(BadFile()));
+            EXPECT_EQ(prefs_test::ReadFile(PrefsFile()), c.content);
+            continue;
+        }
+        EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].message, "Your saved players could not be read.");
+        EXPECT_EQ(boxes[0].detail,
+                  "The file they were in is kept as " + BadFile().string() + ", untouched. " +
+                      (c.told == Told::Afresh
+                           ? "The game starts afresh, with no players, awards or high scores."
+                           : "The game could read only part of it, and goes on with that part, "
+                             "which it saves in the file's place."));
+        EXPECT_NE(LogText().find("(the game reads only part of it: "), std::string::npos)
+            << LogText();
+        // What was read is in the file's place, and a second start finds it
+        // without a word.
+        EXPECT_EQ(fs::exists(PrefsFile()), c.told == Told::Part);
+        Restart();
+        EXPECT_EQ(UserProfiles.size(), c.profiles);
+        EXPECT_EQ(boxes.size(), 1u);
+        // A new player's save leaves the kept file as it was.
+        UserProfiles.push_back(MakeProfile(2));
+        EXPECT_TRUE(SavePrefs());
+        EXPECT_EQ(prefs_test::ReadFile(BadFile()), c.content);
+        EXPECT_FALSE(fs::exists(BadFile().string() + "-2"));
+    }
+}
+
 // A link to what no save may go through that takes the file's place after
 // loading is kept aside at the save, as a damaged file is, and the save
 // goes on; where it cannot be moved aside, the save is refused and told.
@@ -568,6 +658,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         DamagedCase{"the kept name is a folder with content",
                     kDamaged,
+                    {{"garbageGame.xml.bad/what I keep.txt", "mine"}},
+                    "",
+                    {"garbageGame.xml.bad is in the way"}},
+        DamagedCase{"a file read only in part, whose kept name is a folder",
+                    "<?xml version=\"1.0\"?>\n<xmldict version=\"1.1\"><key>UserProfiles</key>"
+                    "<array><dict><key>Name</key><string>Ann</string></dict></array></xmldict>\n",
                     {{"garbageGame.xml.bad/what I keep.txt", "mine"}},
                     "",
                     {"garbageGame.xml.bad is in the way"}},

@@ -172,21 +172,64 @@ TEST_F(XMLDictionaryReader, ReadsValueTextsLeniently) {
     }
 }
 
-TEST_F(XMLDictionaryReader, PairsThatDoNotFitAreDropped) {
+// What does not pair up is dropped, and counted as passed over with the
+// first one's name, so that a file holding more than it yields can be told
+// from one read whole; nothing the writer writes is passed over.
+TEST_F(XMLDictionaryReader, PairsThatDoNotFitAreDroppedAndCounted) {
     DictionaryPtr d = Dictionary::Create();
-    ASSERT_TRUE(ReadPairs(d,
-                          "\n\t<!-- a note -->"
-                          "<key>a</key><key>b</key><integer>1</integer>"  // two keys in a row
-                          "<integer>2</integer>"                          // a value without a key
-                          "<key>c</key><unknown>3</unknown><integer>4</integer>"  // unknown element
-                          "<key>d</key>"));  // a key with no value
+    XMLDictionary::Skipped skipped;
+    ASSERT_TRUE(XMLDictionary::LoadXML(
+        d,
+        "<xmldict version=\"1.1\">\n\t<!-- a note -->"
+        "<key>a</key><key>b</key><integer>1</integer>"          // two keys in a row: 2 dropped
+        "<integer>2</integer>"                                  // a value without a key
+        "<key>c</key><unknown>3</unknown><integer>4</integer>"  // unknown element: 2 dropped
+        "<key>d</key></xmldict>",                               // a key with no value
+        &skipped));
     EXPECT_EQ(d->Count(), 0);
+    EXPECT_EQ(skipped.count, 6);
+    EXPECT_EQ(skipped.first, "key");
 
-    XMLDictionary::LoadXML(
-        d, std::string("<xmldict><key>list</key><array><key>k</key><integer>1</integer>"
-                       "<integer>2</integer></array></xmldict>"));
+    DictionaryPtr written = Dictionary::Create();
+    platform::CollectionPtr list = Collection::Create();
+    list->Add(Variant());
+    list->Add(Dictionary::Create());
+    written->SetValue("nil", Variant());
+    written->SetValue("list", list);
+    written->SetValue("colour", platform::Color{0xFF8000});
+    written->SetValue("file", platform::FolderItem("/home/player/garbage.txt"));
+    struct Case {
+        const char* what;
+        std::string text;
+        int32_t skipped;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"what the writer wrote", XMLDictionary::ExportXMLString(written, false), 0, ""},
+        {"what the writer wrote as a property list", XMLDictionary::ExportXMLString(written, true),
+         0, ""},
+        {"keys in an array, which are ignored",
+         "<xmldict><key>list</key><array><key>k</key><integer>1</integer>"
+         "<integer>2</integer></array></xmldict>",
+         0, ""},
+        {"an unknown element deep down",
+         "<settings><key>a</key><dict><key>b</key><array><set/></array></dict></settings>", 1,
+         "set"},
+        {"a misspelt dictionary", "<xmldict><key>a</key><dictionary/></xmldict>", 1,
+         "dictionary"},
+        {"a property list with more than its dictionary",
+         "<plist><dict/><dict><key>a</key><true/></dict><note/></plist>", 2, "dict"},
+    };
+    for (const Case& c : cases) {
+        DictionaryPtr read = Dictionary::Create();
+        XMLDictionary::Skipped counted;
+        EXPECT_TRUE(XMLDictionary::LoadXML(read, c.text, &counted)) << c.what;
+        EXPECT_EQ(counted.count, c.skipped) << c.what;
+        EXPECT_EQ(counted.first, c.first) << c.what;
+    }
+    XMLDictionary::LoadXML(d, std::string(cases[1].text));
     ASSERT_TRUE(d->Value("list").CollectionValue());
-    EXPECT_EQ(d->Value("list").CollectionValue()->Count(), 2);  // keys in an array are ignored
+    EXPECT_EQ(d->Value("list").CollectionValue()->Count(), 2);
 }
 
 TEST_F(XMLDictionaryReader, DictionaryMergesIntoTheOneAlreadyThere) {

@@ -232,6 +232,20 @@ click_at() {
     xdotool mousemove --window "$wid" 799 599
 }
 
+# new_endless_player NAME: "Play Endless Game" on the main menu with no
+# player yet: the name entry, the name typed over the one it offers, and the
+# world map, the new player saved in the preferences file by then.
+new_endless_player() {
+    click_at 240 290
+    wait_for_screen "DialogHandler PlayerNameDialog"
+    xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
+    xdotool type --delay 50 "$1"
+    xdotool key --clearmodifiers Return
+    wait_for_screen "DialogHandler LocationMapDialog"
+    grep -qF "<string>$1</string>" "$XDG_CONFIG_HOME/Pellworks/garbageGame.xml" 2>/dev/null ||
+        fail "the preferences file does not hold the new player"
+}
+
 # type_console_code WINDOW CODE: on the plant in the game's window given,
 # Backspace and the developer console's access code, as a player types them.
 type_console_code() {

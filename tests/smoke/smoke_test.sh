@@ -105,14 +105,8 @@ timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
 
 # "Play Endless Game" (the second button, centred on x 240): no player yet,
 # so the name entry comes first, filled with the account's full name.
-click_at 240 290
-wait_for_screen "DialogHandler PlayerNameDialog"
-xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
-xdotool type --delay 50 "Ann"
-xdotool key --clearmodifiers Return
-wait_for_screen "DialogHandler LocationMapDialog"
+new_endless_player "Ann"
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-grep -q "Ann" "$prefs" 2>/dev/null || fail "the preferences file does not hold the new player"
 
 # Hawaii's button on the map: its picture drawn 2 pixels up and left of its
 # 150 x 100 place at (0, 258), over the map.
