@@ -126,12 +126,17 @@ public:
         if (fontMap_) g_object_unref(fontMap_);
     }
 
+    // Whether an installed font is of the family, letter case aside.
+    bool HasFamily(const std::string& family) const {
+        return families_.count(FoldCase(family)) > 0;
+    }
+
     // The font that a style asks for; unknown families, "" and "System" give
     // the default family.
     FontKey KeyOf(const SystemFont::Style& style) const {
         FontKey key;
         const bool wanted = !style.family.empty() && !EqualsIgnoreCase(style.family, "System") &&
-                            families_.count(FoldCase(style.family)) > 0;
+                            HasFamily(style.family);
         key.family = wanted ? style.family : kDefaultFamily;
         double px = style.size;
         if (!(px > 0)) px = kDefaultSize;
@@ -625,6 +630,10 @@ void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts
     for (size_t i = 0; i < count; i++)
         starts[i] = attributes[i].is_cursor_position;
     starts[0] = true;
+}
+
+bool HasFamily(const std::string& family) {
+    return TextEngine::Get().HasFamily(family);
 }
 
 }  // namespace pango_text
