@@ -7,10 +7,11 @@
 # of their suite's: a case that skips where the rest runs (one that cannot
 # run as root, say) then does not make its whole suite count as skipped.
 # Every entry has the time limit TIMEOUT in seconds, or the one LIMITS gives
-# its suite (a list of Suite=seconds).
+# its suite (a list of Suite=seconds), and requires the CTest fixture
+# FIXTURE where one is named.
 #
 #   cmake -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DTEST_ENV=... -DTIMEOUT=...
-#         [-DISOLATE=...] [-DAPART=...] [-DLIMITS=...] -P SuiteTests.cmake
+#         [-DISOLATE=...] [-DAPART=...] [-DLIMITS=...] [-DFIXTURE=...] -P SuiteTests.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT TIMEOUT GREATER 0)
@@ -50,11 +51,16 @@ macro(add_entry suite name filter)
     string(APPEND entries
         "add_test(${name} ${program} ${filter})\n"
         "set_tests_properties(${name} PROPERTIES ENVIRONMENT ${environment}\n"
-        "    SKIP_RETURN_CODE 77 TIMEOUT ${seconds})\n")
+        "    SKIP_RETURN_CODE 77 TIMEOUT ${seconds}${fixture})\n")
 endmacro()
 
 quoted(program "${TEST_EXECUTABLE}")
 quoted(environment "${TEST_ENV}")
+set(fixture "")
+if(FIXTURE)
+    quoted(fixture "${FIXTURE}")
+    set(fixture " FIXTURES_REQUIRED ${fixture}")
+endif()
 set(entries "")
 set(seen_suites "")
 set(found_apart "")

@@ -40,11 +40,12 @@ protected:
         program.emplace(Backends());
         const char* old = std::getenv("XDG_CONFIG_HOME");
         savedConfig = old ? std::optional<std::string>(old) : std::nullopt;
-        configDir = std::filesystem::temp_directory_path() /
-                    ("sorto-shell-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(configDir);
-        std::filesystem::create_directories(configDir);
+        // A folder of its own, removed whole afterwards (a parameterised
+        // case's name holds a "/", which would make it two).
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorto-shell-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        configDir = pattern;
         setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
         if (StartWithWindowedProfile()) {
             auto profile = std::make_shared<UserProfileObject>();

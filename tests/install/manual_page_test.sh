@@ -2,12 +2,15 @@
 # The manual page as the build writes it: man reads it without a warning,
 # and it names every option, environment variable and file of the program's
 # --help, each in its section (ENVIRONMENT and FILES among them) and as the
-# help says it. Skipped (77) where man is missing.
+# help says it, but for the installed folders, which the help names under
+# "<prefix>" and the page under the prefix the build is configured for.
+# Skipped (77) where man is missing.
 #
-#   manual_page_test.sh <page> <program>
+#   manual_page_test.sh <page> <program> <install prefix>
 set -u
 page="$1"
 program="$2"
+prefix="${3%/}"
 if ! command -v man >/dev/null; then
     echo "man missing: test skipped"
     exit 77
@@ -25,6 +28,10 @@ MANWIDTH=100 man --warnings -l -P cat "$page" 2>"$work/warnings" | col -b | tr -
 grep -q "^NAME" "$work/page.txt" || problem "no NAME section"
 grep -q "sortomatica - run a recycling plant" "$work/page.txt" || problem "no name line"
 "$program" --help >"$work/help.txt" || problem "--help ended with $?"
+grep -q "<prefix>/" "$work/help.txt" || problem "--help names no installed folder under <prefix>/"
+help=$(cat "$work/help.txt")
+printf '%s\n' "${help//<prefix>/$prefix}" >"$work/help.txt"
+grep -qF "<prefix>" "$work/page.txt" && problem "the page names <prefix>: $(grep -F "<prefix>" "$work/page.txt")"
 # Each item of the help (an option, a variable, a file: two spaces in) as
 # its heading, its term and its description's first line; a term too long
 # for its column stands alone, its description on the next line.

@@ -166,23 +166,25 @@ TEST_F(SystemWindowTest, ClosingEndsTheWindowsEvents) {
 }
 
 TEST_F(SystemWindowTest, FontsByTheirFrameworkNamesAndTextsMeasuredInThem) {
+    // The table holds plain texts; each case's font is made as it is tried.
     struct Case {
-        ControlFont font;
-        std::string family;
+        const char* name;
+        double size;
+        const char* family;
         double pixels;
     };
     const Case cases[] = {
-        {{"System", 0}, "DejaVu Sans", 13},
-        {{"SmallSystem", 0}, "DejaVu Sans", 11},
-        {{"SmallSystem", 11}, "DejaVu Sans", 11},
-        {{"Monaco", 10}, "DejaVu Sans Mono", 10},
-        {{"", 0}, "DejaVu Sans", 13},
-        {{"DejaVu Serif", 14}, "DejaVu Serif", 14},
+        {"System", 0, "DejaVu Sans", 13},
+        {"SmallSystem", 0, "DejaVu Sans", 11},
+        {"SmallSystem", 11, "DejaVu Sans", 11},
+        {"Monaco", 10, "DejaVu Sans Mono", 10},
+        {"", 0, "DejaVu Sans", 13},
+        {"DejaVu Serif", 14, "DejaVu Serif", 14},
     };
     for (const Case& c : cases) {
-        const FontFace face = ResolveFont(c.font);
-        EXPECT_EQ(face.family, c.family) << c.font.name;
-        EXPECT_EQ(face.pixels, c.pixels) << c.font.name;
+        const FontFace face = ResolveFont(ControlFont{c.name, c.size});
+        EXPECT_EQ(face.family, c.family) << c.name;
+        EXPECT_EQ(face.pixels, c.pixels) << c.name;
     }
     SystemWindow window("measure", 300, 200);
     SystemFont::Style style;

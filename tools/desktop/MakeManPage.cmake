@@ -5,9 +5,13 @@
 # "Environment:", "Files:") each over a list of two-column items, a
 # description's further lines indented to its column; a term too long for
 # its column (a file's path) stands alone on its line, its description on
-# the lines below. The file is rewritten only when it changes.
+# the lines below. The help names an installed folder under "<prefix>",
+# which is chosen at install time; the page is the installed one's, and
+# names it under PREFIX, the prefix the build is configured for. The file
+# is rewritten only when it changes.
 #
-#   cmake -DPROGRAM=<the game's program> -DOUTPUT=<page> -DSOURCE_DIR=... -P MakeManPage.cmake
+#   cmake -DPROGRAM=<the game's program> -DOUTPUT=<page> -DSOURCE_DIR=... -DPREFIX=...
+#         -P MakeManPage.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Shared.cmake)
 
@@ -19,6 +23,11 @@ foreach(option help version)
     endif()
 endforeach()
 string(STRIP "${version}" version)
+if(NOT IS_ABSOLUTE "${PREFIX}")
+    message(FATAL_ERROR "MakeManPage.cmake: no install prefix given (PREFIX)")
+endif()
+string(REGEX REPLACE "/+$" "" prefix "${PREFIX}")
+string(REPLACE "<prefix>" "${prefix}" help "${help}")
 
 # Text as roff reads it: backslashes and hyphens escaped, and a line that
 # would start with a control character made plain.

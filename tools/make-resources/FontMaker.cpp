@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/base/Text.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/SystemFont.h"
 #include "text/bitMapTextEnginev2.h"
 
 using platform::Picture;
@@ -24,6 +26,7 @@ enum class Look {
 struct Recipe {
     const char* file;
     const char* face;
+    const char* package;  // the Debian package that installs the face
     int32_t size;
     int32_t style;
     Look look;
@@ -32,11 +35,11 @@ struct Recipe {
 
 // Palette: ink 2B2B2B, outline 23272C, steel dark 3B434C, cream FFF6E0.
 const Recipe kRecipes[] = {
-    {"scoreText.pwff", "Comic Neue", 20, 1, Look::Outlined, 0x23272C},
-    {"mainTextSmall.pwff", "DejaVu Sans", 13, 0, Look::Ink, 0x2B2B2B},
-    {"mainText22pt.pwff", "Comic Neue", 22, 1, Look::Ink, 0x2B2B2B},
-    {"buttonFont20.pwff", "Comic Neue", 20, 1, Look::Engraved, 0x2B3038},
-    {"formHandwriting.pwff", "Dancing Script", 23, 1, Look::Ink, 0x1F2F5C},
+    {"scoreText.pwff", "Comic Neue", "fonts-comic-neue", 20, 1, Look::Outlined, 0x23272C},
+    {"mainTextSmall.pwff", "DejaVu Sans", "fonts-dejavu-core", 13, 0, Look::Ink, 0x2B2B2B},
+    {"mainText22pt.pwff", "Comic Neue", "fonts-comic-neue", 22, 1, Look::Ink, 0x2B2B2B},
+    {"buttonFont20.pwff", "Comic Neue", "fonts-comic-neue", 20, 1, Look::Engraved, 0x2B3038},
+    {"formHandwriting.pwff", "Dancing Script", "fonts-dancingscript", 23, 1, Look::Ink, 0x1F2F5C},
 };
 
 constexpr int32_t kPadding = 2;
@@ -328,9 +331,31 @@ bool makeFont(const Recipe& recipe, const platform::FolderItem& folder) {
     return true;
 }
 
+// Whether every face the fonts are made from is installed: asked for a face
+// it lacks, fontconfig would give another, and the game would look different
+// with nothing said. Each one missing is named once with its package.
+bool facesInstalled() {
+    bool all = true;
+    for (size_t i = 0; i < std::size(kRecipes); ++i) {
+        const Recipe& recipe = kRecipes[i];
+        const bool namedBefore = std::any_of(kRecipes, kRecipes + i, [&](const Recipe& other) {
+            return std::strcmp(other.face, recipe.face) == 0;
+        });
+        if (namedBefore || platform::SystemFont::HasFamily(recipe.face)) continue;
+        std::fprintf(stderr,
+                     "make-resources: the font family \"%s\" is not installed; the game's "
+                     "fonts are made from it. Install the Debian package %s (tools/bootstrap "
+                     "installs it).\n",
+                     recipe.face, recipe.package);
+        all = false;
+    }
+    return all;
+}
+
 }  // namespace
 
 bool FontMaker::Make(const platform::FolderItem& resources) {
+    if (!facesInstalled()) return false;
     const platform::FolderItem folder = resources.Child("fonts");
     if (!folder.CreateAsFolder()) {
         std::fprintf(stderr, "make-resources: cannot create %s\n", folder.Path().c_str());

@@ -10,6 +10,8 @@
 // backgrounds it is drawn on and saved as a font file.
 class FontMaker {
 public:
-    // True when every font was written and reads back.
+    // True when every font was written and reads back. Makes none, and says
+    // which family is missing and which package has it, where a face the
+    // fonts are made from is not installed.
     static bool Make(const platform::FolderItem& resources);
 };

@@ -74,11 +74,19 @@ struct Form {
 // grouped ("$12,500"); 0 reads "$0".
 std::string FormAmount(double amount) {
     const int64_t whole = toInt(amount);
-    std::string digits = std::to_string(std::llabs(whole));
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(size_t(i), ",");
+    const std::string digits = std::to_string(std::llabs(whole));
+    std::string text = SharedGameFunctions::CurrencySymbol();
+    if (whole < 0) {
+        text += '-';
     }
-    return SharedGameFunctions::CurrencySymbol() + (whole < 0 ? "-" : "") + digits;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        // A comma before each group of three digits but the first.
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text;
 }
 
 // The share of trucks that left satisfied, as "75%".

@@ -257,7 +257,8 @@ std::string Variant::StringValue() const {
         case Kind::Currency: {
             const int64_t t = std::get<platform::Currency>(value_).tenThousandths;
             const uint64_t magnitude = t < 0 ? uint64_t(0) - uint64_t(t) : uint64_t(t);
-            std::string s = (t < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+            std::string s = t < 0 ? "-" : "";
+            s += std::to_string(magnitude / 10000);
             const uint64_t fraction = magnitude % 10000;
             if (fraction != 0) {
                 char buffer[8];

@@ -28,6 +28,7 @@ struct FontModule {
                  uint32_t colour, const SystemFont::Style& style);
     bool (*embeddingLevels)(const char32_t* text, size_t count, uint8_t* levels);
     void (*clusterStarts)(const char32_t* text, size_t count, std::vector<bool>& starts);
+    bool (*hasFamily)(const std::string& family);
 };
 
 }  // namespace platform

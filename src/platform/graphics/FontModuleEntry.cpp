@@ -8,6 +8,7 @@ const platform::FontModule* sortomatica_font_module() {
     static const platform::FontModule table{
         &pango::StringWidth, &pango::Ascent,          &pango::LineHeight,
         &pango::Draw,        &pango::EmbeddingLevels, &pango::ClusterStarts,
+        &pango::HasFamily,
     };
     return &table;
 }

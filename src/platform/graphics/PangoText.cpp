@@ -153,12 +153,17 @@ public:
         if (fontMap_) g_object_unref(fontMap_);
     }
 
+    // Whether an installed font is of the family, letter case aside.
+    bool HasFamily(const std::string& family) const {
+        return families_.count(FoldCase(family)) > 0;
+    }
+
     // The font that a style asks for; unknown families, "" and "System" give
     // the default family.
     FontKey KeyOf(const SystemFont::Style& style) const {
         FontKey key;
         const bool wanted = !style.family.empty() && !EqualsIgnoreCase(style.family, "System") &&
-                            families_.count(FoldCase(style.family)) > 0;
+                            HasFamily(style.family);
         key.family = wanted ? style.family : kDefaultFamily;
         double px = style.size;
         if (!(px > 0)) px = kDefaultSize;
@@ -676,6 +681,10 @@ std::vector<size_t> VisualOrder(const std::vector<uint8_t>& levels) {
 
 ShapingLoad LastShapingLoad() {
     return TextEngine::Get().LastLoad();
+}
+
+bool HasFamily(const std::string& family) {
+    return TextEngine::Get().HasFamily(family);
 }
 
 }  // namespace pango_text

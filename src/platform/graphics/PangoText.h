@@ -21,6 +21,7 @@ void Draw(const TextPlane& target, const std::string& utf8, double x, double y, 
           const SystemFont::Style& style);
 bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);
+bool HasFamily(const std::string& family);
 
 // A stretch of one font and direction is shaped in pieces of about this many
 // characters: longer than any word of any script, and each piece's work for

@@ -135,4 +135,9 @@ std::vector<size_t> SystemFont::ClusterOffsets(std::string_view utf8) {
     return offsets;
 }
 
+bool SystemFont::HasFamily(const std::string& family) {
+    const FontModule* fonts = DesktopModules::Fonts();
+    return fonts != nullptr && fonts->hasFamily(family);
+}
+
 }  // namespace platform

@@ -73,6 +73,10 @@ public:
     // The same for a UTF-8 text: the byte offsets where each character as
     // it is read begins, then the text's length (one offset for "").
     static std::vector<size_t> ClusterOffsets(std::string_view utf8);
+    // Whether an installed font is of the family by that name (letter case
+    // aside), as fontconfig lists them; false where the font module cannot
+    // be loaded. A family that is not installed is drawn in another.
+    static bool HasFamily(const std::string& family);
 };
 
 }  // namespace platform

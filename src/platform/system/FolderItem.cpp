@@ -124,7 +124,10 @@ bool writeAll(int fd, const std::string& bytes) {
 // How the temporary files of a save of `name` begin; a number in hex follows.
 // Long names are cut so the temporary name stays within the file system's limit.
 std::string temporaryPrefixFor(const std::string& name) {
-    return "." + name.substr(0, 100) + ".save-";
+    std::string prefix = ".";
+    prefix.append(name, 0, 100);
+    prefix += ".save-";
+    return prefix;
 }
 
 // A name for a temporary file beside `name` in `folder` that nobody is likely to have taken.
@@ -453,7 +456,12 @@ std::string FolderItem::MoveAsideAsDamaged(FolderItem& aside) const {
     constexpr int kMostKeptCopies = 999;
     const FolderItem folder = Parent();
     for (int n = 1; n <= kMostKeptCopies; ++n) {
-        aside = folder.Child(Name() + ".bad" + (n == 1 ? "" : "-" + std::to_string(n)));
+        std::string name = Name() + ".bad";
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        aside = folder.Child(name);
         if (!aside.IsValid()) {
             return "no name for the copy";
         }
@@ -967,9 +975,11 @@ void BinaryOutputStream::WriteDouble(double value) {
 }
 
 void BinaryOutputStream::WriteBytes(std::string_view bytes) {
+    // Over the bytes after the position, then past the end.
     const size_t at = static_cast<size_t>(position_);
-    const size_t overlap = std::min(bytes.size(), bytes_.size() - at);
-    bytes_.replace(at, overlap, bytes);
+    const size_t over = std::min(bytes.size(), bytes_.size() - at);
+    std::copy_n(bytes.data(), over, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes_.append(bytes.substr(over));
     position_ += static_cast<int64_t>(bytes.size());
 }
 
