@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/DamageList.h"
+#include "platform/graphics/FontModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -23,13 +24,17 @@ struct DrawOp {
         FillOval,
         DrawOval,
         Line,
-        Pixel
+        Pixel,
+        // A line of system-font text kept drawn (KeptText): `picture` is its
+        // marker, `text` its planes.
+        Text
     };
     Kind kind = Kind::FillRect;
     // How a picture goes on (Graphics' blit mode), fixed when recorded.
     uint8_t mode = 0;
     const Picture* picture = nullptr;
     uint64_t stamp = 0;
+    const GlyphPlanes* text = nullptr;
     int args[8] = {};
     uint32_t colour = 0;
     int penWidth = 1;
