@@ -56,11 +56,11 @@ struct DrawOp {
 //
 // Whatever cannot wait for Finish stops the recording and composes the
 // frame at once as a frame starting from the cache where the last one drew:
-// a drawing that reads the frame or draws it into itself, system-font text,
-// a mask plane on the frame, a change to the cache layer or to a picture
-// already drawn (the drawing must show it as it was), a drawn picture
-// destroyed. The rest of that frame is drawn as it comes, and the next frame
-// draws every drawing again.
+// a drawing that reads the frame or draws it into itself, system-font text
+// that is not kept drawn (SystemFont::Kept), a mask plane on the frame, a
+// change to the cache layer or to a picture already drawn (the drawing must
+// show it as it was), a drawn picture destroyed. The rest of that frame is
+// drawn as it comes, and the next frame draws every drawing again.
 class FrameRecorder {
 public:
     FrameRecorder() = default;
