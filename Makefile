@@ -55,6 +55,7 @@ bench: bootstrap-bench build-bench/CMakeCache.txt
 	./build-bench/bin/plant_frame_bench
 	bench/first_present.sh build-bench
 	bench/first_frame.sh build-bench
+	MEASURE=waiting bench/idle_cost.sh build-bench 3 20
 
 # The README's pictures in docs/screenshots/, taken of the real program in a
 # real window under Xvfb while the scripted player plays a day (minutes).

@@ -8,7 +8,14 @@
 #     (which goes first alternating), each measured over SECONDS once the
 #     screen is up;
 #   - a plant day (SORTOMATICA_DAY=1-1) in full screen against the same day
-#     in a window, on a 1920 x 1080 screen: PAIRS pairs the same way.
+#     in a window, on a 1920 x 1080 screen: PAIRS pairs the same way;
+#   - the screens that wait for the player (MEASURE=waiting): the name
+#     entry of a new player with "Ann" typed in and with an Arabic name,
+#     and the main menu beside them, PAIRS runs each in turn: the
+#     processor time and the wake-ups of the program's main thread a
+#     second (the times it went to sleep, its voluntary context switches);
+#     with SOUND=dummy also the main menu with its music mixed for SDL's
+#     dummy sound device.
 # Prints every run in percent of one processor, the medians and the ratios.
 # No sound device: the game runs silently, as the bare program does. The
 # end-of-day form is reached through the developer console ("notime").
@@ -23,8 +30,10 @@ script="$0"
 . "$(dirname "$0")/../tests/smoke/desktop_helpers.sh"
 
 if [ -z "${MEASURE:-}" ]; then
-    # One server for the still screens, one of 1920 x 1080 for full screen.
+    # One server for the still screens, one for the screens that wait, one
+    # of 1920 x 1080 for full screen.
     MEASURE=still xvfb_screen=800x600 bash "$0" "$@" || exit 1
+    MEASURE=waiting xvfb_screen=800x600 bash "$0" "$@" || exit 1
     exec env MEASURE=fullscreen xvfb_screen=1920x1080 bash "$0" "$@"
 fi
 inside_xvfb "$@"
@@ -44,14 +53,23 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # Processor time (user and system, in clock ticks) a process has used.
 used() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Percent of one processor the process uses over the measuring time.
+# The times the process's main thread went to sleep.
+sleeps() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
+
+# Percent of one processor the process uses over the measuring time; with
+# WAKES set, then the wake-ups of its main thread a second.
 measure() {
-    local before after
+    local before after slept="" woke=""
     before=$(used "$1")
+    [ -n "${WAKES:-}" ] && slept=$(sleeps "$1")
     sleep "$seconds"
     after=$(used "$1")
+    [ -n "${WAKES:-}" ] && woke=$(sleeps "$1")
     awk -v a="$before" -v b="$after" -v t="$ticks" -v s="$seconds" \
         'BEGIN { printf "%.2f\n", (b - a) * 100 / t / s }'
+    if [ -n "${WAKES:-}" ]; then
+        awk -v a="$slept" -v b="$woke" -v s="$seconds" 'BEGIN { printf "%.1f\n", (b - a) / s }'
+    fi
 }
 
 # The player's preferences: one player, in a window (false) or in full
@@ -66,15 +84,33 @@ prefs() {
 EOF
 }
 
-# The game brought to a screen, measured there, and ended.
+# The game brought to a screen, measured there, and ended. The screen
+# "name:NAME" is a new player's name entry with NAME typed in (no player
+# saved yet).
 run_game() {
     local screen=$1 day=1-1
     prefs "${2:-false}"
-    [ "$screen" = menu ] && day=""
-    SORTOMATICA_TRACE=1 SORTOMATICA_DAY=$day taskset -c "$cpu" "$bin" 2>"$trace" &
+    local sound=()
+    case $screen in menu | menu+sound | name:*) day="" ;; esac
+    [ "${screen%%:*}" = name ] && rm -rf "$XDG_CONFIG_HOME"
+    # SDL's dummy sound device takes the mixed music at a sound card's pace.
+    [ "$screen" = menu+sound ] && sound=(SDL_AUDIODRIVER=dummy)
+    env "${sound[@]}" SORTOMATICA_TRACE=1 SORTOMATICA_DAY=$day taskset -c "$cpu" "$bin" \
+        2>"$trace" &
     pid=$!
     case $screen in
-    menu) wait_for_screen "DialogHandler MainMenuDialog" ;;
+    menu | menu+sound) wait_for_screen "DialogHandler MainMenuDialog" ;;
+    name:*)
+        wait_for_screen "DialogHandler MainMenuDialog"
+        wait_until "the game's window" find_game_window
+        wid=$found
+        timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+        # "Play Full Game" with no player: the name entry.
+        click_at 240 240
+        wait_for_screen "DialogHandler PlayerNameDialog"
+        xdotool key --clearmodifiers --delay 20 $(printf 'BackSpace %.0s' $(seq 1 40))
+        xdotool type --delay 50 "${screen#name:}"
+        ;;
     plant) wait_for_screen TheGameCoreObject ;;
     pause)
         wait_for_screen TheGameCoreObject
@@ -141,8 +177,39 @@ pairs_of() {
         "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 }
 
+# PAIRS runs of each screen that waits, in turn (with SOUND=dummy also the
+# main menu playing its music into SDL's dummy sound device); prints each
+# run and the medians.
+waiting() {
+    local screen label runs screens=("name:Ann" "name:سارة" menu)
+    [ "${SOUND:-}" = dummy ] && screens+=(menu+sound)
+    export WAKES=1
+    : >"$work/runs"
+    for i in $(seq "$pairs"); do
+        for screen in "${screens[@]}"; do
+            runs=($(run_game "$screen"))
+            if ! [[ "${runs[0]:-}" =~ ^[0-9.]+$ && "${runs[1]:-}" =~ ^[0-9.]+$ ]]; then
+                echo "$screen, run $i: not measured: ${runs[*]}"
+                exit 1
+            fi
+            echo "$screen ${runs[0]} ${runs[1]}" >>"$work/runs"
+            echo "$screen, run $i: ${runs[0]} % of a processor, ${runs[1]} wake-ups a second"
+        done
+    done
+    for screen in "${screens[@]}"; do
+        label=$screen
+        [ "$screen" = menu ] && label="main menu"
+        [ "$screen" = menu+sound ] && label="main menu with the dummy sound device"
+        echo "$label: medians $(awk -v s="$screen" '$1 == s { print $2 }' "$work/runs" | median) %" \
+            "of a processor, $(awk -v s="$screen" '$1 == s { print $3 }' "$work/runs" | median)" \
+            "wake-ups a second"
+    done
+}
+
 echo "processor $cpu, $seconds s a run; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-if [ "$MEASURE" = still ]; then
+if [ "$MEASURE" = waiting ]; then
+    waiting
+elif [ "$MEASURE" = still ]; then
     for screen in menu pause endofday; do
         pairs_of "$screen (the game, the bare program)" "run_game $screen" run_bare
     done

@@ -415,7 +415,12 @@ bool TheMainWindow::Pass() {
     // built, a cross-fade prepared) is time the player waited, and a
     // cross-fade the click began shows its first step as soon as it would
     // have on a screen that never rested.
-    if (restedAfterPass_ && !Clock::IsVirtual()) {
+    // A screen that rested only until what it shows changes by itself (a
+    // caret's blink) and is still in front is handed the whole time: it
+    // counts that time to its next change.
+    const bool restWasTimed = restLimitMs_ < GameHandlerClass::kStill &&
+                              Currenthandler.get() == restedOn_;
+    if (restedAfterPass_ && !restWasTimed && !Clock::IsVirtual()) {
         const double stirred = stirredAt_ > 0 ? stirredAt_ : now;
         LastUpdateTimeDifference =
             std::min((stirred - LastTimerUpdate) / 1000.0, kFrameMs) + (now - stirred) / 1000.0;
@@ -437,12 +442,15 @@ bool TheMainWindow::Pass() {
         g.ForeColor = 0xFFFFFF;
         g.DrawString(std::to_string(FramesPerSecond), 10, 30);
     }
-    // A frame in which nothing was drawn, of a screen on which nothing moves
-    // with time, is followed by a rest until something stirs.
+    // A frame in which nothing was drawn, of a screen that stays as it is
+    // for a while, is followed by a rest until something stirs or that
+    // while is over.
     const GameHandlerPtr shown = Currenthandler;
     const platform::DamageList* drawn = ScreenBuffer->ChangesSinceShown();
+    restLimitMs_ = shown ? shown->StillForMs() : 0;
+    restedOn_ = shown.get();
     restedAfterPass_ =
-        !DisplayFrames && shown && !shown->MovesWithTime() && drawn != nullptr && drawn->Empty();
+        !DisplayFrames && restLimitMs_ > 0 && drawn != nullptr && drawn->Empty();
     resting_ = restedAfterPass_;
     // What stirred during the pass was answered by it.
     stirredAt_ = 0;

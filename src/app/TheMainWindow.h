@@ -109,11 +109,13 @@ public:
     void myScreenResizer_ErrorOccured(const std::string& message);
 
     // The frame loop: Begin is its first step, Pass one frame. It rests
-    // after a frame in which nothing was drawn on a screen on which nothing
-    // moves with time, until something stirs (input, a switch of screens).
+    // after a frame in which nothing was drawn on a screen that stays as it
+    // is for a while (GameHandlerClass::StillForMs), until something stirs
+    // (input, a switch of screens) or that while is over.
     void Begin() override;
     bool Pass() override;
     bool Resting() const override { return resting_; }
+    double RestLimitMs() const override { return restLimitMs_; }
     // After a frame let an error escape: start the loop again once.
     void FrameLoopFailed();
 
@@ -166,6 +168,10 @@ private:
     // The last pass ended in a rest, and it goes on: nothing has stirred.
     bool restedAfterPass_ = false;
     bool resting_ = false;
+    // How long the screen that rests stays as it is (StillForMs), and that
+    // screen (only compared with, never followed).
+    double restLimitMs_ = 0;
+    const GameHandlerClass* restedOn_ = nullptr;
     // When the first stir after a resting pass came, on the platform clock
     // (microseconds); 0 when nothing has stirred since the last pass.
     double stirredAt_ = 0;

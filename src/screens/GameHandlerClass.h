@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -72,10 +73,13 @@ public:
     // under the pointer is worked out again, as the pointer may have left or
     // reached it while another screen was in front. Nothing by default.
     virtual void ComingToFront(int x, int y) {}
-    // Whether anything the screen shows moves with time (an animation, a
-    // blinking caret, a clock), so that its frames change without input.
-    // A screen that says no may go without frames while nothing stirs.
-    virtual bool MovesWithTime() const { return true; }
+    // How long what the screen shows stays as it is while nothing stirs, in
+    // milliseconds from its last frame: 0 where it may change every frame
+    // (an animation, a clock), the time to the next blink of a caret, kStill
+    // where nothing on it moves with time. A screen that stays as it is
+    // goes without frames meanwhile.
+    static constexpr double kStill = std::numeric_limits<double>::infinity();
+    virtual double StillForMs() const { return 0; }
 
     // What the screen shows, in a few words, for the developer trace: the
     // controller's class name unless the controller says more. Kept by the

@@ -29,6 +29,7 @@
 #include "diagnostics/ErrorReporter.h"
 #include "dialogs/host/DialogHandler.h"
 #include "dialogs/widgets/DialogButton.h"
+#include "dialogs/widgets/DialogEditField.h"
 #include "objects/ConveyerObject.h"
 #include "objects/CurrentGameSettings.h"
 #include "objects/SubLevelObject.h"
@@ -148,6 +149,49 @@ protected:
         return costs;
     }
 
+    // What `seconds` of game time with nothing stirring cost where the loop
+    // waits as on the real clock: each turn moves the clock on by what the
+    // loop would wait before it (EventLoop::WaitAhead). The turns (each a
+    // wake-up of the real program) and the frames drawn anew.
+    struct Wakes {
+        int turns = 0;
+        int drawn = 0;
+    };
+    Wakes WakeUpsOver(double seconds) {
+        using platform::Clock;
+        const double end = Clock::Microseconds() + seconds * 1e6;
+        const int drawnBefore = window->DrawnFrames();
+        Wakes wakes;
+        while (Clock::Microseconds() < end && wakes.turns < seconds * 1000) {
+            const double aheadUs = app->Loop().WaitAhead() * 1000.0;
+            Clock::Advance(std::min(aheadUs, end - Clock::Microseconds()));
+            app->Loop().RunOnce();
+            ++wakes.turns;
+        }
+        wakes.drawn = window->DrawnFrames() - drawnBefore;
+        return wakes;
+    }
+
+    // The screen composed from its recorded drawings, the system font's
+    // texts among them as drawn once and kept, is the screen drawn directly,
+    // pixel for pixel; no drawing stopped the recording.
+    static void ExpectRecordedAsDrawn() {
+        GameHandlerClass& shown = *Main().Currenthandler;
+        const uint64_t interrupted = shown.Recorder().Interruptions();
+        const platform::PicturePtr recorded = shown.ScreenShot();
+        EXPECT_EQ(shown.Recorder().Interruptions(), interrupted);
+        GameHandlerClass::CopyWholeCache = true;
+        const platform::PicturePtr drawn = shown.ScreenShot();
+        GameHandlerClass::CopyWholeCache = false;
+        int differ = 0;
+        for (int y = 0; y < drawn->Height(); ++y) {
+            for (int x = 0; x < drawn->Width(); ++x) {
+                differ += recorded->Pixel(x, y) != drawn->Pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differ, 0);
+    }
+
     FreshProgram program{HeadlessTicks()};
     fs::path config;
     App* app = nullptr;
@@ -251,7 +295,6 @@ TEST_F(SteadyFramesTest, AButtonUnderThePointerAndABlinkingCaretCostOnlyTheirRec
     Ticks(60);
     const FrameCosts blinking = Count(kCountedFrames);
     EXPECT_GE(blinking.drawn, 4) << "the caret did not blink";
-    EXPECT_FALSE(Main().Resting()) << "a blinking caret needs its frames";
     EXPECT_LE(blinking.compared, int64_t(blinking.drawn) * 8 * 64);
 }
 
@@ -347,5 +390,46 @@ TEST_F(SteadyFramesTest, APlantDayAllocatesNothingWhileGarbageComesAndGoesWithOr
         const uint64_t filling = counting_allocator::Stop();
         ASSERT_TRUE(refilled) << "the emptied belt did not fill up";
         EXPECT_EQ(filling, 0u) << "the belt's list grew as it filled";
+    }
+}
+
+// Where the player only looks, the loop wakes only for what changes on the
+// screen: the main menu once a second at the most (nothing on it moves),
+// the name entry at each blink of its caret, whether the name is drawn with
+// the game's own font or the system font's. The caret blinks at its rate:
+// on for 0.8 s, off for 0.8 s. What they show is what they showed when
+// every frame was drawn.
+TEST_F(SteadyFramesTest, ScreensThatWaitForThePlayerWakeOnlyForWhatChangesOnThem) {
+    constexpr double kSeconds = 16;
+    ASSERT_TRUE(TickUntilShowing("MainMenuDialog"));
+    window->InjectMouseMove(790, 590);
+    Ticks(60);
+    const Wakes menu = WakeUpsOver(kSeconds);
+    EXPECT_LE(menu.turns, kSeconds + 1);
+    EXPECT_EQ(menu.drawn, 0);
+    ExpectRecordedAsDrawn();
+
+    DialogHandler& host = *Main().Dialogs;
+    host.ShowDialog(DialogHandler::PlayerNameDialog, nullptr, nullptr);
+    Main().SwitchHandler(Main().Dialogs, false);
+    ASSERT_TRUE(TickUntilShowing("PlayerNameDialog"));
+    std::shared_ptr<DialogEditField> field;
+    for (const auto& widget : host.MyObjects) {
+        field = field ? field : std::dynamic_pointer_cast<DialogEditField>(widget);
+    }
+    ASSERT_NE(field, nullptr);
+    for (const std::string name : {"Ann", "\u0633\u0627\u0631\u0629"}) {
+        SCOPED_TRACE(name);
+        field->text.clear();
+        window->InjectKey(name);
+        ASSERT_EQ(field->text, name);
+        Ticks(60);
+        const Wakes blinking = WakeUpsOver(kSeconds);
+        // Twenty changes of the caret, each a frame drawn and one more
+        // frame that finds nothing changed before the rest.
+        EXPECT_GE(blinking.drawn, 19);
+        EXPECT_LE(blinking.drawn, 21);
+        EXPECT_LE(blinking.turns, 2 * blinking.drawn + 2);
+        ExpectRecordedAsDrawn();
     }
 }

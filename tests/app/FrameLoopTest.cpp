@@ -479,7 +479,7 @@ namespace {
 class StillController : public RecordingController {
 public:
     StillController() { Cursor = std::make_shared<customCursorObject>(); }
-    bool MovesWithTime() const override { return false; }
+    double StillForMs() const override { return kStill; }
 
 protected:
     void handleUpdateForeground(platform::Graphics&) override {}
@@ -582,8 +582,8 @@ TEST_F(RealClockShellTest, AfterARestTheNextScreenGetsTheTimeOfOneFrame) {
     auto still = std::make_shared<StillController>();
     Window().SwitchHandler(still, true);
     ASSERT_TRUE(TurnUntil([this] { return Window().Resting(); }));
-    // Over 600 ms the resting screen gets a frame after each rest of 250 ms
-    // at the most, where 36 would come on time.
+    // Over 600 ms the resting screen gets a frame after each rest of a
+    // second at the most, where 36 would come on time.
     const int updates = still->timerUpdates;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     TurnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
@@ -628,7 +628,8 @@ TEST_F(RealClockShellTest, AStirWithinAPassHandsOnNoRest) {
     ASSERT_TRUE(TurnUntil([this] { return Window().Resting(); }));
     still->longestMs = 0;
     const int updates = still->timerUpdates;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    // Two rests of a second at the most, and more.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     TurnUntil([&until] { return std::chrono::steady_clock::now() >= until; });
     ASSERT_GE(still->timerUpdates - updates, 2);
     EXPECT_LE(still->longestMs, 1000.0 / 60.0);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -255,10 +256,12 @@ TEST(EventLoopPacingTest, PassesThatTakeTheWholePeriodAreNotHeldBack) {
 }
 
 namespace {
-// A task that rests while told to, and counts its passes.
+// A task that rests while told to, for as long as it says, and counts its
+// passes.
 class RestingTask : public FrameTask {
 public:
     bool resting = true;
+    double limitMs = 100;
     int passes = 0;
     void Begin() override {}
     bool Pass() override {
@@ -266,12 +269,14 @@ public:
         return true;
     }
     bool Resting() const override { return resting; }
+    double RestLimitMs() const override { return limitMs; }
 };
 }  // namespace
 
-// A resting task is passed once a rest is over, in the turn a timer fires
+// A resting task is passed once its rest is over, in the turn a timer fires
 // (when its next frame is due by then), or, on the virtual clock, every
-// turn; the loop sleeps meanwhile.
+// turn; the loop sleeps meanwhile. A rest lasts as long as the task asks,
+// and a second at the most.
 TEST(EventLoopPacingTest, ARestingTaskIsPassedAfterARestOrATimer) {
     BackendChoice choice = BackendChoice::Test();
     choice.virtualClock = false;
@@ -292,8 +297,21 @@ TEST(EventLoopPacingTest, ARestingTaskIsPassedAfterARestOrATimer) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         // Three rests lie between the first pass and the fourth.
-        EXPECT_GE(elapsed, 3 * EventLoop::kRestMs);
+        EXPECT_GE(elapsed, 3 * task.limitMs);
         EXPECT_GT(loop.WaitedMilliseconds(), 0.9 * elapsed);
+        // As long as the task asks, and no longer than the loop's limit,
+        // counted from the last pass.
+        for (const double askedMs : {250.0, 1e9}) {
+            task.limitMs = askedMs;
+            const int passed = task.passes;
+            while (task.passes == passed && std::chrono::steady_clock::now() < limit) {
+                loop.RunOnce();
+            }
+            const double restMs = std::min(askedMs, EventLoop::kRestMs);
+            const double ahead = loop.WaitAhead();
+            EXPECT_LE(ahead, restMs);
+            EXPECT_GT(ahead, restMs / 2);
+        }
 
         // A timer due within the rest, later than the next frame would be.
         int passesWhenFired = -1;

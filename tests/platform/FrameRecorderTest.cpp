@@ -1,8 +1,8 @@
 // Recorded frames: a frame whose drawings are recorded and composed at the
 // end is, pixel for pixel, the frame drawn at once over the whole cache
-// layer, whatever changed since the last frame; and it is composed again
-// only near what changed. What cannot wait stops the recording and still
-// leaves the frame exact.
+// layer, whatever changed since the last frame (system-font text kept drawn
+// included); and it is composed again only near what changed. What cannot
+// wait stops the recording and still leaves the frame exact.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +63,9 @@ struct Scene {
     int penWidth = 2;
     int pixelX = 70;
     int scaledWidth = 30;
+    // System-font text, of both directions, its start off the frame.
+    std::string text = "Ann \u0633\u0627\u0631\u0629";
+    double textX = -2.25;
 
     Scene() {
         white->Transparent = 1;
@@ -99,6 +102,8 @@ struct Scene {
         g.DrawPicture(*ball, 30, 2, 20, 10, 3, 2, 8, 6);  // a part, scaled
         g.SetPixel(pixelX, 60, 0x00FF00);
         g.DrawPicture(*ball, -5, -4);  // half off the frame
+        g.ForeColor = 0xF0E0D0;
+        g.DrawString(text, textX, 60);
     }
 };
 
@@ -178,6 +183,8 @@ TEST(FrameRecorderTest, EveryChangeComposesTheFrameDrawnAtOnceAndOnlyNearIt) {
              g.FillRect(4, 4, 3, 3);
          }},
         {"a sprite's mask", [](Scene& s) { s.white->EnsureMask(); }},
+        {"a text", [](Scene& s) { s.text = "Bo"; }},
+        {"a text moved a fraction of a pixel", [](Scene& s) { s.textX += 0.5; }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -272,12 +279,14 @@ TEST(FrameRecorderTest, WhatCannotWaitStopsTheRecordingAndTheFrameStaysExact) {
              g.DrawPicture(*f.frame, 50, 0, 20, 20, 0, 0, 20, 20);
              reference.DrawPicture(reference.Target(), 50, 0, 20, 20, 0, 0, 20, 20);
          }},
-        {"system-font text",
+        {"system-font text that is not kept (underlined)",
          [](Scene&, RecordedFrames&, Graphics& g, Graphics& reference) {
-             g.ForeColor = 0xFFFFFF;
-             g.DrawString("Pause", 4, 30);
-             reference.ForeColor = 0xFFFFFF;
-             reference.DrawString("Pause", 4, 30);
+             for (Graphics* into : {&g, &reference}) {
+                 into->ForeColor = 0xFFFFFF;
+                 into->Underline = true;
+                 into->DrawString("Pause", 4, 30);
+                 into->Underline = false;
+             }
          }},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "dialogs/host/DialogHandler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "audio/MusicPlayerInterface.h"
@@ -116,13 +117,14 @@ const std::string& DialogHandler::ScreenName() const {
 // holds its widget, so a widget that a call takes off the list lives on
 // until its call is over.
 
-bool DialogHandler::MovesWithTime() const {
+double DialogHandler::StillForMs() const {
+    double still = kStill;
     for (int32_t i = 0; DialogObjectPtr obj = reachable(i); ++i) {
-        if (obj->Visible && obj->MovesWithTime()) {
-            return true;
+        if (obj->Visible) {
+            still = std::min(still, obj->StillForMs());
         }
     }
-    return false;
+    return still;
 }
 
 void DialogHandler::handleTimerUpdate(double ms) {

@@ -94,8 +94,8 @@ public:
     const std::string& ScreenName() const override;
     // The mouse-over faces follow the pointer's place now.
     void ComingToFront(int x, int y) override { handleMouseMove(x, y); }
-    // Whether one of the widgets the fan-outs reach moves with time.
-    bool MovesWithTime() const override;
+    // Until the first of the widgets the fan-outs reach changes with time.
+    double StillForMs() const override;
 
 protected:
     void handleTimerUpdate(double ms) override;

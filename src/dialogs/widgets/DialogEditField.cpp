@@ -98,6 +98,17 @@ void DialogEditField::HandleTimerUpdate(double delta) {
     }
 }
 
+double DialogEditField::StillForMs() const {
+    if (!HasFocus()) {
+        return DialogObject::StillForMs();
+    }
+    // The caret goes out at kCaretOnUntil and comes back once the counter
+    // has passed kBlinkCycle; a millisecond more, so that the frame that
+    // comes then finds it changed.
+    const double next = CaretShows() ? kCaretOnUntil : kBlinkCycle;
+    return (next - blinkinTimer) * 10.0 + 1.0;
+}
+
 void DialogEditField::handleDrawbackground(platform::Graphics* g) {
     if (g && editfieldtrack) {
         DrawThreeSlices(*g, *editfieldtrack, Left, Top, Width, kSlice);

@@ -59,8 +59,9 @@ public:
 
     // Whether the caret is in its visible half of the blink.
     bool CaretShows() const { return blinkinTimer < kCaretOnUntil; }
-    // The caret blinks while the field has the focus.
-    bool MovesWithTime() const override { return HasFocus(); }
+    // The caret blinks while the field has the focus: the field stays as it
+    // is until the caret's next change.
+    double StillForMs() const override;
 
 protected:
     void handleDrawforeground(platform::Graphics* g) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -70,9 +71,10 @@ public:
     void centerY(int32_t v);
     void GotFocus();
     void LostFocus();
-    // Whether the widget's look changes with time (see TimerUpdate): none
-    // does unless its class says so.
-    virtual bool MovesWithTime() const { return false; }
+    // How long the widget's look stays as it is while nothing stirs, in
+    // milliseconds from the last frame (see TimerUpdate): for ever
+    // (infinity) unless its class says otherwise.
+    virtual double StillForMs() const { return std::numeric_limits<double>::infinity(); }
 
 protected:
     // How a widget's maker starts: enabled, visible, named, in its rectangle.

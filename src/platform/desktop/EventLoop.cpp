@@ -197,20 +197,17 @@ void EventLoop::RunFramePass() {
     if (task_ == nullptr || suspended_) {
         return;
     }
-    if (!Clock::IsVirtual()) {
-        // The passes keep to a grid of periods, so that waking up late now
-        // and then costs no frames; a loop that fell a period behind starts
-        // a new grid from now. A resting task waits out its rest.
-        const double now = Clock::Microseconds();
-        if (Rests() && now < restUntil_) {
-            return;
-        }
-        if (now < nextPassDue_) {
-            return;
-        }
-        const double period = FramePeriodMs() * 1000.0;
-        nextPassDue_ = now - nextPassDue_ > period ? now + period : nextPassDue_ + period;
+    // The passes keep to a grid of periods, so that waking up late now and
+    // then costs no frames; a loop that fell a period behind starts a new
+    // grid from now. A resting task waits out its rest. On the virtual clock
+    // the grid and the rests are kept (WaitAhead reads them) but nothing
+    // waits.
+    const double now = Clock::Microseconds();
+    if (!Clock::IsVirtual() && ((Rests() && now < restUntil_) || now < nextPassDue_)) {
+        return;
     }
+    const double period = FramePeriodMs() * 1000.0;
+    nextPassDue_ = now - nextPassDue_ > period ? now + period : nextPassDue_ + period;
     ++passes_;
     FrameTask* task = task_;
     bool failed = false;
@@ -243,8 +240,8 @@ void EventLoop::RunFramePass() {
     if (!keepGoing && task_ == task && !needsBegin_) {
         KillFrameTask();
     }
-    restUntil_ = task_ == task && !Clock::IsVirtual() && task->Resting()
-                     ? Clock::Microseconds() + kRestMs * 1000.0
+    restUntil_ = task_ == task && task->Resting()
+                     ? Clock::Microseconds() + std::min(kRestMs, task->RestLimitMs()) * 1000.0
                      : 0;
 }
 
@@ -252,16 +249,22 @@ bool EventLoop::Rests() const {
     return restUntil_ > 0 && task_ != nullptr && !needsBegin_ && task_->Resting();
 }
 
-void EventLoop::RunOnce(double idleWaitMs) {
+double EventLoop::WaitAhead(double idleWaitMs) const {
     const double now = Clock::Microseconds();
     double wait = idleWaitMs;
     if (task_ != nullptr && !suspended_) {
         const double due = Rests() ? restUntil_ : nextPassDue_;
-        wait = Clock::IsVirtual() ? 0 : std::max(0.0, (due - now) / 1000.0);
+        wait = std::max(0.0, (due - now) / 1000.0);
     }
     if (wait > 0 && !timers_.empty()) {
         wait = std::clamp((timers_.begin()->first - now) / 1000.0, 0.0, wait);
     }
+    return wait;
+}
+
+void EventLoop::RunOnce(double idleWaitMs) {
+    const bool paced = task_ != nullptr && !suspended_;
+    const double wait = paced && Clock::IsVirtual() ? 0 : WaitAhead(idleWaitMs);
     if (wait > 0 || window_ != nullptr || ToolkitUp()) {
         Wait(wait);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,12 +23,16 @@ public:
     // One pass; False ends the run.
     virtual bool Pass() = 0;
     // Whether the task may rest: its last pass changed nothing on the
-    // screen and nothing it shows moves with time, and nothing has stirred
-    // since (input, say). A resting task is passed again when it stops
-    // resting, when a timer has fired, or after a rest of at most kRestMs,
-    // whichever comes first; on the virtual clock it is passed every turn
-    // as ever.
+    // screen, nothing it shows changes with time before RestLimitMs, and
+    // nothing has stirred since (input, say). A resting task is passed again
+    // when it stops resting, when a timer has fired, or after a rest of
+    // RestLimitMs or kRestMs, whichever comes first; on the virtual clock it
+    // is passed every turn as ever.
     virtual bool Resting() const { return false; }
+    // While it rests: the milliseconds from its last pass until what it
+    // shows changes by itself (a caret's next blink); infinity where
+    // nothing it shows changes with time.
+    virtual double RestLimitMs() const { return std::numeric_limits<double>::infinity(); }
 };
 
 // The one loop of the program, on one thread: pump the window's events (and
@@ -53,8 +58,11 @@ public:
 class EventLoop {
 public:
     // The longest rest between two passes of a resting frame task, in
-    // milliseconds.
-    static constexpr double kRestMs = 250;
+    // milliseconds, whatever the task asks: the end of a song (noted on the
+    // mixer's thread) and the answers of the player's music program (on
+    // GLib's context) come to the loop without waking it, and are taken up
+    // in the turn after a rest.
+    static constexpr double kRestMs = 1000;
 
     EventLoop() = default;
     EventLoop(const EventLoop&) = delete;
@@ -114,6 +122,12 @@ public:
     void Run();
     // Milliseconds the loop spent waiting for events or the next pass.
     double WaitedMilliseconds() const { return waitedMs_; }
+    // The milliseconds the next turn would wait on the real clock for the
+    // next pass or the end of a rest (never past a timer's time; idleWaitMs
+    // without a frame task), with nothing stirring meanwhile. On the virtual
+    // clock, where nothing waits, a test moves the clock on by it and so
+    // turns the loop as often as the real clock would.
+    double WaitAhead(double idleWaitMs = 0) const;
     // Passes run since the loop was made.
     int64_t PassesRun() const { return passes_; }
 

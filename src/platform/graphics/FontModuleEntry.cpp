@@ -6,9 +6,8 @@
 const platform::FontModule* sortomatica_font_module() {
     namespace pango = platform::pango_text;
     static const platform::FontModule table{
-        &pango::StringWidth, &pango::Ascent,          &pango::LineHeight,
-        &pango::Draw,        &pango::EmbeddingLevels, &pango::ClusterStarts,
-        &pango::HasFamily,
+        &pango::StringWidth, &pango::Ascent,          &pango::LineHeight,    &pango::Draw,
+        &pango::DrawPlanes,  &pango::EmbeddingLevels, &pango::ClusterStarts, &pango::HasFamily,
     };
     return &table;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/DamageList.h"
+#include "platform/graphics/FontModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -23,13 +24,17 @@ struct DrawOp {
         FillOval,
         DrawOval,
         Line,
-        Pixel
+        Pixel,
+        // A line of system-font text kept drawn (KeptText): `picture` is its
+        // marker, `text` its planes.
+        Text
     };
     Kind kind = Kind::FillRect;
     // How a picture goes on (Graphics' blit mode), fixed when recorded.
     uint8_t mode = 0;
     const Picture* picture = nullptr;
     uint64_t stamp = 0;
+    const GlyphPlanes* text = nullptr;
     int args[8] = {};
     uint32_t colour = 0;
     int penWidth = 1;
@@ -51,11 +56,11 @@ struct DrawOp {
 //
 // Whatever cannot wait for Finish stops the recording and composes the
 // frame at once as a frame starting from the cache where the last one drew:
-// a drawing that reads the frame or draws it into itself, system-font text,
-// a mask plane on the frame, a change to the cache layer or to a picture
-// already drawn (the drawing must show it as it was), a drawn picture
-// destroyed. The rest of that frame is drawn as it comes, and the next frame
-// draws every drawing again.
+// a drawing that reads the frame or draws it into itself, system-font text
+// that is not kept drawn (SystemFont::Kept), a mask plane on the frame, a
+// change to the cache layer or to a picture already drawn (the drawing must
+// show it as it was), a drawn picture destroyed. The rest of that frame is
+// drawn as it comes, and the next frame draws every drawing again.
 class FrameRecorder {
 public:
     FrameRecorder() = default;

@@ -8,7 +8,9 @@
 
 #include "platform/graphics/BlendRows.h"
 #include "platform/graphics/FrameRecorder.h"
+#include "platform/graphics/KeptText.h"
 #include "platform/graphics/SystemFont.h"
+#include "platform/graphics/TextPlanes.h"
 
 namespace platform {
 
@@ -215,6 +217,15 @@ void Graphics::replay(const DrawOp& op, const DamageList::Rect* clip) {
         case DrawOp::Kind::Line:
             DrawLine(a[0], a[1], a[2], a[3]);
             break;
+        case DrawOp::Kind::Text: {
+            TextPlane plane;
+            plane.colour = target_->Pixels();
+            plane.width = Width();
+            plane.height = Height();
+            BlendGlyphPlanes(plane, *op.text, op.colour, clipX0_, clipY0_, clipX1_, clipY1_);
+            noteDrawn(op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1);
+            break;
+        }
         case DrawOp::Kind::Pixel:
             if (a[0] >= clipX0_ && a[0] < clipX1_ && a[1] >= clipY0_ && a[1] < clipY1_) {
                 target_->Pixels()[size_t(a[1]) * size_t(Width()) + size_t(a[0])] = op.colour;
@@ -609,8 +620,21 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::DrawString(const std::string& text, double x, double y) {
-    // A frame being recorded is drawn at once before system-font text.
     if (plane_ == Plane::Colour && FrameRecorder::RecordingInto(target_)) {
+        // Into a recorded frame a text goes as a drawing of its own, drawn
+        // once and kept; one that cannot be kept has the frame drawn at once
+        // before it.
+        if (const KeptText* kept = SystemFont::Kept(text, x, y, ForeColor, fontStyle(*this))) {
+            DrawOp op;
+            op.kind = DrawOp::Kind::Text;
+            op.picture = &kept->marker;
+            op.stamp = kept->marker.Stamp();
+            op.text = &kept->planes;
+            op.colour = ForeColor;
+            const GlyphPlanes& p = kept->planes;
+            record(op, p.left, p.top, Int64(p.left) + p.width, Int64(p.top) + p.height);
+            return;
+        }
         FrameRecorder::StopRecordingInto(target_);
     }
     // Where a system font's glyphs reach is the font's business.

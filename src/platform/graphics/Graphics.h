@@ -74,6 +74,8 @@ public:
 
     // System-font text with the current font settings, left end at x and
     // baseline at y; antialiased in ForeColor. CR and LF are not line breaks here.
+    // Into a recorded frame it goes as a drawing kept drawn (SystemFont::Kept)
+    // where it can.
     void DrawString(const std::string& text, double x, double y);
     // Width of a text in the current font settings, in pixels (fractional).
     double StringWidth(const std::string& text) const;

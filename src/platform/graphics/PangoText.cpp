@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/Text.h"
+#include "platform/graphics/TextPlanes.h"
 
 namespace platform {
 
@@ -458,95 +459,76 @@ int toPixel(double v) {
     return int(std::floor(v));
 }
 
-// Blends the colour (or, in the mask plane, its grey level) into one pixel
-// by coverage 0-255.
-void blend(const TextPlane& target, int x, int y, uint32_t colour, uint8_t grey,
-           unsigned coverage) {
-    if (coverage == 0) return;
-    size_t at = size_t(y) * size_t(target.width) + size_t(x);
-    auto mix = [coverage](int under, int over) {
-        return int(under + ((over - under) * int(coverage) + (over >= under ? 127 : -127)) / 255);
-    };
-    if (target.mask != nullptr) {
-        uint8_t* m = target.mask + at;
-        *m = uint8_t(mix(*m, grey));
-    } else {
-        uint32_t* p = target.colour + at;
-        *p = RGB(mix(RedOf(*p), RedOf(colour)), mix(GreenOf(*p), GreenOf(colour)),
-                 mix(BlueOf(*p), BlueOf(colour)));
-    }
-}
-
-// Draws the shaped text's glyphs into scratch planes the size of the part of
-// its ink box that lies on the picture, then blends them in: the runs of one
-// colour as coverage of the colour, the runs of a colour font in their own
-// colours (into the mask plane by their coverage alone). The pen starts at x
-// on the baseline row; each glyph lands on the whole pixel nearest to its
-// place.
-void drawGlyphs(const TextPlane& target, const ShapedText& shaped, double x, int baseline,
-                uint32_t colour) {
-    if (!shaped.hasInk) return;
-    const int pen = toPixel(x);
-    const int x0 = std::max(0, pen + shaped.inkLeft - kInkMargin);
-    const int x1 = std::min(target.width, pen + shaped.inkRight + kInkMargin);
-    const int y0 = std::max(0, baseline + shaped.inkTop - kInkMargin);
-    const int y1 = std::min(target.height, baseline + shaped.inkBottom + kInkMargin);
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint8_t grey = GreyOf(colour);
-
+// Draws the shaped text's runs into planes width x height whose first pixel
+// lies at (left, top) of the picture, the pen at x on the baseline row: the
+// runs of one colour as their coverage, the runs of a colour font in their
+// own colours. Each glyph lands on the whole pixel nearest to its place.
+void drawPlanes(const ShapedText& shaped, double x, int baseline, uint32_t colour, int left,
+                int top, int width, int height, GlyphPlanes& planes) {
+    planes.left = left;
+    planes.top = top;
+    planes.width = width;
+    planes.height = height;
     // Draws the runs of one kind into a new plane of the format; the plane
     // is the caller's to destroy.
     const auto drawRuns = [&](cairo_format_t format, bool colourRuns) {
-        cairo_surface_t* plane = cairo_image_surface_create(format, x1 - x0, y1 - y0);
+        cairo_surface_t* plane = cairo_image_surface_create(format, width, height);
         cairo_t* cr = cairo_create(plane);
         cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0,
                              BlueOf(colour) / 255.0);
         for (const Run& run : shaped.runs) {
             if (run.colour != colourRuns) continue;
-            cairo_move_to(cr, x - x0 + pixels(run.x), baseline - y0);
+            cairo_move_to(cr, x - left + pixels(run.x), baseline - top);
             pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
         }
         cairo_destroy(cr);
         cairo_surface_flush(plane);
         return plane;
     };
+    // The plane's rows into `out`, `width` pixels each.
+    const auto keepRows = [width, height](cairo_surface_t* plane, auto& out) {
+        out.clear();
+        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(plane);
+            const int stride = cairo_image_surface_get_stride(plane);
+            out.resize(size_t(width) * size_t(height));
+            for (int y = 0; y < height; y++)
+                std::memcpy(out.data() + size_t(y) * size_t(width), data + ptrdiff_t(y) * stride,
+                            size_t(width) * sizeof(out[0]));
+        }
+        cairo_surface_destroy(plane);
+    };
+    planes.coverage.clear();
+    planes.colours.clear();
+    if (shaped.hasPlainRuns) keepRows(drawRuns(CAIRO_FORMAT_A8, false), planes.coverage);
+    if (shaped.hasColourRuns) keepRows(drawRuns(CAIRO_FORMAT_ARGB32, true), planes.colours);
+}
 
-    if (shaped.hasPlainRuns) {
-        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_A8, false);
-        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
-            const unsigned char* data = cairo_image_surface_get_data(plane);
-            const int stride = cairo_image_surface_get_stride(plane);
-            for (int yy = y0; yy < y1; yy++) {
-                const unsigned char* row = data + ptrdiff_t(yy - y0) * stride;
-                for (int xx = x0; xx < x1; xx++)
-                    blend(target, xx, yy, colour, grey, row[xx - x0]);
-            }
-        }
-        cairo_surface_destroy(plane);
-    }
-    if (shaped.hasColourRuns) {
-        cairo_surface_t* plane = drawRuns(CAIRO_FORMAT_ARGB32, true);
-        if (cairo_surface_status(plane) == CAIRO_STATUS_SUCCESS) {
-            const unsigned char* data = cairo_image_surface_get_data(plane);
-            const int stride = cairo_image_surface_get_stride(plane);
-            for (int yy = y0; yy < y1; yy++) {
-                const auto* row =
-                    reinterpret_cast<const uint32_t*>(data + ptrdiff_t(yy - y0) * stride);
-                for (int xx = x0; xx < x1; xx++) {
-                    const uint32_t argb = row[xx - x0];
-                    const unsigned alpha = argb >> 24;
-                    if (alpha == 0) continue;
-                    // Premultiplied: each channel back to its own strength.
-                    const auto channel = [&](int shift) {
-                        return int(
-                            std::min(255u, (((argb >> shift) & 255) * 255 + alpha / 2) / alpha));
-                    };
-                    blend(target, xx, yy, RGB(channel(16), channel(8), channel(0)), grey, alpha);
-                }
-            }
-        }
-        cairo_surface_destroy(plane);
-    }
+// The ink box of the shaped text with the pen at x on the baseline row, with
+// the margin: [x0, x1) x [y0, y1).
+struct InkBox {
+    int x0, y0, x1, y1;
+};
+InkBox inkBox(const ShapedText& shaped, double x, int baseline) {
+    const int pen = toPixel(x);
+    return {pen + shaped.inkLeft - kInkMargin, baseline + shaped.inkTop - kInkMargin,
+            pen + shaped.inkRight + kInkMargin, baseline + shaped.inkBottom + kInkMargin};
+}
+
+// Draws the shaped text's glyphs into scratch planes the size of the part of
+// its ink box that lies on the picture, then blends them in.
+void drawGlyphs(const TextPlane& target, const ShapedText& shaped, double x, int baseline,
+                uint32_t colour) {
+    if (!shaped.hasInk) return;
+    const InkBox box = inkBox(shaped, x, baseline);
+    const int x0 = std::max(0, box.x0);
+    const int x1 = std::min(target.width, box.x1);
+    const int y0 = std::max(0, box.y0);
+    const int y1 = std::min(target.height, box.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    GlyphPlanes planes;
+    drawPlanes(shaped, x, baseline, colour, x0, y0, x1 - x0, y1 - y0, planes);
+    BlendGlyphPlanes(target, planes, colour, x0, y0, x1, y1);
 }
 
 // The characters as UTF-8 that Pango takes: NUL and what is no character
@@ -604,9 +586,23 @@ void Draw(const TextPlane& target, const std::string& utf8, double x, double y, 
         int y1 = std::min(h, lineTop + lineHeight);
         for (int yy = y0; yy < y1; yy++) {
             for (int xx = x0; xx < x1; xx++)
-                blend(target, xx, yy, colour, grey, 255);
+                BlendTextPixel(target, xx, yy, colour, grey, 255);
         }
     }
+}
+
+bool DrawPlanes(const std::string& utf8, double x, double y, uint32_t colour,
+                const SystemFont::Style& style, int64_t mostPixels, GlyphPlanes& out) {
+    if (utf8.empty() || utf8.size() > kLongestTextKept) return false;
+    if (!(std::fabs(x) < kFarAway) || !(std::fabs(y) < kFarAway)) return false;
+    TextEngine& engine = TextEngine::Get();
+    const int baseline = toPixel(y + 0.5);
+    const ShapedText& shaped = engine.Shape(engine.KeyOf(style), utf8);
+    if (!shaped.hasInk) return false;
+    const InkBox box = inkBox(shaped, x, baseline);
+    if (int64_t(box.x1 - box.x0) * (box.y1 - box.y0) > mostPixels) return false;
+    drawPlanes(shaped, x, baseline, colour, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, out);
+    return true;
 }
 
 bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels) {

@@ -19,6 +19,8 @@ double Ascent(const SystemFont::Style& style);
 double LineHeight(const SystemFont::Style& style);
 void Draw(const TextPlane& target, const std::string& utf8, double x, double y, uint32_t colour,
           const SystemFont::Style& style);
+bool DrawPlanes(const std::string& utf8, double x, double y, uint32_t colour,
+                const SystemFont::Style& style, int64_t mostPixels, GlyphPlanes& out);
 bool EmbeddingLevels(const char32_t* text, size_t count, uint8_t* levels);
 void ClusterStarts(const char32_t* text, size_t count, std::vector<bool>& starts);
 bool HasFamily(const std::string& family);

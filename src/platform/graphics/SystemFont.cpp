@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Text.h"
 #include "platform/graphics/FontModule.h"
+#include "platform/graphics/KeptText.h"
 #include "platform/graphics/TextPlaceholders.h"
 #include "platform/system/DesktopModules.h"
 
@@ -46,7 +50,56 @@ const std::string& Shapeable(const std::string& utf8, std::string& bounded) {
     return bounded;
 }
 
+// The texts kept drawn, the longest text and the largest ink box one may
+// have: a player's name or a line of a dialog fits many times over.
+constexpr size_t kTextsKeptDrawn = 16;
+constexpr size_t kLongestTextKeptDrawn = 1024;
+constexpr int64_t kMostPixelsKeptDrawn = int64_t(1) << 15;
+
+// A text kept drawn, with what it was drawn of; the newest last.
+struct KeptEntry {
+    std::string text;
+    SystemFont::Style style;
+    uint32_t colour = 0;
+    double x = 0;
+    double y = 0;
+    std::unique_ptr<KeptText> kept;
+};
+std::vector<KeptEntry>& KeptEntries() {
+    static std::vector<KeptEntry> entries;
+    return entries;
+}
+
 }  // namespace
+
+const KeptText* SystemFont::Kept(const std::string& text, double x, double y, uint32_t colour,
+                                 const Style& style) {
+    if (style.underline || text.empty() || text.size() > kLongestTextKeptDrawn) {
+        return nullptr;
+    }
+    std::vector<KeptEntry>& entries = KeptEntries();
+    for (size_t i = entries.size(); i-- > 0;) {
+        const KeptEntry& e = entries[i];
+        if (e.x == x && e.y == y && e.colour == colour && e.text == text && e.style == style) {
+            return e.kept.get();
+        }
+    }
+    const FontModule* fonts = DesktopModules::Fonts();
+    if (fonts == nullptr) {
+        return nullptr;
+    }
+    std::string bounded;
+    const std::string& utf8 = Shapeable(text, bounded);
+    auto kept = std::make_unique<KeptText>();
+    if (!fonts->drawPlanes(utf8, x, y, colour, style, kMostPixelsKeptDrawn, kept->planes)) {
+        return nullptr;
+    }
+    if (entries.size() >= kTextsKeptDrawn) {
+        entries.erase(entries.begin());
+    }
+    entries.push_back(KeptEntry{text, style, colour, x, y, std::move(kept)});
+    return entries.back().kept.get();
+}
 
 double SystemFont::StringWidth(const std::string& text, const Style& style) {
     std::string bounded;

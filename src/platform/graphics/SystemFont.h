@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct KeptText;
+
 // The system font services: measuring and drawing one line of text with the
 // installed fonts through Pango. One point is one pixel (72 dpi). The family
 // is asked for by name; an unknown name, "" or "System" falls back to
@@ -39,6 +41,8 @@ public:
         // The text's own direction, where its characters leave it open
         // (spaces, digits and signs between letters of both directions).
         bool rightToLeft = false;
+
+        bool operator==(const Style&) const = default;
     };
 
     // Width of the text in pixels, with the advances of its glyphs (kerning
@@ -59,6 +63,15 @@ public:
     // is created when drawing into it and the picture has none.
     static void Draw(Picture& target, bool mask, const std::string& utf8, double x, double y,
                      uint32_t colour, const Style& style);
+
+    // The text as Draw draws it into a colour plane at (x, y), drawn once
+    // into planes of its own and kept with the few texts drawn so last, so
+    // that a frame that draws it again and again (a name under a blinking
+    // caret) only blends it in; nullptr where it is not kept: no font
+    // module, no ink, an underline, too long a text or too large an ink
+    // box. Valid until the next call.
+    static const KeptText* Kept(const std::string& text, double x, double y, uint32_t colour,
+                                const Style& style);
 
     // The embedding levels of the Unicode bidirectional algorithm for one
     // paragraph of `count` characters laid out left to right: even levels
