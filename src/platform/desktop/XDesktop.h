@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/desktop/ManagerDialogue.h"
 #include "platform/video/Window.h"
 
 namespace platform::x_desktop {
@@ -63,12 +64,7 @@ bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* widt
 // each side: as the manager says (_NET_FRAME_EXTENTS), else as the frame
 // (the window's ancestor right below the root) lies around it; 0 without a
 // frame.
-struct FrameSides {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
+using FrameSides = ManagerDialogue::Sides;
 FrameSides FrameExtents(Display* x, ::Window window);
 // The frame's sides as the manager says them (_NET_FRAME_EXTENTS), and only
 // so; all 0 where it says nothing. A manager that says them puts a frame
@@ -101,7 +97,9 @@ bool HoldsAtom(const std::vector<unsigned long>& atoms, unsigned long atom);
 // less the desktop's panels, _NET_WORKAREA) with its frame around it:
 // inside the work area, empty (0 wide or high) where the frame leaves no
 // room.
-WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame);
+inline WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame) {
+    return ManagerDialogue::ContentArea(workArea, frame);
+}
 
 // Asks the window manager to draw its frame and title bar around the window,
 // or nothing at all (the Motif hints every manager reads).
