@@ -41,15 +41,39 @@ WindowBounds ManagerDialogue::ContentArea(const WindowBounds& workArea, const Si
     return area;
 }
 
-std::string ManagerDialogue::Describe(const View& v) {
-    std::string text = "wm=" + std::string(v.managed ? "1" : "0") +
-                       " fs=" + (v.takesFullScreen ? "1" : "0") + " held=" + (v.held ? "1" : "0") +
-                       " shown=" + (v.shown ? "1" : "0") + " at=" + BoundsText(v.content) +
-                       " frame=" + SidesText(v.frame) + " said=" + SidesText(v.said);
-    if (v.outerKnown) {
-        text += " outer=" + std::to_string(v.outerLeft) + "," + std::to_string(v.outerTop);
+std::string ManagerDialogue::Describe(const View& v, const View* before) {
+    std::string text;
+    const auto field = [&text](const char* key, const std::string& value, bool changed) {
+        if (changed) {
+            text += std::string(text.empty() ? "" : " ") + key + "=" + value;
+        }
+    };
+    const View none;
+    const View& b = before != nullptr ? *before : none;
+    const bool all = before == nullptr;
+    field("wm", v.managed ? "1" : "0", all || v.managed != b.managed);
+    field("fs", v.takesFullScreen ? "1" : "0", all || v.takesFullScreen != b.takesFullScreen);
+    field("held", v.held ? "1" : "0", all || v.held != b.held);
+    field("shown", v.shown ? "1" : "0", all || v.shown != b.shown);
+    field("at", BoundsText(v.content), all || !(v.content == b.content));
+    field("frame", SidesText(v.frame), all || !(v.frame == b.frame));
+    field("said", SidesText(v.said), all || !(v.said == b.said));
+    field("outer",
+          v.outerKnown ? std::to_string(v.outerLeft) + "," + std::to_string(v.outerTop) : "-",
+          all || v.outerKnown != b.outerKnown || v.outerLeft != b.outerLeft ||
+              v.outerTop != b.outerTop);
+    field("screen", BoundsText(v.screen), all || !(v.screen == b.screen));
+    field("area", BoundsText(v.workArea), all || !(v.workArea == b.workArea));
+    return text;
+}
+
+std::string ManagerDialogue::Seen(const View& view) const {
+    if (!trace_) {
+        return {};
     }
-    return text + " screen=" + BoundsText(v.screen) + " area=" + BoundsText(v.workArea);
+    std::string text = Describe(view, traced_ ? &*traced_ : nullptr);
+    traced_ = view;
+    return text.empty() ? text : " " + text;
 }
 
 std::string ManagerDialogue::Describe(const Order& o) {
@@ -94,6 +118,18 @@ void ManagerDialogue::Trace(std::string event, const Orders& orders) const {
         }
     }
     trace_(line);
+}
+
+ManagerDialogue::Snapshot ManagerDialogue::Taken() const {
+    return {fullScreen_,    placed_,       placing_,        placeDue_,
+            answerAwaited_, sizeAsks_,     placeMoves_,     covering_,
+            coverSteps_,    undecorated_,  awaited_,        awaitedUntil_,
+            desktopAsks_,   heldAsk_,      heldByDesktop_,  windowed_,
+            windowedFrameLeft_, windowedFrameTop_};
+}
+
+bool ManagerDialogue::Worth(const Orders& orders, const Snapshot& before, const View& view) const {
+    return trace_ && (!orders.empty() || Taken() != before || !traced_ || !(view == *traced_));
 }
 
 std::optional<WindowBounds> ManagerDialogue::KnownBounds() const {
@@ -142,7 +178,7 @@ ManagerDialogue::Orders ManagerDialogue::Switch(bool on, const WindowBounds& fro
         }
         Place();
     }
-    Trace(std::string("switch ") + (on ? "on" : "off") + " from=" + BoundsText(from) + " " + Describe(view),
+    Trace(std::string("switch ") + (on ? "on" : "off") + " from=" + BoundsText(from) + Seen(view),
           out);
     return out;
 }
@@ -381,19 +417,25 @@ void ManagerDialogue::Answer(const View& view, Orders& out) {
 
 ManagerDialogue::Orders ManagerDialogue::StateChanged(const View& view) {
     Orders out;
+    const Snapshot before = Taken();
     ManagerStateChanged(view);
     if (Answering()) {
         Answer(view, out);
     }
-    Trace("state " + Describe(view), out);
+    if (Worth(out, before, view)) {
+        Trace("state" + Seen(view), out);
+    }
     return out;
 }
 
 ManagerDialogue::Orders ManagerDialogue::PropertyChanged(const View& view) {
     Orders out;
     if (Answering()) {
+        const Snapshot before = Taken();
         Answer(view, out);
-        Trace("property " + Describe(view), out);
+        if (Worth(out, before, view)) {
+            Trace("property" + Seen(view), out);
+        }
     }
     return out;
 }
@@ -401,11 +443,14 @@ ManagerDialogue::Orders ManagerDialogue::PropertyChanged(const View& view) {
 ManagerDialogue::Orders ManagerDialogue::Configured(const View& view, bool answered) {
     Orders out;
     if (Answering()) {
+        const Snapshot before = Taken();
         if (answered) {
             answerAwaited_ = false;
         }
         Answer(view, out);
-        Trace(std::string("configure ") + (answered ? "answered " : "") + Describe(view), out);
+        if (Worth(out, before, view)) {
+            Trace(std::string("configure") + (answered ? " answered" : "") + Seen(view), out);
+        }
     }
     return out;
 }
@@ -413,8 +458,11 @@ ManagerDialogue::Orders ManagerDialogue::Configured(const View& view, bool answe
 ManagerDialogue::Orders ManagerDialogue::Mapped(const View& view) {
     Orders out;
     if (Answering()) {
+        const Snapshot before = Taken();
         Answer(view, out);
-        Trace("map " + Describe(view), out);
+        if (Worth(out, before, view)) {
+            Trace("map" + Seen(view), out);
+        }
     }
     return out;
 }
@@ -423,7 +471,7 @@ ManagerDialogue::Orders ManagerDialogue::Moved(const View& view) {
     const WindowBounds before = windowed_;
     NoteWindowed(view);
     if (!(windowed_ == before)) {
-        Trace("moved " + Describe(view), {});
+        Trace("moved" + Seen(view), {});
     }
     return {};
 }
@@ -436,7 +484,7 @@ ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* he
         AskManager(view, fullScreen_, out);
         *held = true;
     }
-    Trace("box-lost " + Describe(view), out);
+    Trace("box-lost" + Seen(view), out);
     return out;
 }
 
@@ -479,7 +527,7 @@ ManagerDialogue::Orders ManagerDialogue::Turn(double nowMs, const std::function<
         }
     }
     if (seen || !out.empty()) {
-        Trace("turn " + Number(nowMs) + (seen ? " look " + Describe(*seen) : std::string()), out);
+        Trace("turn " + Number(nowMs) + (seen ? " look" + Seen(*seen) : std::string()), out);
     }
     return out;
 }

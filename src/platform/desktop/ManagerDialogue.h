@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/video/Window.h"
@@ -137,10 +138,12 @@ public:
     // The window's place in a window, as last noted.
     const WindowBounds& Windowed() const { return windowed_; }
 
-    // Each event as one line ("switch on from ...", "state ..."), in the
-    // words a test's row is written in; none by default.
+    // Each event as one line ("switch on from=...", "state held=1 ..."), in
+    // the words a test's row is written in, the orders it gave after "->";
+    // none by default. A view is written whole the first time, then only
+    // where it differs from the one written before.
     void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
-    static std::string Describe(const View& view);
+    static std::string Describe(const View& view, const View* before = nullptr);
     static std::string Describe(const Order& order);
 
     // Where a window's content may lie in the screen's work area with its
@@ -155,6 +158,18 @@ public:
 
 private:
     void Trace(std::string event, const Orders& orders) const;
+    // What the dialogue holds, to tell an event that changed nothing.
+    using Snapshot = std::tuple<bool, WindowBounds, bool, bool, bool, int, int, bool, int, bool,
+                                std::optional<bool>, double, std::optional<bool>,
+                                std::optional<bool>, bool, WindowBounds, int, int>;
+    Snapshot Taken() const;
+    // Whether an event is worth a line of the trace: it gave orders, changed
+    // what the dialogue holds, or came with a view other than the last one
+    // written. Events that are none of these change nothing when played
+    // again.
+    bool Worth(const Orders& orders, const Snapshot& before, const View& view) const;
+    // The view for the trace (see SetTrace), noted as the last one written.
+    std::string Seen(const View& view) const;
     void Place();
     void StopPlacing();
     void AskManager(const View& view, bool on, Orders& out);
@@ -199,6 +214,7 @@ private:
     int windowedFrameLeft_ = 0;
     int windowedFrameTop_ = 0;
     std::function<void(const std::string&)> trace_;
+    mutable std::optional<View> traced_;
 };
 
 }  // namespace platform
