@@ -43,7 +43,9 @@ ManagerDialogue::View ViewOf(const std::vector<std::string>& words, size_t from,
         }
         const std::string key = w.substr(0, eq);
         const std::string value = w.substr(eq + 1);
-        ManagerDialogue::Sides* sides = key == "frame" ? &v.frame : key == "said" ? &v.said : nullptr;
+        ManagerDialogue::Sides* sides = key == "frame"  ? &v.frame
+                                        : key == "said" ? &v.said
+                                                        : nullptr;
         if (key == "wm") {
             v.managed = value == "1";
         } else if (key == "fs") {
@@ -81,6 +83,11 @@ struct Outcome {
     std::optional<WindowBounds> resized;
     std::optional<WindowBounds> moved;
     int covers = 0;
+    // The sizes the window's size was fixed at, in order ("free" where let
+    // free), the states written for the next manager, the focus taken.
+    std::vector<std::string> fixed;
+    std::vector<bool> written;
+    int focusTaken = 0;
     // The setting the game saved last (it saves each switch it is told of).
     std::optional<bool> saved;
     // Where the window is to be in a window.
@@ -152,6 +159,8 @@ private:
             Carry(d_.Mapped(view));
         } else if (what == "moved") {
             Carry(d_.Moved(view));
+        } else if (what == "manager") {
+            Carry(d_.ManagerChanged(view));
         } else if (what == "box-lost") {
             bool held = false;
             Carry(d_.BoxLostFocus(view, &held));
@@ -178,6 +187,15 @@ private:
                     break;
                 case Kind::Cover:
                     ++outcome.covers;
+                    break;
+                case Kind::FixSize:
+                    outcome.fixed.push_back(ManagerDialogue::Describe(o));
+                    break;
+                case Kind::WriteState:
+                    outcome.written.push_back(o.on);
+                    break;
+                case Kind::TakeFocus:
+                    ++outcome.focusTaken;
                     break;
                 case Kind::TellGame:
                     outcome.told.push_back(o.on);
@@ -261,6 +279,7 @@ TEST(ManagerDialogueTest, RecordedSessionsEndAsTheManagerLeftThem) {
         {"fluxbox-1280x1024-box-and-fast-toggles.trace", false, false, {240, 212, 800, 600}, ""},
         {"openbox-800x600-desktop-requests.trace", true, true, {0, 0, 800, 600}, "on on off "},
         {"fluxbox-800x600-desktop-requests.trace", true, true, {0, 0, 800, 600}, "on on off "},
+        {"i3-800x600-held-key.trace", false, false, {13, 18, 773, 580}, "off on "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -270,6 +289,155 @@ TEST(ManagerDialogueTest, RecordedSessionsEndAsTheManagerLeftThem) {
         EXPECT_EQ(o.placed, row.placed);
         EXPECT_EQ(Text(o.asked), row.asked);
     }
+}
+
+// i3 on an 800x600 screen, the game in a window placed and fitted (as the
+// recorded sessions begin).
+const std::vector<std::string> kI3InAWindow = {
+    "place 0,0,800,600",
+    "property wm=1 fs=1 held=0 shown=1 at=0,8,800,600 frame=2,2,18,2 said=0,0,0,0 "
+    "outer=-2,-10 screen=0,0,800,600 area=0,0,800,600",
+    "property at=0,8,773,580",
+    "turn 100 look",
+    "configure answered",
+    "configure at=13,18,773,580 outer=11,0",
+    "configure answered",
+};
+// openbox on an 800x600 screen, the same.
+const std::vector<std::string> kOpenboxInAWindow = {
+    "place 0,0,800,600",
+    "property wm=1 fs=1 held=0 shown=1 at=1,20,800,600 frame=1,1,20,1 said=1,1,20,1 outer=0,0 "
+    "screen=0,0,800,600 area=0,0,800,600",
+    "property at=1,20,772,579",
+    "turn 100 look",
+    "configure answered",
+    "configure at=14,20,772,579 outer=13,0",
+    "configure answered",
+};
+// fluxbox on a 1280x1024 screen, the game in full screen on its own request.
+const std::vector<std::string> kFluxboxInFullScreen = {
+    "place 240,212,800,600",
+    "property wm=1 fs=1 held=0 shown=1 at=240,212,800,600 frame=1,1,20,5 said=1,1,20,5 "
+    "outer=239,192 screen=0,0,1280,1024 area=0,0,1280,1024",
+    "turn 100 look",
+    "configure answered",
+    "switch on from=240,212,800,600",
+    "move 0,0",
+    "size 1280x1024",
+    "state held=1 at=0,0,1280,1024 frame=0,0,0,0 said=0,0,0,0 outer=0,0",
+};
+
+std::vector<std::string> Then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+TEST(ManagerDialogueTest, TheIssuesFaultsEndAsTheDesktopUserExpects) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        bool fullScreen;
+        std::optional<bool> saved;
+        WindowBounds placed;
+        const char* asked;
+    } rows[] = {
+        // A request of the desktop's taken back while a box was up is made
+        // only once the manager has answered the taking back, however many
+        // turns come before: made at once, the game would switch while the
+        // manager still leaves full screen, and follow it out again.
+        {"i3: a box up, a turn before the answer",
+         Then(kI3InAWindow, {"box-lost held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0", "turn 200",
+                             "turn 210", "state held=0 at=13,18,773,580 frame=2,2,18,2 outer=11,0",
+                             "turn 300", "property held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0"}),
+         true,
+         true,
+         {0, 0, 800, 600},
+         "off on "},
+        // A new player's game comes up in full screen with a box over it
+        // (a damaged file): i3 takes the window out of full screen for the
+        // box; once the box has gone, the game asks again and stays in full
+        // screen, where it came up as an 800x600 window.
+        {"i3 800x600: a box over the game as it starts in full screen",
+         Then({"place 0,0,800,600",
+               "switch on from=0,0,800,600 wm=1 fs=1 held=0 shown=1 at=0,8,800,600 "
+               "frame=2,2,18,2 said=0,0,0,0 outer=-2,-10 screen=0,0,800,600 area=0,0,800,600",
+               "move 0,0", "size 800x600", "property held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0",
+               "state"},
+              {"box-lost held=0 at=0,8,800,600 frame=2,2,18,2 outer=-2,-10", "turn 2500 look",
+               "state held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0", "turn 2600"}),
+         true,
+         std::nullopt,
+         {0, 0, 800, 600},
+         "on on on "},
+        // The manager's key in and out of full screen: the window, its size
+        // left fixed at its full screen's by its hints, came back 800x600 at
+        // 15,40, off the bottom of the screen, and that place was taken for
+        // the place to go back to.
+        {"openbox 800x600: a round of the manager's key",
+         Then(kOpenboxInAWindow,
+              {"state held=1 at=0,0,772,579 frame=0,0,0,0 said=0,0,0,0 outer=0,0", "turn 200",
+               "property at=0,0,800,600",
+               "state held=0 at=14,20,772,579 frame=1,1,20,1 said=1,1,20,1 outer=13,0", "turn 300",
+               "turn 310 look", "configure answered", "moved at=15,40,800,600 outer=14,20",
+               "state held=1 at=0,0,800,600 frame=0,0,0,0 said=0,0,0,0 outer=0,0", "turn 400",
+               "state held=0 at=15,40,800,600 frame=1,1,20,1 said=1,1,20,1 outer=14,20", "turn 500",
+               "turn 510 look"}),
+         false,
+         false,
+         {14, 20, 772, 579},
+         ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome o = Played(row.lines);
+        EXPECT_EQ(o.fullScreen, row.fullScreen);
+        EXPECT_EQ(o.saved, row.saved);
+        EXPECT_EQ(o.placed, row.placed);
+        EXPECT_EQ(Text(o.asked), row.asked);
+        // In a window, its size is left fixed at its place's; in full
+        // screen, free.
+        const std::string size =
+            std::to_string(row.placed.width) + "x" + std::to_string(row.placed.height);
+        ASSERT_FALSE(o.fixed.empty());
+        EXPECT_EQ(o.fixed.back(), row.fullScreen ? "free" : "fix " + size);
+    }
+}
+
+// A manager killed under the game in full screen, and another started.
+TEST(ManagerDialogueTest, AManagerGoneLeavesTheWindowItsOwnStateAndTheFocus) {
+    const Outcome gone =
+        Played(Then(kFluxboxInFullScreen, {"manager wm=0 fs=0 outer=-", "turn 200"}));
+    EXPECT_TRUE(gone.fullScreen);
+    EXPECT_EQ(Text(gone.written), "off ");
+    EXPECT_EQ(gone.focusTaken, 1);
+    // The window covers the screen as it did: nothing to move.
+    EXPECT_EQ(gone.covers, 0);
+
+    // The next manager (i3) takes the window in as a window, and is asked
+    // for full screen; one that holds it so already is asked nothing.
+    // (It says it runs before it takes the window in, and the request is
+    // made again as it does: the first goes unanswered.)
+    const Outcome asked =
+        Played(Then(kFluxboxInFullScreen, {"manager wm=0 fs=0 outer=-", "manager wm=1 fs=1 held=0",
+                                           "manager at=2,18,1020,748 outer=0,0", "turn 150 look",
+                                           "state held=1 at=0,0,1280,1024 outer=0,0", "turn 200"}));
+    EXPECT_EQ(Text(asked.asked), "on on on ");
+    EXPECT_TRUE(asked.fullScreen);
+    EXPECT_EQ(asked.saved, std::nullopt);
+    const Outcome held = Played(
+        Then(kFluxboxInFullScreen, {"manager wm=0 fs=0 outer=-", "manager wm=1 fs=1 held=1"}));
+    EXPECT_EQ(Text(held.asked), "on ");
+
+    // In a window, the game is placed again where it was.
+    const Outcome windowed = Played(Then(
+        kOpenboxInAWindow, {"manager wm=0 fs=0 outer=-",
+                            "manager wm=1 fs=1 at=100,100,772,579 outer=99,80", "turn 300 look"}));
+    EXPECT_FALSE(windowed.fullScreen);
+    EXPECT_EQ(Text(windowed.written), "off ");
+    ASSERT_TRUE(windowed.moved.has_value());
+    EXPECT_EQ(windowed.moved->left, 13);
+    EXPECT_EQ(windowed.moved->top, 0);
 }
 
 }  // namespace manager_dialogue_test

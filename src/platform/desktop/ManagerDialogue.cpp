@@ -20,7 +20,9 @@ std::string Four(int a, int b, int c, int d) {
     return text;
 }
 
-std::string BoundsText(const WindowBounds& b) { return Four(b.left, b.top, b.width, b.height); }
+std::string BoundsText(const WindowBounds& b) {
+    return Four(b.left, b.top, b.width, b.height);
+}
 
 std::string SidesText(const ManagerDialogue::Sides& s) {
     return Four(s.left, s.right, s.top, s.bottom);
@@ -30,7 +32,9 @@ std::string SidesText(const ManagerDialogue::Sides& s) {
 
 WindowBounds ManagerDialogue::ContentArea(const WindowBounds& workArea, const Sides& frame) {
     // In 64 bits: the work area's right end may lie near the end of an int.
-    const auto inRange = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto inRange = [](int64_t v) {
+        return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     const int64_t width = std::max<int64_t>(0, int64_t(workArea.width));
     const int64_t height = std::max<int64_t>(0, int64_t(workArea.height));
     WindowBounds area;
@@ -97,6 +101,10 @@ std::string ManagerDialogue::Describe(const Order& o) {
             return std::string("tell ") + onOff + (o.following ? " following" : "");
         case Order::Kind::Redraw:
             return "redraw";
+        case Order::Kind::WriteState:
+            return std::string("write-state ") + onOff;
+        case Order::Kind::TakeFocus:
+            return "take-focus";
     }
     return "?";
 }
@@ -121,11 +129,12 @@ void ManagerDialogue::Trace(std::string event, const Orders& orders) const {
 }
 
 ManagerDialogue::Snapshot ManagerDialogue::Taken() const {
-    return {fullScreen_,    placed_,       placing_,        placeDue_,
-            answerAwaited_, sizeAsks_,     placeMoves_,     covering_,
-            coverSteps_,    undecorated_,  awaited_,        awaitedUntil_,
-            desktopAsks_,   heldAsk_,      heldByDesktop_,  windowed_,
-            windowedFrameLeft_, windowedFrameTop_};
+    return {fullScreen_,        placed_,           placing_,       placeDue_,
+            answerAwaited_,     sizeAsks_,         placeMoves_,    covering_,
+            coverSteps_,        undecorated_,      awaited_,       awaitedUntil_,
+            desktopAsks_,       heldAsk_,          heldByDesktop_, windowed_,
+            windowedFrameLeft_, windowedFrameTop_, fixed_,         managerGone_,
+            askAgain_,          rejoining_};
 }
 
 bool ManagerDialogue::Worth(const Orders& orders, const Snapshot& before, const View& view) const {
@@ -161,6 +170,7 @@ ManagerDialogue::Orders ManagerDialogue::Switch(bool on, const WindowBounds& fro
         // the game follows the desktop's own switch: the manager has
         // switched already, and a request now could undo a later one.
         out.push_back({Order::Kind::FixSize, false, placed_});
+        fixed_.reset();
         if (!following_) {
             AskManager(view, true, out);
         }
@@ -172,7 +182,15 @@ ManagerDialogue::Orders ManagerDialogue::Switch(bool on, const WindowBounds& fro
             out.push_back({Order::Kind::Decorate, true, {}});
         }
         undecorated_ = false;
+        // The size fixed again, at the place's as it stands (the game gives
+        // the window its place after this switch): the change lets a
+        // manager take off the grip it gave the window while its size was
+        // free (openbox). Placing fixes it at the place's own size before
+        // it ends (see GoOnPlacing): held at this one, a manager would
+        // give the window that size later (openbox, an 800x600 window on an
+        // 800x600 screen, off the screen by its title bar).
         out.push_back({Order::Kind::FixSize, true, placed_});
+        fixed_ = WindowBounds{0, 0, placed_.width, placed_.height};
         if (!following_) {
             AskManager(view, false, out);
         }
@@ -328,14 +346,20 @@ void ManagerDialogue::GoOnPlacing(const View& view, Orders& out) {
     FitWorkArea(view);
     // A manager that is still taking the window out of full screen may give
     // it a size of its own after the one asked for: asked again.
-    const bool sized =
-        view.content.width == placed_.width && view.content.height == placed_.height;
+    const bool sized = view.content.width == placed_.width && view.content.height == placed_.height;
+    const WindowBounds size{0, 0, placed_.width, placed_.height};
     if (!sized && sizeAsks_ < kMostPlaceMoves) {
         ++sizeAsks_;
         answerAwaited_ = true;
+        fixed_ = size;
         out.push_back({Order::Kind::FixSize, true, placed_});
         out.push_back({Order::Kind::Resize, true, placed_});
         return;
+    }
+    if (fixed_ != size) {
+        // The size the manager holds the window at is the place's.
+        fixed_ = size;
+        out.push_back({Order::Kind::FixSize, true, placed_});
     }
     if ((sized && view.content.left == placed_.left && view.content.top == placed_.top &&
          placeMoves_ > 0) ||
@@ -375,6 +399,16 @@ void ManagerDialogue::NoteWindowed(const View& view) {
     }
     if (windowed_.width == b.width && windowed_.height == b.height &&
         windowedFrameLeft_ == view.outerLeft && windowedFrameTop_ == view.outerTop) {
+        return;
+    }
+    // Only a size the work area holds with the frame's sides and title bar:
+    // a window the manager gave a size of its own, too large for a small
+    // screen, is no place to go back to. (The frame's bottom is left out:
+    // right after full screen it may still be a taller one, with a grip; and
+    // the player may put a window that fits partly off the screen.)
+    const Sides titled{frame.left, frame.right, frame.top, 0};
+    const WindowBounds room = ContentArea(view.workArea, titled);
+    if (view.workArea.width > 0 && (b.width > room.width || b.height > room.height)) {
         return;
     }
     windowed_ = b;
@@ -476,11 +510,70 @@ ManagerDialogue::Orders ManagerDialogue::Moved(const View& view) {
     return {};
 }
 
+// A manager that went leaves nobody to answer or to focus the window, and
+// its state of the window behind (its own ABOVE, say), which the next
+// manager would read as the window's wish (and i3 adds its own FULLSCREEN
+// to one there already): the window clears it, takes the focus where nobody
+// has it, and covers the screen itself in full screen. A manager that comes
+// is asked for the game's full screen, or has the window placed where it
+// was.
+ManagerDialogue::Orders ManagerDialogue::ManagerChanged(const View& view) {
+    Orders out;
+    const Snapshot before = Taken();
+    if (!view.managed && !managerGone_) {
+        managerGone_ = true;
+        awaited_.reset();
+        desktopAsks_.reset();
+        heldAsk_.reset();
+        heldByDesktop_ = false;
+        answerAwaited_ = false;
+        out.push_back({Order::Kind::WriteState, false, {}});
+        out.push_back({Order::Kind::TakeFocus, true, {}});
+        if (fullScreen_) {
+            covering_ = true;
+            coverSteps_ = 0;
+            CoverScreen(view, out);
+        }
+    } else if (view.managed && managerGone_) {
+        managerGone_ = false;
+        // The manager says it runs before it takes the window in, and
+        // answers no request before: asked again as it does.
+        rejoining_ = fullScreen_;
+        if (fullScreen_) {
+            AskManager(view, true, out);
+            covering_ = true;
+            coverSteps_ = 0;
+            CoverScreen(view, out);
+        } else {
+            Place();
+        }
+    } else if (view.managed && rejoining_) {
+        rejoining_ = false;
+        if (fullScreen_) {
+            AskManager(view, true, out);
+        }
+    }
+    if (Worth(out, before, view)) {
+        Trace("manager" + Seen(view), out);
+    }
+    return out;
+}
+
 ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* held) {
     Orders out;
     *held = false;
     if (!awaited_ && view.managed && view.held != fullScreen_) {
-        heldAsk_ = view.held;
+        // A manager that takes a full-screen window out of full screen as a
+        // box of ours comes up over it (i3, whose box is not the full-screen
+        // window) makes room for the box: the game stays in full screen,
+        // asked again once the box has gone and the loop turns (the manager
+        // refuses it while the box is up). Else the desktop asked for a
+        // switch, which the game makes after the box.
+        if (fullScreen_ && !view.held) {
+            askAgain_ = true;
+        } else {
+            heldAsk_ = view.held;
+        }
         AskManager(view, fullScreen_, out);
         *held = true;
     }
@@ -506,6 +599,12 @@ ManagerDialogue::Orders ManagerDialogue::Turn(double nowMs, const std::function<
     if (placeDue_) {
         placeDue_ = false;
         GoOnPlacing(view(), out);
+    }
+    if (askAgain_) {
+        askAgain_ = false;
+        if (awaited_ && view().held != *awaited_) {
+            AskManager(view(), *awaited_, out);
+        }
     }
     if (awaited_ && nowMs >= awaitedUntil_) {
         awaited_.reset();

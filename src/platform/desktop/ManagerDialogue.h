@@ -74,6 +74,11 @@ public:
             TellGame,
             // Show the picture again at the window's size, now known.
             Redraw,
+            // Write the window's state for the next manager to read
+            // (_NET_WM_STATE): full screen (on) or nothing (off).
+            WriteState,
+            // Take the keyboard focus where it went to no window at all.
+            TakeFocus,
         };
         Kind kind;
         bool on = false;
@@ -104,6 +109,9 @@ public:
     Orders Mapped(const View& view);
     // The window moved or changed size (as SDL says).
     Orders Moved(const View& view);
+    // A manager may have come or gone: the window was taken into another
+    // window or given back to the root, or the root names another manager.
+    Orders ManagerChanged(const View& view);
     // A message box of ours lost the focus (see Window::HoldDesktopRequest);
     // *held is set when the window took a switch of the desktop's back.
     Orders BoxLostFocus(const View& view, bool* held);
@@ -159,9 +167,10 @@ public:
 private:
     void Trace(std::string event, const Orders& orders) const;
     // What the dialogue holds, to tell an event that changed nothing.
-    using Snapshot = std::tuple<bool, WindowBounds, bool, bool, bool, int, int, bool, int, bool,
-                                std::optional<bool>, double, std::optional<bool>,
-                                std::optional<bool>, bool, WindowBounds, int, int>;
+    using Snapshot =
+        std::tuple<bool, WindowBounds, bool, bool, bool, int, int, bool, int, bool,
+                   std::optional<bool>, double, std::optional<bool>, std::optional<bool>, bool,
+                   WindowBounds, int, int, std::optional<WindowBounds>, bool, bool, bool>;
     Snapshot Taken() const;
     // Whether an event is worth a line of the trace: it gave orders, changed
     // what the dialogue holds, or came with a view other than the last one
@@ -191,6 +200,8 @@ private:
     bool answerAwaited_ = false;
     int sizeAsks_ = 0;
     int placeMoves_ = 0;
+    // The size the window's size is fixed at (its hints), none while free.
+    std::optional<WindowBounds> fixed_;
     // Making full screen cover the screen (see CoverScreen).
     bool covering_ = false;
     int coverSteps_ = 0;
@@ -208,11 +219,18 @@ private:
     bool following_ = false;
     bool telling_ = false;
     std::optional<bool> heldAsk_;
+    // Our request made while a box was up, to be made again at the next
+    // turn (see BoxLostFocus).
+    bool askAgain_ = false;
     bool heldByDesktop_ = false;
     // The window's place in a window, and its frame's corner then.
     WindowBounds windowed_;
     int windowedFrameLeft_ = 0;
     int windowedFrameTop_ = 0;
+    // The manager went and none has come since; one came and has not taken
+    // the window in yet.
+    bool managerGone_ = false;
+    bool rejoining_ = false;
     std::function<void(const std::string&)> trace_;
     mutable std::optional<View> traced_;
 };

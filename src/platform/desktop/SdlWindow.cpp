@@ -141,6 +141,13 @@ public:
         Display* x = nullptr;
         if (OnX(&x, &xSelf_)) {
             wmState_ = XInternAtom(x, "_NET_WM_STATE", False);
+            // The root's word on which manager runs, to hear of one that
+            // ends or starts.
+            wmCheck_ = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+            XWindowAttributes root{};
+            if (XGetWindowAttributes(x, DefaultRootWindow(x), &root) != 0) {
+                XSelectInput(x, DefaultRootWindow(x), root.your_event_mask | PropertyChangeMask);
+            }
             gWatching = this;
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         }
@@ -241,7 +248,9 @@ public:
     // looks at reach the queue: the window manager's answers while the
     // window is placed or covers the screen (see WindowSystemEvent), and
     // every change of the manager's state of the window (see
-    // ManagerStateChanged). SDL's other events all pass.
+    // ManagerStateChanged), and every move into a manager's frame or out of
+    // it and every change of the root's word on the manager running (a
+    // manager come or gone). SDL's other events all pass.
     static int KeepEvent(void*, SDL_Event* event) {
         if (event->type != SDL_SYSWMEVENT) {
             return 1;
@@ -259,8 +268,13 @@ public:
             case MapNotify:
                 return answering && x.xmap.window == self->xSelf_;
             case PropertyNotify:
+                if (x.xproperty.atom == self->wmCheck_) {
+                    return 1;
+                }
                 return x.xproperty.window == self->xSelf_ &&
                        (answering || x.xproperty.atom == self->wmState_);
+            case ReparentNotify:
+                return x.xreparent.window == self->xSelf_;
             default:
                 return 0;
         }
@@ -1118,6 +1132,7 @@ private:
         if (OnX(&x, &self)) {
             x_desktop::IgnoredErrors ignored(x);
             bool awaited = false;
+            bool focusTaken = false;
             for (const ManagerDialogue::Order& o : orders) {
                 const WindowBounds& b = o.bounds;
                 if ((o.kind == Kind::Resize || o.kind == Kind::Move) && !awaited) {
@@ -1150,11 +1165,30 @@ private:
                         realKnown_ = false;
                         ShowAgain();
                         break;
+                    case Kind::WriteState:
+                        x_desktop::WriteFullScreenState(x, self, o.on);
+                        break;
+                    case Kind::TakeFocus: {
+                        ::Window focus = None;
+                        int revert = 0;
+                        XGetInputFocus(x, &focus, &revert);
+                        if (focus == None || focus == PointerRoot) {
+                            XSetInputFocus(x, self, RevertToPointerRoot, CurrentTime);
+                            focusTaken = true;
+                        }
+                        break;
+                    }
                     case Kind::TellGame:
                         break;
                 }
             }
             XFlush(x);
+            if (focusTaken) {
+                focusAway_ = false;
+                if (listener_ && !closed_) {
+                    listener_->Activate();
+                }
+            }
         }
         for (const ManagerDialogue::Order& o : orders) {
             if (o.kind == Kind::TellGame && o.on != dialogue_.FullScreen() && listener_ &&
@@ -1171,7 +1205,14 @@ private:
     void WindowSystemEvent(const XEvent& event) {
         Display* x = nullptr;
         ::Window self = None;
-        if (!OnX(&x, &self) || event.xany.window != self) {
+        if (!OnX(&x, &self)) {
+            return;
+        }
+        if (event.type == PropertyNotify && event.xproperty.atom == wmCheck_) {
+            Carry(dialogue_.ManagerChanged(Look()));
+            return;
+        }
+        if (event.xany.window != self) {
             return;
         }
         switch (event.type) {
@@ -1187,6 +1228,9 @@ private:
                 break;
             case MapNotify:
                 Carry(dialogue_.Mapped(Look()));
+                break;
+            case ReparentNotify:
+                Carry(dialogue_.ManagerChanged(Look()));
                 break;
             default:
                 break;
@@ -1216,6 +1260,8 @@ private:
                 Carry(dialogue_.Moved(Look()));
             }
         }
+        Display* x = nullptr;
+        ::Window self = None;
         if (!listener_) {
             if (w.event == SDL_WINDOWEVENT_CLOSE) {
                 RequestClose(false);
@@ -1237,6 +1283,11 @@ private:
                 listener_->Activate();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A manager that ends (killed) says nothing: the focus it
+                // gave the window goes with it.
+                if (OnX(&x, &self)) {
+                    Carry(dialogue_.ManagerChanged(Look()));
+                }
                 // A message box of our own takes the focus and gives it back:
                 // when the focus is already back, the game never went away.
                 if (!FocusComesBack()) {
@@ -1304,6 +1355,7 @@ private:
     // (None where SDL does not run on X).
     ::Window xSelf_ = None;
     Atom wmState_ = None;
+    Atom wmCheck_ = None;
     // Whether the screen saver is held off (see KeepScreenAwake).
     bool screenAwake_ = false;
     // The X request after which the manager's answer to the last move or

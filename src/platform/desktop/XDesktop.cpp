@@ -1,6 +1,7 @@
 // Windows on an X display: the keyboard focus, properties, frames.
 #include "platform/desktop/XDesktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -201,6 +202,17 @@ FrameSides FrameExtents(Display* x, ::Window window) {
 bool HeldInFullScreen(Display* x, ::Window window) {
     return HoldsAtom(PropertyItems(x, window, "_NET_WM_STATE"),
                      XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+void WriteFullScreenState(Display* x, ::Window window, bool on) {
+    const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+    if (!on) {
+        XDeleteProperty(x, window, state);
+        return;
+    }
+    const unsigned long full = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&full), 1);
 }
 
 void AskFullScreen(Display* x, ::Window window, bool on) {

@@ -79,6 +79,10 @@ bool HeldInFullScreen(Display* x, ::Window window);
 // of it, as an application does (the desktop's request to change
 // _NET_WM_STATE_FULLSCREEN, sent to the root window).
 void AskFullScreen(Display* x, ::Window window, bool on);
+// Writes the window's state as a window with no manager keeps it for the
+// next one: full screen (_NET_WM_STATE holding _NET_WM_STATE_FULLSCREEN
+// alone) or nothing (the property gone).
+void WriteFullScreenState(Display* x, ::Window window, bool on);
 // Lets the window manager give the window any size (for full screen), or
 // fixes its size at width x height (its minimum and maximum size hints).
 void SetSizeFixed(Display* x, ::Window window, bool fixed, int width, int height);
