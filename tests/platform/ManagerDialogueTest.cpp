@@ -280,6 +280,7 @@ TEST(ManagerDialogueTest, RecordedSessionsEndAsTheManagerLeftThem) {
         {"openbox-800x600-desktop-requests.trace", true, true, {0, 0, 800, 600}, "on on off "},
         {"fluxbox-800x600-desktop-requests.trace", true, true, {0, 0, 800, 600}, "on on off "},
         {"i3-800x600-held-key.trace", false, false, {13, 18, 773, 580}, "off on "},
+        {"fluxbox-killed-i3-started.trace", true, std::nullopt, {0, 0, 800, 600}, "on on on "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
