@@ -88,6 +88,8 @@ struct Outcome {
     std::vector<std::string> fixed;
     std::vector<bool> written;
     int focusTaken = 0;
+    // Whether the box took the focus back, each time it lost it.
+    std::vector<bool> boxTakesFocus;
     // The setting the game saved last (it saves each switch it is told of).
     std::optional<bool> saved;
     // Where the window is to be in a window.
@@ -164,6 +166,7 @@ private:
         } else if (what == "box-lost") {
             bool held = false;
             Carry(d_.BoxLostFocus(view, &held));
+            outcome.boxTakesFocus.push_back(held);
         } else if (what == "turn") {
             Carry(d_.Turn(std::stod(words[1]), [&view] { return view; }));
         } else {
@@ -403,6 +406,17 @@ TEST(ManagerDialogueTest, TheIssuesFaultsEndAsTheDesktopUserExpects) {
         ASSERT_FALSE(o.fixed.empty());
         EXPECT_EQ(o.fixed.back(), row.fullScreen ? "free" : "fix " + size);
     }
+}
+
+// i3 takes the focus from a box of ours twice: as the desktop asks for full
+// screen, and as it answers the window's taking that back. The box takes
+// it back both times: Return pressed goes to the box, not to the game.
+TEST(ManagerDialogueTest, ABoxKeepsTheFocusThroughTheManagersAnswers) {
+    const Outcome o = Played(Then(
+        kI3InAWindow, {"box-lost held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0", "box-lost held=1",
+                       "state held=0 at=13,18,773,580 frame=2,2,18,2 outer=11,0", "box-lost"}));
+    EXPECT_EQ(Text(o.boxTakesFocus), "on on off ");
+    EXPECT_EQ(Text(o.asked), "off ");
 }
 
 // A manager killed under the game in full screen, and another started.

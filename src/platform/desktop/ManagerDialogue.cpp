@@ -561,7 +561,9 @@ ManagerDialogue::Orders ManagerDialogue::ManagerChanged(const View& view) {
 
 ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* held) {
     Orders out;
-    *held = false;
+    // The manager answering our request focuses the window (i3 puts the
+    // focus on a window it makes full screen): the box takes it back.
+    *held = awaited_.has_value() && view.managed;
     if (!awaited_ && view.managed && view.held != fullScreen_) {
         // A manager that takes a full-screen window out of full screen as a
         // box of ours comes up over it (i3, whose box is not the full-screen

@@ -113,7 +113,9 @@ public:
     // window or given back to the root, or the root names another manager.
     Orders ManagerChanged(const View& view);
     // A message box of ours lost the focus (see Window::HoldDesktopRequest);
-    // *held is set when the window took a switch of the desktop's back.
+    // *held is set when the box is to take the focus back: the window took
+    // a switch of the desktop's back, or the manager's answer to a request
+    // of ours took the focus.
     Orders BoxLostFocus(const View& view, bool* held);
     // The end of a turn of the loop, at nowMs (a clock's milliseconds):
     // look gives the view when the dialogue needs one.
