@@ -373,7 +373,7 @@ TEST(ManagerDialogueTest, TheIssuesFaultsEndAsTheDesktopUserExpects) {
          true,
          std::nullopt,
          {0, 0, 800, 600},
-         "on on on "},
+         "on on "},
         // The manager's key in and out of full screen: the window, its size
         // left fixed at its full screen's by its hints, came back 800x600 at
         // 15,40, off the bottom of the screen, and that place was taken for

@@ -568,15 +568,18 @@ ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* he
         // A manager that takes a full-screen window out of full screen as a
         // box of ours comes up over it (i3, whose box is not the full-screen
         // window) makes room for the box: the game stays in full screen,
-        // asked again once the box has gone and the loop turns (the manager
-        // refuses it while the box is up). Else the desktop asked for a
-        // switch, which the game makes after the box.
+        // asked for once the box has gone and the loop turns (asked while
+        // the box is up, the manager would cover the box again), the
+        // manager's states meanwhile taken as on the way there. Else the
+        // desktop asked for a switch, which the game makes after the box.
         if (fullScreen_ && !view.held) {
             askAgain_ = true;
+            awaited_ = true;
+            awaitedUntil_ = now_ + kAnswerWaitMs;
         } else {
             heldAsk_ = view.held;
+            AskManager(view, fullScreen_, out);
         }
-        AskManager(view, fullScreen_, out);
         *held = true;
     }
     Trace("box-lost" + Seen(view), out);
