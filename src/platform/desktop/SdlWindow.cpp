@@ -17,6 +17,7 @@
 
 #include "platform/base/Termination.h"
 #include "platform/base/Text.h"
+#include "platform/desktop/ManagerDialogue.h"
 #include "platform/desktop/SdlPresentPath.h"
 #include "platform/desktop/ToolkitModule.h"
 #include "platform/desktop/XDesktop.h"
@@ -127,7 +128,7 @@ public:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
               int height, bool rendererSyncs)
         : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height),
-          shown_(width, height),
+          shown_(width, height), dialogue_(width, height),
           keepRate_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
           rendererSyncs_(rendererSyncs), period_(DisplayPeriod(window)),
           nextDue_(SteadyClock::now()) {
@@ -140,8 +141,21 @@ public:
         Display* x = nullptr;
         if (OnX(&x, &xSelf_)) {
             wmState_ = XInternAtom(x, "_NET_WM_STATE", False);
+            // The root's word on which manager runs, to hear of one that
+            // ends or starts.
+            wmCheck_ = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+            XWindowAttributes root{};
+            if (XGetWindowAttributes(x, DefaultRootWindow(x), &root) != 0) {
+                XSelectInput(x, DefaultRootWindow(x), root.your_event_mask | PropertyChangeMask);
+            }
             gWatching = this;
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
+        if (TracesManager()) {
+            dialogue_.SetTrace([](const std::string& line) {
+                DebugLog::Print("sortomatica trace: manager " + line);
+                std::fflush(stderr);
+            });
         }
     }
 
@@ -226,11 +240,7 @@ public:
         if (focusAway_ && !closed_) {
             SettleFocus();
         }
-        if (placeDue_) {
-            placeDue_ = false;
-            GoOnPlacing();
-        }
-        SettleFullScreen();
+        Carry(dialogue_.Turn(NowMs(), [this] { return Look(); }));
     }
 
     // SDL's event filter. Of the X display's own events, which SDL hands
@@ -238,7 +248,9 @@ public:
     // looks at reach the queue: the window manager's answers while the
     // window is placed or covers the screen (see WindowSystemEvent), and
     // every change of the manager's state of the window (see
-    // ManagerStateChanged). SDL's other events all pass.
+    // ManagerStateChanged), and every move into a manager's frame or out of
+    // it and every change of the root's word on the manager running (a
+    // manager come or gone). SDL's other events all pass.
     static int KeepEvent(void*, SDL_Event* event) {
         if (event->type != SDL_SYSWMEVENT) {
             return 1;
@@ -249,15 +261,20 @@ public:
             return 0;
         }
         const XEvent& x = event->syswm.msg->msg.x11.event;
-        const bool answering = self->placing_ || self->covering_;
+        const bool answering = self->dialogue_.Answering();
         switch (x.type) {
             case ConfigureNotify:
                 return answering && x.xconfigure.window == self->xSelf_;
             case MapNotify:
                 return answering && x.xmap.window == self->xSelf_;
             case PropertyNotify:
+                if (x.xproperty.atom == self->wmCheck_) {
+                    return 1;
+                }
                 return x.xproperty.window == self->xSelf_ &&
                        (answering || x.xproperty.atom == self->wmState_);
+            case ReparentNotify:
+                return x.xreparent.window == self->xSelf_;
             default:
                 return 0;
         }
@@ -303,11 +320,8 @@ public:
     // The place is that of the window's content (its top-left corner), as
     // SDL reports it; the window manager's frame lies around it.
     WindowBounds Bounds() const override {
-        if (fullScreen_ || placing_) {
-            return placed_;
-        }
-        if (heldByDesktop_ && windowed_.width > 0) {
-            return windowed_;
+        if (const std::optional<WindowBounds> known = dialogue_.KnownBounds()) {
+            return *known;
         }
         // As the X server has it: a manager's own word (fluxbox's) on where
         // the window went, which SDL takes, may be off by its border.
@@ -325,49 +339,27 @@ public:
         return b;
     }
     void SetPosition(int left, int top) override {
-        placed_.left = left;
-        placed_.top = top;
-        if (!fullScreen_) {
-            Place();
-        }
+        OwnKept(true);
+        Carry(dialogue_.MoveTo(left, top));
+        PlaceBySdl();
     }
     void SetSize(int width, int height) override {
-        if (width < 1 || height < 1) {
-            return;
-        }
-        placed_.width = width;
-        placed_.height = height;
-        if (!fullScreen_) {
-            Place();
-        }
+        OwnKept(true);
+        Carry(dialogue_.SizeTo(width, height));
+        PlaceBySdl();
     }
     void SetFullScreen(bool on) override {
-        if (on == fullScreen_) {
+        if (on == dialogue_.FullScreen()) {
             return;
         }
         OwnKept(true);
-        desktopAsks_.reset();
-        if (on) {
-            // Remember where the window was, to go back there afterwards.
-            placed_ = Bounds();
-            heldByDesktop_ = false;
-            StopPlacing();
-            fullScreen_ = true;
-            covering_ = true;
-            coverSteps_ = 0;
-            SwitchWindowSystem(true);
-            CoverScreen();
-        } else {
-            fullScreen_ = false;
-            covering_ = false;
-            Display* x = nullptr;
-            ::Window self = None;
-            if (undecorated_ && OnX(&x, &self)) {
-                x_desktop::SetDecorated(x, self, true);
-            }
-            undecorated_ = false;
-            SwitchWindowSystem(false);
-            Place();
+        const WindowBounds from = on ? Bounds() : WindowBounds{};
+        Carry(dialogue_.Switch(on, from, Look()));
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!OnX(&x, &self)) {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            PlaceBySdl();
         }
         period_ = DisplayPeriod(window_);
         realKnown_ = false;
@@ -375,24 +367,16 @@ public:
         // once, so no black gap comes before the next frame.
         ShowAgain();
     }
-    bool IsFullScreen() const override { return fullScreen_; }
+    bool IsFullScreen() const override { return dialogue_.FullScreen(); }
     bool HoldDesktopRequest() override {
         Display* x = nullptr;
         ::Window self = None;
-        if (closed_ || awaited_ || !OnX(&x, &self)) {
+        if (closed_ || !OnX(&x, &self)) {
             return false;
         }
-        x_desktop::IgnoredErrors ignored(x);
-        if (!x_desktop::WindowManagerRuns(x)) {
-            return false;
-        }
-        const bool held = x_desktop::HeldInFullScreen(x, self);
-        if (held == fullScreen_) {
-            return false;
-        }
-        heldAsk_ = held;
-        AskManager(x, self, fullScreen_);
-        return true;
+        bool held = false;
+        Carry(dialogue_.BoxLostFocus(Look(), &held));
+        return held;
     }
     void Show() override {
         OwnKept(true);
@@ -471,17 +455,20 @@ public:
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
             return;
         }
-        SDL_GetWindowSize(window_, &placed_.width, &placed_.height);
-        placed_.left = display.x + (display.w - placed_.width) / 2;
-        placed_.top = display.y + (display.h - placed_.height) / 2;
+        WindowBounds placed;
+        SDL_GetWindowSize(window_, &placed.width, &placed.height);
+        placed.left = display.x + (display.w - placed.width) / 2;
+        placed.top = display.y + (display.h - placed.height) / 2;
         // On a screen smaller than the window, within the work area from the
         // start (its frame is known once it is on the screen).
         SDL_Rect area{};
         if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) ==
             0) {
-            placed_ = FittedIn(placed_, width_, height_, area.x, area.y, area.w, area.h);
+            placed = FittedIn(placed, width_, height_, area.x, area.y, area.w, area.h);
         }
-        Place();
+        OwnKept(true);
+        Carry(dialogue_.PlaceAt(placed));
+        PlaceBySdl();
     }
 
     unsigned long NativeHandle() const override {
@@ -1065,158 +1052,152 @@ private:
         }
     }
 
-    // Brings the window's content to placed_ (place and size) outside full
-    // screen. On X the window manager answers every move and size it is
-    // asked for, and each answer is checked (see GoOnPlacing); elsewhere SDL
-    // does it at once.
-    void Place() {
-        OwnKept(true);
+    // Where SDL does not run on X, SDL places the window at once (on X the
+    // dialogue with the manager does, see ManagerDialogue).
+    void PlaceBySdl() {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (dialogue_.FullScreen() || OnX(&x, &self)) {
+            return;
+        }
+        const WindowBounds& placed = dialogue_.Placed();
+        SDL_SetWindowSize(window_, placed.width, placed.height);
+        SDL_SetWindowPosition(window_, placed.left, placed.top);
+        realKnown_ = false;
+        ShowAgain();
+    }
+
+    // Whether the dialogue with the window manager is traced:
+    // SORTOMATICA_TRACE names "manager".
+    static bool TracesManager() {
+        const char* trace = std::getenv("SORTOMATICA_TRACE");
+        return trace != nullptr && std::string(trace).find("manager") != std::string::npos;
+    }
+
+    static double NowMs() {
+        return std::chrono::duration<double, std::milli>(SteadyClock::now().time_since_epoch())
+            .count();
+    }
+
+    // The display as it stands, for the dialogue with the manager.
+    ManagerDialogue::View Look() const {
+        ManagerDialogue::View v;
         Display* x = nullptr;
         ::Window self = None;
         if (!OnX(&x, &self)) {
-            SDL_SetWindowSize(window_, placed_.width, placed_.height);
-            SDL_SetWindowPosition(window_, placed_.left, placed_.top);
-            realKnown_ = false;
-            ShowAgain();
-            return;
-        }
-        placing_ = true;
-        // At least one move of our own, answered, before the place counts
-        // as reached: SDL may have asked for one of its own before.
-        placeMoves_ = 0;
-        sizeAsks_ = 0;
-        // The first step waits for the end of the turn: the place and the
-        // size often change one after the other.
-        placeDue_ = true;
-    }
-
-    void StopPlacing() {
-        placeDue_ = false;
-        placing_ = false;
-        answerAwaited_ = false;
-    }
-
-    // Full screen on X as the window manager made it, looked at after the
-    // request and at each of its answers: the content must cover the screen
-    // (at its top-left corner, at its size). A manager that answers with
-    // its frame still around the window (fluxbox on a screen the window's
-    // own size), or none that takes the request at all (no manager, or one
-    // that does not know the state), gets the window without decorations,
-    // moved over the whole screen by the program itself. The content is
-    // drawn at whatever size the window really has (see ShownPart).
-    void CoverScreen() {
-        Display* x = nullptr;
-        ::Window self = None;
-        if (!covering_ || !fullScreen_ || !OnX(&x, &self)) {
-            covering_ = false;
-            return;
+            return v;
         }
         x_desktop::IgnoredErrors ignored(x);
-        SDL_Rect screen{};
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0 ||
-            !x_desktop::ContentOnScreen(x, self, &left, &top, &width, &height)) {
-            // Not on the screen yet: looked at again when it is mapped.
-            return;
+        v.managed = x_desktop::WindowManagerRuns(x);
+        v.takesFullScreen = v.managed && x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN");
+        v.held = x_desktop::HeldInFullScreen(x, self);
+        WindowBounds& c = v.content;
+        v.shown = x_desktop::ContentOnScreen(x, self, &c.left, &c.top, &c.width, &c.height);
+        if (!v.shown) {
+            c = WindowBounds{};
         }
-        if (left == screen.x && top == screen.y && width == screen.w && height == screen.h) {
-            covering_ = false;
-            realKnown_ = false;
-            ShowAgain();
-            return;
+        v.frame = x_desktop::FrameExtents(x, self);
+        v.said = x_desktop::SaidFrameExtents(x, self);
+        XWindowAttributes outer{};
+        const ::Window top = x_desktop::TopLevelOf(x, self);
+        if (top != None && XGetWindowAttributes(x, top, &outer) != 0) {
+            v.outerKnown = true;
+            v.outerLeft = outer.x;
+            v.outerTop = outer.y;
         }
-        const bool managed = x_desktop::WindowManagerRuns(x);
-        const bool requestTaken = managed && x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN");
-        if (requestTaken && coverSteps_ == 0 && !x_desktop::HeldInFullScreen(x, self)) {
-            // The manager has not answered yet.
-            return;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(display, &r) == 0) {
+            v.screen = WindowBounds{r.x, r.y, r.w, r.h};
         }
-        if (coverSteps_ >= kMostCoverSteps) {
-            // It puts the window elsewhere whatever is asked: its choice stands.
-            covering_ = false;
-            return;
+        if (SDL_GetDisplayUsableBounds(display, &r) == 0) {
+            v.workArea = WindowBounds{r.x, r.y, r.w, r.h};
         }
-        ++coverSteps_;
-        if (managed && !undecorated_) {
-            undecorated_ = true;
-            x_desktop::SetDecorated(x, self, false);
-        }
-        XMoveResizeWindow(x, self, screen.x, screen.y, unsigned(screen.w), unsigned(screen.h));
-        XFlush(x);
-        realKnown_ = false;
+        return v;
     }
 
-    // One step towards placed_, taken whenever the window manager has
-    // answered (the window's configuration or state changed): nothing while
-    // it still holds the window in full screen, has not yet shown it, or has
-    // not answered the last request; then the size, when it differs; then a
-    // move of the frame to where the content lands on the place (a window
-    // manager that says its frame extents puts the frame's top-left corner
-    // where a client asks, the content inside it by those). The place is
-    // reached when the content stands there after an answered move of ours.
-    void GoOnPlacing() {
+    // Carries out what the dialogue with the manager says: the requests to
+    // the X server first, then the game told of the desktop's switch. A
+    // move or a size asked of the manager waits for its answer: a change of
+    // the window's configuration that the X server made after it had the
+    // request (one made before, the manager still busy with an earlier
+    // change of its own, answers nothing).
+    void Carry(const ManagerDialogue::Orders& orders) {
+        using Kind = ManagerDialogue::Order::Kind;
+        if (orders.empty()) {
+            return;
+        }
         Display* x = nullptr;
         ::Window self = None;
-        if (!placing_ || fullScreen_ || answerAwaited_ || !OnX(&x, &self)) {
-            return;
-        }
-        x_desktop::IgnoredErrors ignored(x);
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(x, self, &attributes) == 0 || attributes.map_state != IsViewable ||
-            x_desktop::HeldInFullScreen(x, self)) {
-            return;
-        }
-        FitWorkArea(x, self);
-        // The size is fixed at the place's (SDL would move the window as
-        // well, by frame sides of its own reading). A manager that is still
-        // taking the window out of full screen may give it a size of its
-        // own after the one asked for: asked again.
-        const bool sized = attributes.width == placed_.width && attributes.height == placed_.height;
-        if (!sized && sizeAsks_ < kMostPlaceMoves) {
-            ++sizeAsks_;
-            AwaitAnswer(x);
-            x_desktop::SetSizeFixed(x, self, true, placed_.width, placed_.height);
-            XResizeWindow(x, self, unsigned(placed_.width), unsigned(placed_.height));
+        if (OnX(&x, &self)) {
+            x_desktop::IgnoredErrors ignored(x);
+            bool awaited = false;
+            bool focusTaken = false;
+            for (const ManagerDialogue::Order& o : orders) {
+                const WindowBounds& b = o.bounds;
+                if ((o.kind == Kind::Resize || o.kind == Kind::Move) && !awaited) {
+                    awaited = true;
+                    answerSerial_ = NextRequest(x);
+                }
+                switch (o.kind) {
+                    case Kind::AskFullScreen:
+                        x_desktop::AskFullScreen(x, self, o.on);
+                        break;
+                    case Kind::FixSize:
+                        x_desktop::SetSizeFixed(x, self, o.on, b.width, b.height);
+                        break;
+                    case Kind::Resize:
+                        XResizeWindow(x, self, unsigned(b.width), unsigned(b.height));
+                        realKnown_ = false;
+                        break;
+                    case Kind::Move:
+                        XMoveWindow(x, self, b.left, b.top);
+                        break;
+                    case Kind::Cover:
+                        XMoveResizeWindow(x, self, b.left, b.top, unsigned(b.width),
+                                          unsigned(b.height));
+                        realKnown_ = false;
+                        break;
+                    case Kind::Decorate:
+                        x_desktop::SetDecorated(x, self, o.on);
+                        break;
+                    case Kind::Redraw:
+                        realKnown_ = false;
+                        ShowAgain();
+                        break;
+                    case Kind::WriteState:
+                        x_desktop::WriteFullScreenState(x, self, o.on);
+                        break;
+                    case Kind::TakeFocus: {
+                        ::Window focus = None;
+                        int revert = 0;
+                        XGetInputFocus(x, &focus, &revert);
+                        if (focus == None || focus == PointerRoot) {
+                            XSetInputFocus(x, self, RevertToPointerRoot, CurrentTime);
+                            focusTaken = true;
+                        }
+                        break;
+                    }
+                    case Kind::TellGame:
+                        break;
+                }
+            }
             XFlush(x);
-            realKnown_ = false;
-            return;
+            if (focusTaken) {
+                focusAway_ = false;
+                if (listener_ && !closed_) {
+                    listener_->Activate();
+                }
+            }
         }
-        int left = 0;
-        int top = 0;
-        ::Window child = None;
-        XTranslateCoordinates(x, self, DefaultRootWindow(x), 0, 0, &left, &top, &child);
-        if (sized && left == placed_.left && top == placed_.top && placeMoves_ > 0) {
-            StopPlacing();
-            NoteWindowed();
-            return;
+        for (const ManagerDialogue::Order& o : orders) {
+            if (o.kind == Kind::TellGame && o.on != dialogue_.FullScreen() && listener_ &&
+                !closed_) {
+                dialogue_.Tell(o);
+                listener_->FullScreenAsked(o.on);
+                dialogue_.Told();
+            }
         }
-        if (placeMoves_ >= kMostPlaceMoves) {
-            // The window manager puts it elsewhere: its choice stands.
-            StopPlacing();
-            NoteWindowed();
-            return;
-        }
-        // By the frame's sides as the manager says them, and only so: one
-        // that says none (i3) puts the content where the frame is asked to
-        // go, and sides worked out from its frame would move the window by
-        // them at every move.
-        const x_desktop::FrameSides frame = x_desktop::SaidFrameExtents(x, self);
-        AwaitAnswer(x);
-        XMoveWindow(x, self, placed_.left - frame.left, placed_.top - frame.top);
-        XFlush(x);
-        ++placeMoves_;
-    }
-
-    // The window manager's answer to the next request is awaited: a change
-    // of the window's configuration that the X server made after it had
-    // that request. One made before (the manager still busy with an earlier
-    // change of its own) answers nothing.
-    void AwaitAnswer(Display* x) {
-        answerAwaited_ = true;
-        answerSerial_ = NextRequest(x);
     }
 
     // An event of the X display (see KeepEvent): the window manager answered
@@ -1227,220 +1208,32 @@ private:
         if (!OnX(&x, &self)) {
             return;
         }
-        if (event.type == PropertyNotify && event.xproperty.window == self &&
-            event.xproperty.atom == wmState_) {
-            x_desktop::IgnoredErrors ignored(x);
-            ManagerStateChanged(x, self);
+        if (event.type == PropertyNotify && event.xproperty.atom == wmCheck_) {
+            Carry(dialogue_.ManagerChanged(Look()));
+            return;
         }
-        if (!placing_ && !covering_) {
+        if (event.xany.window != self) {
             return;
         }
         switch (event.type) {
+            case PropertyNotify:
+                if (event.xproperty.atom == wmState_) {
+                    Carry(dialogue_.StateChanged(Look()));
+                } else {
+                    Carry(dialogue_.PropertyChanged(Look()));
+                }
+                break;
             case ConfigureNotify:
-                if (event.xconfigure.window != self) {
-                    return;
-                }
-                if (event.xconfigure.serial >= answerSerial_) {
-                    answerAwaited_ = false;
-                }
+                Carry(dialogue_.Configured(Look(), event.xconfigure.serial >= answerSerial_));
                 break;
             case MapNotify:
-            case PropertyNotify:
-                if (event.xany.window != self) {
-                    return;
-                }
+                Carry(dialogue_.Mapped(Look()));
+                break;
+            case ReparentNotify:
+                Carry(dialogue_.ManagerChanged(Look()));
                 break;
             default:
-                return;
-        }
-        if (covering_) {
-            CoverScreen();
-        } else {
-            GoOnPlacing();
-        }
-    }
-
-    // Full screen as the window manager holds it, looked at whenever its
-    // state of the window changes (the state as it is when looked at: it
-    // may have changed again since, and then another look follows). After a
-    // request of ours (AskManager) a change is its answer until the state
-    // is the one asked for. Else a state that differs from the game's is
-    // the desktop's own request (the manager's full-screen key, a task
-    // bar's menu): the listener hears of it at the end of the turn and
-    // switches as the game's own switch does, asking the manager nothing
-    // (see SettleFullScreen). The game thus follows the manager's last
-    // state, however fast the requests come.
-    void ManagerStateChanged(Display* x, ::Window self) {
-        const bool held = x_desktop::HeldInFullScreen(x, self);
-        if (awaited_) {
-            if (held != *awaited_) {
-                return;
-            }
-            awaited_.reset();
-        }
-        if (held == fullScreen_ || !x_desktop::WindowManagerRuns(x) ||
-            !x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN")) {
-            heldByDesktop_ = false;
-            desktopAsks_.reset();
-            return;
-        }
-        // Held so, the window's place is where it was before the manager
-        // moved it (see NoteWindowed): it goes back there.
-        heldByDesktop_ = held;
-        desktopAsks_ = held;
-        // A newer request of the desktop's than one held while a box was up.
-        heldAsk_.reset();
-    }
-
-    // The state the manager holds the window in, looked at now.
-    void LookAtManager() {
-        Display* x = nullptr;
-        ::Window self = None;
-        if (OnX(&x, &self)) {
-            x_desktop::IgnoredErrors ignored(x);
-            ManagerStateChanged(x, self);
-        }
-    }
-
-    // Full screen as the window system has it. On X the window's size is
-    // let free for full screen (fixed again at its place's size after it),
-    // and the window manager is asked, unless the window follows the
-    // desktop's own switch: the manager has switched already, and a request
-    // now could undo a later one of the player's. Elsewhere SDL switches.
-    void SwitchWindowSystem(bool on) {
-        Display* x = nullptr;
-        ::Window self = None;
-        if (!OnX(&x, &self)) {
-            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            return;
-        }
-        x_desktop::IgnoredErrors ignored(x);
-        x_desktop::SetSizeFixed(x, self, !on, placed_.width, placed_.height);
-        if (!following_) {
-            AskManager(x, self, on);
-        }
-        XFlush(x);
-    }
-
-    // Asks the window manager to put the window into full screen or take it
-    // out: its state changes that follow are its answer, not a request of
-    // the desktop's, until it holds the window as asked, or for
-    // kAnswerWait at the most (a manager that refuses, or a request of the
-    // player's that crossed ours). Nothing is asked where it holds the
-    // window so already or no manager takes the request.
-    void AskManager(Display* x, ::Window self, bool on) {
-        awaited_.reset();
-        if (!x_desktop::WindowManagerRuns(x) ||
-            !x_desktop::Supports(x, "_NET_WM_STATE_FULLSCREEN") ||
-            x_desktop::HeldInFullScreen(x, self) == on) {
-            return;
-        }
-        x_desktop::AskFullScreen(x, self, on);
-        awaited_ = on;
-        awaitedUntil_ = SteadyClock::now() + kAnswerWait;
-    }
-
-    // At the end of each turn: a request of ours unanswered for too long
-    // counts as answered, and the state the manager holds is looked at
-    // again; the desktop's request is handed to the listener, as one the
-    // window follows (see SwitchWindowSystem); a request held while a box
-    // was up (see HoldDesktopRequest), once the manager has answered our
-    // taking it back, is handed on as a request to make.
-    void SettleFullScreen() {
-        if (awaited_ && SteadyClock::now() >= awaitedUntil_) {
-            awaited_.reset();
-            LookAtManager();
-        }
-        if (desktopAsks_) {
-            const bool on = *desktopAsks_;
-            desktopAsks_.reset();
-            if (on != fullScreen_ && listener_ && !closed_) {
-                struct Following {
-                    bool& flag;
-                    explicit Following(bool& f) : flag(f) { flag = true; }
-                    ~Following() { flag = false; }
-                } following(following_);
-                listener_->FullScreenAsked(on);
-            }
-        }
-        if (heldAsk_ && !awaited_) {
-            const bool on = *heldAsk_;
-            heldAsk_.reset();
-            if (on != fullScreen_ && listener_ && !closed_) {
-                listener_->FullScreenAsked(on);
-            }
-        }
-    }
-
-    // Notes the window's place and size as the player has them in a window
-    // (its content's, as the X server has it), once it is placed and after
-    // a move or a change of size: not while the game or the window manager
-    // holds the window in full screen, nor while it is being placed. Nor
-    // without the manager's frame around it, or with the frame at the
-    // screen's top-left corner: managers take the frame off and move the
-    // window there on their way into full screen, some a good while before
-    // they say so (a window the player puts in that corner goes back to its
-    // place before). Nor when only the frame's border has changed: the frame
-    // stands where it stood, the content a border's width away (fluxbox
-    // takes its border off on its way into full screen).
-    void NoteWindowed() {
-        Display* x = nullptr;
-        ::Window self = None;
-        if (fullScreen_ || placing_ || heldByDesktop_ || !OnX(&x, &self)) {
-            return;
-        }
-        x_desktop::IgnoredErrors ignored(x);
-        WindowBounds b;
-        SDL_Rect screen{};
-        if (x_desktop::HeldInFullScreen(x, self) ||
-            !x_desktop::ContentOnScreen(x, self, &b.left, &b.top, &b.width, &b.height) ||
-            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) {
-            return;
-        }
-        const x_desktop::FrameSides frame = x_desktop::FrameExtents(x, self);
-        if ((frame.left == 0 && frame.right == 0 && frame.top == 0 && frame.bottom == 0) ||
-            (b.left - frame.left <= screen.x && b.top - frame.top <= screen.y)) {
-            return;
-        }
-        XWindowAttributes outer{};
-        const ::Window top = x_desktop::TopLevelOf(x, self);
-        if (top == None || XGetWindowAttributes(x, top, &outer) == 0) {
-            return;
-        }
-        if (windowed_.width == b.width && windowed_.height == b.height &&
-            windowedFrameLeft_ == outer.x && windowedFrameTop_ == outer.y) {
-            return;
-        }
-        windowed_ = b;
-        windowedFrameLeft_ = outer.x;
-        windowedFrameTop_ = outer.y;
-    }
-
-    // A window too large for the screen's work area (the screen less the
-    // desktop's panels) with its frame around it is made smaller, its shape
-    // kept and its content scaled as in full screen, and put in the middle of
-    // the work area: its title bar on the screen, where the player can take
-    // it. A window that fits keeps its size and place, and so does one of
-    // the size it last had in a window (see NoteWindowed): it fitted then.
-    // (Right after full screen the manager's frame may still be the taller
-    // one of a window it let be resized, with a grip, until the window's
-    // size changes.)
-    void FitWorkArea(Display* x, ::Window self) {
-        if (placed_.width == windowed_.width && placed_.height == windowed_.height) {
-            return;
-        }
-        SDL_Rect area{};
-        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) !=
-                0 ||
-            area.w < 1 || area.h < 1) {
-            return;
-        }
-        const WindowBounds content = x_desktop::ContentArea(
-            WindowBounds{area.x, area.y, area.w, area.h}, x_desktop::FrameExtents(x, self));
-        const WindowBounds fitted = FittedIn(placed_, width_, height_, content.left, content.top,
-                                             content.width, content.height);
-        if (fitted.width != placed_.width || fitted.height != placed_.height) {
-            placed_ = fitted;
+                break;
         }
     }
 
@@ -1461,8 +1254,14 @@ private:
                 break;
         }
         if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            NoteWindowed();
+            Display* x = nullptr;
+            ::Window self = None;
+            if (OnX(&x, &self)) {
+                Carry(dialogue_.Moved(Look()));
+            }
         }
+        Display* x = nullptr;
+        ::Window self = None;
         if (!listener_) {
             if (w.event == SDL_WINDOWEVENT_CLOSE) {
                 RequestClose(false);
@@ -1484,6 +1283,11 @@ private:
                 listener_->Activate();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A manager that ends (killed) says nothing: the focus it
+                // gave the window goes with it.
+                if (OnX(&x, &self)) {
+                    Carry(dialogue_.ManagerChanged(Look()));
+                }
                 // A message box of our own takes the focus and gives it back:
                 // when the focus is already back, the game never went away.
                 if (!FocusComesBack()) {
@@ -1505,6 +1309,9 @@ private:
     int height_;
     // The frame on the screen, to know what a new one changes.
     ShownFrame shown_;
+    // The dialogue with the window manager: full screen and the window's
+    // place, and the window's state in both.
+    ManagerDialogue dialogue_;
     std::vector<uint32_t> veiled_;
     // Those two as surfaces to blit from (the window surface's path only).
     SDL_Surface* shownSurface_ = nullptr;
@@ -1544,50 +1351,16 @@ private:
     SteadyClock::duration period_;
     SteadyClock::time_point nextDue_;
     Uint8 downButton_ = 0;
-    bool fullScreen_ = false;
-    // Where the window is to be outside full screen (its content's place
-    // and size); in full screen, where it goes back to.
-    WindowBounds placed_;
-    // Placing the window (see GoOnPlacing): under way, an answer of the
-    // window manager awaited, the sizes and the moves asked for.
-    static constexpr int kMostPlaceMoves = 4;
-    bool placing_ = false;
-    bool placeDue_ = false;
-    // Making full screen cover the screen (see CoverScreen): under way, the
-    // moves made, the decorations taken off by the program.
-    static constexpr int kMostCoverSteps = 3;
-    bool covering_ = false;
-    int coverSteps_ = 0;
-    bool undecorated_ = false;
     // The window on X and the atom of the window manager's state of it
     // (None where SDL does not run on X).
     ::Window xSelf_ = None;
     Atom wmState_ = None;
-    // The full screen asked of the window manager whose answer has not come
-    // yet, and until when it is awaited (see AskManager); the desktop's own
-    // request, to be handed to the listener at the end of the turn (see
-    // ManagerStateChanged), and whether the listener is handling one (see
-    // SwitchWindowSystem); a request of the desktop's held while a box of
-    // ours was up (see HoldDesktopRequest); whether the manager holds the
-    // window in full screen on the desktop's request while the game has not
-    // switched, and the window's place and size before (see NoteWindowed).
-    static constexpr std::chrono::seconds kAnswerWait{2};
-    std::optional<bool> awaited_;
-    SteadyClock::time_point awaitedUntil_;
-    std::optional<bool> desktopAsks_;
-    bool following_ = false;
-    std::optional<bool> heldAsk_;
-    bool heldByDesktop_ = false;
-    WindowBounds windowed_;
-    // Where the manager's frame stood around it then (its outer corner).
-    int windowedFrameLeft_ = 0;
-    int windowedFrameTop_ = 0;
+    Atom wmCheck_ = None;
     // Whether the screen saver is held off (see KeepScreenAwake).
     bool screenAwake_ = false;
-    bool answerAwaited_ = false;
+    // The X request after which the manager's answer to the last move or
+    // size asked of it comes (see Carry).
     unsigned long answerSerial_ = 0;
-    int sizeAsks_ = 0;
-    int placeMoves_ = 0;
     // The focus has left our windows and has not settled yet (see
     // SettleFocus); the focus window judged last, and the turns since.
     static constexpr int kTurnsBetweenJudgements = 30;

@@ -1,6 +1,7 @@
 // Windows on an X display: the keyboard focus, properties, frames.
 #include "platform/desktop/XDesktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -170,19 +171,6 @@ bool HoldsAtom(const std::vector<unsigned long>& atoms, unsigned long atom) {
     return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
-WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame) {
-    // In 64 bits: the work area's right end may lie near the end of an int.
-    const auto inRange = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    const int64_t width = std::max<int64_t>(0, int64_t(workArea.width));
-    const int64_t height = std::max<int64_t>(0, int64_t(workArea.height));
-    WindowBounds area;
-    area.left = inRange(int64_t(workArea.left) + std::min<int64_t>(frame.left, width));
-    area.top = inRange(int64_t(workArea.top) + std::min<int64_t>(frame.top, height));
-    area.width = int(std::max<int64_t>(0, width - frame.left - frame.right));
-    area.height = int(std::max<int64_t>(0, height - frame.top - frame.bottom));
-    return area;
-}
-
 FrameSides SaidFrameExtents(Display* x, ::Window window) {
     FrameSides sides;
     FrameSidesFrom(PropertyItems(x, window, "_NET_FRAME_EXTENTS"), &sides);
@@ -214,6 +202,17 @@ FrameSides FrameExtents(Display* x, ::Window window) {
 bool HeldInFullScreen(Display* x, ::Window window) {
     return HoldsAtom(PropertyItems(x, window, "_NET_WM_STATE"),
                      XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+void WriteFullScreenState(Display* x, ::Window window, bool on) {
+    const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+    if (!on) {
+        XDeleteProperty(x, window, state);
+        return;
+    }
+    const unsigned long full = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&full), 1);
 }
 
 void AskFullScreen(Display* x, ::Window window, bool on) {

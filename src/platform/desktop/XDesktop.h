@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/desktop/ManagerDialogue.h"
 #include "platform/video/Window.h"
 
 namespace platform::x_desktop {
@@ -63,12 +64,7 @@ bool ContentOnScreen(Display* x, ::Window window, int* left, int* top, int* widt
 // each side: as the manager says (_NET_FRAME_EXTENTS), else as the frame
 // (the window's ancestor right below the root) lies around it; 0 without a
 // frame.
-struct FrameSides {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
+using FrameSides = ManagerDialogue::Sides;
 FrameSides FrameExtents(Display* x, ::Window window);
 // The frame's sides as the manager says them (_NET_FRAME_EXTENTS), and only
 // so; all 0 where it says nothing. A manager that says them puts a frame
@@ -83,6 +79,10 @@ bool HeldInFullScreen(Display* x, ::Window window);
 // of it, as an application does (the desktop's request to change
 // _NET_WM_STATE_FULLSCREEN, sent to the root window).
 void AskFullScreen(Display* x, ::Window window, bool on);
+// Writes the window's state as a window with no manager keeps it for the
+// next one: full screen (_NET_WM_STATE holding _NET_WM_STATE_FULLSCREEN
+// alone) or nothing (the property gone).
+void WriteFullScreenState(Display* x, ::Window window, bool on);
 // Lets the window manager give the window any size (for full screen), or
 // fixes its size at width x height (its minimum and maximum size hints).
 void SetSizeFixed(Display* x, ::Window window, bool fixed, int width, int height);
@@ -101,7 +101,9 @@ bool HoldsAtom(const std::vector<unsigned long>& atoms, unsigned long atom);
 // less the desktop's panels, _NET_WORKAREA) with its frame around it:
 // inside the work area, empty (0 wide or high) where the frame leaves no
 // room.
-WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame);
+inline WindowBounds ContentArea(const WindowBounds& workArea, const FrameSides& frame) {
+    return ManagerDialogue::ContentArea(workArea, frame);
+}
 
 // Asks the window manager to draw its frame and title bar around the window,
 // or nothing at all (the Motif hints every manager reads).
