@@ -54,18 +54,6 @@ message_box=$found
 wait_until "the game's window" find_game_window
 wid=$found
 
-# The window right below the root that holds the window given (a window
-# manager's frame around it), in `top`.
-top_level_of() {
-    top=$1
-    local tree
-    while tree=$(xwininfo -id "$top" -tree 2>/dev/null); do
-        grep -q "Parent window id: 0x[0-9a-f]* (the root window)" <<<"$tree" && return 0
-        top=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-        [ -n "$top" ] || return 1
-    done
-    return 1
-}
 # Whether the first window given stands above the second (the X server lists
 # the root's children from the top down).
 stacked_above() {
@@ -76,12 +64,7 @@ stacked_above() {
         while read -r w; do echo $((w)); done | grep -n -x -e "$upper" -e "$lower" | cut -d: -f2)
     [ "$(head -n 1 <<<"$order")" = "$upper" ] && [ "$(wc -l <<<"$order")" = 2 ]
 }
-focus_on_box() {
-    local focus
-    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-    [ "$focus" = "$message_box" ] ||
-        { top_level_of "$focus" && local a=$((top)) && top_level_of "$message_box" && [ "$a" = $((top)) ]; }
-}
+focus_on_box() { focus_within "$message_box"; }
 full_screen_held() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
 # A new player plays in full screen: under a manager SDL's box is up while
 # the manager switches the game's window, and one that focuses a window it

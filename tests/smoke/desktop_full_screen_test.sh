@@ -29,10 +29,6 @@ full_screen_test_start "$@"
 # A player who plays in a window.
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_one_player "$prefs" false
-# The saved full-screen setting: true or false.
-saved_setting() {
-    tr -d ' \t\n' <"$prefs" | sed -n 's|.*<key>FullScreen</key><\([a-z]*\)/>.*|\1|p'
-}
 saved() { [ "$(saved_setting)" = "$1" ]; }
 
 start_to_menu
@@ -56,17 +52,6 @@ click_away() {
 }
 ask() { "$request" "$1" "$wid" || fail "the request to $1 full screen could not be sent"; }
 
-# The settings, "Play Game In Full Screen" with its box at (96, 227) of the
-# frame, ticked or not: nearer the one picture of the box than the other.
-box_shows() {
-    local on off
-    settings_seen || return 1
-    on=$(overlay_difference "$work/settings.png" 40x40+96+227 \
-        "$resources/shared/interface_checkbox_on.png:96:227")
-    off=$(overlay_difference "$work/settings.png" 40x40+96+227 \
-        "$resources/shared/interface_checkbox_off.png:96:227")
-    if [ "$1" = ticked ]; then less_than "$on" "$off"; else less_than "$off" "$on"; fi
-}
 open_settings() {
     local before
     before=$(screen_count "DialogHandler CustomizeDialog")

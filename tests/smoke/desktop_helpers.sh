@@ -396,6 +396,26 @@ find_game_window() {
     [ -n "$found" ]
 }
 
+# The window right below the root that holds the window given (a window
+# manager's frame around it), in `top`.
+top_level_of() {
+    top=$1
+    local tree
+    while tree=$(xwininfo -id "$top" -tree 2>/dev/null); do
+        grep -q "Parent window id: 0x[0-9a-f]* (the root window)" <<<"$tree" && return 0
+        top=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        [ -n "$top" ] || return 1
+    done
+    return 1
+}
+# Whether the keyboard's focus is on the window given or inside its frame.
+focus_within() {
+    local focus focus_top
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$focus" = "$1" ] && return 0
+    top_level_of "$focus" && focus_top=$((top)) && top_level_of "$1" && [ "$focus_top" = $((top)) ]
+}
+
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 

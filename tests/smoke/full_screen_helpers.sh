@@ -81,3 +81,112 @@ click_frame() {
     pointer_to "$x" "$y"
     xdotool click 1
 }
+
+# The settings, "Play Game In Full Screen" with its box at (96, 227) of the
+# frame, ticked or not: nearer the one picture of the box than the other.
+box_shows() {
+    local on off
+    settings_seen || return 1
+    on=$(overlay_difference "$work/settings.png" 40x40+96+227 \
+        "$resources/shared/interface_checkbox_on.png:96:227")
+    off=$(overlay_difference "$work/settings.png" 40x40+96+227 \
+        "$resources/shared/interface_checkbox_off.png:96:227")
+    if [ "$1" = ticked ]; then less_than "$on" "$off"; else less_than "$off" "$on"; fi
+}
+
+# The full-screen setting saved in the preferences file `prefs`: true or false.
+saved_setting() {
+    tr -d ' \t\n' <"$prefs" | sed -n 's|.*<key>FullScreen</key><\([a-z]*\)/>.*|\1|p'
+}
+# Whether the manager holds the window in full screen: true or false.
+held() {
+    if xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; then
+        echo true
+    else
+        echo false
+    fi
+}
+# The window manager's outermost frame around the window: where it stands,
+# as "x,y".
+frame_at() {
+    top_level_of "$wid" || return 1
+    xwininfo -id "$top" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
+}
+# The window and its frame settled in a window: the window stays still for
+# a tenth of a second.
+settled_window() {
+    local before
+    before=$(content)
+    pause
+    ! full_screen && [ "$(content)" = "$before" ]
+}
+
+# The window as the state given (true: full screen) has it: covering the
+# screen, or where it stood in a window at the start (`windowed_at`).
+shows_state() { if [ "$1" = true ]; then full_screen; else [ "$(content)" = "$windowed_at" ]; fi; }
+# The manager, the window and the saved setting agree on the state given.
+agree() { [ "$(held)" = "$1" ] && shows_state "$1" && [ "$(saved_setting)" = "$1" ]; }
+# Whether they have agreed on the state given at ten looks in a row (a
+# second or more, looked at by try_until): the game has settled there.
+agreed_looks=0
+agree_steadily() {
+    if agree "$1"; then agreed_looks=$((agreed_looks + 1)); else agreed_looks=0; fi
+    [ "$agreed_looks" -ge 10 ]
+}
+# wait_agreeing STATE WHEN: waits until they agree on the state for good,
+# and fails saying what each holds when they do not.
+wait_agreeing() {
+    agreed_looks=0
+    try_until agree_steadily "$1" && return 0
+    local now_held
+    now_held=$(held)
+    if agree "$now_held"; then
+        fail "$2: the game settled with the manager's full screen $now_held, but the player asked" \
+            "for $1: the game's own requests undid the player's"
+    fi
+    fail "$2: the manager's full screen $now_held, the window's content at $(content)$(outside)," \
+        "the setting saved $(saved_setting); $1 for all three awaited"
+}
+
+# press_fast [COUNT]: presses of the manager's full-screen key, 21 (or as
+# many as given) in a row 50 ms apart.
+press_fast() {
+    local i
+    [ -n "${pause_fd:-}" ] || pause
+    for i in $(seq "${1:-21}"); do
+        [ "$i" -eq 1 ] || read -rt 0.05 -u "$pause_fd" || true
+        wmctrl -i -r "$wid" -b toggle,fullscreen || fail "the manager's key could not be pressed"
+    done
+}
+
+# The window with the manager's frame around it (its content widened by
+# _NET_FRAME_EXTENTS), as "x y w h".
+outer_box() {
+    local at size extents left=0 right=0 upper=0 lower=0
+    read -r at size <<<"$(content)"
+    extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+    [ -z "$extents" ] || read -r left right upper lower <<<"$extents"
+    echo "$((${at%,*} - left)) $((${at#*,} - upper)) $((${size%x*} + left + right))" \
+        "$((${size#*x} + upper + lower))"
+}
+# The desktop's work area (the screen less its panels) as "x y w h": the
+# manager's, else the whole screen.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | tr -d , | cut -d' ' -f1-4)
+    echo "${area:-0 0 $screen_width $screen_height}"
+}
+# Whether the window, its frame and all, lies wholly inside the work area.
+inside_work_area() {
+    local x y w h ax ay aw ah
+    read -r x y w h <<<"$(outer_box)"
+    read -r ax ay aw ah <<<"$(work_area)"
+    [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] &&
+        [ $((y + h)) -le $((ay + ah)) ]
+}
+# Says where the window with its frame lies beyond the work area, if it does.
+outside() {
+    full_screen || inside_work_area ||
+        echo " (with its frame $(outer_box | tr ' ' ,), beyond the work area $(work_area | tr ' ' ,))"
+}

@@ -33,9 +33,6 @@ command -v wmctrl >/dev/null || {
 
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_one_player "$prefs" false
-saved_setting() {
-    tr -d ' \t\n' <"$prefs" | sed -n 's|.*<key>FullScreen</key><\([a-z]*\)/>.*|\1|p'
-}
 
 # The program may write no more than a kilobyte into any file (a file size
 # limit, its signal ignored, stands for a full disk); its standard error
@@ -52,26 +49,6 @@ wid=$found
 xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
 wait_until "the main menu in a window" menu_seen
 
-# The window manager's outermost frame around the window (its ancestor
-# right below the root): where it stands, as "x,y".
-frame_at() {
-    local w=$wid tree
-    while tree=$(xwininfo -tree -id "$w" 2>/dev/null) &&
-        ! grep -q "Parent window id: .*(the root window)" <<<"$tree"; do
-        w=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-        [ -n "$w" ] || return 1
-    done
-    xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
-        /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
-}
-# The window and its frame settled in a window: the window stays still for
-# a tenth of a second.
-settled_window() {
-    local before
-    before=$(content)
-    pause
-    ! full_screen && [ "$(content)" = "$before" ]
-}
 wait_until "the window settled" settled_window
 windowed_at=$(content)
 frame=$(frame_at)
@@ -83,31 +60,6 @@ echo "full_screen_settling_test: under $manager the window's content at $windowe
 centred="$(((screen_width - 800) / 2)),$(((screen_height - 600) / 2)) 800x600"
 [ "$screen_width" -lt 1024 ] || [ "$windowed_at" = "$centred" ] ||
     fail "the window's content at $windowed_at at the start, not centred at $centred"
-
-# Whether the manager holds the window in full screen: true or false.
-held() {
-    if xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; then
-        echo true
-    else
-        echo false
-    fi
-}
-# The window as the state given (true: full screen) has it: covering the
-# screen, or where it stood at the start.
-shows() { if [ "$1" = true ]; then full_screen; else [ "$(content)" = "$windowed_at" ]; fi; }
-# The manager, the window and the saved setting agree on the state given.
-agree() { [ "$(held)" = "$1" ] && shows "$1" && [ "$(saved_setting)" = "$1" ]; }
-wait_agreeing() {
-    try_until agree "$1" && return 0
-    local now_held
-    now_held=$(held)
-    if agree "$now_held"; then
-        fail "$2: the game settled with the manager's full screen $now_held, but the player asked" \
-            "for $1: the game's own requests undid the player's"
-    fi
-    fail "$2: the manager's full screen $now_held, the window's content at $(content)," \
-        "the setting saved $(saved_setting); $1 for all three awaited"
-}
 
 # The player list's Done saves, which fails: the message box.
 lists=$(screen_count "DialogHandler ChangePlayerDialog")
@@ -139,14 +91,6 @@ echo "full_screen_settling_test: the request made while the box was up switched 
 
 # Presses of the manager's full-screen key, 21 in a row 50 ms apart: each
 # round changes the state, and ends in agreement once the game has settled.
-[ -n "${pause_fd:-}" ] || pause
-press_fast() {
-    local i
-    for i in $(seq 21); do
-        [ "$i" -eq 1 ] || read -rt 0.05 -u "$pause_fd" || true
-        wmctrl -i -r "$wid" -b toggle,fullscreen || fail "the manager's key could not be pressed"
-    done
-}
 state=true
 for round in 1 2 3 4 5; do
     press_fast
