@@ -55,9 +55,10 @@ first=$(held)
 echo "box_at_start_full_screen_test: under $manager the box is up, the game's window at" \
     "$(content), held in full screen: $first"
 
-# The manager's key twice: out of the window's state and back, each answered.
-if [ "$first" = true ]; then asks="remove add"; else asks="add remove"; fi
-for ask in $asks; do
+# The manager's key twice, each time out of the state the manager holds then
+# (the game holds back the desktop's switch while the box is up), each answered.
+for press in 1 2; do
+    if [ "$(held)" = true ]; then ask=remove; else ask=add; fi
     "$request" "$ask" "$wid" --answered ||
         fail "the manager did not answer the request to $ask full screen"
     focus_left() {

@@ -223,10 +223,19 @@ void OnRealized(GtkWidget* widget, gpointer) {
     gdk_x11_display_error_trap_pop_ignored(display);
 }
 
+// Raises a toplevel of ours and gives it the focus.
+void Present(GtkWidget* toplevel) {
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gtk_window_present_with_time(GTK_WINDOW(toplevel), gdk_x11_get_server_time(window));
+    } else {
+        gtk_window_present(GTK_WINDOW(toplevel));
+    }
+}
+
 gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
     Tracked* tracked = Find(widget);
     Display* x = XDisplayOrNull();
-    GdkWindow* window = gtk_widget_get_window(widget);
     if (tracked != nullptr && x != nullptr) {
         GdkDisplay* display = gdk_display_get_default();
         gdk_x11_display_error_trap_push(display);
@@ -243,11 +252,7 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
     // Presented only now that it is on the screen: a window that is not
     // mapped cannot take the focus, and without a window manager nobody
     // else gives it.
-    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
-        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
-    } else {
-        gtk_window_present(GTK_WINDOW(widget));
-    }
+    Present(widget);
     return FALSE;
 }
 
@@ -256,20 +261,69 @@ gboolean OnFocusChange(GtkWidget*, GdkEvent*, gpointer) {
     return FALSE;
 }
 
-// A message box lost the focus while it waits: where the main window took
+// Whether the keyboard focus is on the main window, or on nothing: neither
+// can take a key while a box of ours waits for its answer.
+bool FocusOnMainWindow() {
+    Display* x = XDisplayOrNull();
+    platform::Window* main = MainWindow();
+    if (x == nullptr || main == nullptr) {
+        return false;
+    }
+    const ::Window mainXid = ::Window(main->NativeHandle());
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    const ::Window focus = FocusWindow(x);
+    const bool onMain =
+        focus == None || focus == PointerRoot || (mainXid != None && Related(x, focus, mainXid));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return onMain;
+}
+
+// After a box lost the focus: how often, and how many times, it looks
+// whether the focus went to the main window. A manager may move the focus
+// in more than one step (i3 making the main window full screen focuses it
+// after the box has heard of its loss).
+constexpr guint kFocusLookMs = 100;
+constexpr int kFocusLooks = 15;
+
+struct FocusLooks {
+    GtkWidget* box;
+    int left;
+};
+
+gboolean LookAtFocus(gpointer data) {
+    auto* looks = static_cast<FocusLooks*>(data);
+    if (!gtk_widget_get_mapped(looks->box) || gtk_window_is_active(GTK_WINDOW(looks->box))) {
+        return G_SOURCE_REMOVE;
+    }
+    if (FocusOnMainWindow()) {
+        Present(looks->box);
+        return G_SOURCE_REMOVE;
+    }
+    return --looks->left > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void EndFocusLooks(gpointer data) {
+    auto* looks = static_cast<FocusLooks*>(data);
+    g_object_unref(looks->box);
+    delete looks;
+}
+
+// A message box lost the focus while it waits. Where the main window took
 // back a switch of full screen that the desktop made meanwhile (see
-// Window::HoldDesktopRequest), the box takes the focus again.
+// Window::HoldDesktopRequest), or the focus went to the main window (a
+// click on it, a manager that focuses the window it switched), the box
+// takes the focus again; another program's window keeps it.
 gboolean OnBoxFocusLost(GtkWidget* box, GdkEvent*, gpointer) {
     platform::Window* main = MainWindow();
-    if (main == nullptr || !main->HoldDesktopRequest()) {
+    const bool held = main != nullptr && main->HoldDesktopRequest();
+    if (held || FocusOnMainWindow()) {
+        Present(box);
         return FALSE;
     }
-    GdkWindow* window = gtk_widget_get_window(box);
-    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
-        gtk_window_present_with_time(GTK_WINDOW(box), gdk_x11_get_server_time(window));
-    } else {
-        gtk_window_present(GTK_WINDOW(box));
-    }
+    g_timeout_add_full(G_PRIORITY_DEFAULT, kFocusLookMs, LookAtFocus,
+                       new FocusLooks{GTK_WIDGET(g_object_ref(box)), kFocusLooks},
+                       EndFocusLooks);
     return FALSE;
 }
 
