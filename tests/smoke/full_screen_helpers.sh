@@ -190,3 +190,22 @@ outside() {
     full_screen || inside_work_area ||
         echo " (with its frame $(outer_box | tr ' ' ,), beyond the work area $(work_area | tr ' ' ,))"
 }
+
+# The manager's key is pressed with wmctrl: without it the test is skipped.
+needs_wmctrl() {
+    command -v wmctrl >/dev/null || {
+        echo "wmctrl missing: test skipped"
+        exit 77
+    }
+}
+
+# A player who plays in a window (the file `prefs`), started to the main
+# menu with the window settled: its content's place in `windowed_at`.
+windowed_player_at_menu() {
+    prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+    write_one_player "$prefs" false
+    start_to_menu
+    wait_until "the main menu in a window" menu_seen
+    wait_until "the window settled" settled_window
+    windowed_at=$(content)
+}

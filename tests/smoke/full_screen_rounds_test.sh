@@ -17,18 +17,10 @@ source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
 rounds="${6:-12}"
-command -v wmctrl >/dev/null || {
-    echo "wmctrl missing: test skipped"
-    exit 77
-}
+needs_wmctrl
 
 # A player who plays in a window.
-prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-write_one_player "$prefs" false
-start_to_menu
-wait_until "the main menu in a window" menu_seen
-wait_until "the window settled" settled_window
-windowed_at=$(content)
+windowed_player_at_menu
 echo "full_screen_rounds_test: under $manager the window's content at $windowed_at, with its" \
     "frame $(outer_box | tr ' ' ,) in the work area $(work_area | tr ' ' ,)"
 inside_work_area || fail "the window at the start is not inside the work area$(outside)"

@@ -26,10 +26,7 @@ request="$3"
 source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
-command -v wmctrl >/dev/null || {
-    echo "wmctrl missing: test skipped"
-    exit 77
-}
+needs_wmctrl
 
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_one_player "$prefs" false

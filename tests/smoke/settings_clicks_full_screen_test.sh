@@ -17,18 +17,10 @@ script="$0"
 source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
-command -v wmctrl >/dev/null || {
-    echo "wmctrl missing: test skipped"
-    exit 77
-}
+needs_wmctrl
 
 # A player who plays in a window, on a screen that holds the window whole.
-prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-write_one_player "$prefs" false
-start_to_menu
-wait_until "the main menu in a window" menu_seen
-wait_until "the window settled" settled_window
-windowed_at=$(content)
+windowed_player_at_menu
 [ "${windowed_at#* }" = 800x600 ] || fail "the window's content at $windowed_at at the start"
 
 settings=$(screen_count "DialogHandler CustomizeDialog")
