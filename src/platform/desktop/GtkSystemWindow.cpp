@@ -237,6 +237,10 @@ public:
             gtk_window_set_title(window, model_.Title().c_str());
         }
         if (ModelSize() != modelSize_) {
+            // A size of the program's own ends the user's drag: its finish
+            // would hand the model this size back as the user's, held to
+            // the limits that bind the user.
+            StopResizeTimer();
             modelSize_ = ModelSize();
             gtk_window_set_default_size(window, modelSize_.width, modelSize_.height);
             PushSize(modelSize_);
@@ -278,10 +282,7 @@ public:
         if (window_ == nullptr) {
             return;
         }
-        if (resizeTimer_ != 0) {
-            g_source_remove(resizeTimer_);
-            resizeTimer_ = 0;
-        }
+        StopResizeTimer();
         // Nothing of the toolkit calls back into the model from here on.
         for (const auto& [instance, data] : connections_) {
             g_signal_handlers_disconnect_by_data(instance, data);
@@ -553,9 +554,7 @@ private:
             PushSize(modelSize_);
             SetLimits();
         }
-        if (resizeTimer_ != 0) {
-            g_source_remove(resizeTimer_);
-        }
+        StopResizeTimer();
         resizeTimer_ = g_timeout_add(kResizeFinishedMilliseconds, OnResizeFinished, this);
     }
 
@@ -594,6 +593,13 @@ private:
         }
         gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &limits,
                                       GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+
+    void StopResizeTimer() {
+        if (resizeTimer_ != 0) {
+            g_source_remove(resizeTimer_);
+            resizeTimer_ = 0;
+        }
     }
 
     static gboolean OnResizeFinished(gpointer data) {
