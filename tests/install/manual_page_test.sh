@@ -23,7 +23,7 @@ problem() {
     failures=$((failures + 1))
 }
 
-MANWIDTH=100 man --warnings -l -P cat "$page" 2>"$work/warnings" | col -b | tr -s " " >"$work/page.txt"
+MANWIDTH=100 man --warnings -l -P cat "$page" 2>"$work/warnings" | col -bx | tr -s " " >"$work/page.txt"
 [ -s "$work/warnings" ] && problem "man warns: $(cat "$work/warnings")"
 grep -q "^NAME" "$work/page.txt" || problem "no NAME section"
 grep -q "sortomatica - run a recycling plant" "$work/page.txt" || problem "no name line"
