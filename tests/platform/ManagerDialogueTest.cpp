@@ -137,17 +137,38 @@ private:
             }
         }
         if (what == "switch") {
-            const WindowBounds from = BoundsOf(words.at(2).substr(words[2].find('=') + 1));
-            Carry(d_.Switch(words[1] == "on", from, view));
+            // The game's own switch: on, it keeps where the window is as
+            // it asks the window (the X server's word where the dialogue
+            // knows nothing); off, it puts the window back there, in the
+            // move and the size that follow.
+            const bool on = words[1] == "on";
+            WindowBounds from = BoundsOf(words.at(2).substr(words[2].find('=') + 1));
+            if (on) {
+                from = d_.KnownBounds(view).value_or(from);
+                back_ = from;
+            } else if (back_) {
+                restoring_ = 2;
+            }
+            Carry(d_.Switch(on, from, view));
         } else if (what == "move") {
             int left = 0;
             int top = 0;
             ASSERT_EQ(std::sscanf(words[1].c_str(), "%d,%d", &left, &top), 2);
+            if (restoring_ > 0) {
+                --restoring_;
+                left = back_->left;
+                top = back_->top;
+            }
             Carry(d_.MoveTo(left, top));
         } else if (what == "size") {
             int width = 0;
             int height = 0;
             ASSERT_EQ(std::sscanf(words[1].c_str(), "%dx%d", &width, &height), 2);
+            if (restoring_ > 0) {
+                --restoring_;
+                width = back_->width;
+                height = back_->height;
+            }
             Carry(d_.SizeTo(width, height));
         } else if (what == "place") {
             Carry(d_.PlaceAt(BoundsOf(words[1])));
@@ -218,22 +239,26 @@ private:
     // place kept to go back to.
     void GameSwitches(bool on) {
         if (on) {
-            const WindowBounds from = d_.KnownBounds().value_or(last_.content);
+            const WindowBounds from = d_.KnownBounds(last_).value_or(last_.content);
             back_ = from;
             Carry(d_.Switch(true, from, last_));
             Carry(d_.MoveTo(0, 0));
             Carry(d_.SizeTo(800, 600));
         } else {
             Carry(d_.Switch(false, {}, last_));
-            Carry(d_.MoveTo(back_.left, back_.top));
-            Carry(d_.SizeTo(back_.width, back_.height));
+            const WindowBounds back = back_.value_or(WindowBounds{});
+            Carry(d_.MoveTo(back.left, back.top));
+            Carry(d_.SizeTo(back.width, back.height));
         }
         outcome.saved = on;
     }
 
     ManagerDialogue& d_;
     ManagerDialogue::View last_;
-    WindowBounds back_;
+    // Where the game puts the window back after full screen, and how many
+    // of the game's next moves and sizes do that (a move and a size).
+    std::optional<WindowBounds> back_;
+    int restoring_ = 0;
 };
 
 Outcome Played(const std::vector<std::string>& lines) {
@@ -391,6 +416,26 @@ TEST(ManagerDialogueTest, TheIssuesFaultsEndAsTheDesktopUserExpects) {
          false,
          {14, 20, 772, 579},
          ""},
+        // fluxbox 1280x1024, the settings' box clicked, the manager's key,
+        // the box clicked again: the manager held the window in full screen
+        // before the game heard of it, and the game's switch took the
+        // screen for the window's place, where the second click put it back
+        // (fitted into the work area, 1278x958 at 1,32). It goes back to
+        // its own window.
+        {"fluxbox 1280x1024: a click, the manager's key, a click",
+         {"place 240,212,800,600",
+          "property wm=1 fs=1 held=0 shown=1 at=241,232,800,600 frame=1,1,20,1 said=1,1,20,1 "
+          "outer=240,212 screen=0,0,1280,1024 area=0,0,1280,1004",
+          "property at=240,212,800,600 outer=239,192", "turn 100 look", "configure answered",
+          "switch on from=0,0,1280,1024 held=1 at=0,0,1280,1024 frame=0,0,0,0 said=0,0,0,0 "
+          "outer=0,0",
+          "move 0,0", "size 800x600", "switch off from=0,0,0,0", "move 0,0", "size 1280x1024",
+          "turn 200 look held=0 at=240,212,800,600 frame=1,1,20,1 said=1,1,20,1 outer=239,192",
+          "configure answered"},
+         false,
+         std::nullopt,
+         {240, 212, 800, 600},
+         "off "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

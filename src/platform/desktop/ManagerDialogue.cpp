@@ -141,11 +141,11 @@ bool ManagerDialogue::Worth(const Orders& orders, const Snapshot& before, const 
     return trace_ && (!orders.empty() || Taken() != before || !traced_ || !(view == *traced_));
 }
 
-std::optional<WindowBounds> ManagerDialogue::KnownBounds() const {
+std::optional<WindowBounds> ManagerDialogue::KnownBounds(const View& view) const {
     if (fullScreen_ || placing_) {
         return placed_;
     }
-    if (heldByDesktop_ && windowed_.width > 0) {
+    if ((heldByDesktop_ || view.held) && windowed_.width > 0) {
         return windowed_;
     }
     return std::nullopt;

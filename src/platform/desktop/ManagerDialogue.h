@@ -134,10 +134,12 @@ public:
     // Where the window is to be outside full screen; in full screen, where
     // it goes back to.
     const WindowBounds& Placed() const { return placed_; }
-    // Where the window is known to be without looking: the place asked
-    // while it is placed or in full screen, the place it had in a window
-    // while the desktop holds it in full screen.
-    std::optional<WindowBounds> KnownBounds() const;
+    // Where the window is known to be in a window, the display as `view`
+    // shows it: the place asked while it is placed or in full screen, the
+    // place it had in a window while the manager holds it in full screen
+    // (also where the dialogue has not heard of it yet: the content covers
+    // the screen then, no place of a window).
+    std::optional<WindowBounds> KnownBounds(const View& view) const;
     // The manager's answers are looked at (the window is placed or covers
     // the screen): configures and maps are fed, not only state changes.
     bool Answering() const { return placing_ || covering_; }

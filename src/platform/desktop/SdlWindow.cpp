@@ -320,7 +320,7 @@ public:
     // The place is that of the window's content (its top-left corner), as
     // SDL reports it; the window manager's frame lies around it.
     WindowBounds Bounds() const override {
-        if (const std::optional<WindowBounds> known = dialogue_.KnownBounds()) {
+        if (const std::optional<WindowBounds> known = dialogue_.KnownBounds(Look())) {
             return *known;
         }
         // As the X server has it: a manager's own word (fluxbox's) on where
