@@ -71,8 +71,11 @@ for press in 1 2; do
 done
 shoot "$work/box.png"
 
-# Return where the focus is, the pointer out of the way.
+# Return where the focus is, the pointer out of the way, once the box holds
+# the focus again (see focus_stays_within).
 xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+wait_until "the keyboard focus on the box, the pointer away from it" \
+    focus_stays_within "$message_box"
 xdotool key --clearmodifiers Return
 try_until box_gone || fail "Return did not answer the box: $(focus_left)"
 wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"

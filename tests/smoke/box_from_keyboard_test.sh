@@ -79,13 +79,11 @@ wait_until "the box above the game's window" stacked_above "$message_box" "$wid"
 wait_until "the keyboard focus on the box" focus_on_box
 shoot "$work/box.png"
 
-# Return, the pointer away from the box. A manager whose focus follows the
-# pointer (i3) gives the game's window the focus as the pointer enters it,
-# and the game hands it back to the box: the player presses Return once the
-# box holds it again.
+# Return, the pointer away from the box, once the box holds the focus again
+# (see focus_stays_within).
 xdotool mousemove 799 599
-focus_stays_on_box() { focus_on_box && sleep 0.3 && focus_on_box; }
-wait_until "the keyboard focus on the box, the pointer away from it" focus_stays_on_box
+wait_until "the keyboard focus on the box, the pointer away from it" \
+    focus_stays_within "$message_box"
 xdotool key Return
 wait_until "the box closed by Return" box_gone
 wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"

@@ -415,6 +415,11 @@ focus_within() {
     [ "$focus" = "$1" ] && return 0
     top_level_of "$focus" && focus_top=$((top)) && top_level_of "$1" && [ "$focus_top" = $((top)) ]
 }
+# Whether the keyboard focus is in the window given and still there a moment
+# later: a manager whose focus follows the pointer (i3) gives the window under
+# a pointer just moved the focus for a moment, and the game hands it back to
+# its box.
+focus_stays_within() { focus_within "$1" && sleep 0.3 && focus_within "$1"; }
 
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
