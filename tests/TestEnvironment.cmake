@@ -1,8 +1,7 @@
 # Makes the folders of the tests' own environment (see SORTOMATICA_TEST_ENV
 # in tests/CMakeLists.txt) where they are missing: a home, the XDG folders
 # and a temporary folder, all inside the build tree. The runtime folder is
-# the owner's alone (0700), as the XDG specification wants it and as a
-# session's is. What earlier runs left in them stays.
+# the owner's alone (0700), as a desktop session's runtime folder is. What earlier runs left in them stays.
 #
 #   cmake -DROOT=<folder> -DFOLDERS=<name>,... -DRUNTIME=<one of the names>
 #         -P TestEnvironment.cmake
