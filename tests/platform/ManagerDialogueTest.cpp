@@ -188,6 +188,10 @@ private:
             bool held = false;
             Carry(d_.BoxLostFocus(view, &held));
             outcome.boxTakesFocus.push_back(held);
+        } else if (what == "box-up") {
+            Carry(d_.BoxOpened(view));
+        } else if (what == "box-gone") {
+            Carry(d_.BoxClosed(view));
         } else if (what == "turn") {
             Carry(d_.Turn(std::stod(words[1]), [&view] { return view; }));
         } else {
@@ -395,6 +399,23 @@ TEST(ManagerDialogueTest, TheIssuesFaultsEndAsTheDesktopUserExpects) {
                "state"},
               {"box-lost held=0 at=0,8,800,600 frame=2,2,18,2 outer=-2,-10", "turn 2500 look",
                "state held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0", "turn 2600"}),
+         true,
+         std::nullopt,
+         {0, 0, 800, 600},
+         "on on "},
+        // The same with the pointer over the game from its start: the box
+        // keeps the focus, and i3's leaving full screen for it is heard only
+        // once the box has gone, as the desktop's own switch it was not.
+        {"i3 800x600: a box over the game as it starts, the pointer over the game",
+         Then({"place 0,0,800,600",
+               "switch on from=0,0,800,600 wm=1 fs=1 held=0 shown=1 at=0,8,800,600 "
+               "frame=2,2,18,2 said=0,0,0,0 outer=-2,-10 screen=0,0,800,600 area=0,0,800,600",
+               "move 0,0", "size 800x600", "property held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0",
+               "state"},
+              {"box-up", "box-lost", "box-lost",
+               "box-gone held=0 at=0,8,800,600 frame=2,2,18,2 outer=-2,-10", "manager", "state",
+               "turn 2500 look", "state held=1 at=0,0,800,600 frame=0,0,0,0 outer=0,0",
+               "turn 2600"}),
          true,
          std::nullopt,
          {0, 0, 800, 600},

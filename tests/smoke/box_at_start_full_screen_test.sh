@@ -22,16 +22,12 @@ full_screen_test_start "$@"
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_damaged_player "$prefs" false
 : >"$trace"
+# The pointer over the game's window from its start, out of the box's way,
+# for good (see await_damaged_file_box).
+xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
 SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
 pid=$!
-
-box() { not_the_game_window $(windows_named Sortomatica); }
-box_gone() { ! box; }
-wait_until "the box in the trace" traced "message box Your saved players could not be read."
-wait_until "the box on the screen" box
-message_box=$found
-wait_until "the game's window" find_game_window
-wid=$found
+await_damaged_file_box
 focus_on_box() { focus_within "$message_box"; }
 wait_until "the keyboard focus on the box" focus_on_box
 
@@ -71,11 +67,7 @@ for press in 1 2; do
 done
 shoot "$work/box.png"
 
-# Return where the focus is, the pointer out of the way, once the box holds
-# the focus again (see focus_stays_within).
-xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
-wait_until "the keyboard focus on the box, the pointer away from it" \
-    focus_stays_within "$message_box"
+# Return where the focus is.
 xdotool key --clearmodifiers Return
 try_until box_gone || fail "Return did not answer the box: $(focus_left)"
 wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"

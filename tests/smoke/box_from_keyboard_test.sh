@@ -36,6 +36,9 @@ write_damaged_player "$prefs" true
 
 trace="$work/errors.log"
 : >"$trace"
+# The pointer away from where the box comes, for good (see
+# await_damaged_file_box).
+xdotool mousemove 799 599
 SORTOMATICA_TRACE=1 "$work/alone/bin/sortomatica" 2>>"$trace" &
 pid=$!
 
@@ -46,13 +49,7 @@ fail() {
     [ -n "$pid" ] && pkill -9 -P "$pid" 2>/dev/null
     helpers_fail "$@"
 }
-box() { not_the_game_window $(windows_named Sortomatica); }
-box_gone() { ! box; }
-wait_until "the box in the trace" traced "message box Your saved players could not be read."
-wait_until "the box on the screen" box
-message_box=$found
-wait_until "the game's window" find_game_window
-wid=$found
+await_damaged_file_box
 
 # Whether the first window given stands above the second (the X server lists
 # the root's children from the top down).
@@ -79,11 +76,6 @@ wait_until "the box above the game's window" stacked_above "$message_box" "$wid"
 wait_until "the keyboard focus on the box" focus_on_box
 shoot "$work/box.png"
 
-# Return, the pointer away from the box, once the box holds the focus again
-# (see focus_stays_within).
-xdotool mousemove 799 599
-wait_until "the keyboard focus on the box, the pointer away from it" \
-    focus_stays_within "$message_box"
 xdotool key Return
 wait_until "the box closed by Return" box_gone
 wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"

@@ -84,6 +84,21 @@ write_damaged_player() {
     grep -qF 'Ann&#0;' "$1" || fail "the damaged name was not written"
 }
 
+# Waits for the box that tells the damaged file (see write_damaged_player),
+# in the trace and on the screen, and for the game's window: `message_box`
+# and `wid` are set. The pointer should stand where it is to stay before
+# the game starts: under a manager whose focus follows the pointer (i3), a
+# pointer moved onto the game's window hands it the focus for a moment.
+box() { not_the_game_window $(windows_named Sortomatica); }
+box_gone() { ! box; }
+await_damaged_file_box() {
+    wait_until "the box in the trace" traced "message box Your saved players could not be read."
+    wait_until "the box on the screen" box
+    message_box=$found
+    wait_until "the game's window" find_game_window
+    wid=$found
+}
+
 start_window_manager() {
     local name="${1:-openbox}"
     if ! command -v "$name" >/dev/null || ! command -v xprop >/dev/null; then
@@ -415,11 +430,6 @@ focus_within() {
     [ "$focus" = "$1" ] && return 0
     top_level_of "$focus" && focus_top=$((top)) && top_level_of "$1" && [ "$focus_top" = $((top)) ]
 }
-# Whether the keyboard focus is in the window given and still there a moment
-# later: a manager whose focus follows the pointer (i3) gives the window under
-# a pointer just moved the focus for a moment, and the game hands it back to
-# its box.
-focus_stays_within() { focus_within "$1" && sleep 0.3 && focus_within "$1"; }
 
 # A window's place and size as shell variables X, Y, WIDTH, HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }

@@ -138,15 +138,19 @@ private:
     std::vector<SDL_AudioDeviceID> held_;
 };
 
-// The game's window, for SDL's box to stand over as its dialogue (a window
-// manager keeps it in front of the window, in full screen too); nullptr
-// before the window is there.
-SDL_Window* SdlParent() {
+// The game's window on the screen; nullptr before it is there or after it
+// closed.
+Window* MainWindow() {
     const EventLoop* loop = EventLoop::Current();
-    const Window* main = loop != nullptr ? loop->GetWindow() : nullptr;
-    return main != nullptr && !main->IsHeadless() && !main->IsClosed()
-               ? SdlBoxFocus::ParentFor(main->NativeHandle())
-               : nullptr;
+    Window* main = loop != nullptr ? loop->GetWindow() : nullptr;
+    return main != nullptr && !main->IsHeadless() && !main->IsClosed() ? main : nullptr;
+}
+
+// The game's window, for SDL's box to stand over as its dialogue (a window
+// manager keeps it in front of the window, in full screen too).
+SDL_Window* SdlParent() {
+    const Window* main = MainWindow();
+    return main != nullptr ? SdlBoxFocus::ParentFor(main->NativeHandle()) : nullptr;
 }
 
 // SDL's own box, where the toolkit cannot open a display; False when SDL
@@ -195,7 +199,28 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
     return true;
 }
 
+// The game's window hears that a box of ours is up, and that it went.
+class BoxUp {
+public:
+    BoxUp() : main_(MainWindow()) {
+        if (main_ != nullptr) {
+            main_->BoxShown(true);
+        }
+    }
+    ~BoxUp() {
+        if (main_ != nullptr && main_ == MainWindow()) {
+            main_->BoxShown(false);
+        }
+    }
+    BoxUp(const BoxUp&) = delete;
+    BoxUp& operator=(const BoxUp&) = delete;
+
+private:
+    Window* const main_;
+};
+
 int ShowReal(const Alert::Shown& box, const SystemWindow* parent) {
+    const BoxUp up;
     int pressed = box.defaultButton;
     const ToolkitModule* toolkit = DesktopModules::Toolkit();
     if (toolkit != nullptr && toolkit->showAlert(box, parent, &pressed)) {

@@ -559,23 +559,32 @@ ManagerDialogue::Orders ManagerDialogue::ManagerChanged(const View& view) {
     return out;
 }
 
+// A manager that takes a full-screen window out of full screen as a box of
+// ours comes up over it (i3, whose box is not the full-screen window) makes
+// room for the box: the game stays in full screen.
+bool ManagerDialogue::MadeRoomForBox(const View& view) const {
+    return fullScreen_ && !awaited_ && view.managed && view.takesFullScreen && !view.held;
+}
+
+// Full screen is asked for again once the box has gone and the loop turns
+// (asked while the box is up, the manager would cover the box again), the
+// manager's states meanwhile taken as on the way there.
+void ManagerDialogue::AskAgainAfterBox() {
+    askAgain_ = true;
+    awaited_ = true;
+    awaitedUntil_ = now_ + kAnswerWaitMs;
+}
+
 ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* held) {
     Orders out;
     // The manager answering our request focuses the window (i3 puts the
     // focus on a window it makes full screen): the box takes it back.
     *held = awaited_.has_value() && view.managed;
     if (!awaited_ && view.managed && view.held != fullScreen_) {
-        // A manager that takes a full-screen window out of full screen as a
-        // box of ours comes up over it (i3, whose box is not the full-screen
-        // window) makes room for the box: the game stays in full screen,
-        // asked for once the box has gone and the loop turns (asked while
-        // the box is up, the manager would cover the box again), the
-        // manager's states meanwhile taken as on the way there. Else the
+        // The manager made room for the box (see MadeRoomForBox), or the
         // desktop asked for a switch, which the game makes after the box.
-        if (fullScreen_ && !view.held) {
-            askAgain_ = true;
-            awaited_ = true;
-            awaitedUntil_ = now_ + kAnswerWaitMs;
+        if (MadeRoomForBox(view)) {
+            AskAgainAfterBox();
         } else {
             heldAsk_ = view.held;
             AskManager(view, fullScreen_, out);
@@ -584,6 +593,23 @@ ManagerDialogue::Orders ManagerDialogue::BoxLostFocus(const View& view, bool* he
     }
     Trace("box-lost" + Seen(view), out);
     return out;
+}
+
+ManagerDialogue::Orders ManagerDialogue::BoxOpened(const View& view) {
+    Trace("box-up" + Seen(view), {});
+    return {};
+}
+
+// The box has gone. A manager that made room for it while it kept the
+// focus (nothing told the window then) is asked for full screen again as
+// when the box lost the focus: the game's full screen stands, and no switch
+// of the desktop's is heard, nor saved.
+ManagerDialogue::Orders ManagerDialogue::BoxClosed(const View& view) {
+    if (!heldAsk_ && MadeRoomForBox(view)) {
+        AskAgainAfterBox();
+    }
+    Trace("box-gone" + Seen(view), {});
+    return {};
 }
 
 // At the end of each turn: placing goes on where it is due; a request of

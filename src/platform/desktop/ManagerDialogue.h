@@ -117,6 +117,12 @@ public:
     // a switch of the desktop's back, or the manager's answer to a request
     // of ours took the focus.
     Orders BoxLostFocus(const View& view, bool* held);
+    // A message box of ours came up over the window, and went. The loop
+    // stands still meanwhile: what the manager did while the box was up is
+    // heard after it has gone. (The box's coming changes nothing by itself:
+    // the trace notes it, where a row reads as the player saw it.)
+    Orders BoxOpened(const View& view);
+    Orders BoxClosed(const View& view);
     // The end of a turn of the loop, at nowMs (a clock's milliseconds):
     // look gives the view when the dialogue needs one.
     Orders Turn(double nowMs, const std::function<View()>& look);
@@ -192,6 +198,8 @@ private:
     void NoteWindowed(const View& view);
     void FitWorkArea(const View& view);
     void Answer(const View& view, Orders& out);
+    bool MadeRoomForBox(const View& view) const;
+    void AskAgainAfterBox();
 
     int width_;
     int height_;

@@ -378,6 +378,13 @@ public:
         Carry(dialogue_.BoxLostFocus(Look(), &held));
         return held;
     }
+    void BoxShown(bool up) override {
+        Display* x = nullptr;
+        ::Window self = None;
+        if (!closed_ && OnX(&x, &self)) {
+            Carry(up ? dialogue_.BoxOpened(Look()) : dialogue_.BoxClosed(Look()));
+        }
+    }
     void Show() override {
         OwnKept(true);
         SDL_ShowWindow(window_);

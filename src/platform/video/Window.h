@@ -153,6 +153,10 @@ public:
     // game's loop turns again. True when it did so: the box may take the
     // focus back.
     virtual bool HoldDesktopRequest() { return false; }
+    // A message box of ours came up (up) and went: the loop stands still
+    // between the two. A window manager may take a full-screen window out
+    // of full screen to show the box; the window goes back once it has gone.
+    virtual void BoxShown(bool /*up*/) {}
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsVisible() const = 0;
