@@ -73,12 +73,6 @@ try_until box_gone || fail "Return did not answer the box: $(focus_left)"
 wait_until "the main menu" traced "screen DialogHandler MainMenuDialog"
 
 # Full screen for good, the menu drawn whole over the screen.
-full_screen_held() { [ "$(held)" = true ] && full_screen; }
-held_looks=0
-held_steadily() {
-    if full_screen_held; then held_looks=$((held_looks + 1)); else held_looks=0; fi
-    [ "$held_looks" -ge 10 ]
-}
 try_until held_steadily ||
     fail "the game not in full screen after the box: the manager's full screen $(held)," \
         "the window's content at $(content)$(outside)"

@@ -113,6 +113,14 @@ frame_at() {
     xwininfo -id "$top" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
         /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
 }
+# The manager holds the window in full screen and it covers the screen, and
+# whether that has held at ten looks in a row (see agree_steadily).
+full_screen_held() { [ "$(held)" = true ] && full_screen; }
+held_looks=0
+held_steadily() {
+    if full_screen_held; then held_looks=$((held_looks + 1)); else held_looks=0; fi
+    [ "$held_looks" -ge 10 ]
+}
 # The window and its frame settled in a window: the window stays still for
 # a tenth of a second.
 settled_window() {
