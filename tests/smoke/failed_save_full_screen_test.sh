@@ -14,29 +14,12 @@ script="$0"
 source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
-if ! command -v prlimit >/dev/null; then
-    echo "prlimit missing: test skipped"
-    exit 77
-fi
 
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_one_player "$prefs" false
 stored=$(cat "$prefs")
 
-# The game may write no more than a kilobyte into any file (a file size
-# limit, its signal ignored, stands for a full disk); its trace reaches the
-# file through a pipe, which the limit does not hold back.
-: >"$trace"
-(
-    trap '' XFSZ
-    ulimit -S -f 1
-    SORTOMATICA_TRACE=1 exec "$bin"
-) 2> >(cat >>"$trace") &
-pid=$!
-wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
-wait_until "a window of class sortomatica" find_game_window
-wid=$found
-xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+start_to_menu full-disk
 wait_until "the main menu in a window" menu_seen
 wait_until "the window settled" settled_window
 

@@ -19,10 +19,22 @@ full_screen_test_start() {
 }
 
 # Starts the program with its trace, up to its main menu and its window, in
-# `wid`; the pointer goes to the screen's bottom-right corner.
+# `wid`; the pointer goes to the screen's bottom-right corner. On a full disk
+# (full-disk given), the program may write no more than a kilobyte into any
+# file (a file size limit, its signal ignored, stands for a full disk); its
+# standard error reaches the trace through a pipe, which no such limit holds
+# back.
 start_to_menu() {
     : >"$trace"
-    SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
+    if [ "${1:-}" = full-disk ]; then
+        (
+            trap '' XFSZ
+            ulimit -S -f 1
+            SORTOMATICA_TRACE=1 exec "$bin"
+        ) 2> >(cat >>"$trace") &
+    else
+        SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
+    fi
     pid=$!
     wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
     wait_until "a window of class sortomatica" find_game_window

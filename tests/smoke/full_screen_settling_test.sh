@@ -31,19 +31,7 @@ needs_wmctrl
 prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
 write_one_player "$prefs" false
 
-# The program may write no more than a kilobyte into any file (a file size
-# limit, its signal ignored, stands for a full disk); its standard error
-# reaches the trace through a pipe, which no such limit holds back.
-(
-    trap '' XFSZ
-    ulimit -S -f 1
-    SORTOMATICA_TRACE=1 exec "$bin"
-) 2> >(cat >"$trace") &
-pid=$!
-wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
-wait_until "a window of class sortomatica" find_game_window
-wid=$found
-xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+start_to_menu full-disk
 wait_until "the main menu in a window" menu_seen
 
 wait_until "the window settled" settled_window
