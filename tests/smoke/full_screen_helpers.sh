@@ -169,13 +169,13 @@ wait_agreeing() {
         "the setting saved $(saved_setting); $1 for all three awaited"
 }
 
-# press_fast [COUNT]: presses of the manager's full-screen key, 21 (or as
-# many as given) in a row 50 ms apart.
+# press_fast [COUNT [SECONDS]]: presses of the manager's full-screen key, 21
+# (or as many as given) in a row 50 ms (or the seconds given) apart.
 press_fast() {
     local i
     [ -n "${pause_fd:-}" ] || pause
     for i in $(seq "${1:-21}"); do
-        [ "$i" -eq 1 ] || read -rt 0.05 -u "$pause_fd" || true
+        [ "$i" -eq 1 ] || read -rt "${2:-0.05}" -u "$pause_fd" || true
         wmctrl -i -r "$wid" -b toggle,fullscreen || fail "the manager's key could not be pressed"
     done
 }

@@ -8,15 +8,17 @@
 #
 #   full_screen_rounds_test.sh <program> <Resources folder>
 #                              <full_screen_request program>
-#                              <openbox|fluxbox|i3> <screen, WxH> [rounds]
+#                              <openbox|fluxbox|i3> <screen, WxH> [rounds [seconds]]
 #
-# Twelve rounds of 21 presses 50 ms apart unless the rounds are given.
+# Twelve rounds of 21 presses 50 ms apart unless the rounds and the seconds
+# between two presses are given.
 set -u
 script="$0"
 source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
 rounds="${6:-12}"
+apart="${7:-0.05}"
 needs_wmctrl
 
 # A player who plays in a window.
@@ -27,9 +29,9 @@ inside_work_area || fail "the window at the start is not inside the work area$(o
 
 state=false
 for round in $(seq "$rounds"); do
-    press_fast
+    press_fast 21 "$apart"
     [ "$state" = true ] && state=false || state=true
-    wait_agreeing $state "round $round of 21 presses"
+    wait_agreeing $state "round $round of 21 presses $apart s apart"
     [ "$state" = true ] || inside_work_area ||
         fail "round $round: the window is not inside the work area$(outside)"
     echo "full_screen_rounds_test: round $round ends with full screen $state"
