@@ -313,6 +313,10 @@ TEST(ManagerDialogueTest, RecordedSessionsEndAsTheManagerLeftThem) {
         {"fluxbox-800x600-desktop-requests.trace", true, true, {0, 0, 800, 600}, "on on off "},
         {"i3-800x600-held-key.trace", false, false, {13, 18, 773, 580}, "off on "},
         {"fluxbox-killed-i3-started.trace", true, std::nullopt, {0, 0, 800, 600}, "on on on "},
+        // The failed save's box: the game stays in full screen, and saves
+        // nothing more (a second save would fail and bring a second box).
+        {"i3-800x600-failed-save.trace", true, std::nullopt, {0, 0, 800, 600}, "on on "},
+        {"openbox-1280x1024-failed-save.trace", true, std::nullopt, {0, 0, 800, 600}, "on "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
