@@ -317,6 +317,7 @@ TEST(ManagerDialogueTest, RecordedSessionsEndAsTheManagerLeftThem) {
         // nothing more (a second save would fail and bring a second box).
         {"i3-800x600-failed-save.trace", true, std::nullopt, {0, 0, 800, 600}, "on on "},
         {"openbox-1280x1024-failed-save.trace", true, std::nullopt, {0, 0, 800, 600}, "on "},
+        {"fluxbox-1280x1024-failed-save.trace", true, std::nullopt, {0, 0, 800, 600}, "on "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
