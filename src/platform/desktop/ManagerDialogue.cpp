@@ -603,7 +603,9 @@ ManagerDialogue::Orders ManagerDialogue::BoxOpened(const View& view) {
 // The box has gone. A manager that made room for it while it kept the
 // focus (nothing told the window then) is asked for full screen again as
 // when the box lost the focus: the game's full screen stands, and no switch
-// of the desktop's is heard, nor saved.
+// of the desktop's is heard, nor saved. (The desktop's own switch out of
+// full screen while the box was up cannot be told from it: the loop stood
+// still, and only the state the manager holds now is known.)
 ManagerDialogue::Orders ManagerDialogue::BoxClosed(const View& view) {
     if (!heldAsk_ && MadeRoomForBox(view)) {
         AskAgainAfterBox();
