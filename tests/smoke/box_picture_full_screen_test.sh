@@ -19,34 +19,8 @@ source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
 
-prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-write_damaged_player "$prefs" false
-: >"$trace"
-SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
-pid=$!
+start_with_box
 
-box() { not_the_game_window $(windows_named Sortomatica); }
-wait_until "the box in the trace" traced "message box Your saved players could not be read."
-wait_until "the box on the screen" box
-message_box=$found
-wait_until "the game's window" find_game_window
-wid=$found
-
-# The window, its box and the manager's state still at ten looks in a row.
-still_looks=0
-still_before=""
-still() {
-    local now
-    top_level_of "$message_box" || return 1
-    now="$(held) $(content) $(box_frame)"
-    if [ "$now" = "$still_before" ]; then
-        still_looks=$((still_looks + 1))
-    else
-        still_looks=0
-    fi
-    still_before=$now
-    [ "$still_looks" -ge 10 ]
-}
 # The box with the manager's frame around it, as "x y w h" on the screen.
 box_frame() {
     top_level_of "$message_box" || return 1
@@ -54,6 +28,8 @@ box_frame() {
         /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
         END { print x, y, w, h }'
 }
+# The window, its box and the manager's state.
+window_and_box() { echo "$(held) $(content) $(box_frame)"; }
 
 # Whether the window shows the loading cover drawn at its size as it stands
 # now: as large as the window holds it with its shape kept, in the middle,
@@ -77,8 +53,7 @@ cover_at_window_size() {
 }
 # Waits for the window settled, then for the cover at its size.
 settled_cover() {
-    still_looks=0
-    wait_until "the game's window and the box still $1" still
+    wait_still "the game's window and the box still $1" window_and_box
     try_until cover_at_window_size ||
         fail "$1 the window (its content at $(content), held in full screen: $(held)) does not" \
             "show the loading cover at its size: $(difference "$work/seen.png" "$work/expected.png")" \

@@ -18,12 +18,16 @@ full_screen_test_start() {
     [ "$manager" = bare ] || start_window_manager "$manager"
 }
 
-# Starts the program with its trace, up to its main menu and its window, in
-# `wid`; the pointer goes to the screen's bottom-right corner.
-start_to_menu() {
+# Starts the program with its trace (the file emptied first), in `pid`.
+start_traced() {
     : >"$trace"
     SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
     pid=$!
+}
+# Starts the program with its trace, up to its main menu and its window, in
+# `wid`; the pointer goes to the screen's bottom-right corner.
+start_to_menu() {
+    start_traced
     wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
     wait_until "a window of class sortomatica" find_game_window
     wid=$found
@@ -208,4 +212,44 @@ windowed_player_at_menu() {
     wait_until "the main menu in a window" menu_seen
     wait_until "the window settled" settled_window
     windowed_at=$(content)
+}
+
+# A message box of the game's: a visible window titled as the game's own
+# that is not its main window; in `found`.
+box() { not_the_game_window $(windows_named Sortomatica); }
+# A new player's game that opens with a message box: the player's file (one
+# who played in a window) is damaged, so the game starts afresh and says so.
+# Started with its trace up to the box on the screen, in `message_box`, and
+# the game's window, in `wid`.
+start_with_box() {
+    prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+    write_damaged_player "$prefs" false
+    start_traced
+    wait_until "the box in the trace" traced "message box Your saved players could not be read."
+    wait_until "the box on the screen" box
+    message_box=$found
+    wait_until "the game's window" find_game_window
+    wid=$found
+}
+
+# wait_still WHAT COMMAND...: waits until what the command prints (the
+# window's place and the manager's state, say) is the same at ten looks in
+# a row, a second or more; WHAT names it when it does not settle.
+wait_still() {
+    local what="$1"
+    shift
+    still_looks=0
+    still_before=""
+    wait_until "$what" still "$@"
+}
+still() {
+    local now
+    now=$("$@") || return 1
+    if [ "$now" = "$still_before" ]; then
+        still_looks=$((still_looks + 1))
+    else
+        still_looks=0
+    fi
+    still_before=$now
+    [ "$still_looks" -ge 10 ]
 }
