@@ -19,34 +19,14 @@ source "$(dirname "$0")/full_screen_helpers.sh"
 full_screen_test_start "$@"
 
 # The damaged file's one player played in a window: the new player does not.
-prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
-write_damaged_player "$prefs" false
-: >"$trace"
-# The pointer over the game's window from its start, out of the box's way,
-# for good (see await_damaged_file_box).
-xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
-SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
-pid=$!
-await_damaged_file_box
+start_with_box
 focus_on_box() { focus_within "$message_box"; }
 wait_until "the keyboard focus on the box" focus_on_box
 
-# The window and the manager's state still at ten looks in a row: the game
-# has done what it does at its start while the box is up.
-still_looks=0
-still_before=""
-still() {
-    local now
-    now="$(held) $(content)"
-    if [ "$now" = "$still_before" ]; then
-        still_looks=$((still_looks + 1))
-    else
-        still_looks=0
-    fi
-    still_before=$now
-    [ "$still_looks" -ge 10 ]
-}
-wait_until "the game's window still while the box is up" still
+# The window and the manager's state still: the game has done what it does
+# at its start while the box is up.
+window_state() { echo "$(held) $(content)"; }
+wait_still "the game's window still while the box is up" window_state
 first=$(held)
 echo "box_at_start_full_screen_test: under $manager the box is up, the game's window at" \
     "$(content), held in full screen: $first"

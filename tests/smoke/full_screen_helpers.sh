@@ -18,13 +18,12 @@ full_screen_test_start() {
     [ "$manager" = bare ] || start_window_manager "$manager"
 }
 
-# Starts the program with its trace, up to its main menu and its window, in
-# `wid`; the pointer goes to the screen's bottom-right corner. On a full disk
-# (full-disk given), the program may write no more than a kilobyte into any
-# file (a file size limit, its signal ignored, stands for a full disk); its
-# standard error reaches the trace through a pipe, which no such limit holds
-# back.
-start_to_menu() {
+# Starts the program with its trace (the file emptied first), in `pid`. On a
+# full disk (full-disk given), the program may write no more than a kilobyte
+# into any file (a file size limit, its signal ignored, stands for a full
+# disk); its standard error reaches the trace through a pipe, which no such
+# limit holds back.
+start_traced() {
     : >"$trace"
     if [ "${1:-}" = full-disk ]; then
         (
@@ -36,6 +35,12 @@ start_to_menu() {
         SORTOMATICA_TRACE=1 "$bin" 2>>"$trace" &
     fi
     pid=$!
+}
+# Starts the program with its trace, up to its main menu and its window, in
+# `wid`; the pointer goes to the screen's bottom-right corner. (full-disk:
+# see start_traced.)
+start_to_menu() {
+    start_traced "$@"
     wait_until "the main menu in the trace" screen_reached "DialogHandler MainMenuDialog"
     wait_until "a window of class sortomatica" find_game_window
     wid=$found
@@ -228,4 +233,39 @@ windowed_player_at_menu() {
     wait_until "the main menu in a window" menu_seen
     wait_until "the window settled" settled_window
     windowed_at=$(content)
+}
+
+# A new player's game that opens with a message box: the player's file (one
+# who played in a window) is damaged, so the game starts afresh and says so.
+# Started with its trace, the pointer in the screen's bottom-right corner
+# from the start, up to the box on the screen, in `message_box`, and the
+# game's window, in `wid` (see await_damaged_file_box).
+start_with_box() {
+    prefs="$XDG_CONFIG_HOME/Pellworks/garbageGame.xml"
+    write_damaged_player "$prefs" false
+    xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+    start_traced
+    await_damaged_file_box
+}
+
+# wait_still WHAT COMMAND...: waits until what the command prints (the
+# window's place and the manager's state, say) is the same at ten looks in
+# a row, a second or more; WHAT names it when it does not settle.
+wait_still() {
+    local what="$1"
+    shift
+    still_looks=0
+    still_before=""
+    wait_until "$what" still "$@"
+}
+still() {
+    local now
+    now=$("$@") || return 1
+    if [ "$now" = "$still_before" ]; then
+        still_looks=$((still_looks + 1))
+    else
+        still_looks=0
+    fi
+    still_before=$now
+    [ "$still_looks" -ge 10 ]
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/extensions/scrnsaver.h>
+#include <glib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -120,6 +121,36 @@ class SdlWindow;
 // The window whose X events pass the event filter (see KeepEvent).
 SdlWindow* gWatching = nullptr;
 
+// Whether an X event tells that the window's size or what it shows on the
+// screen changed: a configure (the X server's new size) or an exposure.
+bool ChangesShown(const XEvent& event, ::Window self) {
+    return (event.type == ConfigureNotify && event.xconfigure.window == self) ||
+           (event.type == Expose && event.xexpose.window == self);
+}
+
+// Whether the X library holds such an event for the window, what the server
+// has sent read first (without waiting). Nothing is taken out of the queue:
+// SDL takes the events in its turn.
+bool ChangeWaiting(Display* x, ::Window self) {
+    if (XEventsQueued(x, QueuedAfterReading) == 0) {
+        return false;
+    }
+    struct Look {
+        ::Window self;
+        bool found;
+    } look{self, false};
+    XEvent none;
+    XCheckIfEvent(
+        x, &none,
+        [](Display*, XEvent* event, XPointer data) -> Bool {
+            auto* l = reinterpret_cast<Look*>(data);
+            l->found = l->found || ChangesShown(*event, l->self);
+            return False;
+        },
+        reinterpret_cast<XPointer>(&look));
+    return look.found;
+}
+
 class SdlWindow : public Window {
 public:
     // With a renderer and its streaming texture, or with neither (the frames
@@ -150,6 +181,8 @@ public:
             }
             gWatching = this;
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            xDisplay_ = x;
+            WatchWhileHeld();
         }
         if (TracesManager()) {
             dialogue_.SetTrace([](const std::string& line) {
@@ -160,6 +193,10 @@ public:
     }
 
     ~SdlWindow() override {
+        if (heldWatch_) {
+            g_source_destroy(heldWatch_);
+            g_source_unref(heldWatch_);
+        }
         if (gWatching == this) {
             gWatching = nullptr;
             SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
@@ -186,6 +223,11 @@ public:
     void Present(const Picture& frame, DamageList* changes = nullptr) override {
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
+        }
+        if (FollowRealSize()) {
+            // The window's size changed: all of the frame goes up at the new
+            // one.
+            screenCurrent_ = false;
         }
         if (shown_.KeptOutside() && !SurfaceHoldsKept()) {
             // The surface that held the kept frame is gone: the new frame
@@ -501,6 +543,7 @@ private:
     // Puts the kept frame on the screen, under the veil when there is one.
     void Draw() {
         OwnKept(true);
+        FollowRealSize();
         ++drawn_;
         const bool drawn = renderer_ ? DrawWithRenderer() : DrawIntoSurface();
         screenCurrent_ = drawn && veil_ == 0;
@@ -619,6 +662,23 @@ private:
         if (!screen || !shownSurface_) {
             return false;
         }
+        // SDL's surface follows the size SDL believes in, which may run
+        // ahead of the window's real size on the X server: the part beyond
+        // it is never seen. The frame goes into the part the window really
+        // shows. A look at the real size that brings news of a larger one
+        // (its configure read on the way) has the surface follow it first.
+        int outWidth = screen->w;
+        int outHeight = screen->h;
+        ShownPart(outWidth, outHeight);
+        if ((realWidth_ > outWidth || realHeight_ > outHeight) && FollowRealSize()) {
+            screen = SDL_GetWindowSurface(window_);
+            if (!screen) {
+                return false;
+            }
+            outWidth = screen->w;
+            outHeight = screen->h;
+            ShownPart(outWidth, outHeight);
+        }
         SDL_Surface* frame = shownSurface_;
         if (veil_ > 0) {
             if (!veiledSurface_) {
@@ -635,13 +695,6 @@ private:
             }
             frame = veiledSurface_;
         }
-        // SDL's surface follows the size SDL believes in, which may run
-        // ahead of the window's real size on the X server: the part beyond
-        // it is never seen. The frame goes into the part the window really
-        // shows.
-        int outWidth = screen->w;
-        int outHeight = screen->h;
-        ShownPart(outWidth, outHeight);
         oneToOne_ = outWidth == width_ && outHeight == height_;
         scaledByUs_ = false;
         if (oneToOne_) {
@@ -739,6 +792,64 @@ private:
         if (count > 0) {
             SDL_UpdateWindowSurfaceRects(window_, reached.data(), count);
         }
+    }
+
+    // SDL takes in the X server's configures of the window only as it looks
+    // at the events, at the loop's next turn: a picture drawn before would
+    // be scaled for the size SDL had, into a window of another (a piece of
+    // it shown, or a part of the window left unpainted). Where the X
+    // library holds a configure or an exposure of the window, SDL takes in
+    // what has come now (its events wait in its queue for the loop), its
+    // surface and renderer then of the size the server gave last. True when
+    // it did: the picture must go up again.
+    bool FollowRealSize() {
+        if (xDisplay_ == nullptr || !ChangeWaiting(xDisplay_, xSelf_)) {
+            return false;
+        }
+        // The surface that holds the kept frame may go.
+        OwnKept(true);
+        SDL_PumpEvents();
+        realKnown_ = false;
+        return true;
+    }
+
+    // While a loop of the toolkit's own runs (a message box waits for its
+    // answer), the game's loop is held, and nobody looks at the window's
+    // events: the window manager may switch the window into full screen or
+    // out of it meanwhile, or uncover it. A watch of the X connection on
+    // GLib's main context, which the toolkit's loops run, puts the picture
+    // up again at the window's new size whenever a configure or an
+    // exposure of the window comes (also between the loop's turns, where
+    // that is only early).
+    struct HeldWatch {
+        GSource source;
+        SdlWindow* window;
+    };
+    static gboolean HeldWatchReady(GSource* source) {
+        const SdlWindow* self = reinterpret_cast<HeldWatch*>(source)->window;
+        return ChangeWaiting(self->xDisplay_, self->xSelf_);
+    }
+    void WatchWhileHeld() {
+        static GSourceFuncs funcs = {
+            [](GSource* source, gint* timeout) {
+                *timeout = -1;
+                return HeldWatchReady(source);
+            },
+            &HeldWatchReady,
+            [](GSource* source, GSourceFunc, gpointer) -> gboolean {
+                SdlWindow* self = reinterpret_cast<HeldWatch*>(source)->window;
+                if (self->FollowRealSize()) {
+                    self->ShowAgain();
+                }
+                return G_SOURCE_CONTINUE;
+            },
+            nullptr,
+            nullptr,
+            nullptr};
+        heldWatch_ = g_source_new(&funcs, sizeof(HeldWatch));
+        reinterpret_cast<HeldWatch*>(heldWatch_)->window = this;
+        g_source_add_unix_fd(heldWatch_, ConnectionNumber(xDisplay_), G_IO_IN);
+        g_source_attach(heldWatch_, nullptr);
     }
 
     // Cuts the surface's size down to the window's real size on the X
@@ -1361,6 +1472,10 @@ private:
     // The window on X and the atom of the window manager's state of it
     // (None where SDL does not run on X).
     ::Window xSelf_ = None;
+    Display* xDisplay_ = nullptr;
+    // The watch of the X connection while the loop is held (see
+    // WatchWhileHeld).
+    GSource* heldWatch_ = nullptr;
     Atom wmState_ = None;
     Atom wmCheck_ = None;
     // Whether the screen saver is held off (see KeepScreenAwake).
