@@ -7,18 +7,40 @@
 # answered), the cover is drawn at the window's size on the X server,
 # letterboxed with black bars: not a piece of a picture scaled for another
 # size, and no part of the window left unpainted. The box's own frame is
-# left out of the comparison.
+# left out of the comparison. The box is the toolkit's (toolkit, by
+# default), whose loop runs on the game's thread, or SDL's own (sdl: the
+# game without its toolkit module, as a minimal install has it), shown by a
+# copy of the program while the game's thread waits for it.
 #
 #   box_picture_full_screen_test.sh <program> <Resources folder>
 #                                   <full_screen_request program>
 #                                   <openbox|fluxbox|i3> <screen, WxH>
+#                                   [toolkit|sdl]
 set -u
 script="$0"
 request="$3"
+kind="${6:-toolkit}"
 source "$(dirname "$0")/desktop_helpers.sh"
 source "$(dirname "$0")/full_screen_helpers.sh"
+# SDL's box draws its text with the X server's core fonts, as on a desktop.
+[ "$kind" = sdl ] && xvfb_core_font=1
 full_screen_test_start "$@"
 
+if [ "$kind" = sdl ]; then
+    # The game with its modules beside it, the toolkit's taken away.
+    game_alone "$bin"
+    toolkit=$(find "$work/alone/lib" -name toolkit.so | head -n 1)
+    [ -n "$toolkit" ] && rm "$toolkit" || fail "no toolkit.so beside the program"
+    bin="$work/alone/bin/sortomatica"
+    export SORTOMATICA_RESOURCES="$resources"
+    # SDL's box is a process of its own, the game's child: it goes with
+    # the game when the test fails.
+    eval "helpers_$(declare -f fail)"
+    fail() {
+        [ -n "${pid:-}" ] && pkill -9 -P "$pid" 2>/dev/null
+        helpers_fail "$@"
+    }
+fi
 start_with_box
 
 # The box with the manager's frame around it, as "x y w h" on the screen.
@@ -71,7 +93,11 @@ for press in 1 2 3; do
 done
 box || fail "the box went with the manager's key"
 keep_pictures
+# Asked to end with the box up, the game ends its box first (SDL's box: the
+# copy of the program that shows it) and then itself; the X server goes
+# only after, so nothing of it is left behind.
 kill "$pid" 2>/dev/null
-echo "box_picture_full_screen_test: under $manager on $xvfb_screen the window behind the box" \
+wait_for_exit "the end of the program asked for with the box up"
+echo "box_picture_full_screen_test: under $manager on $xvfb_screen the window behind the $kind box" \
     "showed its picture at its own size after each of the manager's switches"
 echo "box_picture_full_screen_test: passed"

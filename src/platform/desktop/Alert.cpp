@@ -12,6 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/desktop/EventLoop.h"
 #include "platform/desktop/SdlBoxFocus.h"
+#include "platform/desktop/SdlBoxPicture.h"
 #include "platform/desktop/SystemWindow.h"
 #include "platform/desktop/ToolkitModule.h"
 #include "platform/system/DebugLog.h"
@@ -78,19 +79,22 @@ int Unanswered(const Alert::Shown& box) {
 // child process of ours (a copy of the program, or a helper it runs) and
 // waits for that child, with no loop of its own to notice anything: a
 // thread looks out, brings the box to the front with the keyboard focus
-// (see SdlBoxFocus), and when a signal asks the program to end ends the
-// children that came with the box, and SDL comes back as from a box that
-// failed.
+// (see SdlBoxFocus), puts the game's picture up again at its window's size
+// when the window changes (see SdlBoxPicture), and when a signal asks the
+// program to end ends the children that came with the box, and SDL comes
+// back as from a box that failed.
 class SdlBoxWatch {
 public:
-    SdlBoxWatch(SDL_Window* parent, const std::string& title)
+    SdlBoxWatch(SDL_Window* parent, const std::string& title, const Window::HeldPicture& picture)
         : before_(Termination::ChildProcesses()),
           focus_(parent, title),
+          picture_(picture),
           lookout_([this] { Look(); }) {}
 
 private:
     void Look() {
         focus_.Look();
+        picture_.Look(focus_.Connection(), focus_.ParentWindow());
         if (Termination::Requested()) {
             for (const pid_t child : Termination::ChildProcesses()) {
                 if (before_.count(child) == 0) {
@@ -102,6 +106,8 @@ private:
 
     const std::set<pid_t> before_;
     SdlBoxFocus focus_;
+    // Goes before the connection it draws on (focus_'s).
+    SdlBoxPicture picture_;
     // Last: it stops before what it looks at goes.
     const Lookout lookout_;
 };
@@ -183,7 +189,9 @@ bool ShowWithSdl(const Alert::Shown& box, int* pressed) {
     int shown = -1;
     if (!Termination::Requested()) {
         const SoundHeld sound;
-        const SdlBoxWatch watch(sdlBox.window, title);
+        Window* main = MainWindow();
+        const SdlBoxWatch watch(sdlBox.window, title,
+                                main != nullptr ? main->PictureWhileHeld() : Window::HeldPicture{});
         shown = SDL_ShowMessageBox(&sdlBox, &answer);
     }
     // A box ended (or never shown) because the program is ending counts as

@@ -87,6 +87,14 @@ SdlBoxFocus::~SdlBoxFocus() {
     }
 }
 
+Display* SdlBoxFocus::Connection() const {
+    return state_->x;
+}
+
+unsigned long SdlBoxFocus::ParentWindow() const {
+    return state_->parent;
+}
+
 void SdlBoxFocus::Look() {
     State& s = *state_;
     if (s.done || gForks.load(std::memory_order_relaxed) == s.forksBefore) {

@@ -4,6 +4,7 @@
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace platform {
 
@@ -32,6 +33,12 @@ public:
     // program nothing is allocated here: the copy would inherit the
     // allocator's locks as they stand.
     void Look();
+    // The lookout's own connection to the X server, open once SDL has made
+    // its copy of the program (nullptr before, or where it could not open),
+    // and the game's window on it (0 without one). For the lookout's thread
+    // alone.
+    _XDisplay* Connection() const;
+    unsigned long ParentWindow() const;
 
 private:
     struct State;

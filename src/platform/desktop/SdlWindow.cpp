@@ -74,19 +74,12 @@ std::vector<::Window> OurWindows(::Window self) {
     return ours;
 }
 
-// Where a frame of the logical size lands in an output of another size: as
-// large as fits with its shape kept, centred, black bars on the rest (the way
-// SDL's logical size places it).
+// Where a frame of the logical size lands in an output of another size (see
+// FrameScaler::Letterbox).
 SDL_Rect Letterbox(int logicalWidth, int logicalHeight, int outWidth, int outHeight) {
-    SDL_Rect r{0, 0, outWidth, outHeight};
-    if (int64_t(outWidth) * logicalHeight > int64_t(outHeight) * logicalWidth) {
-        r.w = int(int64_t(outHeight) * logicalWidth / logicalHeight);
-        r.x = (outWidth - r.w) / 2;
-    } else if (int64_t(outWidth) * logicalHeight < int64_t(outHeight) * logicalWidth) {
-        r.h = int(int64_t(outWidth) * logicalHeight / logicalWidth);
-        r.y = (outHeight - r.h) / 2;
-    }
-    return r;
+    const FrameScaler::Rect r =
+        FrameScaler::Letterbox(logicalWidth, logicalHeight, outWidth, outHeight);
+    return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 // The refreshes per second of the window's display; 0 when it does not say.
@@ -426,6 +419,15 @@ public:
         if (!closed_ && OnX(&x, &self)) {
             Carry(up ? dialogue_.BoxOpened(Look()) : dialogue_.BoxClosed(Look()));
         }
+    }
+    HeldPicture PictureWhileHeld() override {
+        if (closed_ || !hasFrame_ || veil_ != 0) {
+            return {};
+        }
+        // In the window's own copy, which only the next frame changes (a
+        // window surface that held it may go with the window's next size).
+        OwnKept(true);
+        return HeldPicture{shown_.Pixels(), width_, height_};
     }
     void Show() override {
         OwnKept(true);

@@ -171,6 +171,19 @@ SORTOMATICA_AVX2 void avx2MixRows(const uint32_t* top, const uint32_t* bottom, u
 
 }  // namespace
 
+FrameScaler::Rect FrameScaler::Letterbox(int fromWidth, int fromHeight, int toWidth,
+                                         int toHeight) {
+    Rect r{0, 0, toWidth, toHeight};
+    if (int64_t(toWidth) * fromHeight > int64_t(toHeight) * fromWidth) {
+        r.w = int(int64_t(toHeight) * fromWidth / fromHeight);
+        r.x = (toWidth - r.w) / 2;
+    } else if (int64_t(toWidth) * fromHeight < int64_t(toHeight) * fromWidth) {
+        r.h = int(int64_t(toWidth) * fromHeight / fromWidth);
+        r.y = (toHeight - r.h) / 2;
+    }
+    return r;
+}
+
 FrameScaler::FrameScaler() {
     ScaleAs(AvailableBlendForms().back());
 }

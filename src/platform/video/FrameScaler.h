@@ -39,6 +39,11 @@ public:
         uint32_t weight = 0;
     };
 
+    // Where a frame of the first size lands in an output of the second: as
+    // large as fits with its shape kept, centred, black bars on the rest (the
+    // way SDL's logical size places it).
+    static Rect Letterbox(int fromWidth, int fromHeight, int toWidth, int toHeight);
+
     FrameScaler();
     // Scales fromWidth x fromHeight frames to toWidth x toHeight (each at
     // least 1). Nothing is made again when the sizes stay.

@@ -157,6 +157,18 @@ public:
     // between the two. A window manager may take a full-screen window out
     // of full screen to show the box; the window goes back once it has gone.
     virtual void BoxShown(bool /*up*/) {}
+    // The picture the window shows, for a watch to put up again at the
+    // window's size while the program's own thread waits where it draws
+    // nothing (SDL's message box): the frame's 0x00RRGGBB pixels, `width` x
+    // `height`, rows `width` apart. They stay as they are until the window
+    // draws again. No pixels where it has none to give (nothing shown yet,
+    // or a veil over it).
+    struct HeldPicture {
+        const uint32_t* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    virtual HeldPicture PictureWhileHeld() { return {}; }
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsVisible() const = 0;
