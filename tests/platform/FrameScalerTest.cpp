@@ -245,3 +245,26 @@ TEST(FrameScalerTest, MixesTheNeighboursOfEachCentreAsSdlsLinearStretchDoes) {
         SDL_FreeSurface(source);
     }
 }
+
+// Where the frame lands in an output of another shape: as large as fits,
+// its shape kept, centred; the bars take what is left (an odd pixel goes to
+// the far bar).
+TEST(FrameScalerTest, LetterboxKeepsTheShapeCentredInAnyOutput) {
+    struct Case {
+        Sizes sizes;
+        FrameScaler::Rect landed;
+    };
+    const Case cases[] = {
+        {{800, 600, 1280, 1024}, {0, 32, 1280, 960}},   // taller: bars above and below
+        {{800, 600, 1920, 1080}, {240, 0, 1440, 1080}},  // wider: bars left and right
+        {{800, 600, 1024, 768}, {0, 0, 1024, 768}},     // the same shape: no bars
+        {{800, 600, 801, 600}, {0, 0, 800, 600}},       // one column over: the bar is on the right
+        {{800, 600, 3, 1000}, {0, 499, 3, 2}},          // thin outputs round down
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameScaler::Letterbox(c.sizes.fromWidth, c.sizes.fromHeight, c.sizes.toWidth,
+                                         c.sizes.toHeight),
+                  c.landed)
+            << c.sizes.toWidth << "x" << c.sizes.toHeight;
+    }
+}
