@@ -40,10 +40,11 @@ SdlBoxPicture::~SdlBoxPicture() {
 
 namespace {
 
-// Whether the window's pixels are 0x00RRGGBB words, as the picture's.
+// Whether the window's pixels are 0x00RRGGBB words, as the picture's (a
+// window of depth 32 would take the unused byte for its transparency).
 bool TakesPicture(const XWindowAttributes& window) {
     const Visual* v = window.visual;
-    return (window.depth == 24 || window.depth == 32) && v != nullptr && v->red_mask == 0xff0000 &&
+    return window.depth == 24 && v != nullptr && v->red_mask == 0xff0000 &&
            v->green_mask == 0x00ff00 && v->blue_mask == 0x0000ff;
 }
 
