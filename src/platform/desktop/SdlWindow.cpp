@@ -121,11 +121,12 @@ bool ChangesShown(const XEvent& event, ::Window self) {
            (event.type == Expose && event.xexpose.window == self);
 }
 
-// Whether the X library holds such an event for the window, what the server
-// has sent read first (without waiting). Nothing is taken out of the queue:
-// SDL takes the events in its turn.
-bool ChangeWaiting(Display* x, ::Window self) {
-    if (XEventsQueued(x, QueuedAfterReading) == 0) {
+// Whether the X library holds such an event for the window; with readFirst,
+// what the server has sent is read first (without waiting), else only what
+// the library took in already is looked at. Nothing is taken out of the
+// queue: SDL takes the events in its turn.
+bool ChangeWaiting(Display* x, ::Window self, bool readFirst) {
+    if (XEventsQueued(x, readFirst ? QueuedAfterReading : QueuedAlready) == 0) {
         return false;
     }
     struct Look {
@@ -217,9 +218,9 @@ public:
         if (closed_ || frame.Width() != width_ || frame.Height() != height_) {
             return;
         }
-        if (FollowRealSize()) {
+        if (FollowRealSize(true)) {
             // The window's size changed: all of the frame goes up at the new
-            // one.
+            // one. (Once a frame: the looks below take only what came then.)
             screenCurrent_ = false;
         }
         if (shown_.KeptOutside() && !SurfaceHoldsKept()) {
@@ -803,9 +804,9 @@ private:
     // library holds a configure or an exposure of the window, SDL takes in
     // what has come now (its events wait in its queue for the loop), its
     // surface and renderer then of the size the server gave last. True when
-    // it did: the picture must go up again.
-    bool FollowRealSize() {
-        if (xDisplay_ == nullptr || !ChangeWaiting(xDisplay_, xSelf_)) {
+    // it did: the picture must go up again. readFirst: see ChangeWaiting.
+    bool FollowRealSize(bool readFirst = false) {
+        if (xDisplay_ == nullptr || !ChangeWaiting(xDisplay_, xSelf_, readFirst)) {
             return false;
         }
         // The surface that holds the kept frame may go.
@@ -829,7 +830,7 @@ private:
     };
     static gboolean HeldWatchReady(GSource* source) {
         const SdlWindow* self = reinterpret_cast<HeldWatch*>(source)->window;
-        return ChangeWaiting(self->xDisplay_, self->xSelf_);
+        return ChangeWaiting(self->xDisplay_, self->xSelf_, true);
     }
     void WatchWhileHeld() {
         static GSourceFuncs funcs = {
